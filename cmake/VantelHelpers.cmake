@@ -1,0 +1,26 @@
+# Small helpers shared by every subsystem's CMakeLists.
+
+# vantel_glob_sources(<var> <folder>...): the .cpp files below the folders, picked up again when a
+# file is added or removed.
+function(vantel_glob_sources out)
+    set(files)
+    foreach(dir IN LISTS ARGN)
+        file(GLOB_RECURSE found CONFIGURE_DEPENDS ${dir}/*.cpp)
+        list(APPEND files ${found})
+    endforeach()
+    list(SORT files)
+    set(${out} ${files} PARENT_SCOPE)
+endfunction()
+
+# vantel_add_gtest(<target> SOURCES ... LIBS ... [GUI])
+# One test executable, its cases discovered by CTest. A logged JUCE assertion fails the case.
+function(vantel_add_gtest target)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+    add_executable(${target} ${ARG_SOURCES})
+    target_link_libraries(${target} PRIVATE ${ARG_LIBS})
+    target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
+    gtest_discover_tests(${target}
+        DISCOVERY_MODE PRE_TEST
+        DISCOVERY_TIMEOUT 60
+        PROPERTIES FAIL_REGULAR_EXPRESSION "JUCE Assertion failure")
+endfunction()

@@ -1,0 +1,30 @@
+# The JUCE modules are compiled once, into one static library that every JUCE target links.
+# Debian's JUCE leaves out its bundled zlib/libpng/libjpeg: the system ones are linked instead.
+
+set(VANTEL_JUCE_DEFS
+    JUCE_WEB_BROWSER=0
+    JUCE_USE_CURL=0
+    JUCE_VST3_CAN_REPLACE_VST2=0
+    JUCE_DISPLAY_SPLASH_SCREEN=0
+    JUCE_USE_FLAC=0                # Debian never links FLAC/Ogg for the module sources
+    JUCE_USE_OGGVORBIS=0
+    JUCE_REPORT_APP_USAGE=0
+    JUCE_MODAL_LOOPS_PERMITTED=1   # tests pump the message loop
+    JUCE_STRICT_REFCOUNTEDPOINTER=1
+    JUCE_PLUGINHOST_VST3=1         # the host-load tests open the built plug-ins
+    JUCE_PLUGINHOST_LV2=1)
+
+add_library(vantel_juce STATIC)
+target_link_libraries(vantel_juce
+    PRIVATE juce::juce_audio_utils juce::juce_audio_processors juce::juce_gui_basics
+            juce::juce_gui_extra juce::juce_data_structures juce::juce_events juce::juce_core
+    PUBLIC  juce::juce_recommended_config_flags
+            juce::pkgconfig_JUCE_IMG_LINUX_DEPS)
+target_compile_definitions(vantel_juce
+    PUBLIC    ${VANTEL_JUCE_DEFS}
+    INTERFACE $<TARGET_PROPERTY:vantel_juce,COMPILE_DEFINITIONS>)
+target_include_directories(vantel_juce
+    INTERFACE $<TARGET_PROPERTY:vantel_juce,INCLUDE_DIRECTORIES>)
+set_target_properties(vantel_juce PROPERTIES
+    POSITION_INDEPENDENT_CODE TRUE VISIBILITY_INLINES_HIDDEN TRUE
+    C_VISIBILITY_PRESET hidden CXX_VISIBILITY_PRESET hidden)
