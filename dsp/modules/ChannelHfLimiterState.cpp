@@ -31,14 +31,14 @@ void ChannelHfLimiterState::setSampleRate (double chainRate)
     highDelay.resize (window.length, 0.0);
     setCoefficients (widebandPowerSmoother, hf::powerSmoother (chainRate));
     setCoefficients (bandPowerSmoother, hf::powerSmoother (chainRate));
-    setCoefficients (gateSmoother, firstOrderLowPass (hf::gateSmootherHz, chainRate));
-    setCoefficients (widebandHighPass, firstOrderHighPass (hf::detectorHighPassHz, chainRate));
-    setCoefficients (bandHighPass, firstOrderHighPass (hf::detectorHighPassHz, chainRate));
+    setCoefficients (gateSmoother, designFirstOrderLowPass (hf::gateSmootherHz, chainRate));
+    setCoefficients (widebandHighPass, designFirstOrderHighPass (hf::detectorHighPassHz, chainRate));
+    setCoefficients (bandHighPass, designFirstOrderHighPass (hf::detectorHighPassHz, chainRate));
 }
 
 void ChannelHfLimiterState::setFrequency (double frequency, double chainRate) noexcept
 {
-    const FirstOrderCoefficients split = firstOrderHighPass (frequency, chainRate);
+    const FirstOrderCoefficients split = designFirstOrderHighPass (frequency, chainRate);
     setCoefficients (bandSplit, split);
     compensation = sectionRmsGain (grid, split, chainRate);
 }

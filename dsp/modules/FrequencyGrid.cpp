@@ -51,7 +51,7 @@ double sectionRmsGain (const FrequencyGrid& grid, const FirstOrderCoefficients& 
     {
         const double theta = -twoPi * grid.frequencyData[j] / rate;
         const std::complex<double> z (std::cos (theta), std::sin (theta));
-        const std::complex<double> h = (section.b0 + section.b1 * z) / (1.0 - section.c1 * z);
+        const std::complex<double> h = (section.b0 + section.b1 * z) / (1.0 - section.a1 * z);
         magnitudes[j] = std::hypot (h.real(), h.imag());
     }
     return weightedRmsGain (grid, magnitudes);

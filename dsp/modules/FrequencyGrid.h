@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dsp/modules/FirstOrderDesign.h"
+#include "dsp/modules/SectionDesign.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dsp/modules/FirstOrderDesign.h"
+#include "dsp/modules/SectionDesign.h"
 
 #include <cmath>
 
@@ -24,7 +24,7 @@ inline constexpr double gateOpenLevel = 0.000141254;
 /** Second-order low-pass of damping 2 (Q 0.25) at the power smoothers' corner, for rate fs. */
 inline BiquadCoefficients powerSmoother (double fs) noexcept
 {
-    const double k = 1.0 / std::tan (designPi * powerSmootherHz / fs);
+    const double k = 1.0 / std::tan (pi * powerSmootherHz / fs);
     const double d = k * k + 4.0 * k + 1.0;
     return { 1.0 / d, 2.0 / d, 1.0 / d, -2.0 * (1.0 - k * k) / d, -(k * k - 4.0 * k + 1.0) / d };
 }

@@ -20,14 +20,14 @@ void HfLimiterState::setSampleRate (double chainRate)
     highDelay.resize (window.length, 0.0, 0.0);
     setCoefficients (widebandPowerSmoother, hf::powerSmoother (chainRate));
     setCoefficients (bandPowerSmoother, hf::powerSmoother (chainRate));
-    setCoefficients (gateSmoother, firstOrderLowPass (hf::gateSmootherHz, chainRate));
-    setCoefficients (widebandHighPass, firstOrderHighPass (hf::detectorHighPassHz, chainRate));
-    setCoefficients (bandHighPass, firstOrderHighPass (hf::detectorHighPassHz, chainRate));
+    setCoefficients (gateSmoother, designFirstOrderLowPass (hf::gateSmootherHz, chainRate));
+    setCoefficients (widebandHighPass, designFirstOrderHighPass (hf::detectorHighPassHz, chainRate));
+    setCoefficients (bandHighPass, designFirstOrderHighPass (hf::detectorHighPassHz, chainRate));
 }
 
 void HfLimiterState::setFrequency (double frequency, double chainRate) noexcept
 {
-    const FirstOrderCoefficients split = firstOrderHighPass (frequency, chainRate);
+    const FirstOrderCoefficients split = designFirstOrderHighPass (frequency, chainRate);
     setCoefficients (bandSplit, split);
     compensation[0] = compensation[1] = sectionRmsGain (grid, split, chainRate);
 }

@@ -1,0 +1,42 @@
+#pragma once
+
+// Numeric constants shared by the stages of the dynamics engine. Each value is the double that
+// the expression in its comment yields at run time with the C library on this platform; the
+// engine test checks that they still agree.
+namespace vantel
+{
+/** The circle constant, as the closest double. */
+inline constexpr double pi = 3.141592653589793;
+
+/** ln(10) / 20: every dB-to-linear conversion is exp(dB * dbToGainFactor). */
+inline constexpr double dbToGainFactor = 0.11512925464970229;
+
+/** 20 / ln(10): every linear-to-dB conversion is ln(x) * gainToDbFactor. */
+inline constexpr double gainToDbFactor = 8.685889638065035;
+
+/** exp(-200 * dbToGainFactor), about 1e-10: below it a level reads as -200 dB. */
+inline constexpr double levelFloor = 9.999999999999996e-11;
+
+/** The level, in dB, reported for anything below levelFloor. */
+inline constexpr double levelFloorDb = -200.0;
+
+/** exp(-60 * dbToGainFactor), about 0.001: below it the output level matching holds its ratio. */
+inline constexpr double silenceGain = 0.0009999999999999994;
+
+/** exp(-10 * dbToGainFactor), about 0.316: the auto-pad target level. */
+inline constexpr double padTarget = 0.3162277660168379;
+
+/** exp(10 * dbToGainFactor) squared, about 10: the power ratio of +10 dB, at which a fast power
+    starts to count as a transient against a slow one. */
+inline constexpr double tenDbPowerRatio = 10.000000000000002;
+
+// Odd knee polynomial of the soft-knee saturation curve: y = m (1 + K1 m^4 + K2 m^6 + K3 m^8 +
+// K4 m^10) reaches 1 with zero slope at m = kneeSpan.
+inline constexpr double kneeK1 = -0.1885480107003341;
+inline constexpr double kneeK2 = 0.08270273922137554;
+inline constexpr double kneeK3 = -0.01481264680793888;
+inline constexpr double kneeK4 = 0.0009923096247055638;
+
+/** Length of the knee in units of the knee width (kneeEnd = kneeStart + kneeSpan * width). */
+inline constexpr double kneeSpan = 1.8046875;
+} // namespace vantel
