@@ -26,14 +26,7 @@ ChannelHfLimiterState::ChannelHfLimiterState()
 
 void ChannelHfLimiterState::setSampleRate (double chainRate)
 {
-    window.configure (chainRate);
-    lowDelay.resize (window.length, 0.0);
-    highDelay.resize (window.length, 0.0);
-    setCoefficients (widebandPowerSmoother, hf::powerSmoother (chainRate));
-    setCoefficients (bandPowerSmoother, hf::powerSmoother (chainRate));
-    setCoefficients (gateSmoother, designFirstOrderLowPass (hf::gateSmootherHz, chainRate));
-    setCoefficients (widebandHighPass, designFirstOrderHighPass (hf::detectorHighPassHz, chainRate));
-    setCoefficients (bandHighPass, designFirstOrderHighPass (hf::detectorHighPassHz, chainRate));
+    hf::setUpForRate (*this, chainRate, 0.0);
 }
 
 void ChannelHfLimiterState::setFrequency (double frequency, double chainRate) noexcept
@@ -45,17 +38,9 @@ void ChannelHfLimiterState::setFrequency (double frequency, double chainRate) no
 
 void ChannelHfLimiterState::reset() noexcept
 {
-    gateClosed = false;
+    hf::clearSignalState (*this);
     gateSmoother.x1 = 1.0;
-    gateSmoother.y1 = (gateSmoother.b0 + gateSmoother.b1) / (1.0 - gateSmoother.c1);
-    widebandPowerSmoother.reset();
-    bandPowerSmoother.reset();
-    bandSplit.reset();
-    widebandHighPass.reset();
-    bandHighPass.reset();
-    lowDelay.reset();
-    highDelay.reset();
-    window.reset();
+    gateSmoother.y1 = hf::settledOpen (gateSmoother);
 }
 
 void ChannelHfLimiterState::process (MonoSampleBlock& block, MonoSampleBlock& gains) noexcept

@@ -42,4 +42,40 @@ inline double gateValue (bool& gateClosed, double a) noexcept
     }
     return 1.0;
 }
+/** Sizes the window and both band delays and designs the fixed detector filters of a stereo or
+    one-lane HF limiter for a chain rate. */
+template <typename State, typename... Fill>
+void setUpForRate (State& s, double chainRate, Fill... fill)
+{
+    s.window.configure (chainRate);
+    s.lowDelay.resize (s.window.length, fill...);
+    s.highDelay.resize (s.window.length, fill...);
+    setCoefficients (s.widebandPowerSmoother, powerSmoother (chainRate));
+    setCoefficients (s.bandPowerSmoother, powerSmoother (chainRate));
+    setCoefficients (s.gateSmoother, designFirstOrderLowPass (gateSmootherHz, chainRate));
+    setCoefficients (s.widebandHighPass, designFirstOrderHighPass (detectorHighPassHz, chainRate));
+    setCoefficients (s.bandHighPass, designFirstOrderHighPass (detectorHighPassHz, chainRate));
+}
+
+/** Clears the signal state of a stereo or one-lane HF limiter, except the gate's smoother. */
+template <typename State>
+void clearSignalState (State& s) noexcept
+{
+    s.gateClosed = false;
+    s.widebandPowerSmoother.reset();
+    s.bandPowerSmoother.reset();
+    s.bandSplit.reset();
+    s.widebandHighPass.reset();
+    s.bandHighPass.reset();
+    s.lowDelay.reset();
+    s.highDelay.reset();
+    s.window.reset();
+}
+
+/** The open gate's smoother in steady state: it has seen 1.0 for ever. */
+template <typename Section>
+double settledOpen (const Section& gateSmoother) noexcept
+{
+    return (gateSmoother.b0 + gateSmoother.b1) / (1.0 - gateSmoother.c1);
+}
 } // namespace vantel::hf

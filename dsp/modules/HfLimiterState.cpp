@@ -15,14 +15,7 @@ HfLimiterState::HfLimiterState()
 
 void HfLimiterState::setSampleRate (double chainRate)
 {
-    window.configure (chainRate);
-    lowDelay.resize (window.length, 0.0, 0.0);
-    highDelay.resize (window.length, 0.0, 0.0);
-    setCoefficients (widebandPowerSmoother, hf::powerSmoother (chainRate));
-    setCoefficients (bandPowerSmoother, hf::powerSmoother (chainRate));
-    setCoefficients (gateSmoother, designFirstOrderLowPass (hf::gateSmootherHz, chainRate));
-    setCoefficients (widebandHighPass, designFirstOrderHighPass (hf::detectorHighPassHz, chainRate));
-    setCoefficients (bandHighPass, designFirstOrderHighPass (hf::detectorHighPassHz, chainRate));
+    hf::setUpForRate (*this, chainRate, 0.0, 0.0);
 }
 
 void HfLimiterState::setFrequency (double frequency, double chainRate) noexcept
@@ -34,19 +27,10 @@ void HfLimiterState::setFrequency (double frequency, double chainRate) noexcept
 
 void HfLimiterState::reset() noexcept
 {
-    gateClosed = false;
-    // An open gate in steady state: the smoother has seen 1.0 for ever.
-    const double settled = (gateSmoother.b0 + gateSmoother.b1) / (1.0 - gateSmoother.c1);
+    hf::clearSignalState (*this);
+    const double open = hf::settledOpen (gateSmoother);
     gateSmoother.x1 = { 1.0, 1.0 };
-    gateSmoother.y1 = { settled, settled };
-    widebandPowerSmoother.reset();
-    bandPowerSmoother.reset();
-    bandSplit.reset();
-    widebandHighPass.reset();
-    bandHighPass.reset();
-    lowDelay.reset();
-    highDelay.reset();
-    window.reset();
+    gateSmoother.y1 = { open, open };
 }
 
 void HfLimiterState::process (SampleBlock& block, SampleBlock& gains) noexcept

@@ -2,21 +2,19 @@
 #include "dsp/modules/HfLimiterState.h"
 #include "dsp/modules/LevelMath.h"
 
+#include "SignalHelpers.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <memory>
-#include <random>
 #include <vector>
 
 using namespace vantel;
 
 namespace
 {
-constexpr double twoPi = 6.283185307179586;
-
 /** A stereo signal as two lanes of equal length. */
 struct Stereo
 {
@@ -25,26 +23,14 @@ struct Stereo
 
 Stereo sine (double frequency, double amplitude, double rate, int frames)
 {
-    Stereo s;
-    for (auto& l : s.lane)
-        l.resize ((std::size_t) frames);
-    for (int i = 0; i < frames; ++i)
-        s.lane[0][(std::size_t) i] = s.lane[1][(std::size_t) i] = amplitude * std::sin (twoPi * frequency * i / rate);
-    return s;
+    const auto x = testsignals::sine ((std::size_t) frames, frequency, rate, amplitude);
+    return { { x, x } };
 }
 
 Stereo noise (double amplitude, int frames, unsigned seed)
 {
-    std::mt19937 gen (seed);
-    std::uniform_real_distribution<double> dist (-amplitude, amplitude);
-    Stereo s;
-    for (auto& l : s.lane)
-    {
-        l.resize ((std::size_t) frames);
-        for (auto& v : l)
-            v = dist (gen);
-    }
-    return s;
+    return { { testsignals::whiteNoise ((std::size_t) frames, seed, amplitude),
+               testsignals::whiteNoise ((std::size_t) frames, seed + 1000, amplitude) } };
 }
 
 /** Runs a stereo signal through the limiter in blocks of `blockSize` frames; returns the output
