@@ -47,6 +47,7 @@ void linkLanes (const Stage& stage, SampleBlock& block) noexcept
 template <typename Stage>
 void linkLanes (const Stage&, MonoSampleBlock&) noexcept {}
 
+/** Writes third-order coefficients (and a0 = 1) into a one- or two-lane section; its state stays. */
 template <typename Section>
 void setCoefficients (Section& section, const ThirdOrderCoefficients& c) noexcept
 {
