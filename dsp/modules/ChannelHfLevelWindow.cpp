@@ -1,0 +1,35 @@
+#include "dsp/modules/ChannelHfLevelWindow.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace vantel
+{
+ChannelHfLevelWindow::ChannelHfLevelWindow() : levelCurve (hfLevelCurve()) {}
+
+void ChannelHfLevelWindow::configure (double chainRate)
+{
+    const HfWindowLengths lengths = HfWindowLengths::forRate (chainRate);
+    lane.configure (lengths);
+    signalDelay.resize (lengths.length, 0.0);
+    length = lengths.length;
+}
+
+void ChannelHfLevelWindow::reset() noexcept
+{
+    lane.reset();
+    signalDelay.reset();
+}
+
+void ChannelHfLevelWindow::processLevels (MonoSampleBlock& input, MonoSampleBlock& output, double t) noexcept
+{
+    const int32_t n = input.count;
+    for (int32_t i = 0; i < n; ++i)
+        output.data[i] = lane.level (input.data[i], t);
+    for (int32_t i = 0; i < n; ++i)
+        output.data[i] = levelCurve.gain (std::sqrt (std::max (output.data[i], 0.0)));
+    if (signalDelay.length > 0)
+        for (int32_t i = 0; i < n; ++i)
+            input.data[i] = signalDelay.delay (input.data[i]);
+}
+} // namespace vantel

@@ -1,0 +1,102 @@
+#include "dsp/modules/ChannelHfLimiterState.h"
+
+#include "dsp/core/VectorOps.h"
+#include "dsp/modules/HfLimiterDesign.h"
+#include "dsp/modules/HfLimiterState.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace vantel
+{
+namespace
+{
+void delayInPlace (DelayRing& ring, double* x, int32_t n) noexcept
+{
+    if (ring.length > 0)
+        for (int32_t i = 0; i < n; ++i)
+            x[i] = ring.delay (x[i]);
+}
+} // namespace
+
+ChannelHfLimiterState::ChannelHfLimiterState()
+{
+    grid.build();
+}
+
+void ChannelHfLimiterState::setSampleRate (double chainRate)
+{
+    hf::setUpForRate (*this, chainRate, 0.0);
+}
+
+void ChannelHfLimiterState::setFrequency (double frequency, double chainRate) noexcept
+{
+    const FirstOrderCoefficients split = designFirstOrderHighPass (frequency, chainRate);
+    setCoefficients (bandSplit, split);
+    compensation = sectionRmsGain (grid, split, chainRate);
+}
+
+void ChannelHfLimiterState::reset() noexcept
+{
+    hf::clearSignalState (*this);
+    gateSmoother.x1 = 1.0;
+    gateSmoother.y1 = hf::settledOpen (gateSmoother);
+}
+
+void ChannelHfLimiterState::process (MonoSampleBlock& block, MonoSampleBlock& gains) noexcept
+{
+    const int32_t n = block.count;
+    gains.count = n;
+
+    MonoSampleBlock high = block;
+    bandSplit.processInPlace (high.data, n);
+    MonoSampleBlock low;
+    low.count = n;
+    vec::subtract (block.data, high.data, low.data, (std::size_t) n);
+
+    if (mode == HfLimiterState::modeSolo)
+    {
+        if (lowDelay.length > 0)
+            for (int32_t i = 0; i < n; ++i)
+                lowDelay.delay (low.data[i]);
+        delayInPlace (highDelay, high.data, n);
+        std::copy (high.data, high.data + n, block.data);
+        std::fill (gains.data, gains.data + n, 1.0);
+        return;
+    }
+
+    if (mode == HfLimiterState::modeRelative)
+    {
+        MonoSampleBlock widePower = block;
+        widebandHighPass.processInPlace (widePower.data, n);
+        vec::multiply (widePower.data, widePower.data, widePower.data, (std::size_t) n);
+        widebandPowerSmoother.processInPlace (widePower.data, n);
+
+        MonoSampleBlock ratio = high;
+        bandHighPass.processInPlace (ratio.data, n);
+        vec::multiply (ratio.data, ratio.data, ratio.data, (std::size_t) n);
+        bandPowerSmoother.processInPlace (ratio.data, n);
+
+        for (int32_t i = 0; i < n; ++i)
+        {
+            const double pw = widePower.data[i] + hf::powerFloor;
+            const double pb = ratio.data[i] + hf::powerFloor;
+            const double r = std::sqrt (std::max (pb / pw, 0.0));
+            ratio.data[i] = r * gateSmoother.process (hf::gateValue (gateClosed, pw));
+        }
+        window.processLevels (ratio, gains, range);
+        delayInPlace (highDelay, high.data, n);
+    }
+    else
+    {
+        if (highDelay.length > 0)
+            for (int32_t i = 0; i < n; ++i)
+                highDelay.delay (high.data[i]);
+        window.processLevels (high, gains, threshold * compensation);
+    }
+
+    delayInPlace (lowDelay, low.data, n);
+    vec::multiply (high.data, gains.data, high.data, (std::size_t) n);
+    vec::add (low.data, high.data, block.data, (std::size_t) n);
+}
+} // namespace vantel

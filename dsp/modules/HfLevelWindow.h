@@ -1,0 +1,36 @@
+#pragma once
+
+#include "dsp/core/DelayRing.h"
+#include "dsp/core/SampleBlock.h"
+#include "dsp/modules/HfLevelLane.h"
+#include "dsp/modules/SoftKneeCurve.h"
+
+#include <cstdint>
+
+namespace vantel
+{
+/** The HF limiter's two-lane lookahead detector: for each lane the held, smoothed level of its
+    input relative to a divisor, with the input delayed by the window length so that the gain
+    curve reaches its value when the frame that caused it comes out of the delay. */
+struct HfLevelWindow
+{
+    SoftKneeCurve levelCurve;      ///< the HF limiter's knee: ceiling 1, knee from -6 dB
+    HfLevelLane lanes[2];          ///< level detectors of lane 0 and lane 1
+    StereoDelayRing signalDelay;   ///< delays the input by `length` frames
+    uint32_t length = 0;           ///< u, frames; the HF limiter's latency
+
+    /** Sets the knee curve; the rings stay empty until configure. */
+    HfLevelWindow();
+
+    /** Sizes the window for a chain rate (allocates when lengths change). */
+    void configure (double chainRate);
+
+    /** Clears the levels and the signal delay. */
+    void reset() noexcept;
+
+    /** Detector over one block: output[i] (per lane) becomes the square root of the held,
+        smoothed square of input[i] / t (t0 for lane 0, t1 for lane 1); then the input frames are
+        delayed in place by `length`. The caller sets the output's count. */
+    void processLevels (SampleBlock& input, SampleBlock& output, double t0, double t1) noexcept;
+};
+} // namespace vantel

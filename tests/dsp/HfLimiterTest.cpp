@@ -1,0 +1,369 @@
+#include "dsp/modules/ChannelHfLimiterState.h"
+#include "dsp/modules/HfLimiterState.h"
+#include "dsp/modules/LevelMath.h"
+
+#include "SignalHelpers.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+using namespace vantel;
+
+namespace
+{
+/** A stereo signal as two lanes of equal length. */
+struct Stereo
+{
+    std::vector<double> lane[2];
+};
+
+Stereo sine (double frequency, double amplitude, double rate, int frames)
+{
+    const auto x = testsignals::sine ((std::size_t) frames, frequency, rate, amplitude);
+    return { { x, x } };
+}
+
+Stereo noise (double amplitude, int frames, unsigned seed)
+{
+    return { { testsignals::whiteNoise ((std::size_t) frames, seed, amplitude),
+               testsignals::whiteNoise ((std::size_t) frames, seed + 1000, amplitude) } };
+}
+
+/** Runs a stereo signal through the limiter in blocks of `blockSize` frames; returns the output
+    and the gains. */
+std::pair<Stereo, Stereo> run (HfLimiterState& hf, const Stereo& in, int blockSize = 32)
+{
+    Stereo out, gains;
+    const int frames = (int) in.lane[0].size();
+    for (int start = 0; start < frames; start += blockSize)
+    {
+        const int n = std::min (blockSize, frames - start);
+        SampleBlock block {}, g {};
+        block.count = g.count = n;
+        for (int i = 0; i < n; ++i)
+            for (int lane = 0; lane < 2; ++lane)
+                block.data[2 * i + lane] = in.lane[lane][(std::size_t) (start + i)];
+        hf.process (block, g);
+        EXPECT_EQ (g.count, n);
+        for (int i = 0; i < n; ++i)
+            for (int lane = 0; lane < 2; ++lane)
+            {
+                out.lane[lane].push_back (block.data[2 * i + lane]);
+                gains.lane[lane].push_back (g.data[2 * i + lane]);
+            }
+    }
+    return { out, gains };
+}
+
+std::pair<std::vector<double>, std::vector<double>> runChannel (ChannelHfLimiterState& hf, const std::vector<double>& in)
+{
+    std::vector<double> out, gains;
+    for (std::size_t start = 0; start < in.size(); start += 32)
+    {
+        const int n = (int) std::min<std::size_t> (32, in.size() - start);
+        MonoSampleBlock block {}, g {};
+        block.count = g.count = n;
+        std::copy (in.begin() + (long) start, in.begin() + (long) start + n, block.data);
+        hf.process (block, g);
+        out.insert (out.end(), block.data, block.data + n);
+        gains.insert (gains.end(), g.data, g.data + n);
+    }
+    return { out, gains };
+}
+
+double rms (const std::vector<double>& x, std::size_t from)
+{
+    double s = 0.0;
+    for (std::size_t i = from; i < x.size(); ++i)
+        s += x[i] * x[i];
+    return std::sqrt (s / (double) (x.size() - from));
+}
+
+double peak (const std::vector<double>& x, std::size_t from)
+{
+    double m = 0.0;
+    for (std::size_t i = from; i < x.size(); ++i)
+        m = std::max (m, std::fabs (x[i]));
+    return m;
+}
+
+/** A limiter set up and reset for a rate, with the split at `frequency`. Heap-held: the record
+    is large and not copyable. */
+std::unique_ptr<HfLimiterState> makeLimiter (double rate, double frequency, int32_t mode, double thresholdDb = 0.0)
+{
+    auto hf = std::make_unique<HfLimiterState>();
+    hf->setSampleRate (rate);
+    hf->setFrequency (frequency, rate);
+    hf->reset();
+    hf->mode = mode;
+    hf->threshold[0] = hf->threshold[1] = dbToGain (thresholdDb);
+    return hf;
+}
+} // namespace
+
+TEST (HfLimiterTest, CompensationFollowsTheSplitFrequency)
+{
+    struct Case { double rate, frequency, expected; };
+    const Case cases[] = {
+        { 176400.0, 1500.0, 0.6274 },
+        { 176400.0, 5000.0, 0.4999 },
+        { 176400.0, 18000.0, 0.3257 },
+        { 44100.0, 18000.0, 0.2480 },
+    };
+    HfLimiterState hf;
+    ChannelHfLimiterState channel;
+    for (const auto& c : cases)
+    {
+        hf.setFrequency (c.frequency, c.rate);
+        channel.setFrequency (c.frequency, c.rate);
+        EXPECT_NEAR (hf.compensation[0], c.expected, 1e-3) << c.frequency << " Hz at " << c.rate;
+        EXPECT_EQ (hf.compensation[1], hf.compensation[0]);
+        EXPECT_EQ (channel.compensation, hf.compensation[0]);
+    }
+    EXPECT_NEAR (hf.grid.norm * hf.grid.norm, 8.40758, 1e-4);
+    EXPECT_NEAR (hf.grid.frequencies.front(), 10.0, 1e-9);
+    EXPECT_NEAR (hf.grid.frequencies.back(), 40000.0, 1e-7);
+}
+
+TEST (HfLimiterTest, WindowLengthsAndLatencyFollowTheRate)
+{
+    struct Case { double rate; uint32_t u, h, first, second; };
+    const Case cases[] = {
+        { 44100.0, 6, 28, 4, 4 },
+        { 176400.0, 24, 112, 13, 13 },
+        { 96000.0, 13, 61, 7, 8 },
+        { 352800.0, 48, 223, 25, 25 },
+    };
+    for (const auto& c : cases)
+    {
+        const auto l = HfWindowLengths::forRate (c.rate);
+        EXPECT_EQ (l.length, c.u) << c.rate;
+        EXPECT_EQ (l.holdLength, c.h) << c.rate;
+        EXPECT_EQ (l.firstMean, c.first) << c.rate;
+        EXPECT_EQ (l.secondMean, c.second) << c.rate;
+        HfLimiterState hf;
+        hf.setSampleRate (c.rate);
+        ChannelHfLimiterState channel;
+        channel.setSampleRate (c.rate);
+        EXPECT_EQ (hf.latency(), c.u);
+        EXPECT_EQ (channel.latency(), c.u);
+    }
+    const auto curve = hfLevelCurve();
+    EXPECT_DOUBLE_EQ (curve.kneeStart, 0.5011872336272722);
+    EXPECT_DOUBLE_EQ (curve.kneeWidth, 0.49881276637272776);
+    EXPECT_DOUBLE_EQ (curve.kneeEnd, 1.4013883979405544);
+}
+
+TEST (HfLimiterTest, AbsoluteReducesALoudHighBandButNotALowOne)
+{
+    const double rate = 48000.0;
+    const int frames = 9600;
+    // Threshold -20 dB: a full-scale 12 kHz tone lies far above it, a 100 Hz tone's high band
+    // (what a 5 kHz first-order split lets through of it) far below.
+    auto hf = makeLimiter (rate, 5000.0, HfLimiterState::modeAbsolute, -20.0);
+    const auto highIn = sine (12000.0, 0.9, rate, frames);
+    const auto high = run (*hf, highIn);
+    // The envelope is held near threshold x compensation = 0.05 against a band of about 0.8:
+    // about -24 dB on the band, while the part below the split passes.
+    const auto& g = high.second.lane[0];
+    EXPECT_LT (*std::max_element (g.begin() + 4800, g.end()), 0.08);
+    EXPECT_LT (rms (high.first.lane[0], 4800), 0.5 * rms (highIn.lane[0], 4800));
+
+    auto hf2 = makeLimiter (rate, 5000.0, HfLimiterState::modeAbsolute, -20.0);
+    const auto lowIn = sine (100.0, 0.9, rate, frames);
+    const auto low = run (*hf2, lowIn);
+    const std::size_t u = hf2->latency();
+    for (std::size_t i = u; i < (std::size_t) frames; ++i)
+    {
+        ASSERT_NEAR (low.first.lane[0][i], lowIn.lane[0][i - u], 1e-12) << i;
+        ASSERT_EQ (low.second.lane[0][i], 1.0) << i;
+    }
+}
+
+TEST (HfLimiterTest, SoloOutputsTheHighBandDelayedWithUnityGain)
+{
+    const double rate = 44100.0;
+    auto hf = makeLimiter (rate, 5000.0, HfLimiterState::modeSolo);
+    const auto in = noise (0.8, 2000, 3);
+    const auto out = run (*hf, in, 17);
+
+    FirstOrderSection split;  // the same split, run alone
+    setCoefficients (split, designFirstOrderHighPass (5000.0, rate));
+    const std::size_t u = hf->latency();
+    for (std::size_t i = 0; i < in.lane[0].size(); ++i)
+    {
+        const double expected = split.process (in.lane[0][i]);
+        if (i + u < in.lane[0].size())
+            ASSERT_NEAR (out.first.lane[0][i + u], expected, 1e-14) << i;
+        ASSERT_EQ (out.second.lane[0][i], 1.0);
+        ASSERT_EQ (out.second.lane[1][i], 1.0);
+    }
+}
+
+TEST (HfLimiterTest, AbsoluteWithTheSplitAboveHalfTheRateLeavesTheSignalUntouched)
+{
+    // With the split frequency at or above half the chain rate the band is empty and its
+    // compensation 0; the detector must not divide 0 by 0.
+    for (const double rate : { 22050.0, 32000.0 })
+    {
+        for (const double frequency : { rate / 2.0, 18000.0 })
+        {
+            auto hf = makeLimiter (rate, frequency, HfLimiterState::modeAbsolute, -30.0);
+            EXPECT_EQ (hf->compensation[0], 0.0);
+            const auto in = noise (1.0, 3000, 11);
+            const auto out = run (*hf, in);
+            const std::size_t u = hf->latency();
+            for (std::size_t i = 0; i < in.lane[0].size(); ++i)
+                for (int lane = 0; lane < 2; ++lane)
+                {
+                    ASSERT_EQ (out.second.lane[lane][i], 1.0) << rate << " " << i;
+                    const double expected = i >= u ? in.lane[lane][i - u] : 0.0;
+                    ASSERT_EQ (out.first.lane[lane][i], expected) << rate << " " << i;
+                }
+
+            auto channel = std::make_unique<ChannelHfLimiterState>();
+            channel->setSampleRate (rate);
+            channel->setFrequency (frequency, rate);
+            channel->reset();
+            channel->threshold = dbToGain (-30.0);
+            const auto mono = runChannel (*channel, in.lane[0]);
+            for (std::size_t i = 0; i < mono.first.size(); ++i)
+            {
+                ASSERT_EQ (mono.second[i], 1.0);
+                ASSERT_EQ (mono.first[i], out.first.lane[0][i]);
+            }
+        }
+    }
+}
+
+TEST (HfLimiterTest, EveryModeGivesFiniteOutputAtEveryRate)
+{
+    const int32_t modes[] = { HfLimiterState::modeAbsolute, HfLimiterState::modeRelative, HfLimiterState::modeSolo };
+    for (const double rate : { 22050.0, 32000.0, 44100.0, 96000.0, 384000.0 })
+        for (const int32_t mode : modes)
+            for (const double frequency : { 1500.0, 18000.0 })
+            {
+                auto hf = makeLimiter (rate, frequency, mode, -40.0);
+                hf->range[0] = hf->range[1] = dbToGain (-20.0);
+                Stereo in = noise (1.0, 1500, 5);
+                for (int i = 500; i < 1000; ++i)  // a stretch of silence in the middle
+                    in.lane[0][(std::size_t) i] = in.lane[1][(std::size_t) i] = 0.0;
+                const auto out = run (*hf, in, 31);
+                for (int lane = 0; lane < 2; ++lane)
+                    for (std::size_t i = 0; i < out.first.lane[lane].size(); ++i)
+                    {
+                        ASSERT_TRUE (std::isfinite (out.first.lane[lane][i])) << rate << " mode " << mode << " at " << i;
+                        ASSERT_TRUE (std::isfinite (out.second.lane[lane][i])) << rate << " mode " << mode << " at " << i;
+                        ASSERT_LE (out.second.lane[lane][i], 1.0);
+                    }
+            }
+}
+
+TEST (HfLimiterTest, RelativeHoldsTheHighShareAndLinksTheLanesWhenAsked)
+{
+    const double rate = 48000.0;
+    const int frames = 9600;
+    // Lane 0: a tone whose whole energy lies in the high band; lane 1: a low tone.
+    Stereo in = sine (12000.0, 0.5, rate, frames);
+    const Stereo low = sine (100.0, 0.5, rate, frames);
+    in.lane[1] = low.lane[0];
+
+    auto unlinked = makeLimiter (rate, 5000.0, HfLimiterState::modeRelative);
+    unlinked->range[0] = unlinked->range[1] = dbToGain (-12.0);
+    const auto a = run (*unlinked, in);
+    EXPECT_LT (a.second.lane[0].back(), 0.5);    // the high lane is pulled down
+    EXPECT_EQ (a.second.lane[1].back(), 1.0);    // the low lane is left alone
+    EXPECT_LT (peak (a.first.lane[0], 4800), 0.3);
+
+    auto linked = makeLimiter (rate, 5000.0, HfLimiterState::modeRelative);
+    linked->range[0] = linked->range[1] = dbToGain (-12.0);
+    linked->linked = true;
+    const auto b = run (*linked, in);
+    for (std::size_t i = 0; i < (std::size_t) frames; ++i)
+        ASSERT_EQ (b.second.lane[0][i], b.second.lane[1][i]) << i;
+    EXPECT_LT (b.second.lane[0].back(), 1.0);
+}
+
+TEST (HfLimiterTest, RelativeGateKeepsSilenceUnlimited)
+{
+    auto hf = makeLimiter (44100.0, 5000.0, HfLimiterState::modeRelative);
+    hf->range[0] = hf->range[1] = dbToGain (-40.0);
+    // -50 dB of high-frequency noise: the ratio of band to wideband is large, but the wideband
+    // power stays below the gate.
+    // The gate's smoother starts open after a reset and takes some milliseconds to close.
+    const auto out = run (*hf, noise (0.005, 4000, 9));
+    EXPECT_TRUE (hf->gateClosed);
+    for (std::size_t i = 1500; i < out.second.lane[0].size(); ++i)
+        ASSERT_EQ (out.second.lane[0][i], 1.0) << i;
+}
+
+TEST (HfLimiterTest, PerChannelMatchesTheStereoLimiterOnIdenticalLanes)
+{
+    const double rate = 96000.0;
+    for (const int32_t mode : { HfLimiterState::modeAbsolute, HfLimiterState::modeRelative, HfLimiterState::modeSolo })
+    {
+        auto stereo = makeLimiter (rate, 3000.0, mode, -18.0);
+        stereo->range[0] = stereo->range[1] = dbToGain (-10.0);
+        auto channel = std::make_unique<ChannelHfLimiterState>();
+        channel->setSampleRate (rate);
+        channel->setFrequency (3000.0, rate);
+        channel->reset();
+        channel->mode = mode;
+        channel->threshold = stereo->threshold[0];
+        channel->range = stereo->range[0];
+
+        Stereo in = noise (0.9, 5000, 21);
+        in.lane[1] = in.lane[0];
+        const auto s = run (*stereo, in);
+        const auto c = runChannel (*channel, in.lane[0]);
+        for (std::size_t i = 0; i < c.first.size(); ++i)
+        {
+            ASSERT_NEAR (c.first[i], s.first.lane[0][i], 1e-12) << "mode " << mode << " at " << i;
+            ASSERT_NEAR (c.second[i], s.second.lane[0][i], 1e-12) << "mode " << mode << " at " << i;
+        }
+    }
+}
+
+TEST (HfLimiterTest, ResetMakesTheLimiterBehaveAsNew)
+{
+    const double rate = 44100.0;
+    const Stereo probe = noise (0.7, 1200, 4);
+    for (const int32_t mode : { HfLimiterState::modeAbsolute, HfLimiterState::modeRelative, HfLimiterState::modeSolo })
+    {
+        auto fresh = makeLimiter (rate, 5000.0, mode, -30.0);
+        const auto expected = run (*fresh, probe);
+
+        auto used = makeLimiter (rate, 5000.0, mode, -30.0);
+        run (*used, noise (1.0, 3000, 2));
+        used->reset();
+        EXPECT_FALSE (used->gateClosed);
+        const auto out = run (*used, probe);
+        for (int lane = 0; lane < 2; ++lane)
+            for (std::size_t i = 0; i < probe.lane[0].size(); ++i)
+            {
+                ASSERT_EQ (out.first.lane[lane][i], expected.first.lane[lane][i]) << "mode " << mode << " at " << i;
+                ASSERT_EQ (out.second.lane[lane][i], expected.second.lane[lane][i]) << "mode " << mode << " at " << i;
+            }
+
+        auto channelFresh = std::make_unique<ChannelHfLimiterState>();
+        auto channelUsed = std::make_unique<ChannelHfLimiterState>();
+        for (auto* c : { channelFresh.get(), channelUsed.get() })
+        {
+            c->setSampleRate (rate);
+            c->setFrequency (5000.0, rate);
+            c->reset();
+            c->mode = mode;
+            c->threshold = dbToGain (-30.0);
+        }
+        const auto channelExpected = runChannel (*channelFresh, probe.lane[0]);
+        runChannel (*channelUsed, noise (1.0, 3000, 2).lane[0]);
+        channelUsed->reset();
+        const auto channelOut = runChannel (*channelUsed, probe.lane[0]);
+        EXPECT_EQ (channelOut.first, channelExpected.first) << "mode " << mode;
+        EXPECT_EQ (channelOut.second, channelExpected.second) << "mode " << mode;
+    }
+}
