@@ -325,14 +325,30 @@ void passThrough (MonoSampleBlock& gains) noexcept
 }
 } // namespace
 
-void ModuleChain::setModulesSampleRate (double)
+void ModuleChain::setModulesSampleRate (double rate)
 {
+    hfLimiter.setSampleRate (rate);
+    channelHfLimiter.setSampleRate (rate);
+
+    const bool eco = quality == qualityEco;
+    clipperOversampled.setSampleRate (rate, eco);
+    channelClipperOversampled.setSampleRate (rate, eco);
+    clipperPlain.setSampleRate (rate, eco);
+    channelClipperPlain.setSampleRate (rate, eco);
 }
 
 void ModuleChain::resetModules()
 {
     lookaheadChange.reset();
     channelLookaheadChange.reset();
+
+    hfLimiter.reset();
+    channelHfLimiter.reset();
+
+    clipperOversampled.reset();
+    channelClipperOversampled.reset();
+    clipperPlain.reset();
+    channelClipperPlain.reset();
 }
 
 // ---- slot 0: compressor ----
@@ -359,23 +375,40 @@ int32_t ModuleChain::channelPeakLimiterLatency() const noexcept { return 0; }
 
 // ---- slot 2: HF limiter ----
 
-void ModuleChain::runHfLimiter (SampleBlock&, SampleBlock& gains) noexcept { passThrough (gains); }
-
-void ModuleChain::runChannelHfLimiter (MonoSampleBlock&, MonoSampleBlock& gains) noexcept
+void ModuleChain::runHfLimiter (SampleBlock& block, SampleBlock& gains) noexcept
 {
-    passThrough (gains);
+    hfLimiter.process (block, gains);
 }
 
-int32_t ModuleChain::hfLimiterLatency() const noexcept { return 0; }
+void ModuleChain::runChannelHfLimiter (MonoSampleBlock& block, MonoSampleBlock& gains) noexcept
+{
+    channelHfLimiter.process (block, gains);
+}
+
+int32_t ModuleChain::hfLimiterLatency() const noexcept
+{
+    return static_cast<int32_t> (hfLimiter.latency());
+}
 
 // ---- slot 3: clipper ----
 
-void ModuleChain::runClipper (SampleBlock&, SampleBlock& gains) noexcept { passThrough (gains); }
-
-void ModuleChain::runChannelClipper (MonoSampleBlock&, MonoSampleBlock& gains) noexcept
+bool ModuleChain::clipperOversampledInUse() const noexcept
 {
-    passThrough (gains);
+    return quality == qualityEco || quality == qualityInsane;
 }
 
-int32_t ModuleChain::clipperLatency() const noexcept { return 0; }
+void ModuleChain::runClipper (SampleBlock& block, SampleBlock& gains) noexcept
+{
+    (clipperOversampledInUse() ? clipperOversampled : clipperPlain).process (block, gains);
+}
+
+void ModuleChain::runChannelClipper (MonoSampleBlock& block, MonoSampleBlock& gains) noexcept
+{
+    (clipperOversampledInUse() ? channelClipperOversampled : channelClipperPlain).process (block, gains);
+}
+
+int32_t ModuleChain::clipperLatency() const noexcept
+{
+    return clipperOversampledInUse() ? clipperOversampled.latency() : clipperPlain.latency();
+}
 } // namespace vantel

@@ -1,6 +1,10 @@
 #pragma once
 #include "dsp/core/DelayRing.h"
 #include "dsp/core/SampleBlock.h"
+#include "dsp/modules/ChannelHfLimiterState.h"
+#include "dsp/modules/ClipperChannelStage.h"
+#include "dsp/modules/ClipperStage.h"
+#include "dsp/modules/HfLimiterState.h"
 #include "dsp/modules/LookaheadChange.h"
 #include "dsp/modules/ModuleOrder.h"
 #include "dsp/modules/ModuleSettings.h"
@@ -41,6 +45,17 @@ struct ModuleChain
     LookaheadChange<StereoDelayRing> lookaheadChange;
     /** The per-channel peak limiter's lookahead change. */
     LookaheadChange<DelayRing> channelLookaheadChange;
+
+    /** Slot 2: the HF limiter of each road. */
+    HfLimiterState hfLimiter;
+    ChannelHfLimiterState channelHfLimiter;
+
+    /** Slot 3: clippers with their own 2x oversampling (Eco and Insane) and without (Precise
+        and Low Latency), for each road. */
+    ClipperStage clipperOversampled { true };
+    ClipperChannelStage channelClipperOversampled { true };
+    ClipperStage clipperPlain { false };
+    ClipperChannelStage channelClipperPlain { false };
 
     /** Which road processed the last block: false stereo, true per-channel. */
     bool perChannelActive = false;
@@ -95,5 +110,6 @@ private:
     int32_t channelPeakLimiterLatency() const noexcept;
     int32_t hfLimiterLatency() const noexcept;
     int32_t clipperLatency() const noexcept;
+    bool clipperOversampledInUse() const noexcept;
 };
 } // namespace vantel

@@ -1,6 +1,7 @@
 #include "dsp/modules/ModuleChain.h"
 
 #include "dsp/modules/LevelMath.h"
+#include "SignalHelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -16,24 +17,16 @@ namespace
 {
 constexpr double testRate = 44100.0;
 
-/** Interleaved stereo test signal: two unrelated tones, distinct in each channel. */
+/** Interleaved stereo test signal: band-limited noise, different in each channel. */
 std::vector<double> stereoSignal (int frames)
 {
-    std::vector<double> s (static_cast<size_t> (2 * frames));
-    for (int k = 0; k < frames; ++k)
-    {
-        s[static_cast<size_t> (2 * k)] = 0.5 * std::sin (0.05 * k) + 0.1 * std::sin (0.71 * k);
-        s[static_cast<size_t> (2 * k + 1)] = 0.4 * std::cos (0.031 * k) - 0.2 * std::sin (0.43 * k);
-    }
-    return s;
+    const auto n = static_cast<size_t> (frames);
+    return testsignals::interleave (testsignals::bandLimitedNoise (n, 0.2, 1), testsignals::bandLimitedNoise (n, 0.3, 2));
 }
 
 std::vector<double> monoSignal (int samples)
 {
-    std::vector<double> s (static_cast<size_t> (samples));
-    for (int k = 0; k < samples; ++k)
-        s[static_cast<size_t> (k)] = 0.5 * std::sin (0.05 * k) + 0.1 * std::sin (0.71 * k);
-    return s;
+    return testsignals::bandLimitedNoise (static_cast<size_t> (samples), 0.2, 3);
 }
 
 /** A chain set up for a quality at the test rate, every module off and settled. */
@@ -90,9 +83,29 @@ double delayed (const std::vector<double>& input, int frame, int lane, int laten
     return source < 0 ? 0.0 : input[static_cast<size_t> (lanes * source + lane)];
 }
 
+/** Leaves only `slot` in the processing order. */
+void isolate (ModuleChain& chain, uint32_t slot)
+{
+    const uint32_t order[4] = { slot, 4, 4, 4 };
+    std::copy (order, order + 4, chain.moduleOrder);
+}
+
+/** Raises the thresholds of the HF limiter and the clipper far above the signal, so that both
+    pass it on unchanged (to rounding), delayed by their latency. */
+void makeLimitersTransparent (ModuleChain& chain)
+{
+    chain.hfLimiter.threshold[0] = chain.hfLimiter.threshold[1] = 1e6;
+    chain.channelHfLimiter.threshold = 1e6;
+    for (auto* clipper : { &chain.clipperPlain, &chain.clipperOversampled })
+        clipper->setThreshold (1e6, 1e6, 1.0);
+    for (auto* clipper : { &chain.channelClipperPlain, &chain.channelClipperOversampled })
+        clipper->setThreshold (1e6, 1.0);
+}
+
 /** Makes a slot a pure delay by its latency: "Dry Amount" 100 %, so only the dry signal (after
-    the input gain, delayed by the module's latency) comes out. A slot whose module reports no
-    latency gets `fallbackLatency` declared, so that the delays are exercised. */
+    the input gain, delayed by the module's latency) comes out, whatever the module core does.
+    A slot whose module reports no latency gets `fallbackLatency` declared, so that the delays
+    are exercised. */
 int makeDelayModule (ModuleChain& chain, uint32_t slot, int fallbackLatency)
 {
     auto& m = chain.modules[slot];
@@ -149,7 +162,8 @@ TEST (ModuleOrder, RowsAreTheLexicographicPermutations)
 
 namespace
 {
-/** Gives every module a distinct frame (gains, mid/side, width, dry mix) and switches it on. */
+/** Gives every module a distinct frame (gains, mid/side, width, dry mix), makes the modules
+    act on the test signal, and switches them all on. */
 void configureAllModules (ModuleChain& chain)
 {
     const double gains[4] = { 1.5, 0.8, 1.0, 1.25 };
@@ -166,12 +180,17 @@ void configureAllModules (ModuleChain& chain)
     chain.modules[1].wetGain = 0.7;
     chain.modules[1].dryGain = 0.3;
     chain.modules[3].dryGain = 0.001;
+
+    chain.hfLimiter.threshold[0] = chain.hfLimiter.threshold[1] = 0.02;
+    for (auto* clipper : { &chain.clipperPlain, &chain.clipperOversampled })
+        clipper->setThreshold (0.3, 0.25, 1.5);
 }
 } // namespace
 
 TEST (ModuleChain, EveryOrderRunsTheModulesInThatOrder)
 {
     const auto input = stereoSignal (400);
+    std::set<std::vector<double>> distinct;
     for (uint32_t index = 0; index < moduleOrderCount; ++index)
     {
         auto chain = makeChain();
@@ -179,6 +198,7 @@ TEST (ModuleChain, EveryOrderRunsTheModulesInThatOrder)
         chain->setModuleOrder (index);
         chain->reset();
         const auto out = runStereo (*chain, input, 32);
+        distinct.insert (out);
 
         // Reference: each slot alone in a chain of its own, applied in the row's order.
         auto expected = input;
@@ -186,39 +206,43 @@ TEST (ModuleChain, EveryOrderRunsTheModulesInThatOrder)
         {
             auto single = makeChain();
             configureAllModules (*single);
-            single->moduleOrder[0] = slot;
-            for (int i = 1; i < 4; ++i)
-                single->moduleOrder[i] = 4;  // left out
+            isolate (*single, slot);
             single->reset();
             expected = runStereo (*single, expected, 32);
         }
         ASSERT_EQ (out, expected) << "order " << index;
     }
+    // The modules do not commute, so every order sounds different.
+    EXPECT_EQ (distinct.size(), moduleOrderCount);
 }
 
 TEST (ModuleChain, EntryAboveThreeLeavesItsModuleOut)
 {
+    // An entry above 3 leaves its module out entirely: neither processed nor delayed.
     auto chain = makeChain (ModuleChain::qualityEco);
     chain->modules[1].enabled = true;
-    chain->modules[1].gain = 2.0;
+    chain->modules[1].gain = chain->modules[1].midGain = chain->modules[1].sideGain = 2.0;
     chain->modules[2].enabled = true;
-    chain->modules[2].gain = 3.0;
+    chain->modules[2].gain = chain->modules[2].midGain = chain->modules[2].sideGain = 3.0;
+    makeDelayModule (*chain, 1, 9);
+    const int latency = makeDelayModule (*chain, 2, 5);
     chain->reset();
-    const uint32_t order[4] = { 0, 4, 2, 3 };
+    const uint32_t order[4] = { 4, 5, 2, 0xffffffffu };
     std::copy (order, order + 4, chain->moduleOrder);
 
     const auto input = stereoSignal (64);
     const auto out = runStereo (*chain, input, 32);
-    for (size_t i = 0; i < input.size(); ++i)
-        ASSERT_DOUBLE_EQ (out[i], 3.0 * input[i]);
+    for (int k = 0; k < 64; ++k)
+        for (int lane = 0; lane < 2; ++lane)
+            ASSERT_EQ (out[2 * k + lane], 3.0 * delayed (input, k, lane, latency));
 }
 
 //==============================================================================
 
 TEST (ModuleChain, MidSideAtUnityGainIsTransparent)
 {
-    // Encoding and decoding at unity gain return the input to rounding; in the qualities with a
-    // gain glide the glide's steady state is unity to about 1e-13.
+    // Encoding and decoding at unity gain return the input to rounding, whatever the slot; in
+    // the qualities with a gain glide the glide's steady state is unity to about 1e-13.
     for (const int32_t quality : { ModuleChain::qualityEco, ModuleChain::qualityPrecise })
     {
         for (uint32_t slot = 0; slot < 4; ++slot)
@@ -226,12 +250,16 @@ TEST (ModuleChain, MidSideAtUnityGainIsTransparent)
             auto chain = makeChain (quality);
             chain->modules[slot].enabled = true;
             chain->modules[slot].midSide = true;
+            const int latency = makeDelayModule (*chain, slot, 0);
+            isolate (*chain, slot);
             chain->reset();
             const auto input = stereoSignal (256);
             const auto out = runStereo (*chain, input, 32);
-            for (size_t i = 0; i < input.size(); ++i)
-                ASSERT_NEAR (out[i], input[i], quality == ModuleChain::qualityEco ? 1e-16 : 1e-12)
-                    << "quality " << quality << " slot " << slot << " value " << i;
+            for (int k = 0; k < 256; ++k)
+                for (int lane = 0; lane < 2; ++lane)
+                    ASSERT_NEAR (out[2 * k + lane], delayed (input, k, lane, latency),
+                                 quality == ModuleChain::qualityEco ? 1e-16 : 1e-12)
+                        << "quality " << quality << " slot " << slot << " frame " << k;
         }
     }
 }
@@ -247,11 +275,13 @@ TEST (ModuleChain, MidSideWidthScalesOnlyTheDifference)
     for (const auto& c : cases)
     {
         auto chain = makeChain (ModuleChain::qualityEco);
-        auto& m = chain->modules[ModuleChain::clipperSlot];
+        auto& m = chain->modules[ModuleChain::compressorSlot];
         m.enabled = true;
         m.midSide = true;
         m.gain = m.midGain = c.gain;
         m.sideGain = c.gain * c.width;
+        makeDelayModule (*chain, ModuleChain::compressorSlot, 0);
+        isolate (*chain, ModuleChain::compressorSlot);
         chain->reset();
         const auto input = stereoSignal (64);
         const auto out = runStereo (*chain, input, 32);
@@ -269,73 +299,133 @@ TEST (ModuleChain, InputGainStepsInEcoAndGlidesOtherwise)
 {
     for (const int32_t quality : { ModuleChain::qualityEco, ModuleChain::qualityPrecise })
     {
+        // Stereo road on the compressor slot, per-channel road on the clipper slot.
         auto chain = makeChain (quality);
-        chain->modules[0].enabled = true;
-        chain->reset();
-        const std::vector<double> ones (2 * 4410, 1.0);
-        const auto out = runStereo (*chain, ones, 32, [&] (int frame) {
-            if (frame == 0)
-                chain->modules[0].gain = chain->modules[0].midGain = chain->modules[0].sideGain = 2.0;
-        });
-        if (quality == ModuleChain::qualityEco)
+        for (const uint32_t slot : { ModuleChain::compressorSlot, ModuleChain::clipperSlot })
         {
-            EXPECT_EQ (out.front(), 2.0);
+            chain->modules[slot].enabled = true;
+            makeDelayModule (*chain, slot, 0);
         }
-        else
+        chain->reset();
+        const auto setGain = [&] (uint32_t slot) {
+            return [&chain, slot] (int frame) {
+                auto& m = chain->modules[slot];
+                if (frame == 0)
+                    m.gain = m.midGain = m.sideGain = 2.0;
+            };
+        };
+        isolate (*chain, ModuleChain::compressorSlot);
+        const auto stereo = runStereo (*chain, std::vector<double> (2 * 4410, 1.0), 32, setGain (ModuleChain::compressorSlot));
+        isolate (*chain, ModuleChain::clipperSlot);
+        const auto mono = runChannel (*chain, std::vector<double> (4410, 1.0), 32, setGain (ModuleChain::clipperSlot));
+        const int latency = chain->modules[ModuleChain::clipperSlot].latency;
+        for (const auto* out : { &stereo, &mono })
         {
-            // A 2 Hz glide: barely moved after one frame, most of the way after 0.1 s.
-            EXPECT_GT (out.front(), 1.0);
-            EXPECT_LT (out.front(), 1.001);
-            EXPECT_GT (out.back(), 1.5);
-            EXPECT_LT (out.back(), 2.0);
+            const double first = (out == &mono) ? (*out)[static_cast<size_t> (latency)] : out->front();
+            if (quality == ModuleChain::qualityEco)
+            {
+                EXPECT_EQ (first, 2.0);
+            }
+            else
+            {
+                // A 2 Hz glide: barely moved after one frame, most of the way after 0.1 s.
+                EXPECT_GT (first, 1.0);
+                EXPECT_LT (first, 1.001);
+                EXPECT_GT (out->back(), 1.5);
+                EXPECT_LT (out->back(), 2.0);
+            }
         }
     }
 }
 
 TEST (ModuleChain, DryMixLinesUpTheDryWithTheModule)
 {
-    // "Dry Amount" 100 % gives only the dry signal, delayed by the module's latency; "Dry Mix"
-    // at -60 dB adds it at 0.001.
-    auto chain = makeChain (ModuleChain::qualityEco);
-    auto& m = chain->modules[ModuleChain::peakLimiterSlot];
-    m.enabled = true;
-    m.gain = m.midGain = m.sideGain = 0.5;
-    const int latency = makeDelayModule (*chain, ModuleChain::peakLimiterSlot, 7);
-    chain->reset();
-    const auto input = stereoSignal (300);
-    const auto out = runStereo (*chain, input, 32);
-    for (int k = 0; k < 300; ++k)
-        for (int lane = 0; lane < 2; ++lane)
-            ASSERT_EQ (out[2 * k + lane], 0.5 * delayed (input, k, lane, latency)) << k;
+    // The HF limiter delays its output; with its threshold out of reach the output is the
+    // delayed input, and the dry signal must meet it frame for frame: a mix of the two is the
+    // delayed input at the summed level, on both roads.
+    struct Case
+    {
+        const char* name;
+        double wetGain;
+        double dryGain;
+    };
+    const Case cases[] = {
+        { "Dry Amount 100 %", 0.0, 1.0 },
+        { "Dry Amount 30 %", 0.7, 0.3 },
+        { "Dry Mix -60 dB", 1.0, dbToGain (-60.0) },
+        { "Dry Mix 0 dB", 1.0, 1.0 },
+    };
+    for (const auto& c : cases)
+    {
+        auto chain = makeChain();
+        makeLimitersTransparent (*chain);
+        auto& m = chain->modules[ModuleChain::hfLimiterSlot];
+        m.enabled = true;
+        m.wetGain = c.wetGain;
+        m.dryGain = c.dryGain;
+        chain->reset();
+        const int latency = m.latency;
+        ASSERT_GT (latency, 0);
+        ASSERT_EQ (chain->latency(), static_cast<uint32_t> (latency));  // the clipper adds none here
 
-    // The bypass path of a module in the order before it does not disturb the alignment.
-    auto mixed = makeChain (ModuleChain::qualityEco);
-    mixed->modules[ModuleChain::clipperSlot].enabled = true;
-    mixed->modules[ModuleChain::clipperSlot].dryGain = dbToGain (-60.0);
-    mixed->reset();
-    const auto mixedOut = runStereo (*mixed, input, 32);
-    for (size_t i = 0; i < input.size(); ++i)
-        ASSERT_NEAR (mixedOut[i], input[i] * (1.0 + 0.001), 1e-15);
+        const auto input = stereoSignal (300);
+        const auto out = runStereo (*chain, input, 32);
+        const auto mono = monoSignal (300);
+        const auto monoOut = runChannel (*chain, mono, 32);
+        const double level = c.wetGain + c.dryGain;
+        for (int k = 0; k < 300; ++k)
+        {
+            for (int lane = 0; lane < 2; ++lane)
+                ASSERT_NEAR (out[2 * k + lane], level * delayed (input, k, lane, latency), 1e-12) << c.name << " frame " << k;
+            ASSERT_NEAR (monoOut[k], level * delayed (mono, k, 0, latency, 1), 1e-12) << c.name << " sample " << k;
+        }
+    }
 }
 
-TEST (ModuleChain, BypassedModuleOnlyDelays)
+TEST (ModuleChain, BypassedModulesOnlyDelay)
 {
-    // A module that is off delays the block by its latency on both roads, so that the chain's
-    // total delay does not depend on which modules run.
-    auto chain = makeChain();
-    const int latency = makeDelayModule (*chain, ModuleChain::hfLimiterSlot, 5);
-    chain->reset();
-    ASSERT_EQ (chain->latency(), static_cast<uint32_t> (latency));
-    const auto input = stereoSignal (100);
-    const auto out = runStereo (*chain, input, 32);
-    for (int k = 0; k < 100; ++k)
-        for (int lane = 0; lane < 2; ++lane)
-            ASSERT_EQ (out[2 * k + lane], delayed (input, k, lane, latency));
+    // Modules that are off delay the block by their latencies on both roads, so that the
+    // chain's total delay does not depend on which modules run.
+    for (const int32_t quality : { ModuleChain::qualityEco, ModuleChain::qualityPrecise, ModuleChain::qualityInsane,
+                                   ModuleChain::qualityLowLatency })
+    {
+        auto chain = makeChain (quality);
+        const int latency = static_cast<int> (chain->latency());
+        ASSERT_GT (latency, 0);
+        const auto input = stereoSignal (100);
+        const auto out = runStereo (*chain, input, 32);
+        for (int k = 0; k < 100; ++k)
+            for (int lane = 0; lane < 2; ++lane)
+                ASSERT_EQ (out[2 * k + lane], delayed (input, k, lane, latency));
 
-    const auto mono = monoSignal (100);
-    const auto monoOut = runChannel (*chain, mono, 32);
-    for (int k = 0; k < 100; ++k)
-        ASSERT_EQ (monoOut[k], delayed (mono, k, 0, latency, 1));
+        const auto mono = monoSignal (100);
+        const auto monoOut = runChannel (*chain, mono, 32);
+        for (int k = 0; k < 100; ++k)
+            ASSERT_EQ (monoOut[k], delayed (mono, k, 0, latency, 1));
+    }
+}
+
+TEST (ModuleChain, ModuleLatenciesFollowTheQuality)
+{
+    // The clipper delays only where it runs its own 2x stage (Eco and Insane).
+    for (const int32_t quality : { ModuleChain::qualityEco, ModuleChain::qualityPrecise, ModuleChain::qualityInsane,
+                                   ModuleChain::qualityLowLatency })
+    {
+        auto chain = makeChain (quality);
+        const bool ownStage = quality == ModuleChain::qualityEco || quality == ModuleChain::qualityInsane;
+        EXPECT_EQ (chain->modules[ModuleChain::compressorSlot].latency, 0);
+        EXPECT_EQ (chain->modules[ModuleChain::hfLimiterSlot].latency, static_cast<int32_t> (chain->hfLimiter.latency()));
+        EXPECT_EQ (chain->modules[ModuleChain::clipperSlot].latency,
+                   ownStage ? static_cast<int32_t> (chain->clipperOversampled.downsampler.tapCount) - 1 : 0);
+        for (const auto& m : chain->modules)
+            if (m.latency != 0)
+            {
+                EXPECT_EQ (m.dryDelay.length, static_cast<uint32_t> (m.latency));
+                EXPECT_EQ (m.bypassDelay.length, static_cast<uint32_t> (m.latency));
+                EXPECT_EQ (m.channelDryDelay.length, static_cast<uint32_t> (m.latency));
+                EXPECT_EQ (m.channelBypassDelay.length, static_cast<uint32_t> (m.latency));
+            }
+    }
 }
 
 //==============================================================================
@@ -363,6 +453,7 @@ TEST (ModuleChain, SwitchingFadeIsTimeAligned)
         m.midSide = c.midSide;
         m.gain = m.midGain = m.sideGain = c.gain;
         const int latency = makeDelayModule (*chain, ModuleChain::peakLimiterSlot, 24);
+        isolate (*chain, ModuleChain::peakLimiterSlot);
         chain->reset();
         const int fade = static_cast<int> (m.fadeLength);
         const int offAt = 30 * chunk;
@@ -403,6 +494,7 @@ TEST (ModuleChain, SwitchingFadeLengthAndEnds)
     auto& m = chain->modules[ModuleChain::compressorSlot];
     m.enabled = true;
     m.gain = m.midGain = m.sideGain = 0.0;  // the module's side is silence
+    isolate (*chain, ModuleChain::compressorSlot);
     chain->reset();
     const int fade = static_cast<int> (m.fadeLength);
     ASSERT_EQ (fade, 1588);
@@ -427,9 +519,11 @@ TEST (ModuleChain, SwitchingFadeLengthAndEnds)
 TEST (ModuleChain, ChannelRoadKeepsItsOwnSwitchingState)
 {
     auto chain = makeChain (ModuleChain::qualityEco);
-    auto& m = chain->modules[ModuleChain::clipperSlot];
+    auto& m = chain->modules[ModuleChain::compressorSlot];
     m.enabled = true;
-    m.gain = 0.5;
+    m.gain = m.midGain = m.sideGain = 0.5;
+    makeDelayModule (*chain, ModuleChain::compressorSlot, 0);
+    isolate (*chain, ModuleChain::compressorSlot);
     chain->reset();
 
     // Switched off while the stereo road runs: the stereo fade completes, the per-channel
@@ -450,26 +544,61 @@ TEST (ModuleChain, ChannelRoadKeepsItsOwnSwitchingState)
     EXPECT_TRUE (m.channelBypassed());
 }
 
-TEST (ModuleChain, ChannelRoadAppliesGainAndDryMix)
+TEST (ModuleChain, ChannelRoadUsesTheGainAlone)
 {
+    // The per-channel road applies `gain` and ignores the mid/side settings.
     for (const int32_t quality : { ModuleChain::qualityEco, ModuleChain::qualityInsane })
     {
         auto chain = makeChain (quality);
         auto& m = chain->modules[ModuleChain::hfLimiterSlot];
         m.enabled = true;
         m.gain = m.midGain = 0.25;
-        m.midSide = true;  // not read on this road
+        m.midSide = true;
         m.sideGain = 0.0;
         const int latency = makeDelayModule (*chain, ModuleChain::hfLimiterSlot, 3);
-        m.wetGain = 0.5;
-        m.dryGain = 0.5;
+        isolate (*chain, ModuleChain::hfLimiterSlot);
         chain->reset();
         const auto input = monoSignal (200);
         const auto out = runChannel (*chain, input, 13);
-        // The pass-through core puts out the undelayed signal, the dry side the delayed one.
         for (int k = 0; k < 200; ++k)
-            ASSERT_NEAR (out[k], 0.25 * (0.5 * input[k] + 0.5 * delayed (input, k, 0, latency, 1)), 1e-12)
-                << "quality " << quality << " sample " << k;
+            ASSERT_NEAR (out[k], 0.25 * delayed (input, k, 0, latency, 1), 1e-12) << "quality " << quality << " sample " << k;
+    }
+}
+
+TEST (ModuleChain, RealModuleSwitchesWithoutJumps)
+{
+    // The HF limiter with its threshold out of reach passes the input on, delayed. Switched off
+    // and on again during playback, the output stays the delayed input: on the way off exactly,
+    // on the way back apart from what the limiter's own delays and filters held from before,
+    // which enters only at the fade's weight.
+    for (const bool perChannel : { false, true })
+    {
+        auto chain = makeChain();
+        makeLimitersTransparent (*chain);
+        auto& m = chain->modules[ModuleChain::hfLimiterSlot];
+        m.enabled = true;
+        isolate (*chain, ModuleChain::hfLimiterSlot);
+        chain->reset();
+        const int latency = m.latency;
+        const int fade = static_cast<int> (m.fadeLength);
+        const int offAt = 640, onAt = offAt + fade + 640;
+        const int frames = onAt + fade + 320;
+        const auto switcher = [&] (int frame) { m.enabled = frame < offAt || frame >= onAt; };
+        const int lanes = perChannel ? 1 : 2;
+        const auto input = perChannel ? monoSignal (frames) : stereoSignal (frames);
+        const auto out = perChannel ? runChannel (*chain, input, 32, switcher) : runStereo (*chain, input, 32, switcher);
+
+        double peak = 0.0;
+        for (const double v : input)
+            peak = std::max (peak, std::abs (v));
+        for (int k = 0; k < frames; ++k)
+            for (int lane = 0; lane < lanes; ++lane)
+            {
+                const double error = std::abs (out[static_cast<size_t> (lanes * k + lane)] - delayed (input, k, lane, latency, lanes));
+                const bool fadingIn = k >= onAt && k < onAt + fade;
+                const double weight = static_cast<double> (k - onAt + 1) / fade;
+                ASSERT_LE (error, fadingIn ? 2.0 * peak * weight : 1e-12) << "frame " << k << " per channel " << perChannel;
+            }
     }
 }
 
