@@ -29,8 +29,8 @@ std::vector<double> testInput()
     return x;
 }
 
-template <typename Up, typename Down>
-void roundTrip (benchmark::State& state, Up up, Down down)
+template <typename Group>
+void roundTrip (benchmark::State& state, Group& g)
 {
     const auto input = testInput();
     double upsampled[2 * maxFactor * chunkFrames];
@@ -39,8 +39,8 @@ void roundTrip (benchmark::State& state, Up up, Down down)
     {
         for (int done = 0; done < framesPerIteration; done += chunkFrames)
         {
-            up (input.data(), upsampled, chunkFrames);
-            down (upsampled, output, chunkFrames);
+            g.upStereo.upsampleStereo (input.data(), upsampled, chunkFrames);
+            g.downStereo.downsampleStereo (upsampled, output, chunkFrames);
             benchmark::DoNotOptimize (output);
         }
     }
@@ -48,15 +48,14 @@ void roundTrip (benchmark::State& state, Up up, Down down)
                                                       benchmark::Counter::kIsRate);
 }
 
+// The stages a 48 kHz host runs: "Eco" 2x (345 taps), "Precise" 4x (689), "Insane" 8x (1377).
 void BM_RoundTrip2x (benchmark::State& state)
 {
     auto g = std::make_unique<vantel::HalfbandStageGroup>();
     g->upStereo.initStereo (345, 2.0);
     g->downStereo.initStereo (345, 1.0);
     g->downStereo.setUpDecimator();
-    roundTrip (state,
-               [&] (const double* in, double* out, int n) { g->upStereo.upsampleStereo (in, out, n); },
-               [&] (const double* in, double* out, int n) { g->downStereo.downsampleStereo (in, out, n); });
+    roundTrip (state, *g);
 }
 
 void BM_RoundTrip4x (benchmark::State& state)
@@ -64,9 +63,7 @@ void BM_RoundTrip4x (benchmark::State& state)
     auto g = std::make_unique<vantel::PolyphaseStageGroup>();
     g->upStereo.initStereo4x (689);
     g->downStereo.initStereo (689, 4);
-    roundTrip (state,
-               [&] (const double* in, double* out, int n) { g->upStereo.upsampleStereo (in, out, n); },
-               [&] (const double* in, double* out, int n) { g->downStereo.downsampleStereo (in, out, n); });
+    roundTrip (state, *g);
 }
 
 void BM_RoundTrip8x (benchmark::State& state)
@@ -74,9 +71,7 @@ void BM_RoundTrip8x (benchmark::State& state)
     auto g = std::make_unique<vantel::PolyphaseStageGroup>();
     g->upStereo.initStereo8x (1377);
     g->downStereo.initStereo (1377, 8);
-    roundTrip (state,
-               [&] (const double* in, double* out, int n) { g->upStereo.upsampleStereo (in, out, n); },
-               [&] (const double* in, double* out, int n) { g->downStereo.downsampleStereo (in, out, n); });
+    roundTrip (state, *g);
 }
 } // namespace
 

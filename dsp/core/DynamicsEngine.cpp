@@ -297,45 +297,21 @@ void DynamicsEngine::processChainOversampledStereo (SampleBlock& block) noexcept
 
 void DynamicsEngine::upsampleStereo (const double* in, double* out, int n) noexcept
 {
-    switch (oversampling)
-    {
-        case 2: active2x.upStereo->upsampleStereo (in, out, n); break;
-        case 4: active4x.upStereo->upsampleStereo (in, out, n); break;
-        case 8: active8x.upStereo->upsampleStereo (in, out, n); break;
-        default: break;
-    }
+    withActiveStages ([&] (auto& stages) { stages.upStereo->upsampleStereo (in, out, n); });
 }
 
 void DynamicsEngine::upsampleMono (const double* in, double* out, int n) noexcept
 {
-    switch (oversampling)
-    {
-        case 2: active2x.upMono->upsampleMono (in, out, n); break;
-        case 4: active4x.upMono->upsampleMono (in, out, n); break;
-        case 8: active8x.upMono->upsampleMono (in, out, n); break;
-        default: break;
-    }
+    withActiveStages ([&] (auto& stages) { stages.upMono->upsampleMono (in, out, n); });
 }
 
 void DynamicsEngine::downsampleStereo (const double* in, double* out, int n) noexcept
 {
-    switch (oversampling)
-    {
-        case 2: active2x.downStereo->downsampleStereo (in, out, n); break;
-        case 4: active4x.downStereo->downsampleStereo (in, out, n); break;
-        case 8: active8x.downStereo->downsampleStereo (in, out, n); break;
-        default: break;
-    }
+    withActiveStages ([&] (auto& stages) { stages.downStereo->downsampleStereo (in, out, n); });
 }
 
 void DynamicsEngine::downsampleMono (const double* in, double* out, int n) noexcept
 {
-    switch (oversampling)
-    {
-        case 2: active2x.downMono->downsampleMono (in, out, n); break;
-        case 4: active4x.downMono->downsampleMono (in, out, n); break;
-        case 8: active8x.downMono->downsampleMono (in, out, n); break;
-        default: break;
-    }
+    withActiveStages ([&] (auto& stages) { stages.downMono->downsampleMono (in, out, n); });
 }
 } // namespace vantel

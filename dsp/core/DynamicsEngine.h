@@ -174,5 +174,18 @@ private:
     static constexpr uint32_t initialRampLength = 1600;
 
     void processChainOversampledStereo (SampleBlock& block) noexcept;
+
+    /** Calls `action` with the active stage set of the current factor; nothing at factor 1. */
+    template <typename Action>
+    void withActiveStages (Action action) noexcept
+    {
+        switch (oversampling)
+        {
+            case 2: action (active2x); break;
+            case 4: action (active4x); break;
+            case 8: action (active8x); break;
+            default: break;
+        }
+    }
 };
 } // namespace vantel

@@ -53,6 +53,28 @@ std::vector<double> delayed (const std::vector<double>& x, std::size_t by)
     return y;
 }
 
+// Whether all four active stages of the current factor belong to the named group.
+bool activeSetIs (DynamicsEngine& e, const std::string& group)
+{
+    const auto same = [] (const auto& active, auto& g) {
+        return active.upStereo == &g.upStereo && active.upMono == &g.upMono
+               && active.downStereo == &g.downStereo && active.downMono == &g.downMono;
+    };
+    switch (e.oversampling)
+    {
+        case 2:
+            return same (e.active2x, group == "eco2x" ? e.eco2x : group == "precise2x" ? e.precise2x : e.insane2x)
+                   && (group == "eco2x" || group == "precise2x" || group == "insane2x");
+        case 4:
+            return same (e.active4x, group == "precise4x" ? e.precise4x : e.insane4x)
+                   && (group == "precise4x" || group == "insane4x");
+        case 8:
+            return same (e.active8x, e.insane8x) && group == "insane8x";
+        default:
+            return false;
+    }
+}
+
 std::string label (int32_t quality, double rate)
 {
     return "quality " + std::to_string (quality) + " at " + std::to_string (static_cast<int> (rate)) + " Hz";
@@ -119,19 +141,8 @@ TEST (DynamicsEngine, FactorAndStagesFollowQualityAndRate)
         EXPECT_EQ (e->oversampling, c.factor) << where;
         EXPECT_EQ (e->resamplingDelay(), c.delay) << where;
         EXPECT_EQ (e->lowLatency, c.quality != eco && c.quality != precise && c.quality != insane) << where;
-        const std::string group = c.group;
-        if (group == "eco2x")
-            EXPECT_EQ (e->active2x.downStereo, &e->eco2x.downStereo) << where;
-        if (group == "precise2x")
-            EXPECT_EQ (e->active2x.upStereo, &e->precise2x.upStereo) << where;
-        if (group == "insane2x")
-            EXPECT_EQ (e->active2x.downMono, &e->insane2x.downMono) << where;
-        if (group == "precise4x")
-            EXPECT_EQ (e->active4x.upMono, &e->precise4x.upMono) << where;
-        if (group == "insane4x")
-            EXPECT_EQ (e->active4x.downStereo, &e->insane4x.downStereo) << where;
-        if (group == "insane8x")
-            EXPECT_EQ (e->active8x.upStereo, &e->insane8x.upStereo) << where;
+        if (c.factor > 1)
+            EXPECT_TRUE (activeSetIs (*e, c.group)) << where << " should run " << c.group;
     }
 }
 
