@@ -278,6 +278,26 @@ TEST (DynamicsEngine, ModulesOnRoadRoundTripsThroughTheActiveStages)
     }
 }
 
+TEST (DynamicsEngine, MonoPathUsesTheActiveStagesOfTheFactor)
+{
+    // The one-channel road's resampling: an impulse comes back after the resampling delay.
+    for (double rate : { 44100.0, 96000.0, 192000.0 })
+        for (int32_t q : { eco, precise, insane })
+        {
+            auto e = preparedEngine (q, rate);
+            if (e->oversampling == 1)
+                continue;
+            const auto x = impulse (512, 3);
+            std::vector<double> up (32 * 8), y (x.size());
+            for (std::size_t i = 0; i < x.size(); i += 32)
+            {
+                e->upsampleMono (x.data() + i, up.data(), 32);
+                e->downsampleMono (up.data(), y.data() + i, 32);
+            }
+            EXPECT_EQ (peakIndex (y), 3 + e->resamplingDelay()) << label (q, rate);
+        }
+}
+
 TEST (DynamicsEngine, ChunkSizeDoesNotChangeTheOutput)
 {
     // A chunk of one frame at factor 8 gives eight sub-blocks of one frame each.
