@@ -1,5 +1,7 @@
 #include "dsp/modules/ModuleChain.h"
 
+#include "dsp/core/DynamicsEngine.h"
+
 #include "dsp/modules/LevelMath.h"
 #include "SignalHelpers.h"
 
@@ -755,4 +757,26 @@ TEST (GainReductionMeter, LinkedCompressorMovesOnlyMeterZero)
     runChannel (*mono, monoSignal (320), 32);
     EXPECT_EQ (mono->modules[2].gainReductionMeters[1].value, 0.25);
     EXPECT_NE (mono->modules[2].gainReductionMeters[0].value, 1.0);
+}
+
+//==============================================================================
+
+TEST (ModuleChain, EngineSetsItUpAtTheChainRate)
+{
+    // The engine runs the chain's rate setup at the host rate times the factor, with its quality,
+    // and counts the module latencies into its own.
+    auto engine = std::make_unique<DynamicsEngine>();
+    for (const int32_t quality : { ModuleChain::qualityEco, ModuleChain::qualityPrecise, ModuleChain::qualityInsane,
+                                   ModuleChain::qualityLowLatency })
+    {
+        engine->quality = quality;
+        engine->prepare (testRate);
+        engine->reset();
+        EXPECT_EQ (engine->chain.quality, quality);
+        EXPECT_EQ (engine->moduleLatency(), engine->chain.latency());
+        EXPECT_EQ (engine->chain.modules[0].fadeLength,
+                   static_cast<uint32_t> (std::floor (0.036 * testRate * engine->oversampling + 0.5)));
+        const uint32_t factor = engine->oversampling;
+        EXPECT_EQ (engine->chainLatency(), (engine->chain.latency() + factor - 1) / factor + engine->resamplingDelay());
+    }
 }
