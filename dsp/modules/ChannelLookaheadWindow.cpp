@@ -6,7 +6,7 @@ namespace vantel
 {
 ChannelLookaheadWindow::ChannelLookaheadWindow()
 {
-    lookahead_steps::setKneeCurves (levelCurve, curve);
+    lookahead_steps::setKneeCurve (curve);
     // Until the first configuration the window passes its gains unchanged.
     releaseFilter.setPassThrough();
 }

@@ -1,7 +1,7 @@
 #pragma once
 #include "dsp/core/BiquadFilter.h"
 #include "dsp/core/SampleBlock.h"
-#include "dsp/modules/HeldExtremeRing.h"
+#include "dsp/modules/HeldMinimumRing.h"
 #include "dsp/modules/MovingAveragePair.h"
 #include "dsp/modules/SoftKneeCurve.h"
 #include "dsp/modules/WindowRing.h"
@@ -18,20 +18,17 @@ struct ChannelLookaheadWindow
 {
     static constexpr int lanes = 1;
 
-    SoftKneeCurve levelCurve;  // the HF limiter's knee (ceiling 1, knee from -6 dB)
     SoftKneeCurve curve;       // the peak limiter's knee (ceiling 1, knee from -1.5 dB)
-    HeldExtremeRing<1, HeldExtreme::maximum> peakRing;  // HF limiter: the last h squared detector values, with their block maxima
-    HeldExtremeRing<1, HeldExtreme::minimum> holdRing;  // the last h gains, with their block minima
+    HeldMinimumRing<1> holdRing;  // the last h gains, with their block minima
     WindowRing<1> signalDelay;  // delays the signal by `length` samples; filled with 0
     WindowRing<1> gainDelay;    // delays unsmoothed gains by `length` samples (delayOnly); filled with 1
     uint32_t length = 0;        // u
     MovingAveragePair smoother;       // stages of floor(u/2) + 1 and floor(u/2) + 1 + (u mod 2); filled with 1
-    MovingAveragePair levelSmoother;  // HF limiter: the same lengths over the held levels; filled with 0
     BiquadFilter releaseFilter;       // second-order Bessel low-pass acting only on a rising gain
     WindowRing<1> padSignal;  // latency-matching delay of the signal; filled with 0
     WindowRing<1> padGain;    // latency-matching delay of the gains; filled with 1
 
-    /** Empty rings, the two knee curves set. */
+    /** Empty rings, the knee curve set. */
     ChannelLookaheadWindow();
 
     /** As LookaheadWindow::configure, on one lane. */

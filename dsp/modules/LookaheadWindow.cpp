@@ -48,7 +48,7 @@ LookaheadLengths LookaheadLengths::largest (bool lowLatency, double rate) noexce
 
 LookaheadWindow::LookaheadWindow()
 {
-    lookahead_steps::setKneeCurves (levelCurve, curve);
+    lookahead_steps::setKneeCurve (curve);
     // Until the first configuration the window passes its gains unchanged.
     releaseFilter.setPassThrough();
 }

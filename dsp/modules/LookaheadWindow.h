@@ -1,7 +1,7 @@
 #pragma once
 #include "dsp/core/BiquadFilter.h"
 #include "dsp/core/SampleBlock.h"
-#include "dsp/modules/HeldExtremeRing.h"
+#include "dsp/modules/HeldMinimumRing.h"
 #include "dsp/modules/SoftKneeCurve.h"
 #include "dsp/modules/StereoMovingAverage.h"
 #include "dsp/modules/WindowRing.h"
@@ -26,7 +26,7 @@ struct LookaheadLengths
     static LookaheadLengths largest (bool lowLatency, double rate) noexcept;
 };
 
-/** Two-lane lookahead window of the peak limiter (and the detector window of the HF limiter).
+/** Two-lane lookahead window of the peak limiter.
 
     The limiter computes a gain for each incoming frame; the window turns that sequence into a
     gain curve that reaches its lowest value exactly when the frame that demanded it leaves the
@@ -41,20 +41,17 @@ struct LookaheadWindow
 {
     static constexpr int lanes = 2;
 
-    SoftKneeCurve levelCurve;  // the HF limiter's knee (ceiling 1, knee from -6 dB)
     SoftKneeCurve curve;       // the peak limiter's knee (ceiling 1, knee from -1.5 dB)
-    HeldExtremeRing<2, HeldExtreme::maximum> peakRing;  // HF limiter: the last h squared detector values, with their block maxima
-    HeldExtremeRing<2, HeldExtreme::minimum> holdRing;  // the last h gains, with their block minima
+    HeldMinimumRing<2> holdRing;  // the last h gains, with their block minima
     WindowRing<2> signalDelay;  // delays the signal by `length` frames; filled with (0, 0)
     WindowRing<2> gainDelay;    // delays unsmoothed gains by `length` frames (delayOnly); filled with (1, 1)
     uint32_t length = 0;        // u
     StereoMovingAverage smoother[2];       // floor(u/2) + 1 and floor(u/2) + 1 + (u mod 2); filled with (1, 1)
-    StereoMovingAverage levelSmoother[2];  // HF limiter: the same lengths over the held levels; filled with 0
     StereoBiquad releaseFilter;            // second-order Bessel low-pass acting only on a rising gain
     WindowRing<2> padSignal;  // latency-matching delay of the signal; filled with (0, 0)
     WindowRing<2> padGain;    // latency-matching delay of the gains; filled with (1, 1)
 
-    /** Empty rings, the two knee curves set. */
+    /** Empty rings, the knee curve set. */
     LookaheadWindow();
 
     /** Configures the window for a chain rate and a lookahead multiplier (1.0, 2.0 or 3.0):
@@ -77,8 +74,7 @@ struct LookaheadWindow
     void delayOnly (SampleBlock& signal, SampleBlock& gains) noexcept;
 
     /** Silence with unity gain: hold ring and minima (1, 1), signal delays (0, 0), gain delays and
-        moving averages (1, 1), release filter at its steady state for unity, positions 0. The HF
-        limiter's detector fields are its own to clear. */
+        moving averages (1, 1), release filter at its steady state for unity, positions 0. */
     void reset() noexcept;
 
     /** Total delay of the signal: length + the latency-matching delay, in frames. */

@@ -24,17 +24,14 @@ struct Fill
 
 // Knee of the peak limiter: unity below -1.5 dB of the ceiling.
 constexpr double limiterKneeStartDb = -1.5;
-// Knee of the HF limiter's detector: unity below -6 dB of the ceiling.
-constexpr double levelKneeStartDb = -6.0;
 // The release filter's unit frequency is 1 / (this many seconds x the lookahead multiplier):
 // about 181.9 Hz at 1x, 90.95 Hz at 2x, 60.63 Hz at 3x.
 constexpr double releasePeriod = 0.0054975;
 // The largest lookahead multiplier.
 constexpr double largestLookahead = 3.0;
 
-inline void setKneeCurves (SoftKneeCurve& levelCurve, SoftKneeCurve& curve) noexcept
+inline void setKneeCurve (SoftKneeCurve& curve) noexcept
 {
-    levelCurve.set (1.0, std::exp (levelKneeStartDb * dbToGainFactor));
     curve.set (1.0, std::exp (limiterKneeStartDb * dbToGainFactor));
 }
 
@@ -144,22 +141,18 @@ void configure (Window& w, bool lowLatency, double rate, double lookahead)
     // quality then only moves values within the storage.
     const LookaheadLengths most = LookaheadLengths::largest (lowLatency, rate);
     w.holdRing.reserve (most.hold);
-    w.peakRing.reserve (most.hold);
     w.signalDelay.reserve (most.window);
     w.gainDelay.reserve (most.window);
     reserveSmoother (w.smoother, most.window);
-    reserveSmoother (w.levelSmoother, most.window);
     w.padSignal.reserve (most.pad);
     w.padGain.reserve (most.pad);
 
     const LookaheadLengths n = LookaheadLengths::forSetting (lowLatency, rate, lookahead);
     w.holdRing.resize (n.hold, unity.value);
-    w.peakRing.resize (n.hold, zero.value);
     w.signalDelay.resize (n.window, zero.value);
     w.gainDelay.resize (n.window, unity.value);
     w.length = n.window;
     setSmootherLength (w.smoother, n.window, 1.0);
-    setSmootherLength (w.levelSmoother, n.window, 0.0);
     designReleaseFilter (w.releaseFilter, std::min (lookahead, largestLookahead), rate);
     if (lowLatency)
     {

@@ -84,8 +84,7 @@ struct PeakLimiterState
     /** Stores the lookahead multiplier and configures the four windows for it. */
     void applyLookahead (double newLookahead);
 
-    /** Configures one window for a rate and a lookahead multiplier (LookaheadWindow::configure);
-        also used by the HF limiter for its detector window. */
+    /** Configures one window for a rate and a lookahead multiplier (LookaheadWindow::configure). */
     static void updateLookaheadWindow (LookaheadWindow& window, bool lowLatency, double rate, double lookaheadMultiplier);
 
     /** The module latency in frames at the chain rate: window length plus latency matching. */

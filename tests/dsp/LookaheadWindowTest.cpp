@@ -185,16 +185,14 @@ TEST (LookaheadWindow, ReconfiguringUnchangedKeepsState)
 // Every piece of storage a lookahead change could touch.
 std::vector<const void*> storageOf (const LookaheadWindow& w)
 {
-    return { w.holdRing.ring.data,   w.holdRing.blockExtremes, w.peakRing.ring.data,     w.peakRing.blockExtremes,
-             w.signalDelay.data,     w.gainDelay.data,         w.smoother[0].entries,    w.smoother[1].entries,
-             w.levelSmoother[0].entries, w.levelSmoother[1].entries, w.padSignal.data,  w.padGain.data };
+    return { w.holdRing.ring.data,  w.holdRing.blockMinima, w.signalDelay.data, w.gainDelay.data,
+             w.smoother[0].entries, w.smoother[1].entries,    w.padSignal.data,   w.padGain.data };
 }
 
 std::vector<const void*> storageOf (const ChannelLookaheadWindow& w)
 {
-    return { w.holdRing.ring.data, w.holdRing.blockExtremes, w.peakRing.ring.data, w.peakRing.blockExtremes,
-             w.signalDelay.data,   w.gainDelay.data,         w.smoother.windowA.ring, w.smoother.windowB.ring,
-             w.levelSmoother.windowA.ring, w.levelSmoother.windowB.ring, w.padSignal.data, w.padGain.data };
+    return { w.holdRing.ring.data,     w.holdRing.blockMinima,  w.signalDelay.data, w.gainDelay.data,
+             w.smoother.windowA.ring, w.smoother.windowB.ring, w.padSignal.data,   w.padGain.data };
 }
 
 TEST (LookaheadWindow, LookaheadChangeAfterRateSetupTakesNoMemory)

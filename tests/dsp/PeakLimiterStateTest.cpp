@@ -403,10 +403,9 @@ std::vector<const void*> storageOf (const PeakLimiterState& pl)
 {
     std::vector<const void*> all;
     for (const auto& w : pl.windows)
-        for (const void* p : { (const void*) w.holdRing.ring.data, (const void*) w.holdRing.blockExtremes,
-                               (const void*) w.peakRing.ring.data, (const void*) w.signalDelay.data,
-                               (const void*) w.gainDelay.data, (const void*) w.smoother[0].entries,
-                               (const void*) w.smoother[1].entries, (const void*) w.levelSmoother[1].entries,
+        for (const void* p : { (const void*) w.holdRing.ring.data, (const void*) w.holdRing.blockMinima,
+                               (const void*) w.signalDelay.data, (const void*) w.gainDelay.data,
+                               (const void*) w.smoother[0].entries, (const void*) w.smoother[1].entries,
                                (const void*) w.padSignal.data, (const void*) w.padGain.data })
             all.push_back (p);
     return all;

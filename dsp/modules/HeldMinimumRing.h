@@ -7,33 +7,26 @@
 
 namespace vantel
 {
-/** Which end a HeldExtremeRing keeps. */
-enum class HeldExtreme
+/** The last `length` frames of one or two lanes with their lane-wise minimum, kept by groups of
+    8 slots so that a push costs one group of 8 comparisons plus one pass over the groups, instead
+    of a pass over the whole ring. Ring slots from the length up to the next multiple of 8 hold
+    the largest finite double, so that they never win. Storage can be reserved ahead like
+    WindowRing's. */
+template <int Lanes>
+struct HeldMinimumRing
 {
-    minimum,
-    maximum
-};
-
-/** The last `length` frames of one or two lanes with their lane-wise minimum (or maximum), kept
-    by groups of 8 slots so that a push costs one group of 8 comparisons plus one pass over the
-    groups, instead of a pass over the whole ring. Ring slots from the length up to the next
-    multiple of 8 hold the largest (for a minimum) or lowest (for a maximum) finite double, so
-    that they never win. Storage can be reserved ahead like WindowRing's. */
-template <int Lanes, HeldExtreme Kind>
-struct HeldExtremeRing
-{
-    /** The value that never wins: the largest double for a minimum, the lowest for a maximum. */
-    static constexpr double neutral = Kind == HeldExtreme::minimum ? DBL_MAX : -DBL_MAX;
+    /** The value that never wins a minimum. */
+    static constexpr double neutral = DBL_MAX;
 
     WindowRing<Lanes> ring;
-    double* blockExtremes = nullptr;  // group b, lane l at [Lanes * b + l]: extreme of slots 8b .. 8b + 7
-    uint32_t blockCount = 0;          // ceil(length / 8)
-    uint32_t blockCapacity = 0;       // groups of storage in blockExtremes
+    double* blockMinima = nullptr;  // group b, lane l at [Lanes * b + l]: minimum of slots 8b .. 8b + 7
+    uint32_t blockCount = 0;        // ceil(length / 8)
+    uint32_t blockCapacity = 0;     // groups of storage in blockMinima
 
-    HeldExtremeRing() = default;
-    ~HeldExtremeRing() { freeAlignedBlock (blockExtremes); }
-    HeldExtremeRing (const HeldExtremeRing&) = delete;
-    HeldExtremeRing& operator= (const HeldExtremeRing&) = delete;
+    HeldMinimumRing() = default;
+    ~HeldMinimumRing() { freeAlignedBlock (blockMinima); }
+    HeldMinimumRing (const HeldMinimumRing&) = delete;
+    HeldMinimumRing& operator= (const HeldMinimumRing&) = delete;
 
     /** Makes room for lengths up to maxLength; the contents stay. */
     void reserve (uint32_t maxLength)
@@ -44,9 +37,9 @@ struct HeldExtremeRing
             return;
         double* bigger = allocateAligned<double> (static_cast<std::size_t> (needed) * Lanes);
         for (uint32_t i = 0; i < blockCount * Lanes; ++i)
-            bigger[i] = blockExtremes[i];
-        freeAlignedBlock (blockExtremes);
-        blockExtremes = bigger;
+            bigger[i] = blockMinima[i];
+        freeAlignedBlock (blockMinima);
+        blockMinima = bigger;
         blockCapacity = needed;
     }
 
@@ -71,39 +64,33 @@ struct HeldExtremeRing
         ring.fillWith (value);
         for (uint32_t b = 0; b < blockCount; ++b)
             for (int lane = 0; lane < Lanes; ++lane)
-                blockExtremes[b * Lanes + lane] = value[lane];
+                blockMinima[b * Lanes + lane] = value[lane];
     }
 
-    /** Overwrites the oldest frame with `frame` and writes the lane-wise extreme of the last
-        `length` frames to `extreme` (which may alias `frame`). A ring of length 0 holds nothing:
-        its minimum passes the frame through, its maximum is 0. */
-    void push (const double* frame, double* extreme) noexcept
+    /** Overwrites the oldest frame with `frame` and writes the lane-wise minimum of the last
+        `length` frames to `minimum` (which may alias `frame`). A ring of length 0 passes the
+        frame through. */
+    void push (const double* frame, double* minimum) noexcept
     {
         if (ring.length == 0)
         {
             for (int lane = 0; lane < Lanes; ++lane)
-                extreme[lane] = Kind == HeldExtreme::minimum ? frame[lane] : 0.0;
+                minimum[lane] = frame[lane];
             return;
         }
         refreshBlock (ring.write (frame) / 8);
         double result[Lanes];
         for (int lane = 0; lane < Lanes; ++lane)
-            result[lane] = blockExtremes[lane];
+            result[lane] = blockMinima[lane];
         for (uint32_t b = 1; b < blockCount; ++b)
             for (int lane = 0; lane < Lanes; ++lane)
-                result[lane] = pick (result[lane], blockExtremes[b * Lanes + lane]);
+                result[lane] = pick (result[lane], blockMinima[b * Lanes + lane]);
         for (int lane = 0; lane < Lanes; ++lane)
-            extreme[lane] = result[lane];
+            minimum[lane] = result[lane];
     }
 
 private:
-    static double pick (double a, double b) noexcept
-    {
-        if constexpr (Kind == HeldExtreme::minimum)
-            return b < a ? b : a;
-        else
-            return b > a ? b : a;
-    }
+    static double pick (double a, double b) noexcept { return b < a ? b : a; }
 
     void refreshBlock (uint32_t b) noexcept
     {
@@ -113,7 +100,7 @@ private:
             double e = slot[lane];
             for (int k = 1; k < 8; ++k)
                 e = pick (e, slot[k * Lanes + lane]);
-            blockExtremes[b * Lanes + lane] = e;
+            blockMinima[b * Lanes + lane] = e;
         }
     }
 };
