@@ -41,7 +41,11 @@ inline void reserveSmoother (StereoMovingAverage (&s)[2], uint32_t maxWindow)
     s[0].reserve (maxWindow / 2 + 1);
     s[1].reserve (maxWindow / 2 + 1 + maxWindow % 2);
 }
-inline void reserveSmoother (MovingAveragePair& s, uint32_t maxWindow) { s.reserve (maxWindow); }
+inline void reserveSmoother (MovingAveragePair& s, uint32_t maxWindow)
+{
+    s.a.ring.reserve (maxWindow / 2 + 1);
+    s.b.ring.reserve (maxWindow / 2 + 1 + maxWindow % 2);
+}
 
 inline void setSmootherLength (StereoMovingAverage (&s)[2], uint32_t u, double fill)
 {
@@ -55,7 +59,17 @@ inline void fillSmoother (StereoMovingAverage (&s)[2], double value) noexcept
     s[0].fillWith (value, value);
     s[1].fillWith (value, value);
 }
-inline void fillSmoother (MovingAveragePair& s, double value) noexcept { s.fillWith (value); }
+inline void fillSmoother (MovingAveragePair& s, double value) noexcept
+{
+    for (MovingAveragePair::Window* w : { &s.a, &s.b })
+    {
+        std::fill (w->ring.begin(), w->ring.end(), value);
+        w->position = 0;
+        w->baseSum = static_cast<double> (w->ring.size()) * value;
+        w->freshSum = 0.0;
+        w->count = 0;
+    }
+}
 
 inline void smooth (StereoMovingAverage (&s)[2], double* frame) noexcept
 {

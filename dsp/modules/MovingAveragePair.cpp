@@ -1,63 +1,67 @@
 #include "dsp/modules/MovingAveragePair.h"
 
-#include "dsp/core/AlignedMemory.h"
-
 #include <algorithm>
 
 namespace vantel
 {
-MovingAveragePair::Window::~Window() { freeAlignedBlock (ring); }
-
-void MovingAveragePair::Window::reserve (uint32_t maxSize)
+void MovingAveragePair::Window::setLength (uint32_t length, double fill)
 {
-    if (maxSize <= capacity)
+    if (length == ring.size())
         return;
-    double* bigger = allocateAligned<double> (maxSize);
-    std::copy (ring, ring + size, bigger);
-    freeAlignedBlock (ring);
-    ring = bigger;
-    capacity = maxSize;
-}
-
-void MovingAveragePair::Window::setSize (uint32_t newSize, double fill)
-{
-    if (newSize == size)
-        return;
-    reserve (newSize);
-    if (newSize > size)
-        std::fill (ring + size, ring + newSize, 0.0);
-    size = newSize;
-    inverseLength = 1.0 / static_cast<double> (newSize);
-    if (position >= newSize)
+    ring.resize (length, 0.0);
+    inverseLength = length > 0 ? 1.0 / length : 0.0;
+    if (position >= length)
         position = 0;
     if (fill != 0.0)
-        fillWith (fill);
+    {
+        std::fill (ring.begin(), ring.end(), fill);
+        position = 0;
+        baseSum = length * fill;
+        freshSum = 0.0;
+        count = 0;
+    }
 }
 
-void MovingAveragePair::Window::fillWith (double value) noexcept
+double MovingAveragePair::Window::process (double x) noexcept
 {
-    std::fill (ring, ring + size, value);
+    const auto length = static_cast<uint32_t> (ring.size());
+    if (length == 0)
+        return x;
+    freshSum += x;
+    baseSum -= ring[position];
+    ring[position] = x;
+    // ">=" rather than "==": after the window shrank, the count may already lie beyond the new
+    // length, and the sums must still be rebased.
+    if (++count >= static_cast<int32_t> (length))
+    {
+        baseSum = freshSum;
+        freshSum = 0.0;
+        count = 0;
+    }
+    const double y = (baseSum + freshSum) * inverseLength;
+    if (++position == length)
+        position = 0;
+    return y;
+}
+
+void MovingAveragePair::Window::reset() noexcept
+{
+    std::fill (ring.begin(), ring.end(), 0.0);
     position = 0;
-    baseSum = size * value;
     freshSum = 0.0;
+    baseSum = 0.0;
     count = 0;
-}
-
-void MovingAveragePair::reserve (uint32_t maxLength)
-{
-    windowA.reserve (maxLength / 2 + 1);
-    windowB.reserve (maxLength / 2 + maxLength % 2 + 1);
 }
 
 void MovingAveragePair::setLength (uint32_t n, double fill)
 {
-    windowA.setSize (n / 2 + 1, fill);
-    windowB.setSize (n / 2 + n % 2 + 1, fill);
+    a.setLength (n / 2 + 1, fill);
+    b.setLength (n / 2 + n % 2 + 1, fill);
 }
 
-void MovingAveragePair::fillWith (double value) noexcept
+void MovingAveragePair::reset() noexcept
 {
-    windowA.fillWith (value);
-    windowB.fillWith (value);
+    a.reset();
+    b.reset();
 }
 } // namespace vantel

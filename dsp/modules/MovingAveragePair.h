@@ -1,73 +1,41 @@
 #pragma once
+
 #include <cstdint>
+#include <vector>
 
 namespace vantel
 {
-/** Two running-mean windows in series (the output of A feeds B): for a length n the windows
-    hold floor(n/2) + 1 and floor(n/2) + (n mod 2) + 1 values, together an (n + 1)-tap
-    triangular (or trapezoidal) mean. Each window rebases its sum on a freshly accumulated one
-    every window length, so rounding errors do not build up. Storage can be reserved ahead, so
-    that a length change within it (a lookahead change while audio runs) takes no memory. */
+/** Two running means in series (together a triangular or trapezoidal mean). Each window keeps
+    its sum incrementally and, every window length, replaces it with a freshly accumulated one so
+    that rounding errors cannot build up. A window of length 0 passes its input through. */
 struct MovingAveragePair
 {
-    /** One running-mean window. */
     struct Window
     {
-        double* ring = nullptr;      // the last `size` inputs
-        uint32_t position = 0;       // next slot
-        double inverseLength = 0.0;  // 1 / size
-        double freshSum = 0.0;       // sum of the values entered since the last rebase
-        double baseSum = 0.0;        // rebased sum, from which leaving values are subtracted
-        int32_t count = 0;           // values entered since the last rebase
-        uint32_t size = 0;           // window length
-        uint32_t capacity = 0;       // slots of storage
+        std::vector<double> ring; ///< its size is the window length
+        uint32_t position = 0;    ///< next slot
+        double inverseLength = 0.0;
+        double freshSum = 0.0; ///< sum of the values entered since the last rebase
+        double baseSum = 0.0;  ///< the rebased sum, from which leaving values are subtracted
+        int32_t count = 0;     ///< values entered since the last rebase
 
-        Window() = default;
-        ~Window();
-        Window (const Window&) = delete;
-        Window& operator= (const Window&) = delete;
-
-        void reserve (uint32_t maxSize);
-        void setSize (uint32_t newSize, double fill);
-        void fillWith (double value) noexcept;
-
-        double process (double x) noexcept
-        {
-            if (size == 0)
-                return x;
-            freshSum += x;
-            baseSum -= ring[position];
-            ring[position] = x;
-            // At or beyond, not only at: a resize that keeps the sums can leave the count past
-            // the new size, and an exact test would then never rebase again.
-            if (++count >= static_cast<int32_t> (size))
-            {
-                baseSum = freshSum;
-                freshSum = 0.0;
-                count = 0;
-            }
-            const double mean = (baseSum + freshSum) * inverseLength;
-            if (++position == size)
-                position = 0;
-            return mean;
-        }
+        void setLength (uint32_t length, double fill);
+        double process (double x) noexcept;
+        void reset() noexcept;
     };
 
-    Window windowA;
-    Window windowB;
+    Window a;
+    Window b;
 
-    /** Makes room for lengths up to maxLength; the contents stay. */
-    void reserve (uint32_t maxLength);
-
-    /** Sets the window lengths for n (see above). A window whose length is unchanged is left as
-        it is; a changed one keeps its slots (new ones 0) and, when fill is not 0, has every slot
-        set to fill and its sums restarted from them. */
+    /** Sets the windows for an (n + 1)-tap mean: floor(n/2) + 1 and ceil(n/2) + 1 samples. A
+        window whose length changes is filled with `fill` when it is not 0; with fill 0 its sums
+        become exact again within two window lengths. Allocates when a window grows. */
     void setLength (uint32_t n, double fill);
 
-    /** Every slot of both windows `value`, positions 0, sums restarted from them. */
-    void fillWith (double value) noexcept;
+    /** One sample through both windows; returns the output of the second. */
+    double process (double x) noexcept { return b.process (a.process (x)); }
 
-    /** Pushes x through both windows and returns the output of the second. */
-    double process (double x) noexcept { return windowB.process (windowA.process (x)); }
+    /** Empties both windows (all slots 0, sums and counters 0); lengths stay. */
+    void reset() noexcept;
 };
 } // namespace vantel

@@ -192,7 +192,7 @@ std::vector<const void*> storageOf (const LookaheadWindow& w)
 std::vector<const void*> storageOf (const ChannelLookaheadWindow& w)
 {
     return { w.holdRing.ring.data,     w.holdRing.blockMinima,  w.signalDelay.data, w.gainDelay.data,
-             w.smoother.windowA.ring, w.smoother.windowB.ring, w.padSignal.data,   w.padGain.data };
+             w.smoother.a.ring.data(), w.smoother.b.ring.data(), w.padSignal.data,   w.padGain.data };
 }
 
 TEST (LookaheadWindow, LookaheadChangeAfterRateSetupTakesNoMemory)
@@ -315,8 +315,8 @@ TEST (MovingAverages, PairLengthsAndFill)
     {
         MovingAveragePair pair;
         pair.setLength (c.n, 0.0);
-        EXPECT_EQ (pair.windowA.size, c.a);
-        EXPECT_EQ (pair.windowB.size, c.b);
+        EXPECT_EQ (pair.a.ring.size(), c.a);
+        EXPECT_EQ (pair.b.ring.size(), c.b);
     }
     MovingAveragePair pair;
     pair.setLength (13, 0.5);
