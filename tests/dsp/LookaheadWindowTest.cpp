@@ -61,6 +61,7 @@ TEST (LookaheadWindow, LengthsForRatesAndLookaheads)
         { 44100, false, 1.0, 6, 28, 18 },    { 44100, false, 3.0, 18, 84, 18 },   { 96000, false, 2.0, 26, 121, 39 },
         { 352800, false, 2.0, 95, 445, 143 }, { 44100, true, 1.0, 6, 28, 6 },     { 44100, true, 3.0, 6, 28, 6 },
         { 22050, true, 2.0, 3, 14, 3 },
+        { 7000, true, 1.0, 1, 5, 1 },  // u = 1: moving averages of 1 and 2
     };
     for (const auto& c : cases)
     {
