@@ -1,0 +1,17 @@
+#include "dsp/modules/ChannelReleaseSmoother.h"
+
+#include "dsp/modules/PeakLimiterSteps.h"
+
+namespace vantel
+{
+void ChannelReleaseSmoother::process (const MonoSampleBlock& gainDb, MonoSampleBlock& gains) noexcept
+{
+    peak_limiter_steps::runReleasePath<1> (*this, gainDb, gains, &x1, &y1);
+}
+
+void ChannelReleaseSmoother::reset() noexcept
+{
+    x1 = y1 = 0.0;
+    preSmoother.reset();
+}
+} // namespace vantel

@@ -1,0 +1,77 @@
+#include "dsp/modules/LookaheadWindow.h"
+
+#include "dsp/modules/LookaheadWindowSteps.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace vantel
+{
+namespace
+{
+// The hold time base of one lookahead unit, in seconds.
+constexpr double holdTimeBase = 0.0001344;
+// Hold span in units of the window length; one unit in the last place above 4.6875.
+constexpr double holdSpanFactor = 4.687500000000001;
+// The window latency every lookahead setting is padded to: holdTimeBase x 3 in double precision,
+// so that the pad is never negative.
+constexpr double matchedLatencyTime = 0.00040319999999999993;
+} // namespace
+
+LookaheadLengths LookaheadLengths::forSetting (bool lowLatency, double rate, double lookahead) noexcept
+{
+    const double k = std::min (lookahead, lookahead_steps::largestLookahead);
+    const double t = lowLatency ? holdTimeBase : holdTimeBase * k;
+    LookaheadLengths n {};
+    n.window = static_cast<uint32_t> (std::ceil (t * rate));
+    n.hold = static_cast<uint32_t> (std::ceil (t * holdSpanFactor * rate));
+    if (! lowLatency)
+    {
+        const auto matched = static_cast<uint32_t> (std::ceil (matchedLatencyTime * rate));
+        n.pad = matched > n.window ? matched - n.window : 0;
+    }
+    return n;
+}
+
+LookaheadLengths LookaheadLengths::largest (bool lowLatency, double rate) noexcept
+{
+    LookaheadLengths most {};
+    for (double k = 1.0; k <= lookahead_steps::largestLookahead; k += 1.0)
+    {
+        const LookaheadLengths n = forSetting (lowLatency, rate, k);
+        most.window = std::max (most.window, n.window);
+        most.hold = std::max (most.hold, n.hold);
+        most.pad = std::max (most.pad, n.pad);
+    }
+    return most;
+}
+
+LookaheadWindow::LookaheadWindow()
+{
+    lookahead_steps::setKneeCurve (curve);
+    // Until the first configuration the window passes its gains unchanged.
+    releaseFilter.setPassThrough();
+}
+
+void LookaheadWindow::configure (bool lowLatency, double rate, double lookahead)
+{
+    lookahead_steps::configure (*this, lowLatency, rate, lookahead);
+}
+
+void LookaheadWindow::processGains (SampleBlock& signal, SampleBlock& gains) noexcept
+{
+    lookahead_steps::processGains (*this, signal, gains);
+}
+
+void LookaheadWindow::padDelay (SampleBlock& signal, SampleBlock& gains) noexcept
+{
+    lookahead_steps::padDelay (*this, signal, gains);
+}
+
+void LookaheadWindow::delayOnly (SampleBlock& signal, SampleBlock& gains) noexcept
+{
+    lookahead_steps::delayOnly (*this, signal, gains);
+}
+
+void LookaheadWindow::reset() noexcept { lookahead_steps::reset (*this); }
+} // namespace vantel

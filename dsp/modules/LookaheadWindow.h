@@ -1,0 +1,83 @@
+#pragma once
+#include "dsp/core/BiquadFilter.h"
+#include "dsp/core/SampleBlock.h"
+#include "dsp/modules/HeldMinimumRing.h"
+#include "dsp/modules/SoftKneeCurve.h"
+#include "dsp/modules/StereoMovingAverage.h"
+#include "dsp/modules/WindowRing.h"
+
+#include <cstdint>
+
+namespace vantel
+{
+/** Lengths of a lookahead window, in frames at the chain rate. */
+struct LookaheadLengths
+{
+    uint32_t window;  // u: the signal delay and the smoothing span
+    uint32_t hold;    // h: the span over which the lowest gain is held
+    uint32_t pad;     // P: the latency-matching delay, so that u + P is the same for every lookahead
+
+    /** The lengths for a chain rate and a lookahead multiplier (1, 2 or 3; larger values count
+        as 3). With `lowLatency` the window is the 1x one whatever the multiplier, and there is
+        no latency-matching delay. */
+    static LookaheadLengths forSetting (bool lowLatency, double rate, double lookahead) noexcept;
+
+    /** The largest of each length over the three lookahead multipliers. */
+    static LookaheadLengths largest (bool lowLatency, double rate) noexcept;
+};
+
+/** Two-lane lookahead window of the peak limiter.
+
+    The limiter computes a gain for each incoming frame; the window turns that sequence into a
+    gain curve that reaches its lowest value exactly when the frame that demanded it leaves the
+    window's signal delay: the gain is held at the minimum over the hold span, smoothed by a
+    triangular kernel of u + 1 taps (two moving averages in series), and its recovery softened by
+    a release-only Bessel low-pass. A latency-matching delay (padSignal, padGain) makes the total
+    delay u + P independent of the lookahead setting.
+
+    Storage is reserved for the largest lookahead whenever the window is configured, so that a
+    later change of the lookahead at the same rate (made while audio runs) takes no memory. */
+struct LookaheadWindow
+{
+    static constexpr int lanes = 2;
+
+    SoftKneeCurve curve;       // the peak limiter's knee (ceiling 1, knee from -1.5 dB)
+    HeldMinimumRing<2> holdRing;  // the last h gains, with their block minima
+    WindowRing<2> signalDelay;  // delays the signal by `length` frames; filled with (0, 0)
+    WindowRing<2> gainDelay;    // delays unsmoothed gains by `length` frames (delayOnly); filled with (1, 1)
+    uint32_t length = 0;        // u
+    StereoMovingAverage smoother[2];       // floor(u/2) + 1 and floor(u/2) + 1 + (u mod 2); filled with (1, 1)
+    StereoBiquad releaseFilter;            // second-order Bessel low-pass acting only on a rising gain
+    WindowRing<2> padSignal;  // latency-matching delay of the signal; filled with (0, 0)
+    WindowRing<2> padGain;    // latency-matching delay of the gains; filled with (1, 1)
+
+    /** Empty rings, the knee curve set. */
+    LookaheadWindow();
+
+    /** Configures the window for a chain rate and a lookahead multiplier (1.0, 2.0 or 3.0):
+        ring lengths (newest contents kept), moving-average lengths (re-initialised to unity only
+        when a length changes), release-filter coefficients and the latency-matching delay.
+        Storage is first reserved for the largest lookahead at this rate, so reconfiguring for
+        another lookahead at the same rate and quality takes no memory. An unchanged rate and
+        lookahead leaves every state as it was. */
+    void configure (bool lowLatency, double rate, double lookahead);
+
+    /** Turns the n gains (lane pairs) in place into the window's gain curve and delays the n
+        frames of `signal` in place by `length`. */
+    void processGains (SampleBlock& signal, SampleBlock& gains) noexcept;
+
+    /** Delays both blocks in place through the latency-matching delays. */
+    void padDelay (SampleBlock& signal, SampleBlock& gains) noexcept;
+
+    /** Delays the gains through gainDelay and the signal through signalDelay (no hold, smoothing
+        or release filter), then padDelay. */
+    void delayOnly (SampleBlock& signal, SampleBlock& gains) noexcept;
+
+    /** Silence with unity gain: hold ring and minima (1, 1), signal delays (0, 0), gain delays and
+        moving averages (1, 1), release filter at its steady state for unity, positions 0. */
+    void reset() noexcept;
+
+    /** Total delay of the signal: length + the latency-matching delay, in frames. */
+    uint32_t latency() const noexcept { return length + padSignal.length; }
+};
+} // namespace vantel

@@ -1,0 +1,558 @@
+#pragma once
+// The peak limiter's steps, written once over the lane count: PeakLimiterState (two lanes) and
+// ChannelPeakLimiterState (one lane) differ only in lane linking and in how they measure their
+// level. Included only by the two limiters' sources.
+#include "dsp/core/EngineConstants.h"
+#include "dsp/core/SampleBlock.h"
+#include "dsp/core/StereoPair.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+namespace vantel::peak_limiter_steps
+{
+// Crossover of the three bands.
+constexpr double lowCrossoverHz = 162.0;
+constexpr double highCrossoverHz = 6410.0;
+// Scale of the mid band, 1 - 162/6410, with which the analog responses of the three bands add
+// up to exactly 1.
+constexpr double midBandScale = 0.9747269890795632;
+// Bessel smoothers of the low, mid and high band envelopes (one-pole in Eco).
+constexpr double envelopeHz[3] = { 16.666666666666668, 25.0, 50.0 };
+// Pre-smoothers (-3 dB points) of the band release paths and of the wideband slow, medium and
+// fast release paths.
+constexpr double bandPreSmootherHz[3] = { 50.0, 250.0, 500.0 };
+constexpr double widebandPreSmootherHz[3] = { 33.333333333333336, 200.0, 500.0 };
+// The release low-passes lie at 1 / (divisor x release time).
+constexpr double releaseTimeDivisor[3] = { 10.0, 2.5, 1.0 };
+// Bessel smoother of the wideband gains when the windows do not hold them (brickwall off).
+constexpr double postSmootherHz = 1000.0;
+// Level signal: 0.5 ms low-pass, and a 0.3 s fall.
+constexpr double levelFilterHz = 318.30988618379064;
+constexpr double levelReleaseHz = 0.5305164769729844;
+// Length of the crossfade between the structures, in seconds.
+constexpr double bandSwitchSeconds = 0.3;
+// The limit lies this factor (about 0.052 dB) below the set threshold.
+constexpr double thresholdMargin = 1.006;
+// Shortest release setting, in ms; at it the release paths are left out.
+constexpr double minimumReleaseMs = 1.0;
+// exp(-3 dB): the widest blend of the soft minimum, and the offset of the per-band thresholds
+// when neither brickwall nor release is active.
+constexpr double minus3dbGain = 0.7079457843841379;
+// Band solve: Newton iterations at most, step at which it stops, smallest band weight.
+constexpr int maxNewtonSteps = 10;
+constexpr double newtonTolerance = 1e-8;
+constexpr double minimumBandWeight = 0.01;
+
+// ----------------------------------------------------------------------------------------------
+// Filter designs: bilinear transform with prewarping at the chain rate; a design at or above
+// half the rate is the identity. Each works on any section with the named coefficient fields.
+
+/** Tangent K = tan(pi f / fs) of the bilinear transform, or 0 when f / fs >= 0.5. */
+inline double prewarp (double hz, double rate) noexcept
+{
+    const double f = hz / rate;
+    return f < 0.5 ? std::tan (f * (2.0 * pi) * 0.5) : 0.0;
+}
+
+template <typename OnePole>
+void designLowPass (OnePole& s, double hz, double rate) noexcept
+{
+    const double k = prewarp (hz, rate);
+    if (k == 0.0)
+    {
+        s.b0 = 1.0;
+        s.b1 = s.c1 = 0.0;
+        return;
+    }
+    const double a = 1.0 / k;
+    s.b0 = s.b1 = 1.0 / (1.0 + a);
+    s.c1 = -(1.0 - a) / (1.0 + a);
+}
+
+/** One minus the low-pass at the same frequency. */
+template <typename OnePole>
+void designHighPass (OnePole& s, double hz, double rate) noexcept
+{
+    if (prewarp (hz, rate) == 0.0)
+    {
+        s.b0 = 1.0;
+        s.b1 = s.c1 = 0.0;
+        return;
+    }
+    designLowPass (s, hz, rate);
+    const double b0 = s.b0;
+    s.b0 = 1.0 - b0;
+    s.b1 = -b0 - s.c1;
+}
+
+/** The mid band: the 162 Hz high-pass times the 6410 Hz low-pass, numerator scaled. */
+template <typename Biquad>
+void designMidBand (Biquad& s, double rate) noexcept
+{
+    struct
+    {
+        double b0, b1, c1;
+    } h {}, l {};
+    designHighPass (h, lowCrossoverHz, rate);
+    designLowPass (l, highCrossoverHz, rate);
+    s.b0 = midBandScale * h.b0 * l.b0;
+    s.b1 = midBandScale * (h.b0 * l.b1 + h.b1 * l.b0);
+    s.b2 = midBandScale * h.b1 * l.b1;
+    s.a0 = 1.0;
+    s.c1 = h.c1 + l.c1;
+    s.c2 = -h.c1 * l.c1;
+}
+
+/** Third-order Bessel low-pass 15 / (s^3 + 6s^2 + 15s + 15), its -3 dB point mapped to hz. */
+template <typename ThirdOrder>
+void designBessel3 (ThirdOrder& s, double hz, double rate) noexcept
+{
+    // -3 dB frequency of the prototype.
+    constexpr double prototypeCorner = 1.7556723686812092;
+    const double k = prewarp (hz, rate);
+    if (k == 0.0)
+    {
+        s.b0 = 1.0;
+        s.b1 = s.b2 = s.b3 = s.c1 = s.c2 = s.c3 = 0.0;
+        s.a0 = 1.0;
+        return;
+    }
+    const double a = prototypeCorner / k;
+    const double a2 = a * a, a3 = a2 * a;
+    const double d0 = a3 + 6.0 * a2 + 15.0 * a + 15.0;
+    const double d1 = -3.0 * a3 - 6.0 * a2 + 15.0 * a + 45.0;
+    const double d2 = 3.0 * a3 - 6.0 * a2 - 15.0 * a + 45.0;
+    const double d3 = -a3 + 6.0 * a2 - 15.0 * a + 15.0;
+    s.b0 = s.b3 = 15.0 / d0;
+    s.b1 = s.b2 = 45.0 / d0;
+    s.a0 = 1.0;
+    s.c1 = -d1 / d0;
+    s.c2 = -d2 / d0;
+    s.c3 = -d3 / d0;
+}
+
+// ----------------------------------------------------------------------------------------------
+// Lane-generic helpers.
+
+inline double laneOf (const StereoPair& p, int lane) noexcept { return lane == 0 ? p.left : p.right; }
+inline double laneOf (double v, int) noexcept { return v; }
+
+template <typename Section>
+void filterBlock (Section& s, SampleBlock& b) noexcept { s.processInPlace (b); }
+template <typename Section>
+void filterBlock (Section& s, MonoSampleBlock& b) noexcept { s.processInPlace (b.data, b.count); }
+
+/** A stereo section's lanes: input states 1, output states at the section's DC gain. */
+template <typename ThirdOrder>
+void setUnityState (ThirdOrder& s) noexcept
+{
+    const double dc = (s.b0 + s.b1 + s.b2 + s.b3) / (1.0 - s.c1 - s.c2 - s.c3);
+    s.x1 = s.x2 = s.x3 = { 1.0, 1.0 };
+    s.y1 = s.y2 = s.y3 = { dc, dc };
+}
+inline void setUnityStateMono (ThirdOrderSection& s) noexcept
+{
+    const double dc = (s.b0 + s.b1 + s.b2 + s.b3) / (1.0 - s.c1 - s.c2 - s.c3);
+    s.x1 = s.x2 = s.x3 = 1.0;
+    s.y1 = s.y2 = s.y3 = dc;
+}
+
+template <int L, typename Block>
+void linkLanes (Block& b, bool byMinimum) noexcept
+{
+    if constexpr (L == 2)
+    {
+        for (int32_t i = 0; i < b.count; ++i)
+        {
+            double* f = b.data + 2 * i;
+            const double v = byMinimum ? std::min (f[0], f[1]) : (f[0] + f[1]) * 0.5;
+            f[0] = f[1] = v;
+        }
+    }
+}
+
+/** Merges a release path r into g, value by value (see PeakLimiterState::combineGains). */
+inline double combineGain (bool eco, double r, double g) noexcept
+{
+    if (eco)
+        return std::min (r, g);
+    const double m = std::clamp (std::min (r, g), minus3dbGain, 1.0);
+    const double q = r / g;
+    if (m >= q)
+        return r;
+    if (q >= 2.0 - m)
+        return g;
+    return g * ((q + m) * (q + m) / 4.0 - q) / (m - 1.0);
+}
+
+template <int L, typename Block>
+void combineGains (bool eco, const Block& r, Block& g) noexcept
+{
+    for (int32_t i = 0; i < L * g.count; ++i)
+        g.data[i] = combineGain (eco, r.data[i], g.data[i]);
+}
+
+/** The band solve for one frame and lane: band gains that take from the summed band magnitudes
+    exactly the reduction the demand g asks, each band in proportion to its envelope share. */
+inline void solveBands (const double (&a)[3], const double (&envelope)[3], double g, double (&gains)[3]) noexcept
+{
+    gains[0] = gains[1] = gains[2] = 1.0;
+    const double e[3] = { std::max (envelope[0], 0.0), std::max (envelope[1], 0.0), std::max (envelope[2], 0.0) };
+    const double sum = a[0] + a[1] + a[2];
+    const double envelopeSum = e[0] + e[1] + e[2];
+    if (g == 1.0 || envelopeSum == 0.0)
+        return;
+    double w[3];
+    for (int b = 0; b < 3; ++b)
+        w[b] = std::max (minimumBandWeight, e[b] / envelopeSum);
+    double k = (1.0 - g) * sum / (w[0] * a[0] + w[1] * a[1] + w[2] * a[2]);
+    for (int step = 0; step < maxNewtonSteps; ++step)
+    {
+        double f = -g * sum, slope = 0.0;
+        for (int b = 0; b < 3; ++b)
+        {
+            const double d = 1.0 + w[b] * k;
+            f += a[b] / d;
+            slope -= w[b] * a[b] / (d * d);
+        }
+        const double delta = f / slope;
+        k -= delta;
+        if (std::fabs (delta) < newtonTolerance)
+            break;
+    }
+    if (! (k >= 0.0))
+        return;
+    for (int b = 0; b < 3; ++b)
+        gains[b] = 1.0 / (1.0 + w[b] * k);
+}
+
+/** ReleaseSmoother::process and its one-lane twin. */
+template <int L, typename Smoother, typename Block>
+void runReleasePath (Smoother& s, const Block& gainDb, Block& gains, double* x1, double* y1) noexcept
+{
+    Block x = gainDb;
+    filterBlock (s.preSmoother, x);
+    for (int32_t i = 0; i < x.count; ++i)
+        for (int lane = 0; lane < L; ++lane)
+        {
+            const double v = x.data[L * i + lane];
+            const double y = v < y1[lane] ? v : s.b0 * v + s.b1 * x1[lane] + s.c1 * y1[lane];
+            x1[lane] = v;
+            y1[lane] = y;
+            gains.data[L * i + lane] = std::exp (y * dbToGainFactor);
+        }
+}
+
+// ----------------------------------------------------------------------------------------------
+// Settings and rate setup shared by both limiters.
+
+template <typename State>
+void setRelease (State& s, double releaseMs, double chainRate) noexcept
+{
+    const double seconds = releaseMs / 1000.0;
+    for (int k = 0; k < 3; ++k)
+    {
+        const double hz = 1.0 / (releaseTimeDivisor[k] * seconds);
+        designLowPass (s.bandRelease[k], hz, chainRate);
+        designLowPass (s.widebandRelease[k], hz, chainRate);
+    }
+    s.releaseActive = releaseMs > minimumReleaseMs;
+}
+
+template <typename State>
+void setFocus (State& s, double focusDb) noexcept
+{
+    s.focus = std::exp (focusDb * dbToGainFactor);
+    s.inverseFocus = 1.0 / s.focus;
+}
+
+template <typename State>
+void setMultiband (State& s, bool on) noexcept
+{
+    s.multiband = on;
+    s.widebandTarget = ! on;
+}
+
+template <typename State>
+void setSampleRate (State& s, double rate, int32_t quality)
+{
+    s.sampleRate = rate;
+    s.lowLatency = quality == 3;
+    s.eco = quality == 0;
+    designLowPass (s.lowBand, lowCrossoverHz, rate);
+    designMidBand (s.midBand, rate);
+    designHighPass (s.highBand, highCrossoverHz, rate);
+    for (int b = 0; b < 3; ++b)
+    {
+        if (s.eco)
+            designLowPass (s.envelopeOnePole[b], envelopeHz[b], rate);
+        else
+            designBessel3 (s.envelopeSmoother[b], envelopeHz[b], rate);
+        designBessel3 (s.bandRelease[b].preSmoother, bandPreSmootherHz[b], rate);
+        designBessel3 (s.widebandRelease[b].preSmoother, widebandPreSmootherHz[b], rate);
+    }
+    designBessel3 (s.widebandPostSmoother, postSmootherHz, rate);
+    s.applyLookahead (s.lookahead);
+    s.bandSwitchLength = static_cast<int32_t> (std::floor (bandSwitchSeconds * rate + 0.5));
+    s.bandSwitchPosition = s.widebandTarget ? 0 : s.bandSwitchLength;
+}
+
+template <typename State>
+void resetCommon (State& s) noexcept
+{
+    for (auto& w : s.windows)
+        w.reset();
+    s.lowBand.reset();
+    s.midBand.reset();
+    s.highBand.reset();
+    for (int b = 0; b < 3; ++b)
+    {
+        s.envelopeSmoother[b].reset();
+        s.envelopeOnePole[b].reset();
+        s.bandRelease[b].reset();
+        s.widebandRelease[b].reset();
+    }
+    s.bandSwitchPosition = s.widebandTarget ? 0 : s.bandSwitchLength;
+}
+
+// ----------------------------------------------------------------------------------------------
+// Processing. `measureLevel (state, detectorBlock)` is the limiter's own level step.
+
+template <typename State, typename Block, typename MeasureLevel>
+void processWideband (State& s, Block& block, Block& gains, MeasureLevel measureLevel) noexcept
+{
+    constexpr int L = State::lanes;
+    const int32_t n = block.count;
+    auto& window = s.windows[3];
+
+    Block g, magnitude;
+    g.count = magnitude.count = n;
+    for (int32_t i = 0; i < n; ++i)
+        for (int lane = 0; lane < L; ++lane)
+        {
+            const double a = std::fabs (block.data[L * i + lane]);
+            magnitude.data[L * i + lane] = a;
+            g.data[L * i + lane] = window.curve.gain (a / laneOf (s.threshold, lane));
+        }
+    measureLevel (s, magnitude);
+
+    if (s.releaseActive)
+    {
+        Block db, release;
+        db.count = release.count = n;
+        for (int32_t i = 0; i < L * n; ++i)
+            db.data[i] = std::log (g.data[i]) * gainToDbFactor;
+        for (auto& path : s.widebandRelease)
+        {
+            path.process (db, release);
+            if constexpr (L == 2)
+                if (s.linked)
+                    linkLanes<L> (release, true);
+            combineGains<L> (s.eco, release, g);
+        }
+        if (s.brickwall)
+        {
+            window.processGains (block, g);
+            window.padDelay (block, g);
+        }
+        else
+        {
+            window.delayOnly (block, g);
+        }
+    }
+    else
+    {
+        window.processGains (block, g);
+        window.padDelay (block, g);
+        if (! s.brickwall)
+            filterBlock (s.widebandPostSmoother, g);
+    }
+
+    for (int32_t i = 0; i < L * n; ++i)
+        block.data[i] *= g.data[i];
+    gains = g;
+}
+
+template <typename State, typename Block, typename MeasureLevel>
+void processMultiband (State& s, Block& block, Block& gains, MeasureLevel measureLevel) noexcept
+{
+    constexpr int L = State::lanes;
+    const int32_t n = block.count;
+    const auto& curve = s.windows[0].curve;
+
+    Block band[3] = { block, block, block };
+    filterBlock (s.lowBand, band[0]);
+    filterBlock (s.midBand, band[1]);
+    filterBlock (s.highBand, band[2]);
+
+    Block magnitude[3], envelope[3], detector, demand;
+    detector.count = demand.count = n;
+    for (int b = 0; b < 3; ++b)
+    {
+        magnitude[b].count = envelope[b].count = n;
+        const double scale = b == 1 ? s.inverseFocus : 1.0;
+        for (int32_t i = 0; i < L * n; ++i)
+        {
+            magnitude[b].data[i] = std::fabs (band[b].data[i]);
+            envelope[b].data[i] = b == 1 ? magnitude[b].data[i] * scale : magnitude[b].data[i];
+        }
+    }
+
+    const bool useDemand = s.releaseActive || s.brickwall;
+    for (int32_t i = 0; i < n; ++i)
+        for (int lane = 0; lane < L; ++lane)
+        {
+            const int32_t v = L * i + lane;
+            if (useDemand)
+            {
+                detector.data[v] = magnitude[0].data[v] + magnitude[1].data[v] + magnitude[2].data[v];
+                demand.data[v] = curve.gain (detector.data[v] / laneOf (s.threshold, lane));
+            }
+            else
+            {
+                detector.data[v] = std::max (envelope[0].data[v], std::max (envelope[1].data[v], envelope[2].data[v]));
+            }
+        }
+    measureLevel (s, detector);
+
+    Block bandGain[3];
+    for (auto& gb : bandGain)
+        gb.count = n;
+
+    if (s.brickwall)
+    {
+        for (int b = 0; b < 3; ++b)
+        {
+            if (s.eco)
+                filterBlock (s.envelopeOnePole[b], envelope[b]);
+            else
+                filterBlock (s.envelopeSmoother[b], envelope[b]);
+            if constexpr (L == 2)
+                if (s.linked)
+                    linkLanes<L> (envelope[b], false);
+        }
+        for (int32_t v = 0; v < L * n; ++v)
+        {
+            const double a[3] = { magnitude[0].data[v], magnitude[1].data[v], magnitude[2].data[v] };
+            const double e[3] = { envelope[0].data[v], envelope[1].data[v], envelope[2].data[v] };
+            double solved[3];
+            solveBands (a, e, demand.data[v], solved);
+            for (int b = 0; b < 3; ++b)
+                bandGain[b].data[v] = solved[b];
+        }
+    }
+
+    if (s.releaseActive)
+    {
+        Block db, release;
+        db.count = release.count = n;
+        for (int32_t v = 0; v < L * n; ++v)
+            db.data[v] = std::log (demand.data[v]) * gainToDbFactor;
+        for (int b = 0; b < 3; ++b)
+        {
+            s.bandRelease[b].process (db, release);
+            if constexpr (L == 2)
+                if (s.linked)
+                    linkLanes<L> (release, true);
+            if (s.brickwall)
+            {
+                combineGains<L> (s.eco, release, bandGain[b]);
+                s.windows[b].processGains (band[b], bandGain[b]);
+                s.windows[b].padDelay (band[b], bandGain[b]);
+            }
+            else
+            {
+                bandGain[b] = release;
+                s.windows[b].delayOnly (band[b], bandGain[b]);
+            }
+        }
+    }
+    else
+    {
+        if (! s.brickwall)
+        {
+            // Each band limited on its own, 3 dB below the threshold.
+            for (int32_t i = 0; i < n; ++i)
+                for (int lane = 0; lane < L; ++lane)
+                {
+                    const int32_t v = L * i + lane;
+                    const double bandThreshold = laneOf (s.threshold, lane) * minus3dbGain;
+                    for (int b = 0; b < 3; ++b)
+                        bandGain[b].data[v] = curve.gain (envelope[b].data[v] / bandThreshold);
+                }
+        }
+        for (int b = 0; b < 3; ++b)
+        {
+            s.windows[b].processGains (band[b], bandGain[b]);
+            s.windows[b].padDelay (band[b], bandGain[b]);
+        }
+    }
+
+    for (int32_t v = 0; v < L * n; ++v)
+    {
+        block.data[v] = band[0].data[v] * bandGain[0].data[v] + band[1].data[v] * bandGain[1].data[v]
+                        + band[2].data[v] * bandGain[2].data[v];
+        gains.data[v] = (bandGain[0].data[v] + bandGain[1].data[v] + bandGain[2].data[v]) / 3.0;
+    }
+}
+
+/** The module core: the structure `multiband` selects in Eco; otherwise the crossfade between
+    the two structures, run only as far as the crossfade needs them. */
+template <typename State, typename Block>
+void processCrossfaded (State& s, Block& block, Block& gains) noexcept
+{
+    constexpr int L = State::lanes;
+    const int32_t n = block.count;
+    std::fill (gains.data, gains.data + L * n, 0.0);
+    gains.count = n;
+    if (s.eco)
+    {
+        if (s.multiband)
+            s.processMultiband (block, gains);
+        else
+            s.processWideband (block, gains);
+        return;
+    }
+
+    const bool widebandOnly = s.widebandTarget && s.bandSwitchPosition == 0;
+    const bool multibandOnly = ! s.widebandTarget && s.bandSwitchPosition == s.bandSwitchLength;
+
+    Block multi = block, wide = block, multiGain, wideGain;
+    multiGain.count = wideGain.count = n;
+    std::fill (multiGain.data, multiGain.data + L * n, 0.0);
+    std::fill (wideGain.data, wideGain.data + L * n, 0.0);
+    if (! widebandOnly)
+        s.processMultiband (multi, multiGain);
+    if (! multibandOnly)
+        s.processWideband (wide, wideGain);
+
+    if (widebandOnly)
+    {
+        multi = wide;
+        multiGain = wideGain;
+    }
+    else if (! multibandOnly)
+    {
+        const double length = static_cast<double> (s.bandSwitchLength);
+        for (int32_t i = 0; i < n; ++i)
+        {
+            const double w = static_cast<double> (s.bandSwitchPosition) / length;
+            for (int lane = 0; lane < L; ++lane)
+            {
+                const int32_t v = L * i + lane;
+                multi.data[v] = w * multi.data[v] + (1.0 - w) * wide.data[v];
+                multiGain.data[v] = w * multiGain.data[v] + (1.0 - w) * wideGain.data[v];
+            }
+            if (s.widebandTarget)
+                s.bandSwitchPosition = std::max (s.bandSwitchPosition - 1, 0);
+            else
+                s.bandSwitchPosition = std::min (s.bandSwitchPosition + 1, s.bandSwitchLength);
+        }
+    }
+    multi.count = wide.count = n;
+    block = multi;
+    gains = multiGain;
+}
+} // namespace vantel::peak_limiter_steps

@@ -1,0 +1,27 @@
+#pragma once
+#include "dsp/core/SampleBlock.h"
+#include "dsp/core/StereoPair.h"
+#include "dsp/core/ThirdOrderSection.h"
+
+namespace vantel
+{
+/** One release path of the stereo peak limiter, on gains in dB (one per lane): a third-order
+    Bessel pre-smoother, then a one-pole low-pass that acts only on a recovering gain; more
+    reduction is taken at once. */
+struct ReleaseSmoother
+{
+    // Release low-pass of the rising gain: y = b0 x + b1 x1 + c1 y1. The identity until the
+    // release setting designs it.
+    double b0 = 1.0, b1 = 0.0, c1 = 0.0;
+    StereoPair x1 { 0.0, 0.0 };  // previous input, dB
+    StereoPair y1 { 0.0, 0.0 };  // previous output, dB
+    StereoThirdOrderSection preSmoother;
+
+    /** Runs the path over the frames of `gainDb` (read only) and writes the linear gains to
+        `gains`, whose frame count the caller sets. */
+    void process (const SampleBlock& gainDb, SampleBlock& gains) noexcept;
+
+    /** Histories at 0 dB; the coefficients stay. */
+    void reset() noexcept;
+};
+} // namespace vantel

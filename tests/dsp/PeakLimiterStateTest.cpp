@@ -1,0 +1,437 @@
+#include "PeakLimiterTestSupport.h"
+
+#include "dsp/core/EngineConstants.h"
+#include "dsp/modules/PeakLimiterState.h"
+#include "dsp/modules/PeakLimiterSteps.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace
+{
+using namespace vantel;
+using peak_limiter_test::programme;
+using peak_limiter_test::runStereo;
+
+constexpr int32_t eco = 0, precise = 1, insane = 2, lowLatency = 3;
+
+double dbToLinear (double db) { return std::exp (db * dbToGainFactor); }
+
+struct LimiterSetup
+{
+    double rate = 48000.0;
+    int32_t quality = precise;
+    double lookahead = 1.0;
+    bool multiband = true;
+    bool brickwall = true;
+    double releaseMs = 50.0;
+    bool linked = true;
+    double thresholdDb = -6.0;
+};
+
+// A limiter as the engine leaves it after its rate setup, parameter handler and reset. Held on
+// the heap: the record is large.
+std::unique_ptr<PeakLimiterState> makeLimiter (const LimiterSetup& s)
+{
+    auto pl = std::make_unique<PeakLimiterState>();
+    pl->lookahead = s.lookahead;
+    pl->setMultiband (s.multiband);
+    pl->brickwall = s.brickwall;
+    pl->linked = s.linked;
+    pl->setThreshold (s.thresholdDb, 0.0, false);
+    pl->setFocus (0.0);
+    pl->setSampleRate (s.rate, s.quality);
+    pl->setRelease (s.releaseMs, s.rate);
+    pl->reset();
+    return pl;
+}
+
+std::vector<double> runLimiter (PeakLimiterState& pl, const std::vector<double>& input, std::vector<double>* gains = nullptr)
+{
+    return runStereo (input, [&pl] (SampleBlock& b, SampleBlock& g) { pl.process (b, g); }, gains);
+}
+
+double largestMagnitude (const std::vector<double>& x)
+{
+    double m = 0.0;
+    for (double v : x)
+        m = std::max (m, std::fabs (v));
+    return m;
+}
+
+TEST (PeakLimiter, BrickwallHoldsTheThreshold)
+{
+    // Programme-like material 12 dB over the threshold never comes out above it, in both
+    // structures, at every lookahead, at several chain rates and qualities.
+    const LimiterSetup base;
+    std::vector<LimiterSetup> cases;
+    for (double rate : { 44100.0, 96000.0, 192000.0 })
+        for (double lookahead : { 1.0, 2.0, 3.0 })
+            for (bool multiband : { false, true })
+            {
+                LimiterSetup s = base;
+                s.rate = rate;
+                s.lookahead = lookahead;
+                s.multiband = multiband;
+                cases.push_back (s);
+            }
+    for (int32_t quality : { eco, insane, lowLatency })
+        for (bool multiband : { false, true })
+        {
+            LimiterSetup s = base;
+            s.quality = quality;
+            s.multiband = multiband;
+            s.lookahead = 2.0;
+            cases.push_back (s);
+        }
+    for (double releaseMs : { 1.0, 5.0, 800.0 })
+        for (bool multiband : { false, true })
+        {
+            LimiterSetup s = base;
+            s.releaseMs = releaseMs;
+            s.multiband = multiband;
+            s.linked = false;
+            cases.push_back (s);
+        }
+
+    for (const LimiterSetup& s : cases)
+    {
+        SCOPED_TRACE (testing::Message() << s.rate << " Hz, quality " << s.quality << ", " << s.lookahead << "x, "
+                                         << (s.multiband ? "multiband" : "wideband") << ", release " << s.releaseMs);
+        auto pl = makeLimiter (s);
+        const double limit = dbToLinear (s.thresholdDb);
+        const auto input = programme (s.rate, 0.6, limit * dbToLinear (12.0));
+        const auto output = runLimiter (*pl, input);
+        EXPECT_LE (largestMagnitude (output), limit * (1.0 + 1e-12));
+        // ... and it limits rather than mutes: the loud parts come out near the threshold.
+        EXPECT_GT (largestMagnitude (output), limit * 0.9);
+    }
+}
+
+TEST (PeakLimiter, ImpulseComesOutAtTheReportedLatency)
+{
+    // A quiet impulse (below the knee, so every gain stays 1) comes out after exactly latency()
+    // frames; the wideband structure returns it unchanged.
+    for (int32_t quality : { eco, precise, lowLatency })
+        for (double rate : { 44100.0, 88200.0, 192000.0 })
+            for (double lookahead : { 1.0, 3.0 })
+                for (bool multiband : { false, true })
+                {
+                    LimiterSetup s;
+                    s.quality = quality;
+                    s.rate = rate;
+                    s.lookahead = lookahead;
+                    s.multiband = multiband;
+                    s.thresholdDb = 0.0;
+                    auto pl = makeLimiter (s);
+                    std::vector<double> input (2 * 400, 0.0);
+                    input[0] = input[1] = 0.5;
+                    const auto output = runLimiter (*pl, input);
+                    const auto latency = static_cast<std::size_t> (pl->latency());
+                    SCOPED_TRACE (testing::Message() << quality << " " << rate << " " << lookahead << " " << multiband);
+                    const uint32_t expected = quality == lowLatency ? static_cast<uint32_t> (std::ceil (0.0001344 * rate))
+                                                                    : static_cast<uint32_t> (std::ceil (0.00040319999999999993 * rate));
+                    EXPECT_EQ (latency, expected);
+                    for (std::size_t i = 0; i < latency; ++i)
+                        ASSERT_EQ (output[2 * i], 0.0) << i;
+                    if (multiband)
+                        EXPECT_GT (output[2 * latency], 0.1);
+                    else
+                        EXPECT_NEAR (output[2 * latency], 0.5, 1e-9);
+                }
+}
+
+TEST (PeakLimiter, ConstantAboveTheKneeSettlesAtTheLimit)
+{
+    // Release at its minimum: the knee demand alone, so a constant comes out at the lane's limit
+    // (the set threshold / 1.006) in both structures.
+    for (bool multiband : { false, true })
+    {
+        LimiterSetup s;
+        s.multiband = multiband;
+        s.releaseMs = 1.0;
+        s.thresholdDb = 0.0;
+        auto pl = makeLimiter (s);
+        std::vector<double> input (2 * 48000, 2.0);
+        const auto output = runLimiter (*pl, input);
+        EXPECT_NEAR (output.back(), 1.0 / 1.006, multiband ? 1e-6 : 1e-12) << multiband;
+    }
+}
+
+TEST (PeakLimiter, CombineGainsSoftMinimum)
+{
+    const double m3 = dbToLinear (-3.0);
+    struct Case
+    {
+        bool eco;
+        double r, g, expected;
+    };
+    const Case cases[] = {
+        { true, 0.5, 0.8, 0.5 },                    // Eco: the minimum
+        { true, 0.9, 0.6, 0.6 },
+        { false, 0.8, 0.8, 0.8 * (0.8 + 3.0) / 4.0 },  // equal gains: g (m + 3) / 4
+        { false, 1.0, 1.0, 1.0 },                   // no reduction: a hard minimum
+        { false, 0.3, 0.9, 0.3 },                   // r far below: r
+        { false, 0.9, 0.3, 0.3 },                   // g far below: g
+        { false, 0.5, 0.5, 0.5 * (m3 + 3.0) / 4.0 },  // the blend is at most 3 dB wide
+    };
+    for (const auto& c : cases)
+    {
+        SampleBlock r {}, g {};
+        r.count = g.count = 1;
+        r.data[0] = r.data[1] = c.r;
+        g.data[0] = g.data[1] = c.g;
+        PeakLimiterState::combineGains (c.eco, r, g);
+        EXPECT_NEAR (g.data[0], c.expected, 1e-15) << c.eco << " " << c.r << " " << c.g;
+        EXPECT_LE (g.data[1], c.g);
+    }
+}
+
+TEST (PeakLimiter, BandSolveMeetsTheDemand)
+{
+    using peak_limiter_steps::solveBands;
+    struct Case
+    {
+        double a[3], e[3], g;
+    };
+    const Case cases[] = {
+        { { 0.5, 0.3, 0.2 }, { 0.5, 0.3, 0.2 }, 0.6 },
+        { { 0.9, 0.05, 0.4 }, { 0.1, 0.8, 0.1 }, 0.3 },
+        { { 0.2, 0.2, 0.2 }, { 1.0, 0.0, 0.0 }, 0.8 },
+    };
+    for (const auto& c : cases)
+    {
+        double gains[3];
+        solveBands (c.a, c.e, c.g, gains);
+        const double sum = c.a[0] + c.a[1] + c.a[2];
+        EXPECT_NEAR (gains[0] * c.a[0] + gains[1] * c.a[1] + gains[2] * c.a[2], c.g * sum, 1e-9);
+        // A band with a larger envelope share takes more of the reduction.
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j)
+                if (c.e[i] > c.e[j] + 1e-3)
+                    EXPECT_LT (gains[i], gains[j]);
+    }
+
+    // Unity band gains where there is nothing to solve.
+    for (const Case& c : { Case { { 0.5, 0.3, 0.2 }, { 0.5, 0.3, 0.2 }, 1.0 }, Case { { 0.5, 0.3, 0.2 }, { 0.0, -1.0, 0.0 }, 0.5 } })
+    {
+        double gains[3];
+        solveBands (c.a, c.e, c.g, gains);
+        EXPECT_EQ (gains[0], 1.0);
+        EXPECT_EQ (gains[1], 1.0);
+        EXPECT_EQ (gains[2], 1.0);
+    }
+}
+
+// A lane that is loud in short bursts, and a quiet steady lane.
+std::vector<double> loudLeftQuietRight (double rate, double seconds)
+{
+    std::vector<double> x (2 * static_cast<std::size_t> (rate * seconds));
+    for (std::size_t i = 0; i < x.size() / 2; ++i)
+    {
+        const double t = static_cast<double> (i) / rate;
+        x[2 * i] = (std::fmod (t, 0.2) < 0.05 ? 3.0 : 0.1) * std::sin (6.283185307179586 * 1000.0 * t);
+        x[2 * i + 1] = 0.1 * std::sin (6.283185307179586 * 700.0 * t);
+    }
+    return x;
+}
+
+TEST (PeakLimiter, LinkedLanesShareTheReleaseAndIdenticalLanesDoNotCare)
+{
+    for (bool multiband : { false, true })
+    {
+        LimiterSetup s;
+        s.multiband = multiband;
+        s.thresholdDb = 0.0;
+        const auto input = loudLeftQuietRight (s.rate, 0.4);
+        std::vector<double> linkedGains, unlinkedGains;
+        s.linked = true;
+        runLimiter (*makeLimiter (s), input, &linkedGains);
+        s.linked = false;
+        runLimiter (*makeLimiter (s), input, &unlinkedGains);
+        double linkedRight = 1.0, unlinkedRight = 1.0;
+        for (std::size_t i = 0; i < linkedGains.size() / 2; ++i)
+        {
+            linkedRight = std::min (linkedRight, linkedGains[2 * i + 1]);
+            unlinkedRight = std::min (unlinkedRight, unlinkedGains[2 * i + 1]);
+        }
+        EXPECT_LT (linkedRight, 0.5) << multiband;     // the loud lane's release reduces the quiet one
+        EXPECT_GT (unlinkedRight, 0.999) << multiband; // on its own the quiet lane is untouched
+
+        // Identical lanes: linking changes nothing.
+        auto same = programme (s.rate, 0.3, 3.0);
+        for (std::size_t i = 0; i < same.size(); i += 2)
+            same[i + 1] = same[i];
+        s.linked = true;
+        const auto a = runLimiter (*makeLimiter (s), same);
+        s.linked = false;
+        const auto b = runLimiter (*makeLimiter (s), same);
+        EXPECT_EQ (a, b) << multiband;
+    }
+}
+
+TEST (PeakLimiter, MidSideWidthThresholdSetsTheSideLimit)
+{
+    PeakLimiterState pl;
+    pl.setThreshold (-6.0, -6.0, true);
+    EXPECT_NEAR (pl.threshold.left, dbToLinear (-6.0) / 1.006, 1e-15);
+    EXPECT_NEAR (pl.threshold.right, dbToLinear (-12.0) / 1.006, 1e-15);
+    pl.setThreshold (-6.0, -6.0, false);
+    EXPECT_EQ (pl.threshold.right, pl.threshold.left);
+
+    // Each lane is held at its own limit.
+    LimiterSetup s;
+    s.linked = false;
+    s.multiband = false;
+    auto limiter = makeLimiter (s);
+    limiter->setThreshold (-6.0, -6.0, true);
+    const auto output = runLimiter (*limiter, programme (s.rate, 0.3, 2.0));
+    double left = 0.0, right = 0.0;
+    for (std::size_t i = 0; i < output.size(); i += 2)
+    {
+        left = std::max (left, std::fabs (output[i]));
+        right = std::max (right, std::fabs (output[i + 1]));
+    }
+    EXPECT_LE (left, dbToLinear (-6.0));
+    EXPECT_LE (right, dbToLinear (-12.0));
+    EXPECT_GT (left, dbToLinear (-12.0));
+}
+
+// Frames until the gain of lane 0 is back above -1 dB after the last loud frame.
+std::size_t recoveryFrames (double releaseMs, bool multiband)
+{
+    LimiterSetup s;
+    s.releaseMs = releaseMs;
+    s.multiband = multiband;
+    s.thresholdDb = 0.0;
+    auto pl = makeLimiter (s);
+    const std::size_t loud = 4800, total = 48000;
+    std::vector<double> input (2 * total);
+    for (std::size_t i = 0; i < total; ++i)
+        input[2 * i] = input[2 * i + 1] = (i < loud ? 4.0 : 0.05) * std::sin (0.13 * static_cast<double> (i));
+    std::vector<double> gains;
+    runLimiter (*pl, input, &gains);
+    for (std::size_t i = loud + static_cast<std::size_t> (pl->latency()); i < total; ++i)
+        if (gains[2 * i] > dbToLinear (-1.0))
+            return i - loud;
+    return total;
+}
+
+TEST (PeakLimiter, ReleaseTimeSetsTheRecovery)
+{
+    for (bool multiband : { false, true })
+    {
+        const std::size_t off = recoveryFrames (1.0, multiband), fast = recoveryFrames (20.0, multiband),
+                          slow = recoveryFrames (200.0, multiband);
+        EXPECT_LT (off, 240u) << multiband;  // without release paths: the window alone, a few ms
+        EXPECT_LT (off, fast) << multiband;
+        EXPECT_LT (2 * fast, slow) << multiband;
+        EXPECT_LT (slow, 48000u - 4800u) << multiband;
+    }
+}
+
+TEST (PeakLimiter, StructureCrossfadeIsContinuousAndTakesItsLength)
+{
+    // A quiet sine (no gain reduction): each structure passes it, the multiband one as the sum of
+    // its bands; the switch between them blends over 0.3 s without a step.
+    LimiterSetup s;
+    s.thresholdDb = 0.0;
+    s.multiband = false;
+    auto pl = makeLimiter (s);
+    const std::size_t total = 48000;
+    std::vector<double> input (2 * total);
+    for (std::size_t i = 0; i < total; ++i)
+        input[2 * i] = input[2 * i + 1] = 0.3 * std::sin (0.05 * static_cast<double> (i));
+
+    std::vector<double> out;
+    std::vector<int32_t> positions;
+    const std::size_t switchAt = 9600;
+    std::size_t frame = 0;
+    runStereo (input, [&] (SampleBlock& b, SampleBlock& g) {
+        if (frame <= switchAt && frame + static_cast<std::size_t> (b.count) > switchAt)
+            pl->setMultiband (true);
+        pl->process (b, g);
+        for (int32_t i = 0; i < b.count; ++i)
+            out.push_back (b.data[2 * i]);
+        frame += static_cast<std::size_t> (b.count);
+        positions.push_back (pl->bandSwitchPosition);
+    });
+    EXPECT_EQ (pl->bandSwitchLength, 14400);
+    EXPECT_EQ (positions.back(), pl->bandSwitchLength);
+    double steadyStep = 0.0, worstStep = 0.0;
+    for (std::size_t i = 1000; i < out.size(); ++i)
+    {
+        const double step = std::fabs (out[i] - out[i - 1]);
+        (i < switchAt ? steadyStep : worstStep) = std::max (i < switchAt ? steadyStep : worstStep, step);
+    }
+    EXPECT_LT (worstStep, steadyStep * 1.05);
+
+    // In Eco the structure changes at once.
+    s.quality = eco;
+    auto ecoLimiter = makeLimiter (s);
+    ecoLimiter->setMultiband (true);
+    SampleBlock b {}, g {};
+    b.count = g.count = 4;
+    ecoLimiter->process (b, g);
+    EXPECT_EQ (ecoLimiter->bandSwitchPosition, 0);  // not used in Eco
+}
+
+TEST (PeakLimiter, LevelRisesAtOnceAndFallsSlowly)
+{
+    LimiterSetup s;
+    s.multiband = false;
+    auto pl = makeLimiter (s);
+    EXPECT_EQ (pl->levelDb, -200.0);
+    SampleBlock b {}, g {};
+    b.count = g.count = 32;
+    for (int k = 0; k < 200; ++k)  // let the 0.5 ms level filter settle on a constant 0.5
+    {
+        std::fill (b.data, b.data + 64, 0.5);
+        pl->processWideband (b, g);
+    }
+    EXPECT_NEAR (pl->levelDb, 20.0 * std::log10 (0.5), 1e-6);
+    std::fill (b.data, b.data + 64, 0.0);
+    pl->processWideband (b, g);
+    EXPECT_LT (pl->levelDb, 20.0 * std::log10 (0.5));
+    EXPECT_GT (pl->levelDb, 20.0 * std::log10 (0.5) - 1.0);  // 0.3 s, one step per block
+}
+
+std::vector<const void*> storageOf (const PeakLimiterState& pl)
+{
+    std::vector<const void*> all;
+    for (const auto& w : pl.windows)
+        for (const void* p : { (const void*) w.holdRing.ring.data, (const void*) w.holdRing.blockMinima,
+                               (const void*) w.signalDelay.data, (const void*) w.gainDelay.data,
+                               (const void*) w.smoother[0].entries, (const void*) w.smoother[1].entries,
+                               (const void*) w.padSignal.data, (const void*) w.padGain.data })
+            all.push_back (p);
+    return all;
+}
+
+TEST (PeakLimiter, LookaheadChangeDuringPlaybackTakesNoMemory)
+{
+    for (int32_t quality : { precise, lowLatency })
+        for (double first : { 1.0, 2.0, 3.0 })
+        {
+            LimiterSetup s;
+            s.quality = quality;
+            s.lookahead = first;
+            s.rate = 192000.0;
+            auto pl = makeLimiter (s);
+            const auto before = storageOf (*pl);
+            const int32_t latency = pl->latency();
+            const auto input = programme (s.rate, 0.05, 2.0);
+            for (double next : { 3.0, 1.0, 2.0 })
+            {
+                runLimiter (*pl, input);
+                pl->applyLookahead (next);
+                EXPECT_EQ (storageOf (*pl), before) << quality << " " << first << " -> " << next;
+                EXPECT_EQ (pl->latency(), latency);
+                EXPECT_EQ (pl->windows[3].length, LookaheadLengths::forSetting (quality == lowLatency, s.rate, next).window);
+            }
+        }
+}
+} // namespace
