@@ -327,6 +327,9 @@ void passThrough (MonoSampleBlock& gains) noexcept
 
 void ModuleChain::setModulesSampleRate (double rate)
 {
+    peakLimiter.setSampleRate (rate, quality);
+    channelPeakLimiter.setSampleRate (rate, quality);
+
     hfLimiter.setSampleRate (rate);
     channelHfLimiter.setSampleRate (rate);
 
@@ -339,7 +342,12 @@ void ModuleChain::setModulesSampleRate (double rate)
 
 void ModuleChain::resetModules()
 {
+    // A lookahead change still pending takes effect at once.
+    peakLimiter.reset();
+    peakLimiter.applyLookahead (lookaheadChange.requestedLookahead);
     lookaheadChange.reset();
+    channelPeakLimiter.reset();
+    channelPeakLimiter.applyLookahead (channelLookaheadChange.requestedLookahead);
     channelLookaheadChange.reset();
 
     hfLimiter.reset();
@@ -362,16 +370,58 @@ void ModuleChain::runChannelCompressor (MonoSampleBlock&, MonoSampleBlock& gains
 
 // ---- slot 1: peak limiter ----
 
-void ModuleChain::runPeakLimiter (SampleBlock&, SampleBlock& gains) noexcept { passThrough (gains); }
-
-void ModuleChain::runChannelPeakLimiter (MonoSampleBlock&, MonoSampleBlock& gains) noexcept
+namespace
 {
-    passThrough (gains);
+/** The lookahead-change handling after the limiter has processed `block` (`lanes` values a
+    frame): `held` is the limiter's input, delayed by its latency and at half level. On a new
+    setting the output fades to `held`, the windows are rebuilt while it is held, and the output
+    fades back once the rebuilt windows have filled. */
+template <typename Limiter, typename Ring>
+void applyLookaheadChange (Limiter& limiter, LookaheadChange<Ring>& change, double* block, const double* held,
+                           int frames, int lanes)
+{
+    if (change.beginBlock())
+        limiter.applyLookahead (change.requestedLookahead);
+
+    if (change.lookaheadFadeCounter == 0 && change.lookaheadChanging)
+    {
+        std::copy_n (held, frames * lanes, block);
+        return;
+    }
+    if (change.lookaheadFadeCounter == change.lookaheadFadeLength && ! change.lookaheadChanging)
+        return;
+    crossfadeFrames (block, held, frames, lanes, change.lookaheadFadeCounter, change.lookaheadFadeLength,
+                     change.lookaheadChanging);
+}
+} // namespace
+
+void ModuleChain::runPeakLimiter (SampleBlock& block, SampleBlock& gains) noexcept
+{
+    SampleBlock held = block;
+    if (lookaheadChange.lookaheadInputDelay.length != 0)
+        lookaheadChange.lookaheadInputDelay.delayBlock (held);
+    vec::multiplyScalar (held.data, 0.5, held.data, static_cast<size_t> (2 * held.count));
+
+    peakLimiter.process (block, gains);
+    applyLookaheadChange (peakLimiter, lookaheadChange, block.data, held.data, block.count, 2);
 }
 
-int32_t ModuleChain::peakLimiterLatency() const noexcept { return 0; }
+void ModuleChain::runChannelPeakLimiter (MonoSampleBlock& block, MonoSampleBlock& gains) noexcept
+{
+    MonoSampleBlock held = block;
+    auto& delay = channelLookaheadChange.lookaheadInputDelay;
+    if (delay.length != 0)
+        for (int k = 0; k < held.count; ++k)
+            held.data[k] = delay.delay (held.data[k]);
+    vec::multiplyScalar (held.data, 0.5, held.data, static_cast<size_t> (held.count));
 
-int32_t ModuleChain::channelPeakLimiterLatency() const noexcept { return 0; }
+    channelPeakLimiter.process (block, gains);
+    applyLookaheadChange (channelPeakLimiter, channelLookaheadChange, block.data, held.data, block.count, 1);
+}
+
+int32_t ModuleChain::peakLimiterLatency() const noexcept { return peakLimiter.latency(); }
+
+int32_t ModuleChain::channelPeakLimiterLatency() const noexcept { return channelPeakLimiter.latency(); }
 
 // ---- slot 2: HF limiter ----
 

@@ -2,12 +2,14 @@
 #include "dsp/core/DelayRing.h"
 #include "dsp/core/SampleBlock.h"
 #include "dsp/modules/ChannelHfLimiterState.h"
+#include "dsp/modules/ChannelPeakLimiterState.h"
 #include "dsp/modules/ClipperChannelStage.h"
 #include "dsp/modules/ClipperStage.h"
 #include "dsp/modules/HfLimiterState.h"
 #include "dsp/modules/LookaheadChange.h"
 #include "dsp/modules/ModuleOrder.h"
 #include "dsp/modules/ModuleSettings.h"
+#include "dsp/modules/PeakLimiterState.h"
 
 #include <cstdint>
 
@@ -41,9 +43,11 @@ struct ModuleChain
     /** `compMSEnabled` is "Off": the two compressor lanes share their gains. */
     bool compressorLinked = false;
 
-    /** The stereo peak limiter's lookahead change. */
+    /** Slot 1: the stereo peak limiter and the handling of its lookahead changes. */
+    PeakLimiterState peakLimiter;
     LookaheadChange<StereoDelayRing> lookaheadChange;
-    /** The per-channel peak limiter's lookahead change. */
+    /** Slot 1 of the per-channel road, with its own lookahead-change record. */
+    ChannelPeakLimiterState channelPeakLimiter;
     LookaheadChange<DelayRing> channelLookaheadChange;
 
     /** Slot 2: the HF limiter of each road. */

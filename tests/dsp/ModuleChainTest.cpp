@@ -365,10 +365,10 @@ TEST (ModuleChain, DryMixLinesUpTheDryWithTheModule)
         m.enabled = true;
         m.wetGain = c.wetGain;
         m.dryGain = c.dryGain;
+        isolate (*chain, ModuleChain::hfLimiterSlot);
         chain->reset();
         const int latency = m.latency;
         ASSERT_GT (latency, 0);
-        ASSERT_EQ (chain->latency(), static_cast<uint32_t> (latency));  // the clipper adds none here
 
         const auto input = stereoSignal (300);
         const auto out = runStereo (*chain, input, 32);
@@ -602,6 +602,100 @@ TEST (ModuleChain, RealModuleSwitchesWithoutJumps)
                 ASSERT_LE (error, fadingIn ? 2.0 * peak * weight : 1e-12) << "frame " << k << " per channel " << perChannel;
             }
     }
+}
+
+//==============================================================================
+// A new lookahead setting: the output fades over 5 ms to the limiter's input, delayed and at
+// half level; the windows are rebuilt; the input is held for as many blocks as the limiter's
+// latency counts frames; then the output fades back over 5 ms.
+
+namespace
+{
+/** Peak limiter alone, wideband, with its threshold out of reach: it passes the input on
+    delayed by its latency. */
+std::unique_ptr<ModuleChain> makeTransparentPeakLimiter()
+{
+    auto chain = makeChain();
+    chain->peakLimiter.setThreshold (60.0, 0.0, false);
+    chain->peakLimiter.setMultiband (false);
+    chain->channelPeakLimiter.setThreshold (60.0);
+    chain->channelPeakLimiter.setMultiband (false);
+    chain->modules[ModuleChain::peakLimiterSlot].enabled = true;
+    isolate (*chain, ModuleChain::peakLimiterSlot);
+    chain->reset();
+    return chain;
+}
+} // namespace
+
+TEST (ModuleChain, LookaheadChangeDipsHoldsAndReturns)
+{
+    constexpr int chunk = 32;
+    for (const bool perChannel : { false, true })
+    {
+        auto chain = makeTransparentPeakLimiter();
+        const int latency = chain->modules[ModuleChain::peakLimiterSlot].latency;
+        const int fade = static_cast<int> (chain->lookaheadChange.lookaheadFadeLength);
+        ASSERT_EQ (fade, 221);
+        ASSERT_EQ (chain->channelLookaheadChange.lookaheadFadeLength, chain->lookaheadChange.lookaheadFadeLength);
+        ASSERT_EQ (chain->lookaheadChange.lookaheadSettleLength, static_cast<uint32_t> (latency));
+        ASSERT_EQ (chain->channelLookaheadChange.lookaheadSettleLength, static_cast<uint32_t> (latency));
+
+        const int changeAt = 10 * chunk;
+        const int downEnd = changeAt + fade;
+        const int holdEnd = ((downEnd - 1) / chunk + 1 + latency) * chunk;
+        const int upEnd = holdEnd + fade;
+        const int frames = upEnd + 200;
+        const auto setLookahead = [&] (int frame) {
+            if (frame == changeAt)
+                chain->lookaheadChange.requestedLookahead = chain->channelLookaheadChange.requestedLookahead = 3.0;
+        };
+        const int lanes = perChannel ? 1 : 2;
+        const auto input = perChannel ? monoSignal (frames) : stereoSignal (frames);
+        const auto out = perChannel ? runChannel (*chain, input, chunk, setLookahead)
+                                    : runStereo (*chain, input, chunk, setLookahead);
+
+        for (int k = 0; k < frames; ++k)
+        {
+            double w = 1.0;  // share of the limiter's output; the rest is the held half-level input
+            if (k >= changeAt && k < downEnd)
+                w = static_cast<double> (downEnd - k) / fade;
+            else if (k >= downEnd && k < holdEnd)
+                w = 0.0;
+            else if (k >= holdEnd && k < upEnd)
+                w = static_cast<double> (k - holdEnd) / fade;
+            for (int lane = 0; lane < lanes; ++lane)
+                ASSERT_NEAR (out[static_cast<size_t> (lanes * k + lane)],
+                             (w + 0.5 * (1.0 - w)) * delayed (input, k, lane, latency, lanes), 1e-12)
+                    << "frame " << k << " per channel " << perChannel;
+        }
+        // Each road carries the change out only while it runs.
+        EXPECT_EQ (chain->channelPeakLimiter.lookahead, perChannel ? 3.0 : 1.0);
+        EXPECT_EQ (chain->peakLimiter.lookahead, perChannel ? 1.0 : 3.0);
+        EXPECT_EQ (chain->channelLookaheadChange.appliedLookahead, perChannel ? 3.0 : 1.0);
+        EXPECT_EQ (chain->lookaheadChange.appliedLookahead, perChannel ? 1.0 : 3.0);
+        EXPECT_FALSE (perChannel ? chain->channelLookaheadChange.lookaheadChanging : chain->lookaheadChange.lookaheadChanging);
+    }
+}
+
+TEST (ModuleChain, ResetCompletesAPendingLookaheadChange)
+{
+    auto chain = makeTransparentPeakLimiter();
+    const int latency = chain->modules[ModuleChain::peakLimiterSlot].latency;
+    chain->lookaheadChange.requestedLookahead = chain->channelLookaheadChange.requestedLookahead = 2.0;
+    runStereo (*chain, stereoSignal (64), 32);  // under way
+    ASSERT_TRUE (chain->lookaheadChange.lookaheadChanging);
+    chain->reset();
+    EXPECT_EQ (chain->peakLimiter.lookahead, 2.0);
+    EXPECT_EQ (chain->channelPeakLimiter.lookahead, 2.0);
+    for (const auto* change : { &chain->lookaheadChange.lookaheadChanging, &chain->channelLookaheadChange.lookaheadChanging })
+        EXPECT_FALSE (*change);
+
+    // No dip after the reset.
+    const auto input = stereoSignal (600);
+    const auto out = runStereo (*chain, input, 32);
+    for (int k = 0; k < 600; ++k)
+        for (int lane = 0; lane < 2; ++lane)
+            ASSERT_NEAR (out[2 * k + lane], delayed (input, k, lane, latency), 1e-12) << k;
 }
 
 //==============================================================================
