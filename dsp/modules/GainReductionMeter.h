@@ -1,0 +1,45 @@
+#pragma once
+#include "dsp/core/SampleBlock.h"
+
+namespace vantel
+{
+/** One lane's gain-reduction meter value for the editor, normalised: 1.0 means no reduction,
+    0.0 a reduction of `range` dB (values below 0 are not clamped). The data interface reports
+    (value - 1) x range dB. Gains are smoothed per sample (about 318 Hz) and the block minimum is
+    shown at once when the reduction grows and released with a 0.3 s smoother when it shrinks. */
+struct GainReductionMeter
+{
+    // per-sample low-pass, designed at the chain rate
+    double b0 = 1.0;
+    double b1 = 0.0;
+    double a1 = 0.0;
+    double x1 = 0.0;  // last input
+    double y1 = 0.0;  // last output
+    // block-rate release low-pass, one update per 32 frames
+    double c0 = 1.0;
+    double c1 = 0.0;
+    double c2 = 0.0;
+    double blockInput = 0.0;   // last normalised block value
+    double blockOutput = 0.0;  // the release smoother's state
+    double value = 1.0;        // the meter value
+    double range = 3.0;        // meter range in dB (2, 3, 4, 6, 9, 12, 18 or 24)
+
+    /** Designs both smoothers for the chain rate; states and value are kept. */
+    void setSampleRate (double rate) noexcept;
+
+    /** Clears the smoothers to "no reduction": value 1.0. */
+    void reset() noexcept;
+
+    /** One meter update from a block of linear gains (1 to 32 samples). */
+    void update (const MonoSampleBlock& gains) noexcept;
+
+    /** One step back towards 1.0 while the module is bypassed. */
+    void relax() noexcept
+    {
+        const double y = c0 + c1 * x1 + c2 * y1;
+        x1 = 1.0;
+        y1 = y;
+        value = y;
+    }
+};
+} // namespace vantel

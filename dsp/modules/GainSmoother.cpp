@@ -1,0 +1,30 @@
+#include "dsp/modules/GainSmoother.h"
+
+#include "dsp/modules/FirstOrderDesign.h"
+
+namespace vantel
+{
+namespace
+{
+/** Corner of the input-gain glide, Hz. */
+constexpr double gainGlideFrequency = 2.0;
+} // namespace
+
+void GainSmoother::setSampleRate (double rate) noexcept
+{
+    const auto c = designFirstOrderLowPass (gainGlideFrequency, rate);
+    b0 = c.b0;
+    b1 = c.b1;
+    a1 = c.a1;
+}
+
+void GainSmoother::settle (double target0, double target1) noexcept
+{
+    const double targets[2] = { target0, target1 };
+    for (int lane = 0; lane < 2; ++lane)
+    {
+        previousInput[lane] = targets[lane];
+        previousOutput[lane] = (b0 + b1) * targets[lane] / (1.0 - a1);
+    }
+}
+} // namespace vantel

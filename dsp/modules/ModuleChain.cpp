@@ -1,0 +1,381 @@
+#include "dsp/modules/ModuleChain.h"
+
+#include "dsp/core/VectorOps.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace vantel
+{
+namespace
+{
+/** Chain rate at construction, Hz. */
+constexpr double constructionRate = 44100.0;
+
+/** One linear crossfade step per frame between `out` and `other` (`lanes` interleaved values a
+    frame): out = w out + (1 - w) other with w = counter / length before the step; the counter
+    then moves one step down (towards `other`, not below 0) or up (not above `length`). */
+void crossfadeFrames (double* out, const double* other, int frames, int lanes, uint32_t& counter,
+                      uint32_t length, bool towardsOther) noexcept
+{
+    for (int k = 0; k < frames; ++k)
+    {
+        const double w = static_cast<double> (counter) / static_cast<double> (length);
+        for (int lane = 0; lane < lanes; ++lane)
+        {
+            const int i = k * lanes + lane;
+            out[i] = w * out[i] + (1.0 - w) * other[i];
+        }
+        if (towardsOther)
+        {
+            if (counter > 0)
+                --counter;
+        }
+        else if (counter < length)
+        {
+            ++counter;
+        }
+    }
+}
+
+/** The switching fade of one module on one road, after the module's processing. `source` is the
+    input delayed by the module's latency, which is what the bypassed module puts out, so that
+    both sides of the fade are aligned in time. */
+void switchFade (double* out, const double* source, int frames, int lanes, bool enabled, bool& fadedOut,
+                 uint32_t& counter, uint32_t length) noexcept
+{
+    fadedOut = ! enabled;
+    if (! enabled && counter == 0)
+    {
+        std::memcpy (out, source, sizeof (double) * static_cast<size_t> (frames * lanes));
+        return;
+    }
+    if (enabled && counter == length)
+        return;
+    crossfadeFrames (out, source, frames, lanes, counter, length, fadedOut);
+}
+
+/** min(1, g wet + dry) per value: the gain reduction of the mixed signal, as the meters show it. */
+double mixedGain (double gain, const ModuleSettings& m) noexcept
+{
+    return std::min (1.0, gain * m.wetGain + m.dryGain);
+}
+
+/** block = block x wet + dry x dryGain over `values` values, skipped when dryGain is exactly 0. */
+void mixDry (double* block, double* dry, size_t values, const ModuleSettings& m) noexcept
+{
+    if (m.dryGain == 0.0)
+        return;
+    vec::multiplyScalar (block, m.wetGain, block, values);
+    vec::multiplyScalar (dry, m.dryGain, dry, values);
+    vec::add (block, dry, block, values);
+}
+} // namespace
+
+ModuleChain::ModuleChain()
+{
+    setSampleRate (qualityPrecise, constructionRate);
+}
+
+void ModuleChain::setModuleOrder (uint32_t index) noexcept
+{
+    const auto row = moduleOrderRow (index);
+    std::copy (row.begin(), row.end(), moduleOrder);
+}
+
+uint32_t ModuleChain::latency() const noexcept
+{
+    uint32_t sum = 0;
+    for (const auto& m : modules)
+        sum += static_cast<uint32_t> (m.latency);
+    return sum;
+}
+
+void ModuleChain::setSampleRate (int32_t newQuality, double rate)
+{
+    quality = newQuality;
+    setModulesSampleRate (rate);
+
+    modules[compressorSlot].latency = 0;
+    modules[peakLimiterSlot].latency = peakLimiterLatency();
+    modules[hfLimiterSlot].latency = hfLimiterLatency();
+    modules[clipperSlot].latency = clipperLatency();
+
+    lookaheadChange.setSampleRate (static_cast<uint32_t> (modules[peakLimiterSlot].latency), rate);
+    channelLookaheadChange.setSampleRate (static_cast<uint32_t> (channelPeakLimiterLatency()), rate);
+
+    for (auto& m : modules)
+        m.setSampleRate (rate);
+}
+
+void ModuleChain::reset()
+{
+    resetModules();
+    for (auto& m : modules)
+        m.reset();
+}
+
+//==============================================================================
+// Stereo road
+
+void ModuleChain::processStereo (SampleBlock& block) noexcept
+{
+    perChannelActive = false;
+    for (const uint32_t slot : moduleOrder)
+    {
+        if (slot >= moduleSlotCount)
+            continue;  // an unknown entry leaves its module out: neither processed nor delayed
+
+        ModuleSettings& m = modules[slot];
+        if (m.bypassed())
+        {
+            // Still delayed, so that the chain's total delay does not depend on which modules run.
+            if (m.hasLatency() && m.bypassDelay.length != 0)
+                m.bypassDelay.delayBlock (block);
+            m.gainReductionMeters[0].relax();
+            if (slot != compressorSlot || m.midSide)
+                m.gainReductionMeters[1].relax();
+            continue;
+        }
+        processStereoSlot (slot, block);
+    }
+}
+
+void ModuleChain::processStereoSlot (uint32_t slot, SampleBlock& block) noexcept
+{
+    ModuleSettings& m = modules[slot];
+    const int n = block.count;
+    const auto values = static_cast<size_t> (2 * n);
+
+    // The fade source runs through the bypass delay on every block, so that it is the signal the
+    // bypassed module would put out, whatever the switching state.
+    SampleBlock source = block;
+    if (m.hasLatency() && m.bypassDelay.length != 0)
+        m.bypassDelay.delayBlock (source);
+
+    double lane0Gain = m.gain;
+    double lane1Gain = m.gain;
+    if (m.midSide)
+    {
+        for (int k = 0; k < n; ++k)
+        {
+            const double left = block.data[2 * k];
+            const double right = block.data[2 * k + 1];
+            block.data[2 * k] = (left + right) * 0.5;
+            block.data[2 * k + 1] = (left - right) * 0.5;
+        }
+        lane0Gain = m.midGain;
+        lane1Gain = m.sideGain;
+    }
+    applyInputGain (m, block, lane0Gain, lane1Gain);
+
+    SampleBlock dry = block;
+    if (m.hasLatency() && m.dryDelay.length != 0)
+        m.dryDelay.delayBlock (dry);
+
+    SampleBlock gains {};
+    gains.count = n;
+    switch (slot)
+    {
+        case compressorSlot:  runCompressor (block, gains); break;
+        case peakLimiterSlot: runPeakLimiter (block, gains); break;
+        case hfLimiterSlot:   runHfLimiter (block, gains); break;
+        default:              runClipper (block, gains); break;
+    }
+
+    // The linked compressor shows one meter: meter 1 keeps its last value.
+    const int meteredLanes = (slot == compressorSlot && compressorLinked) ? 1 : 2;
+    for (int lane = 0; lane < meteredLanes; ++lane)
+    {
+        MonoSampleBlock laneGains;
+        laneGains.count = n;
+        for (int k = 0; k < n; ++k)
+            laneGains.data[k] = mixedGain (gains.data[2 * k + lane], m);
+        m.gainReductionMeters[lane].update (laneGains);
+    }
+
+    mixDry (block.data, dry.data, values, m);
+
+    if (m.midSide)
+    {
+        for (int k = 0; k < n; ++k)
+        {
+            const double mid = block.data[2 * k];
+            const double side = block.data[2 * k + 1];
+            block.data[2 * k] = mid + side;
+            block.data[2 * k + 1] = mid - side;
+        }
+    }
+
+    switchFade (block.data, source.data, n, 2, m.enabled, m.fadedOut, m.fadeCounter, m.fadeLength);
+}
+
+void ModuleChain::applyInputGain (ModuleSettings& m, SampleBlock& block, double lane0Gain,
+                                  double lane1Gain) noexcept
+{
+    const int n = block.count;
+    double frameGains[2 * blockCapacityFrames];
+    for (int k = 0; k < n; ++k)
+    {
+        if (quality == qualityEco)
+        {
+            frameGains[2 * k] = lane0Gain;
+            frameGains[2 * k + 1] = lane1Gain;
+        }
+        else
+        {
+            m.gainSmoother.step (lane0Gain, lane1Gain, frameGains + 2 * k);
+        }
+    }
+    vec::multiply (block.data, frameGains, block.data, static_cast<size_t> (2 * n));
+}
+
+//==============================================================================
+// Per-channel road
+
+void ModuleChain::processChannel (MonoSampleBlock& block) noexcept
+{
+    perChannelActive = true;
+    for (const uint32_t slot : moduleOrder)
+    {
+        if (slot >= moduleSlotCount)
+            continue;
+
+        ModuleSettings& m = modules[slot];
+        if (m.channelBypassed())
+        {
+            if (m.hasLatency() && m.channelBypassDelay.length != 0)
+                for (int k = 0; k < block.count; ++k)
+                    block.data[k] = m.channelBypassDelay.delay (block.data[k]);
+            m.gainReductionMeters[0].relax();
+            continue;
+        }
+        processChannelSlot (slot, block);
+    }
+}
+
+void ModuleChain::processChannelSlot (uint32_t slot, MonoSampleBlock& block) noexcept
+{
+    ModuleSettings& m = modules[slot];
+    const int n = block.count;
+    const auto values = static_cast<size_t> (n);
+
+    MonoSampleBlock source = block;
+    if (m.hasLatency() && m.channelBypassDelay.length != 0)
+        for (int k = 0; k < n; ++k)
+            source.data[k] = m.channelBypassDelay.delay (source.data[k]);
+
+    if (quality == qualityEco)
+    {
+        vec::multiplyScalar (block.data, m.gain, block.data, values);
+    }
+    else
+    {
+        double sampleGains[blockCapacityFrames];
+        for (int k = 0; k < n; ++k)
+        {
+            double smoothed[2];
+            m.gainSmoother.step (m.gain, m.gain, smoothed);
+            sampleGains[k] = smoothed[0];
+        }
+        vec::multiply (block.data, sampleGains, block.data, values);
+    }
+
+    MonoSampleBlock dry = block;
+    if (m.hasLatency() && m.channelDryDelay.length != 0)
+        for (int k = 0; k < n; ++k)
+            dry.data[k] = m.channelDryDelay.delay (dry.data[k]);
+
+    // Every core writes all n gains, so the block needs no clearing.
+    MonoSampleBlock gains;
+    gains.count = n;
+    switch (slot)
+    {
+        case compressorSlot:  runChannelCompressor (block, gains); break;
+        case peakLimiterSlot: runChannelPeakLimiter (block, gains); break;
+        case hfLimiterSlot:   runChannelHfLimiter (block, gains); break;
+        default:              runChannelClipper (block, gains); break;
+    }
+
+    for (int k = 0; k < n; ++k)
+        gains.data[k] = mixedGain (gains.data[k], m);
+    m.gainReductionMeters[0].update (gains);
+
+    mixDry (block.data, dry.data, values, m);
+
+    switchFade (block.data, source.data, n, 1, m.enabled, m.channelFadedOut, m.channelFadeCounter,
+                m.channelFadeLength);
+}
+
+//==============================================================================
+// Module wiring. Each module's calls stay in its own section below: its cores on both roads,
+// its part of the rate setup and reset, and its latency. A slot whose module is not wired in
+// passes the block through with no gain reduction.
+
+namespace
+{
+void passThrough (SampleBlock& gains) noexcept
+{
+    std::fill (gains.data, gains.data + 2 * gains.count, 1.0);
+}
+
+void passThrough (MonoSampleBlock& gains) noexcept
+{
+    std::fill (gains.data, gains.data + gains.count, 1.0);
+}
+} // namespace
+
+void ModuleChain::setModulesSampleRate (double)
+{
+}
+
+void ModuleChain::resetModules()
+{
+    lookaheadChange.reset();
+    channelLookaheadChange.reset();
+}
+
+// ---- slot 0: compressor ----
+
+void ModuleChain::runCompressor (SampleBlock&, SampleBlock& gains) noexcept { passThrough (gains); }
+
+void ModuleChain::runChannelCompressor (MonoSampleBlock&, MonoSampleBlock& gains) noexcept
+{
+    passThrough (gains);
+}
+
+// ---- slot 1: peak limiter ----
+
+void ModuleChain::runPeakLimiter (SampleBlock&, SampleBlock& gains) noexcept { passThrough (gains); }
+
+void ModuleChain::runChannelPeakLimiter (MonoSampleBlock&, MonoSampleBlock& gains) noexcept
+{
+    passThrough (gains);
+}
+
+int32_t ModuleChain::peakLimiterLatency() const noexcept { return 0; }
+
+int32_t ModuleChain::channelPeakLimiterLatency() const noexcept { return 0; }
+
+// ---- slot 2: HF limiter ----
+
+void ModuleChain::runHfLimiter (SampleBlock&, SampleBlock& gains) noexcept { passThrough (gains); }
+
+void ModuleChain::runChannelHfLimiter (MonoSampleBlock&, MonoSampleBlock& gains) noexcept
+{
+    passThrough (gains);
+}
+
+int32_t ModuleChain::hfLimiterLatency() const noexcept { return 0; }
+
+// ---- slot 3: clipper ----
+
+void ModuleChain::runClipper (SampleBlock&, SampleBlock& gains) noexcept { passThrough (gains); }
+
+void ModuleChain::runChannelClipper (MonoSampleBlock&, MonoSampleBlock& gains) noexcept
+{
+    passThrough (gains);
+}
+
+int32_t ModuleChain::clipperLatency() const noexcept { return 0; }
+} // namespace vantel

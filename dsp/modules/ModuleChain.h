@@ -1,0 +1,99 @@
+#pragma once
+#include "dsp/core/DelayRing.h"
+#include "dsp/core/SampleBlock.h"
+#include "dsp/modules/LookaheadChange.h"
+#include "dsp/modules/ModuleOrder.h"
+#include "dsp/modules/ModuleSettings.h"
+
+#include <cstdint>
+
+namespace vantel
+{
+/** The four dynamics modules and the frame around each of them: run over every block at the
+    chain rate (host rate times the oversampling factor) in the order the user chose. Around
+    each module the chain adds switching crossfades, input gain, mid/side coding, a delayed dry
+    signal mixed back in and gain-reduction meters. The stereo road calls `processStereo`, the
+    one-channel road `processChannel`; both share the settings, meters and gain glides, and keep
+    their own switching state and delays. */
+struct ModuleChain
+{
+    /** Slot indices. */
+    static constexpr uint32_t compressorSlot = 0;
+    static constexpr uint32_t peakLimiterSlot = 1;
+    static constexpr uint32_t hfLimiterSlot = 2;
+    static constexpr uint32_t clipperSlot = 3;
+
+    /** Engine qualities, as the rate setup receives them. */
+    static constexpr int32_t qualityEco = 0;
+    static constexpr int32_t qualityPrecise = 1;
+    static constexpr int32_t qualityInsane = 2;
+    static constexpr int32_t qualityLowLatency = 3;
+
+    /** Indexed by slot. */
+    ModuleSettings modules[moduleSlotCount];
+    /** Slot indices in processing order; an entry above 3 is skipped. */
+    uint32_t moduleOrder[moduleSlotCount] { 0, 1, 2, 3 };
+
+    /** `compMSEnabled` is "Off": the two compressor lanes share their gains. */
+    bool compressorLinked = false;
+
+    /** The stereo peak limiter's lookahead change. */
+    LookaheadChange<StereoDelayRing> lookaheadChange;
+    /** The per-channel peak limiter's lookahead change. */
+    LookaheadChange<DelayRing> channelLookaheadChange;
+
+    /** Which road processed the last block: false stereo, true per-channel. */
+    bool perChannelActive = false;
+    /** Copy of the engine quality (0 Eco, 1 Precise, 2 Insane, 3 Low Latency). */
+    int32_t quality = qualityPrecise;
+
+    /** Builds the chain and sets it up for "Precise" at 44100 Hz. */
+    ModuleChain();
+
+    /** Sets the chain up for a quality and a chain rate (Hz): module filters and windows,
+        module latencies, meter smoothers, fades, gain glides, dry delays and the lookahead
+        records. Switches under way are completed at once; settings and states are kept.
+        Allocates only through delay and window resizes. */
+    void setSampleRate (int32_t newQuality, double rate);
+
+    /** Clears every signal state of the chain and its modules; settings, coefficients and
+        lengths stay. A pending lookahead change is completed, every fade ends at its target. */
+    void reset();
+
+    /** Sum of the four module latencies, frames at the chain rate. */
+    uint32_t latency() const noexcept;
+
+    /** Sets `moduleOrder` to the row of the order index (an index above 23 selects row 0). */
+    void setModuleOrder (uint32_t index) noexcept;
+
+    /** Processes one stereo block (1 to 32 frames) in place through the modules in order. */
+    void processStereo (SampleBlock& block) noexcept;
+
+    /** Processes one block of the one-channel road (1 to 32 samples) in place. */
+    void processChannel (MonoSampleBlock& block) noexcept;
+
+private:
+    void processStereoSlot (uint32_t slot, SampleBlock& block) noexcept;
+    void processChannelSlot (uint32_t slot, MonoSampleBlock& block) noexcept;
+    void applyInputGain (ModuleSettings& m, SampleBlock& block, double lane0Gain, double lane1Gain) noexcept;
+
+    // The module cores, one per slot and road: each works in place on the block after the
+    // input gain and mid/side coding and leaves per-lane linear gains in `gains`.
+    void runCompressor (SampleBlock& block, SampleBlock& gains) noexcept;
+    void runPeakLimiter (SampleBlock& block, SampleBlock& gains) noexcept;
+    void runHfLimiter (SampleBlock& block, SampleBlock& gains) noexcept;
+    void runClipper (SampleBlock& block, SampleBlock& gains) noexcept;
+    void runChannelCompressor (MonoSampleBlock& block, MonoSampleBlock& gains) noexcept;
+    void runChannelPeakLimiter (MonoSampleBlock& block, MonoSampleBlock& gains) noexcept;
+    void runChannelHfLimiter (MonoSampleBlock& block, MonoSampleBlock& gains) noexcept;
+    void runChannelClipper (MonoSampleBlock& block, MonoSampleBlock& gains) noexcept;
+
+    // The modules' parts of the rate setup and reset, and their latencies.
+    void setModulesSampleRate (double rate);
+    void resetModules();
+    int32_t peakLimiterLatency() const noexcept;
+    int32_t channelPeakLimiterLatency() const noexcept;
+    int32_t hfLimiterLatency() const noexcept;
+    int32_t clipperLatency() const noexcept;
+};
+} // namespace vantel
