@@ -1,0 +1,67 @@
+#include "dsp/modules/MovingAveragePair.h"
+
+#include <algorithm>
+
+namespace vantel
+{
+void MovingAveragePair::Window::setLength (uint32_t length, double fill)
+{
+    if (length == ring.size())
+        return;
+    ring.resize (length, 0.0);
+    inverseLength = length > 0 ? 1.0 / length : 0.0;
+    if (position >= length)
+        position = 0;
+    if (fill != 0.0)
+    {
+        std::fill (ring.begin(), ring.end(), fill);
+        position = 0;
+        baseSum = length * fill;
+        freshSum = 0.0;
+        count = 0;
+    }
+}
+
+double MovingAveragePair::Window::process (double x) noexcept
+{
+    const auto length = static_cast<uint32_t> (ring.size());
+    if (length == 0)
+        return x;
+    freshSum += x;
+    baseSum -= ring[position];
+    ring[position] = x;
+    // ">=" rather than "==": after the window shrank, the count may already lie beyond the new
+    // length, and the sums must still be rebased.
+    if (++count >= static_cast<int32_t> (length))
+    {
+        baseSum = freshSum;
+        freshSum = 0.0;
+        count = 0;
+    }
+    const double y = (baseSum + freshSum) * inverseLength;
+    if (++position == length)
+        position = 0;
+    return y;
+}
+
+void MovingAveragePair::Window::reset() noexcept
+{
+    std::fill (ring.begin(), ring.end(), 0.0);
+    position = 0;
+    freshSum = 0.0;
+    baseSum = 0.0;
+    count = 0;
+}
+
+void MovingAveragePair::setLength (uint32_t n, double fill)
+{
+    a.setLength (n / 2 + 1, fill);
+    b.setLength (n / 2 + n % 2 + 1, fill);
+}
+
+void MovingAveragePair::reset() noexcept
+{
+    a.reset();
+    b.reset();
+}
+} // namespace vantel
