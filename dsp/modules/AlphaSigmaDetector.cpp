@@ -7,6 +7,7 @@
 #include "dsp/modules/LevelMath.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <cmath>
 
 namespace vantel

@@ -3,6 +3,7 @@
 #include "dsp/core/SampleBlock.h"
 
 #include <cstdint>
+#include <initializer_list>
 
 namespace vantel
 {

@@ -5,6 +5,7 @@
 #include "dsp/modules/DisplayLevel.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <cmath>
 
 namespace vantel
