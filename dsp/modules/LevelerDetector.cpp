@@ -22,6 +22,8 @@ constexpr double levelSmootherHz = 183.23389971985694;   // 1 ms per 10 dB
 constexpr double powerSmootherHz = 7.957747154594767;    // 20 ms
 // Floors of the level (-60 dB) and of the mean square (-100 dB of power).
 constexpr double levelFloorGain = 0.001;
+// The smoothed level at rest: the level floor.
+constexpr double startLevelDb = -60.0;
 constexpr double powerFloor = 1e-5;
 // Rises of the level and deepenings of the reduction beyond this many dB are taken at once.
 constexpr double jumpDb = 0.1;
@@ -49,7 +51,7 @@ void LevelerDetector::init() noexcept
     grSmoother.b0 = 1.0;
     displayLevelDb = levelFloorDb;
     displaySmoother.x1 = displaySmoother.y1 = levelFloorDb;
-    smoothedLevelDb = -60.0;
+    smoothedLevelDb = startLevelDb;
     smoothedGrDb = 0.0;
     heldGrDb = 0.0;
     thresholdDb = -6.0;
@@ -149,10 +151,13 @@ void LevelerDetector::reset() noexcept
     resetDisplayLevel (displaySmoother, displayLevelDb, levelFloorDb);
     highPass.reset();
     rectifierLowPass.reset();
-    levelSmoother.reset();
     powerSmoother.reset();
     grSmoother.reset();
-    smoothedLevelDb = -60.0;
+    // The level smoother works in dB: its history must rest at the start level too, or the first
+    // samples after a reset would read a phantom 0 dB level and dip the gain.
+    smoothedLevelDb = startLevelDb;
+    levelSmoother.x1 = startLevelDb;
+    levelSmoother.y1 = design::steadyState (levelSmoother, startLevelDb);
     smoothedGrDb = 0.0;
     heldGrDb = 0.0;
 }
