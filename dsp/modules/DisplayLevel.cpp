@@ -17,7 +17,11 @@ void updateDisplayLevel (FirstOrderSection& smoother, double& displayLevelDb, co
         if (values[i] > m)
             m = values[i];
     m = std::fabs (m);
-    const double level = m >= levelFloor ? gainToDb (m) : levelFloorDb;
+    stepDisplayLevel (smoother, displayLevelDb, m >= levelFloor ? gainToDb (m) : levelFloorDb);
+}
+
+void stepDisplayLevel (FirstOrderSection& smoother, double& displayLevelDb, double level) noexcept
+{
     if (level >= displayLevelDb)
     {
         smoother.x1 = level;

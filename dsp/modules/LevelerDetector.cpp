@@ -110,17 +110,7 @@ void LevelerDetector::process (const double* input, double* gains, int n) noexce
     for (int i = 0; i < n; ++i)
     {
         const double level = gainToDb (std::max (levelFloorGain, v[i]));
-
-        if (level >= displayLevelDb)
-        {
-            displaySmoother.x1 = level;
-            displaySmoother.y1 = level;
-            displayLevelDb = level;
-        }
-        else
-        {
-            displayLevelDb = displaySmoother.process (level);
-        }
+        stepDisplayLevel (displaySmoother, displayLevelDb, level);
 
         const double meanSquare = powerSmoother.process (v[i] * v[i]);
         const double halfPowerDb = 0.5 * gainToDb (std::max (powerFloor, meanSquare));

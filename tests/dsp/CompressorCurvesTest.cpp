@@ -90,7 +90,7 @@ TEST (ZirraCurve, StaticGainAndTwelveDbLimit)
     EXPECT_EQ (ZirraCurve {}.floorGain, 0.0);
 
     // Across every ratio of the product: never more than 12 dB of reduction, no jumps at the
-    // joins of the pieces, unity at the bottom.
+    // joins of its segments, unity at the bottom.
     for (double ratio = 1.1; ratio <= 10.0001; ratio += 0.1)
     {
         ZirraCurve curve;
