@@ -1,6 +1,7 @@
 #include "dsp/modules/ModuleChain.h"
 
 #include "dsp/core/VectorOps.h"
+#include "dsp/modules/CompressorLanes.h"
 
 #include <algorithm>
 #include <cstring>
@@ -308,25 +309,14 @@ void ModuleChain::processChannelSlot (uint32_t slot, MonoSampleBlock& block) noe
 }
 
 //==============================================================================
-// Module wiring. Each module's calls stay in its own section below: its cores on both roads,
-// its part of the rate setup and reset, and its latency. A slot whose module is not wired in
-// passes the block through with no gain reduction.
-
-namespace
-{
-void passThrough (SampleBlock& gains) noexcept
-{
-    std::fill (gains.data, gains.data + 2 * gains.count, 1.0);
-}
-
-void passThrough (MonoSampleBlock& gains) noexcept
-{
-    std::fill (gains.data, gains.data + gains.count, 1.0);
-}
-} // namespace
+// Module wiring: the modules' parts of the rate setup and reset, then one section per slot with
+// its cores on both roads and its latency.
 
 void ModuleChain::setModulesSampleRate (double rate)
 {
+    for (auto& state : compressors)
+        state.setSampleRate (rate);
+
     peakLimiter.setSampleRate (rate, quality);
     channelPeakLimiter.setSampleRate (rate, quality);
 
@@ -342,6 +332,9 @@ void ModuleChain::setModulesSampleRate (double rate)
 
 void ModuleChain::resetModules()
 {
+    for (auto& state : compressors)
+        state.reset();
+
     // A lookahead change still pending takes effect at once.
     peakLimiter.reset();
     peakLimiter.applyLookahead (lookaheadChange.requestedLookahead);
@@ -361,11 +354,41 @@ void ModuleChain::resetModules()
 
 // ---- slot 0: compressor ----
 
-void ModuleChain::runCompressor (SampleBlock&, SampleBlock& gains) noexcept { passThrough (gains); }
-
-void ModuleChain::runChannelCompressor (MonoSampleBlock&, MonoSampleBlock& gains) noexcept
+void ModuleChain::runCompressor (SampleBlock& block, SampleBlock& gains) noexcept
 {
-    passThrough (gains);
+    const int n = block.count;
+    MonoSampleBlock lanes[2];
+    for (int lane = 0; lane < 2; ++lane)
+    {
+        lanes[lane].count = n;
+        for (int k = 0; k < n; ++k)
+            lanes[lane].data[k] = block.data[2 * k + lane];
+    }
+
+    compressLanes (compressors, compressorOutputs, lanes[0], lanes[1], compressorLinked);
+
+    for (int k = 0; k < n; ++k)
+        for (int lane = 0; lane < 2; ++lane)
+        {
+            block.data[2 * k + lane] = lanes[lane].data[k];
+            gains.data[2 * k + lane] = laneGain (compressorOutputs[lane], k);
+        }
+}
+
+void ModuleChain::runChannelCompressor (MonoSampleBlock& block, MonoSampleBlock& gains) noexcept
+{
+    // One state, no linking; the state's mode says whether the block is rebuilt from bands.
+    CompressorState& state = compressors[0];
+    CompressorOutput& out = compressorOutputs[0];
+    out.prepare (block.count);
+    state.process (block, out);
+    if (state.mode == CompressorState::modeBroadcast)
+        state.applyGain (out, block);
+    else
+        vec::multiply (block.data, out.gain.data, block.data, static_cast<size_t> (block.count));
+
+    for (int k = 0; k < block.count; ++k)
+        gains.data[k] = laneGain (out, k);
 }
 
 // ---- slot 1: peak limiter ----

@@ -5,6 +5,8 @@
 #include "dsp/modules/ChannelPeakLimiterState.h"
 #include "dsp/modules/ClipperChannelStage.h"
 #include "dsp/modules/ClipperStage.h"
+#include "dsp/modules/CompressorOutput.h"
+#include "dsp/modules/CompressorState.h"
 #include "dsp/modules/HfLimiterState.h"
 #include "dsp/modules/LookaheadChange.h"
 #include "dsp/modules/ModuleOrder.h"
@@ -40,6 +42,10 @@ struct ModuleChain
     /** Slot indices in processing order; an entry above 3 is skipped. */
     uint32_t moduleOrder[moduleSlotCount] { 0, 1, 2, 3 };
 
+    /** Slot 0: one compressor state per lane ([0] left or mid, [1] right or side) and what
+        each hands back for the block. */
+    CompressorState compressors[2];
+    CompressorOutput compressorOutputs[2];
     /** `compMSEnabled` is "Off": the two compressor lanes share their gains. */
     bool compressorLinked = false;
 

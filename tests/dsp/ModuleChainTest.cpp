@@ -605,6 +605,103 @@ TEST (ModuleChain, RealModuleSwitchesWithoutJumps)
 }
 
 //==============================================================================
+
+TEST (ModuleChain, CompressorGainReachesBothRoadsAndTheMeters)
+{
+    // A compressor whose gain is fixed at 0.5 (through its own dry-mix transform) lowers the
+    // output by 6.02 dB on either road; the meters show the polynomial's reading of 0.5. Linked,
+    // only meter 0 moves.
+    struct Case
+    {
+        const char* name;
+        bool perChannel;
+        bool linked;
+        bool midSide;
+    };
+    const Case cases[] = {
+        { "stereo, linked", false, true, false },
+        { "stereo, unlinked", false, false, false },
+        { "stereo, mid/side", false, false, true },
+        { "per channel", true, false, false },
+    };
+    for (const auto& c : cases)
+    {
+        auto chain = makeChain();
+        for (auto& state : chain->compressors)
+        {
+            state.outputScale = 0.0;
+            state.outputOffset = 0.5;
+        }
+        chain->compressorLinked = c.linked;
+        auto& m = chain->modules[ModuleChain::compressorSlot];
+        m.enabled = true;
+        m.midSide = c.midSide;
+        isolate (*chain, ModuleChain::compressorSlot);
+        chain->reset();
+        for (auto& meter : m.gainReductionMeters)
+            meter.range = 12.0;
+        const int lanes = c.perChannel ? 1 : 2;
+        const bool meterOneMoves = lanes == 2 && ! c.linked;
+        if (! meterOneMoves)
+            m.gainReductionMeters[1].value = 0.25;  // a mark that must stay
+
+        const int frames = 32 * 200;
+        const auto input = c.perChannel ? monoSignal (frames) : stereoSignal (frames);
+        const auto out = c.perChannel ? runChannel (*chain, input, 32) : runStereo (*chain, input, 32);
+        for (size_t i = 0; i < input.size(); ++i)
+            ASSERT_NEAR (out[i], 0.5 * input[i], 1e-12) << c.name << " value " << i;
+
+        EXPECT_NEAR ((m.gainReductionMeters[0].value - 1.0) * 12.0, fastGainToDb (0.5), 1e-9) << c.name;
+        if (meterOneMoves)
+            EXPECT_NEAR ((m.gainReductionMeters[1].value - 1.0) * 12.0, fastGainToDb (0.5), 1e-9) << c.name;
+        else
+            EXPECT_EQ (m.gainReductionMeters[1].value, 0.25) << c.name;
+    }
+}
+
+TEST (ModuleChain, LinkedCompressorLanesShareTheirGain)
+{
+    // Lane 1 is lane 0 at -20 dB: linked, both lanes are turned down alike; unlinked, the quiet
+    // lane is left alone while the loud one is compressed.
+    for (const bool linked : { true, false })
+    {
+        auto chain = makeChain();
+        for (auto& state : chain->compressors)
+        {
+            state.setTimeConstants (0.001, 0.05);
+            state.setThresholdRatio (dbToGain (-30.0), 4.0);
+        }
+        chain->compressorLinked = linked;
+        chain->modules[ModuleChain::compressorSlot].enabled = true;
+        isolate (*chain, ModuleChain::compressorSlot);
+        chain->reset();
+
+        const int frames = 32 * 300;
+        const auto loud = monoSignal (frames);
+        std::vector<double> quiet (loud.size());
+        for (size_t i = 0; i < loud.size(); ++i)
+            quiet[i] = 0.1 * loud[i];
+        const auto out = runStereo (*chain, testsignals::interleave (loud, quiet), 32);
+
+        double smallestLoud = 1.0, largestDifference = 0.0;
+        for (int k = frames / 2; k < frames; ++k)
+        {
+            if (std::abs (loud[k]) < 0.05)
+                continue;  // gains read from tiny samples are all rounding
+            const double g0 = out[2 * k] / loud[k];
+            const double g1 = out[2 * k + 1] / quiet[k];
+            smallestLoud = std::min (smallestLoud, g0);
+            largestDifference = std::max (largestDifference, std::abs (g0 - g1));
+        }
+        EXPECT_LT (smallestLoud, 0.7) << "the loud lane is compressed, linked " << linked;
+        if (linked)
+            EXPECT_LT (largestDifference, 1e-9);
+        else
+            EXPECT_GT (largestDifference, 0.1);
+    }
+}
+
+//==============================================================================
 // A new lookahead setting: the output fades over 5 ms to the limiter's input, delayed and at
 // half level; the windows are rebuilt; the input is held for as many blocks as the limiter's
 // latency counts frames; then the output fades back over 5 ms.
@@ -705,7 +802,8 @@ TEST (ModuleChain, ProcessingIsIndependentOfBlockSize)
     // One block of 32 frames or 32 blocks of 1 frame give the same audio, across a gain glide,
     // switching fades and a module with latency and dry mix. (A module that goes fully off keeps
     // running to the end of that block, so the dry delay and gain glide it comes back on with
-    // depend on the block size; the module switched here has neither in motion.)
+    // depend on the block size; the module switched here has neither in motion. The compressor
+    // works on whole blocks in some modes, so only its dry signal is heard here.)
     const auto input = stereoSignal (4000);
     std::vector<double> results[2];
     const int chunks[2] = { 32, 1 };
@@ -716,6 +814,7 @@ TEST (ModuleChain, ProcessingIsIndependentOfBlockSize)
         makeDelayModule (*chain, ModuleChain::hfLimiterSlot, 11);
         chain->modules[ModuleChain::hfLimiterSlot].wetGain = 0.6;
         chain->modules[ModuleChain::hfLimiterSlot].dryGain = 0.4;
+        makeDelayModule (*chain, ModuleChain::compressorSlot, 0);
         chain->setModuleOrder (17);
         chain->reset();
         results[i] = runStereo (*chain, input, chunks[i], [&] (int frame) {
