@@ -973,3 +973,28 @@ TEST (ModuleChain, EngineSetsItUpAtTheChainRate)
         EXPECT_EQ (engine->chainLatency(), (engine->chain.latency() + factor - 1) / factor + engine->resamplingDelay());
     }
 }
+
+TEST (ModuleChain, ModuleLatenciesAddUpPerQualityAndRate)
+{
+    // S, the sum of the module latencies at the chain rate, for every host rate and quality.
+    struct Case
+    {
+        double hostRate;
+        uint32_t eco, precise, insane, lowLatency;
+    };
+    const Case cases[] = {
+        { 44100.0, 63, 96, 206, 12 },   { 48000.0, 67, 104, 222, 14 },  { 88200.0, 63, 96, 206, 24 },
+        { 96000.0, 67, 104, 222, 26 },  { 176400.0, 111, 96, 206, 48 }, { 192000.0, 119, 104, 222, 52 },
+    };
+    auto engine = std::make_unique<DynamicsEngine>();
+    for (const auto& c : cases)
+    {
+        const uint32_t expected[4] = { c.eco, c.precise, c.insane, c.lowLatency };
+        for (int32_t quality = 0; quality < 4; ++quality)
+        {
+            engine->quality = quality;
+            engine->prepare (c.hostRate);
+            EXPECT_EQ (engine->moduleLatency(), expected[quality]) << c.hostRate << " Hz, quality " << quality;
+        }
+    }
+}
