@@ -910,13 +910,16 @@ TEST (GainReductionMeter, ReadsTheBlockMinimumAndReleasesSlowly)
 TEST (GainReductionMeter, NoReductionReadsOne)
 {
     // After a reset every meter stands at exactly 1.0; a module that is off relaxes its meters
-    // back to 1.0; a module that runs at unity gain reads the polynomial's value at 1.0.
+    // back to 1.0; a module at "Dry Amount" 100 % shows no reduction as the polynomial reads 1.0
+    // (-0.0528 dB).
     auto chain = makeChain (ModuleChain::qualityEco);
     for (const auto& m : chain->modules)
         for (const auto& meter : m.gainReductionMeters)
             EXPECT_EQ (meter.value, 1.0);
 
     chain->modules[1].enabled = true;
+    chain->peakLimiter.setThreshold (-20.0, 0.0, false);  // limiting hard, but not heard
+    makeDelayModule (*chain, 1, 0);
     chain->reset();
     runStereo (*chain, stereoSignal (3200), 32);
     for (auto& meter : chain->modules[1].gainReductionMeters)
