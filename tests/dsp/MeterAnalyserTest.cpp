@@ -1,6 +1,8 @@
 // Sample peak, true peak, their ballistics and the analyser's life cycle.
 #include "dsp/metering/MeterAnalyser.h"
 
+#include "dsp/core/DynamicsEngine.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -231,6 +233,19 @@ TEST (MeterAnalyser, RateChangeRestartsWindowsAndTheSameRateKeepsThem)
         EXPECT_EQ (m->peakWindow.sumLeft, 0.0);
         EXPECT_EQ (m->truePeakWindow.sumRight, 0.0);
         feed();
+    }
+}
+// The engine sets its analyser up for the host rate, whatever the oversampling of the quality.
+TEST (MeterAnalyser, EngineSetsItUpForTheHostRate)
+{
+    auto engine = std::make_unique<vantel::DynamicsEngine>();
+    for (int32_t quality : { vantel::DynamicsEngine::qualityInsane, vantel::DynamicsEngine::qualityLowLatency })
+    {
+        engine->quality = quality;
+        engine->prepare (48000.0);
+        EXPECT_EQ (engine->analyser.sampleRate, 48000.0);
+        EXPECT_EQ (engine->analyser.momentaryWindow.length, 19200u);
+        EXPECT_EQ (engine->analyser.peakHoldLength, 7200);
     }
 }
 } // namespace
