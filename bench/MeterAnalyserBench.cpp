@@ -21,7 +21,8 @@ std::vector<double> testSignal (int frames)
     return x;
 }
 
-void BM_MeterAnalyserStereo (benchmark::State& state)
+template <bool stereo>
+void BM_MeterAnalyser (benchmark::State& state)
 {
     const double rate = double (state.range (0));
     auto analyser = std::make_unique<vantel::MeterAnalyser>();
@@ -30,28 +31,18 @@ void BM_MeterAnalyserStereo (benchmark::State& state)
     for (auto _ : state)
     {
         for (double x : signal)
-            analyser->processStereoSample (x, -x);
+        {
+            if (stereo)
+                analyser->processStereoSample (x, -x);
+            else
+                analyser->processMonoSample (x);
+        }
         benchmark::DoNotOptimize (analyser->truePeakAverage);
     }
     state.counters["xRealTime"] = benchmark::Counter (double (state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK (BM_MeterAnalyserStereo)->Arg (48000)->Arg (192000)->Unit (benchmark::kMillisecond);
-
-void BM_MeterAnalyserMono (benchmark::State& state)
-{
-    const double rate = double (state.range (0));
-    auto analyser = std::make_unique<vantel::MeterAnalyser>();
-    analyser->setSampleRate (rate);
-    const auto signal = testSignal (int (rate));
-    for (auto _ : state)
-    {
-        for (double x : signal)
-            analyser->processMonoSample (x);
-        benchmark::DoNotOptimize (analyser->truePeakAverage);
-    }
-    state.counters["xRealTime"] = benchmark::Counter (double (state.iterations()), benchmark::Counter::kIsRate);
-}
-BENCHMARK (BM_MeterAnalyserMono)->Arg (48000)->Arg (192000)->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_MeterAnalyser<true>)->Name ("BM_MeterAnalyserStereo")->Arg (48000)->Arg (192000)->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_MeterAnalyser<false>)->Name ("BM_MeterAnalyserMono")->Arg (48000)->Arg (192000)->Unit (benchmark::kMillisecond);
 
 // One forward and one backward transform of the convolver's length, SSE and portable forms.
 template <bool portable>
