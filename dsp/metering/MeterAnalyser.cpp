@@ -107,8 +107,9 @@ void applyRateLengths (MeterAnalyser& m, double rate)
 MeterAnalyser::MeterAnalyser()
     : sampleRate (std::numeric_limits<double>::quiet_NaN())
 {
-    // The sample peak waits for the true-peak path: a convolver block plus half its kernel delay,
-    // in frames of four convolver samples each.
+    // The stereo true peak is trusted once the convolvers' zero history has passed: a block plus
+    // half the kernel delay, counted in frames (1408). The sample-peak path is delayed by a quarter
+    // of that (352 frames), which brings it near the true-peak path's own lag of 416 frames.
     truePeakWarmup = 0;
     truePeakWarmupLength = monoTruePeak.blockLength + monoTruePeak.kernelDelay / 2;
     peakDelay.resize (truePeakWarmupLength / monoTruePeak.phaseCount);
@@ -126,7 +127,6 @@ MeterAnalyser::MeterAnalyser()
     peakWindow.reset();
     truePeakWindow.reset();
     resetPeaks();
-    truePeakWarmup = 0;
 
     gatingCounter = 0;
     resetLoudness();
