@@ -1,0 +1,111 @@
+#include "dsp/core/DelayRing.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace
+{
+using vantel::DelayRing;
+using vantel::StereoDelayRing;
+
+std::vector<double> stepRing (DelayRing& ring, const std::vector<double>& inputs)
+{
+    std::vector<double> out;
+    for (double x : inputs)
+        out.push_back (ring.delay (x));
+    return out;
+}
+
+// A ring holding (oldest to newest) 1, 2, 3 with its position somewhere in the middle.
+void fillOneTwoThree (DelayRing& ring)
+{
+    ring.resize (3, 0.0);
+    stepRing (ring, { 7.0, 1.0, 2.0, 3.0 });  // position now 1, contents wrap
+}
+
+TEST (DelayRing, OutputIsInputOfLengthStepsEarlier)
+{
+    DelayRing ring;
+    ring.resize (3, 0.0);
+    EXPECT_EQ (stepRing (ring, { 1, 2, 3, 4, 5 }), (std::vector<double> { 0, 0, 0, 1, 2 }));
+}
+
+TEST (DelayRing, ResizeKeepsNewestAndFillsOlderSlots)
+{
+    struct Case
+    {
+        uint32_t newLength;
+        std::vector<double> expected;
+    };
+    const Case cases[] = {
+        { 5, { 9, 9, 1, 2, 3 } },  // grow: fill first, then the kept samples oldest first
+        { 2, { 2, 3 } },           // shrink: the newest survive
+        { 3, { 1, 2, 3 } },        // same length: nothing changes
+    };
+    for (const auto& c : cases)
+    {
+        DelayRing ring;
+        fillOneTwoThree (ring);
+        ring.resize (c.newLength, 9.0);
+        EXPECT_EQ (ring.length, c.newLength);
+        EXPECT_EQ (stepRing (ring, std::vector<double> (c.newLength, 0.0)), c.expected) << c.newLength;
+    }
+}
+
+TEST (DelayRing, ResizeToZeroLeavesEmptyRingAndStorageIsAligned)
+{
+    DelayRing ring;
+    ring.resize (13, 0.0);
+    EXPECT_EQ (reinterpret_cast<std::uintptr_t> (ring.data) % 16, 0u);
+    // Rounded storage: slots up to the next multiple of 8 exist and are zero.
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ (ring.data[i], 0.0);
+    ring.resize (0, 1.0);
+    EXPECT_EQ (ring.length, 0u);
+    EXPECT_EQ (ring.position, 0u);
+    EXPECT_EQ (ring.data, nullptr);
+}
+
+TEST (DelayRing, ResetZeroesContentsAndPositionKeepsLength)
+{
+    DelayRing ring;
+    fillOneTwoThree (ring);
+    ring.reset();
+    EXPECT_EQ (ring.length, 3u);
+    EXPECT_EQ (ring.position, 0u);
+    EXPECT_EQ (stepRing (ring, { 0, 0, 0 }), (std::vector<double> { 0, 0, 0 }));
+}
+
+TEST (StereoDelayRing, ResizeFillsPairsAndBlockStepMatchesFrameStep)
+{
+    StereoDelayRing a, b;
+    for (auto* ring : { &a, &b })
+    {
+        ring->resize (2, 0.0, 0.0);
+        ring->delay (1.0, -1.0);
+        ring->delay (2.0, -2.0);
+        ring->resize (4, 5.0, 6.0);
+    }
+    vantel::SampleBlock block {};
+    block.count = 5;
+    for (int i = 0; i < 5; ++i)
+    {
+        block.data[2 * i] = 10.0 + i;
+        block.data[2 * i + 1] = 20.0 + i;
+    }
+    b.delayBlock (block);
+    const double expectedLeft[] = { 5, 5, 1, 2, 10 };
+    const double expectedRight[] = { 6, 6, -1, -2, 20 };
+    for (int i = 0; i < 5; ++i)
+    {
+        const auto y = a.delay (10.0 + i, 20.0 + i);
+        EXPECT_EQ (y.left, expectedLeft[i]);
+        EXPECT_EQ (y.right, expectedRight[i]);
+        EXPECT_EQ (block.data[2 * i], expectedLeft[i]);
+        EXPECT_EQ (block.data[2 * i + 1], expectedRight[i]);
+    }
+    EXPECT_EQ (a.position, b.position);
+}
+} // namespace
