@@ -1,0 +1,167 @@
+#include "dsp/core/HalfbandResampler.h"
+
+#include "dsp/core/AlignedMemory.h"
+#include "dsp/core/FirDesign.h"
+#include "dsp/core/ResamplerHistory.h"
+
+#include <algorithm>
+
+namespace vantel
+{
+namespace
+{
+// A half-band kernel: cut-off at a quarter of the high rate.
+constexpr double halfbandDivisor = 4.0;
+// Tap storage is rounded up to this many entries, zero-filled.
+constexpr std::size_t tapMultiple = 8;
+
+StereoPair delayPair (StereoDelayRing& ring, double left, double right) noexcept
+{
+    return ring.length > 0 ? ring.delay (left, right) : StereoPair { left, right };
+}
+
+double delayOne (DelayRing& ring, double x) noexcept { return ring.length > 0 ? ring.delay (x) : x; }
+} // namespace
+
+HalfbandResampler::~HalfbandResampler()
+{
+    freeAlignedBlock (history);
+    freeAlignedBlock (taps);
+    delete[] kernel;
+}
+
+void HalfbandResampler::initStereo (uint32_t kernelLength, double gain) { build (kernelLength, gain, 2); }
+
+void HalfbandResampler::initMono (uint32_t kernelLength, double gain) { build (kernelLength, gain, 1); }
+
+void HalfbandResampler::build (uint32_t kernelLength, double gain, int lanes)
+{
+    delete[] kernel;
+    kernel = nullptr;
+    kernel = designWindowedSincKernel (kernelLength, SincWindow::BlackmanHarris7, 0, halfbandDivisor);
+
+    const uint32_t c = kernelLength / 2;
+    const bool centreOdd = (c % 2) == 1;
+    tapCount = centreOdd ? c + 1 : c;
+
+    freeAlignedBlock (taps);
+    taps = nullptr;
+    taps = allocateAligned<double> (roundUpToMultiple (tapCount, tapMultiple));
+    // The kernel is exactly zero at every even distance from the centre: keep the other branch.
+    for (uint32_t i = 0; i < kernelLength; ++i)
+        if (i != c && ((centreOdd && i % 2 == 0) || (! centreOdd && i % 2 == 1)))
+            taps[i / 2] = kernel[i] * gain;
+
+    centreGain = kernel[c] * gain;
+    historyLength = c + 1;
+    writeIndex = static_cast<int32_t> (historyLength);
+    freeAlignedBlock (history);
+    history = nullptr;
+    history = resampling::allocateHistory (historyLength, lanes);
+    channels = lanes;
+}
+
+void HalfbandResampler::setUpDecimator()
+{
+    evenCentreGain = centreGain;
+    const uint32_t delayFrames = ((tapCount + 1) / 2) - 1;
+    if (channels == 2)
+    {
+        evenDelay.resize (0, 0.0, 0.0);
+        evenDelay.resize (delayFrames, 0.0, 0.0);
+    }
+    else
+    {
+        evenDelayMono.resize (0, 0.0);
+        evenDelayMono.resize (delayFrames, 0.0);
+    }
+}
+
+template <int Lanes>
+void HalfbandResampler::upsample (const double* in, double* out, int count) noexcept
+{
+    using namespace resampling;
+    double* live = liveArea (history, Lanes);
+    const int centreOffset = static_cast<int> (historyLength / 2);
+    while (count > 0)
+    {
+        const int n = std::min (count, spareFrames);
+        pushFrames<Lanes> (live, writeIndex, in, n);
+        for (int i = 0; i < n; ++i)
+        {
+            const double* newest = live + (writeIndex - 1 - i) * Lanes;
+            double* pair = out + 2 * i * Lanes;
+            for (int lane = 0; lane < Lanes; ++lane)
+                pair[lane] = centreGain * newest[centreOffset * Lanes + lane];
+            dotProduct<Lanes> (taps, newest, tapCount, pair + Lanes);
+        }
+        writeIndex = finishPushes (live, writeIndex, n, historyLength, Lanes);
+        in += n * Lanes;
+        out += 2 * n * Lanes;
+        count -= n;
+    }
+}
+
+template <int Lanes, typename Ring>
+void HalfbandResampler::downsample (Ring& delay, const double* in, double* out, int count) noexcept
+{
+    using namespace resampling;
+    double* live = liveArea (history, Lanes);
+    while (count > 0)
+    {
+        const int n = std::min (count, spareFrames);
+        for (int i = 0; i < n; ++i)
+        {
+            const double* pair = in + 2 * i * Lanes;
+            double* b = live + (writeIndex - 1 - i) * Lanes;
+            for (int lane = 0; lane < Lanes; ++lane)
+                b[lane] = pair[Lanes + lane];
+        }
+        for (int i = 0; i < n; ++i)
+        {
+            const double* pair = in + 2 * i * Lanes;
+            double even[Lanes];
+            if constexpr (Lanes == 2)
+            {
+                const StereoPair a = delayPair (delay, pair[0], pair[1]);
+                even[0] = a.left;
+                even[1] = a.right;
+            }
+            else
+            {
+                even[0] = delayOne (delay, pair[0]);
+            }
+            double sum[Lanes];
+            dotProduct<Lanes> (taps, live + (writeIndex - 1 - i) * Lanes, tapCount, sum);
+            for (int lane = 0; lane < Lanes; ++lane)
+                out[i * Lanes + lane] = evenCentreGain * even[lane] + sum[lane];
+        }
+        writeIndex = finishPushes (live, writeIndex, n, historyLength, Lanes);
+        in += 2 * n * Lanes;
+        out += n * Lanes;
+        count -= n;
+    }
+}
+
+void HalfbandResampler::upsampleStereo (const double* in, double* out, int count) noexcept { upsample<2> (in, out, count); }
+
+void HalfbandResampler::upsampleMono (const double* in, double* out, int count) noexcept { upsample<1> (in, out, count); }
+
+void HalfbandResampler::downsampleStereo (const double* in, double* out, int count) noexcept
+{
+    downsample<2> (evenDelay, in, out, count);
+}
+
+void HalfbandResampler::downsampleMono (const double* in, double* out, int count) noexcept
+{
+    downsample<1> (evenDelayMono, in, out, count);
+}
+
+void HalfbandResampler::reset() noexcept
+{
+    resampling::clearHistory (history, historyLength, channels);
+    writeIndex = static_cast<int32_t> (historyLength);
+    evenDelay.reset();
+    evenDelayMono.reset();
+}
+} // namespace vantel

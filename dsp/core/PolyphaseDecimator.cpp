@@ -1,0 +1,79 @@
+#include "dsp/core/PolyphaseDecimator.h"
+
+#include "dsp/core/AlignedMemory.h"
+#include "dsp/core/FirDesign.h"
+#include "dsp/core/ResamplerHistory.h"
+
+#include <memory>
+
+namespace vantel
+{
+namespace
+{
+// Tap storage is rounded up to this many entries, zero-filled.
+constexpr std::size_t tapMultiple = 8;
+} // namespace
+
+PolyphaseDecimator::~PolyphaseDecimator()
+{
+    freeAlignedBlock (history);
+    freeAlignedBlock (taps);
+}
+
+void PolyphaseDecimator::initStereo (uint32_t length, uint32_t decimationFactor)
+{
+    std::unique_ptr<double[]> kernel (designBlackmanHarrisSincKernel (length, 2.0 * decimationFactor));
+    build (kernel.get(), length, decimationFactor, 2);
+}
+
+void PolyphaseDecimator::initMono (uint32_t length, uint32_t decimationFactor)
+{
+    std::unique_ptr<double[]> kernel (
+        designWindowedSincKernel (length, SincWindow::BlackmanHarris7, 0, 2.0 * decimationFactor));
+    build (kernel.get(), length, decimationFactor, 1);
+}
+
+void PolyphaseDecimator::build (double* kernel, uint32_t length, uint32_t decimationFactor, int lanes)
+{
+    tapCount = (length % 2 == 1 && kernel[length - 1] == 0.0) ? length - 1 : length;
+    freeAlignedBlock (taps);
+    taps = nullptr;
+    taps = allocateAligned<double> (roundUpToMultiple (tapCount, tapMultiple));
+    for (uint32_t i = 0; i < tapCount; ++i)
+        taps[i] = kernel[i];
+
+    historyLength = length;
+    writeIndex = historyLength;
+    freeAlignedBlock (history);
+    history = nullptr;
+    history = resampling::allocateHistory (historyLength, lanes);
+    factor = decimationFactor;
+    channels = lanes;
+}
+
+template <int Lanes>
+void PolyphaseDecimator::downsample (const double* in, double* out, int count) noexcept
+{
+    using namespace resampling;
+    double* live = liveArea (history, Lanes);
+    const int step = static_cast<int> (factor);
+    for (int n = 0; n < count; ++n)
+    {
+        const int start = static_cast<int> (writeIndex);
+        pushFrames<Lanes> (live, start, in + n * step * Lanes, step);
+        // The newest frame used is the first of the group, at start − 1.
+        dotProduct<Lanes> (taps, live + (start - 1) * Lanes, tapCount, out + n * Lanes);
+        writeIndex = static_cast<uint32_t> (finishPushes (live, start, step, historyLength, Lanes));
+    }
+}
+
+void PolyphaseDecimator::downsampleStereo (const double* in, double* out, int count) noexcept { downsample<2> (in, out, count); }
+
+void PolyphaseDecimator::downsampleMono (const double* in, double* out, int count) noexcept { downsample<1> (in, out, count); }
+
+void PolyphaseDecimator::reset() noexcept
+{
+    resampling::clearHistory (history, historyLength, channels);
+    writeIndex = historyLength;
+}
+} // namespace vantel

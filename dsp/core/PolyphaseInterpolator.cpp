@@ -1,0 +1,166 @@
+#include "dsp/core/PolyphaseInterpolator.h"
+
+#include "dsp/core/AlignedMemory.h"
+#include "dsp/core/ResamplerHistory.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+namespace vantel
+{
+namespace
+{
+// Branch taps at most this large, other than branch 0's middle tap, make branch 0 a delay.
+constexpr double negligibleTap = 1e-10;
+constexpr uint32_t factor4 = 4;
+constexpr uint32_t factor8 = 8;
+
+// The builders design kernels whose length is one more than a multiple of 8.
+uint32_t fourTimesKernelLength (uint32_t requested) { return (requested + 6) / 8 * 8 + 1; }
+} // namespace
+
+PolyphaseInterpolator::~PolyphaseInterpolator() { freeAlignedBlock (history); }
+
+void PolyphaseInterpolator::initStereo4x (uint32_t requestedLength)
+{
+    const uint32_t length = fourTimesKernelLength (requestedLength);
+    const std::unique_ptr<double[]> kernel (designBlackmanHarrisSincKernel (length, 2.0 * factor4));
+    build (kernel.get(), length, factor4, true, 2);
+}
+
+void PolyphaseInterpolator::initMono4x (uint32_t requestedLength, SincWindow window, uint32_t trim)
+{
+    const uint32_t length = fourTimesKernelLength (requestedLength - 2 * trim);
+    const std::unique_ptr<double[]> kernel (designWindowedSincKernel (length + 2 * trim, window, trim, 2.0 * factor4));
+    build (kernel.get(), length, factor4, true, 1);
+}
+
+void PolyphaseInterpolator::initStereo8x (uint32_t length)
+{
+    const std::unique_ptr<double[]> kernel (designBlackmanHarrisSincKernel (length, 2.0 * factor8));
+    build (kernel.get(), length, factor8, false, 2);
+}
+
+void PolyphaseInterpolator::initMono8x (uint32_t length)
+{
+    const std::unique_ptr<double[]> kernel (
+        designWindowedSincKernel (length, SincWindow::BlackmanHarris7, 0, 2.0 * factor8));
+    build (kernel.get(), length, factor8, false, 1);
+}
+
+void PolyphaseInterpolator::build (const double* kernel, uint32_t length, uint32_t factor, bool withInterleaved, int lanes)
+{
+    const double gain = static_cast<double> (factor);
+    branches.clear();
+    branches.resize (factor);
+    for (uint32_t p = 0; p < factor; ++p)
+    {
+        uint32_t count = length / factor + (p < length % factor ? 1 : 0);
+        // A trailing exact zero of an odd-length branch is the kernel's zero end tap.
+        if (count % 2 == 1 && kernel[p + factor * (count - 1)] == 0.0)
+            --count;
+        TapList& branch = branches[p];
+        branch.allocate (count);
+        for (uint32_t k = 0; k < count; ++k)
+            branch.taps[k] = kernel[p + factor * k] * gain;
+    }
+
+    TapList& zero = branches[0];
+    const uint32_t middle = zero.count / 2;
+    branchZeroIsDelay = true;
+    for (uint32_t k = 0; k < zero.count; ++k)
+        if (k != middle && std::abs (zero.taps[k]) > negligibleTap)
+            branchZeroIsDelay = false;
+    if (branchZeroIsDelay)
+    {
+        centreGain = zero.taps[middle];
+        for (uint32_t k = 0; k < zero.count; ++k)
+            if (std::abs (zero.taps[k]) < negligibleTap)
+                zero.taps[k] = 0.0;
+    }
+    kernelLength = length;
+
+    interleaved = TapList();
+    if (withInterleaved)
+    {
+        const uint32_t rounded = static_cast<uint32_t> (roundUpToMultiple (branches[1].count, 4));
+        interleaved.allocate (3 * rounded);
+        double* entry = interleaved.taps;
+        for (uint32_t k = 0; k < rounded; k += 4)
+            for (uint32_t b = 1; b <= 3; ++b)
+                for (uint32_t j = 0; j < 4; ++j)
+                    *entry++ = k + j < branches[b].count ? branches[b].taps[k + j] : 0.0;
+    }
+
+    historyLength = (length + factor - 1) / factor;
+    writeIndex = historyLength;
+    freeAlignedBlock (history);
+    history = nullptr;
+    history = resampling::allocateHistory (historyLength, lanes);
+    channels = lanes;
+}
+
+template <int Lanes>
+void PolyphaseInterpolator::upsample (const double* in, double* out, int count) noexcept
+{
+    using namespace resampling;
+    double* live = liveArea (history, Lanes);
+    const int factor = static_cast<int> (branches.size());
+    const TapList& zero = branches[0];
+    const int delayOffset = static_cast<int> (zero.count / 2);
+    while (count > 0)
+    {
+        const int n = std::min (count, spareFrames);
+        const int start = static_cast<int> (writeIndex);
+        pushFrames<Lanes> (live, start, in, n);
+        for (int i = 0; i < n; ++i)
+        {
+            const double* newest = live + (start - 1 - i) * Lanes;
+            double* group = out + i * factor * Lanes;
+            if (branchZeroIsDelay)
+                for (int lane = 0; lane < Lanes; ++lane)
+                    group[lane] = centreGain * newest[delayOffset * Lanes + lane];
+            else
+                dotProduct<Lanes> (zero.taps, newest, zero.count, group);
+
+            if (interleaved.taps != nullptr)
+            {
+                // Branches 1..3 at once: the same partial sums as three separate dot products.
+                double acc[3][4][Lanes] = {};
+                const double* entry = interleaved.taps;
+                for (uint32_t k = 0; k < interleaved.count / 3; k += 4, entry += 12)
+                    for (int j = 0; j < 4; ++j)
+                        for (int lane = 0; lane < Lanes; ++lane)
+                        {
+                            const double x = newest[(k + j) * Lanes + lane];
+                            for (int b = 0; b < 3; ++b)
+                                acc[b][j][lane] += entry[4 * b + j] * x;
+                        }
+                for (int b = 0; b < 3; ++b)
+                    for (int lane = 0; lane < Lanes; ++lane)
+                        group[(b + 1) * Lanes + lane] = (acc[b][0][lane] + acc[b][1][lane]) + (acc[b][2][lane] + acc[b][3][lane]);
+            }
+            else
+            {
+                for (int p = 1; p < factor; ++p)
+                    dotProduct<Lanes> (branches[p].taps, newest, branches[p].count, group + p * Lanes);
+            }
+        }
+        writeIndex = static_cast<uint32_t> (finishPushes (live, start, n, historyLength, Lanes));
+        in += n * Lanes;
+        out += n * factor * Lanes;
+        count -= n;
+    }
+}
+
+void PolyphaseInterpolator::upsampleStereo (const double* in, double* out, int count) noexcept { upsample<2> (in, out, count); }
+
+void PolyphaseInterpolator::upsampleMono (const double* in, double* out, int count) noexcept { upsample<1> (in, out, count); }
+
+void PolyphaseInterpolator::reset() noexcept
+{
+    resampling::clearHistory (history, historyLength, channels);
+    writeIndex = historyLength;
+}
+} // namespace vantel
