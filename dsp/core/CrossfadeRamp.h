@@ -1,4 +1,6 @@
 #pragma once
+#include "dsp/core/SampleBlock.h"
+
 #include <cstdint>
 
 namespace vantel
@@ -36,6 +38,36 @@ struct CrossfadeRamp
     {
         length = newLength;
         position = off ? 0 : length;
+    }
+
+    /** Fades `block` (the processed side) against `other`, frame by frame: block = w·block +
+        (1 − w)·other with w = position / length, then one step. At the `off` end the block
+        becomes `other`; at the other end it is left as it is. */
+    void crossfade (SampleBlock& block, const SampleBlock& other) noexcept { crossfadeLanes<2> (block, other); }
+    void crossfade (MonoSampleBlock& block, const MonoSampleBlock& other) noexcept { crossfadeLanes<1> (block, other); }
+
+private:
+    template <int Lanes, typename Block>
+    void crossfadeLanes (Block& block, const Block& other) noexcept
+    {
+        if (off && position == 0)
+        {
+            for (int32_t i = 0; i < Lanes * other.count; ++i)
+                block.data[i] = other.data[i];
+            return;
+        }
+        if (! off && position == length)
+            return;
+        for (int32_t k = 0; k < block.count; ++k)
+        {
+            const double g = weight();
+            for (int lane = 0; lane < Lanes; ++lane)
+            {
+                double& x = block.data[Lanes * k + lane];
+                x = g * x + (1.0 - g) * other.data[Lanes * k + lane];
+            }
+            step();
+        }
     }
 };
 } // namespace vantel

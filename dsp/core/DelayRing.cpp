@@ -105,13 +105,7 @@ void StereoDelayRing::resize (uint32_t newLength, double fillLeft, double fillRi
 
 void StereoDelayRing::delayBlock (SampleBlock& block) noexcept
 {
-    double* frame = block.data;
-    for (int32_t i = 0; i < block.count; ++i, frame += 2)
-    {
-        const StereoPair y = delay (frame[0], frame[1]);
-        frame[0] = y.left;
-        frame[1] = y.right;
-    }
+    transformFrames (block, [this] (double left, double right) { return delay (left, right); });
 }
 
 void StereoDelayRing::reset() noexcept

@@ -56,4 +56,26 @@ inline void dotProduct (const double* taps, const double* frames, uint32_t count
     for (int lane = 0; lane < Lanes; ++lane)
         out[lane] = (acc[0][lane] + acc[1][lane]) + (acc[2][lane] + acc[3][lane]);
 }
+
+#if defined(__GNUC__)
+/** Two-lane dot product on pairs of doubles: the same operations, in the same order per lane,
+    as the generic form, so the results are identical; only both lanes go at once. */
+template <>
+inline void dotProduct<2> (const double* taps, const double* frames, uint32_t count, double* out) noexcept
+{
+    typedef double Pair __attribute__ ((vector_size (16)));
+    Pair acc[4] = {};
+    for (uint32_t k = 0; k < count; k += 4)
+        for (int j = 0; j < 4; ++j)
+        {
+            Pair x;
+            std::memcpy (&x, frames + 2 * (k + j), sizeof (Pair));
+            const Pair t = { taps[k + j], taps[k + j] };
+            acc[j] += t * x;
+        }
+    const Pair sum = (acc[0] + acc[1]) + (acc[2] + acc[3]);
+    out[0] = sum[0];
+    out[1] = sum[1];
+}
+#endif
 } // namespace vantel::resampling

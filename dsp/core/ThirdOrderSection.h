@@ -67,13 +67,7 @@ struct StereoThirdOrderSection
     /** One step per frame of the block, outputs written back. */
     void processInPlace (SampleBlock& block) noexcept
     {
-        double* frame = block.data;
-        for (int32_t i = 0; i < block.count; ++i, frame += 2)
-        {
-            const StereoPair y = process (frame[0], frame[1]);
-            frame[0] = y.left;
-            frame[1] = y.right;
-        }
+        transformFrames (block, [this] (double left, double right) { return process (left, right); });
     }
 
     /** Clears the signal state; the coefficients stay. */

@@ -57,3 +57,43 @@ TEST (CrossfadeRamp, StepsTowardsItsTargetAndSettlesOnResize)
     EXPECT_EQ (ramp.position, 8u);
 }
 } // namespace
+
+namespace
+{
+TEST (CrossfadeRamp, CrossfadeWeighsProcessedAgainstOtherFrameByFrame)
+{
+    vantel::SampleBlock processed {}, other {};
+    processed.count = other.count = 6;
+    for (int i = 0; i < 12; ++i)
+    {
+        processed.data[i] = 1.0;
+        other.data[i] = 0.0;
+    }
+    vantel::CrossfadeRamp ramp { 4, 3, false };
+    ramp.crossfade (processed, other);
+    const double expected[] = { 0.75, 1.0, 1.0, 1.0, 1.0, 1.0 };  // rises to the length, then stays
+    for (int k = 0; k < 6; ++k)
+    {
+        EXPECT_EQ (processed.data[2 * k], expected[k]) << k;
+        EXPECT_EQ (processed.data[2 * k + 1], expected[k]) << k;
+    }
+    EXPECT_EQ (ramp.position, 4u);
+
+    // At its ends the block is left alone (on) or replaced (off).
+    processed.data[0] = 3.0;
+    ramp.crossfade (processed, other);
+    EXPECT_EQ (processed.data[0], 3.0);
+    vantel::CrossfadeRamp offRamp { 4, 0, true };
+    offRamp.crossfade (processed, other);
+    EXPECT_EQ (processed.data[0], 0.0);
+
+    vantel::MonoSampleBlock mono {}, dry {};
+    mono.count = dry.count = 3;
+    mono.data[0] = mono.data[1] = mono.data[2] = 1.0;
+    vantel::CrossfadeRamp falling { 2, 2, true };
+    falling.crossfade (mono, dry);
+    EXPECT_EQ (mono.data[0], 1.0);
+    EXPECT_EQ (mono.data[1], 0.5);
+    EXPECT_EQ (mono.data[2], 0.0);
+}
+} // namespace

@@ -1,0 +1,191 @@
+#pragma once
+#include "dsp/core/CrossfadeRamp.h"
+#include "dsp/core/DelayRing.h"
+#include "dsp/core/OversamplingStages.h"
+#include "dsp/core/SampleBlock.h"
+
+#include <cstdint>
+
+namespace vantel
+{
+/** The whole audio engine: oversampling stages for every quality, the latency-matching delay
+    lines and crossfades of the stereo road, and the latency pads that keep the reported latency
+    fixed across "Eco", "Precise" and "Insane". Held by value inside the product processor,
+    constructed in place, never copied or moved. Audio memory is allocated at construction and by
+    prepare; processing allocates nothing.
+
+    Calls from the product: construct; prepare then reset (after every host prepare and every
+    quality change); per chunk of at most 32 frames set `modulesOffRamp.off` (all modules off)
+    and call processStereo; read `latency()` or `fixedLatency` for the latency report. */
+struct DynamicsEngine
+{
+    // Values of `quality`.
+    static constexpr int32_t qualityEco = 0;
+    static constexpr int32_t qualityPrecise = 1;
+    static constexpr int32_t qualityInsane = 2;
+    static constexpr int32_t qualityLowLatency = 3;
+
+    /** 0 "Eco", 1 "Precise", 2 "Insane", 3 "Low Latency" (parameter `quality`). */
+    int32_t quality = qualityPrecise;
+    /** True when `quality` is none of Eco, Precise, Insane: factor 1, no output look-ahead. */
+    bool lowLatency = false;
+
+    PolyphaseStageGroup precise4x;  // "Precise" below 50 kHz, 689-tap kernel
+    HalfbandStageGroup precise2x;   // "Precise" from 50 kHz to below 100 kHz, 47 taps
+    PolyphaseStageGroup insane8x;   // "Insane" below 50 kHz, 1377-tap kernel
+    PolyphaseStageGroup insane4x;   // "Insane" from 50 kHz to below 100 kHz, 97-tap kernel
+    HalfbandStageGroup insane2x;    // "Insane" from 100 kHz, 33 taps
+    HalfbandStageGroup eco2x;       // "Eco" below 50 kHz, 345 taps
+
+    /** The stages of the current quality and rate for factors 8, 4 and 2. */
+    ActivePolyphaseStages active8x;
+    ActivePolyphaseStages active4x;
+    ActiveHalfbandStages active2x;
+
+    /** Oversampling factor of the chain: 1, 2, 4 or 8. */
+    uint32_t oversampling = 1;
+    /** The rate the auto-pad measuring window is counted in; no engine operation changes it. */
+    double nominalRate = 44100.0;
+
+    /** The chain latency is not a whole number of host samples: the align pad rounds it up. */
+    bool alignPadActive = false;
+    StereoDelayRing alignPadStereo;  // chain rate
+    DelayRing alignPadMono;
+    /** The chunk's input delayed by the resampling and chain latency (host rate). */
+    StereoDelayRing chainDryDelayStereo;
+    DelayRing chainDryDelayMono;
+    /** Delay equal to the output limiter's latency (host rate). */
+    StereoDelayRing outputLookaheadDelay;
+    DelayRing outputLookaheadDelayMono;
+    /** The chunk's input delayed by the whole engine latency (host rate). */
+    StereoDelayRing totalDryDelayStereo;
+    DelayRing totalDryDelayMono;
+
+    /** Parameter `channels`: 0 "Mono", 1 "Stereo". */
+    int32_t channels = 1;
+    /** The main bus was mono at the last prepare (written by the product). */
+    bool monoBusActive = false;
+
+    // The module chain joins here (`chain`), between monoBusActive and outputDriveGain.
+
+    /** Parameter `outputDrive`, linear gain. */
+    double outputDriveGain = 1.0;
+
+    // The output limiters and the meter analyser join here.
+
+    /** Parameters `meterEnabled` and `meterVisible` both on. */
+    bool meterActive = false;
+    /** Parameter `bypass`. */
+    bool bypassParam = false;
+    /** Fade between the chain's output and the dry signal when the last module is switched off
+        or the first on. Its `off` flag is `allModulesOff` (stereo road) and
+        `channelAllModulesOff` (one-channel road). */
+    CrossfadeRamp modulesOffRamp { initialRampLength, initialRampLength, false };
+    CrossfadeRamp channelModulesOffRamp { initialRampLength, initialRampLength, false };
+
+    // The output-stage state joins here.
+
+    /** Pads that bring every quality but "Low Latency" to `fixedLatency` (host rate); the product
+        runs its chunks through them. The engine owns and frees them. */
+    StereoDelayRing latencyPadStereo;
+    DelayRing latencyPadMono;
+    /** The pad length is not 0. */
+    bool latencyPadActive = false;
+    /** Host rate of the last prepare; 0 before the first. */
+    double preparedRate = 0.0;
+    /** Latency reported for "Eco", "Precise" and "Insane", host samples. */
+    uint32_t fixedLatency = 0;
+
+    /** Builds every stage at quality "Precise" and 44100 Hz; the engine needs a prepare before
+        it processes audio. */
+    DynamicsEngine();
+    ~DynamicsEngine();
+    DynamicsEngine (const DynamicsEngine&) = delete;
+    DynamicsEngine& operator= (const DynamicsEngine&) = delete;
+
+    /** Sets up the engine for a host rate: factor, stages, delays, ramps and latency pads. On a
+        new rate it measures `fixedLatency`, the largest latency of Eco, Precise and Insane, with
+        a temporary engine. Allocates. */
+    void prepare (double sampleRate);
+
+    /** The rate setup used by prepare: factor and active stages for `quality`, the rates of the
+        later stages, delay lengths, align pad and ramp lengths. */
+    void setSampleRate (double sampleRate);
+
+    /** Latency of the current quality in host samples: the chain latency, plus the output
+        limiter's unless `lowLatency`. */
+    uint32_t latency() const noexcept;
+
+    /** Host samples that one up-sampling and one down-sampling add at the current factor. */
+    uint32_t resamplingDelay() const noexcept;
+
+    /** Resampling delay plus the module latency rounded up to whole host samples. */
+    uint32_t chainLatency() const noexcept;
+
+    /** Clears all signal state (stage histories, delay contents, fades at their targets);
+        settings, coefficients and lengths stay. Leaves the latency pads alone. */
+    void reset();
+
+    /** Zeroes the contents of both latency pads and sets their positions to 0. The product calls
+        it after each prepare and quality change, so that no stale audio from before plays out of
+        either pad, the mono bus's included. */
+    void clearLatencyPads() noexcept;
+
+    /** The stereo road: one chunk (1 to 32 frames) in place. */
+    void processStereo (SampleBlock& block, bool hostBypassed, bool editorOpen) noexcept;
+
+    /** The output stage of the stereo road: `main` is the chunk after the chain and
+        down-sampling, `chainDry` the input delayed by the chain latency, `totalDry` the input
+        delayed by the whole engine latency. */
+    void processOutputStereo (SampleBlock& main, SampleBlock& chainDry, SampleBlock& totalDry,
+                              bool hostBypassed, bool editorOpen) noexcept;
+
+    /** The active interpolator of the current factor: n host frames to factor·n chain-rate
+        frames (stereo: interleaved pairs). Only for factors 2, 4 and 8. */
+    void upsampleStereo (const double* in, double* out, int n) noexcept;
+    void upsampleMono (const double* in, double* out, int n) noexcept;
+    /** The active decimator of the current factor: factor·n chain-rate frames to n. */
+    void downsampleStereo (const double* in, double* out, int n) noexcept;
+    void downsampleMono (const double* in, double* out, int n) noexcept;
+
+    // Places of the later stages. Each forwards to the stage once it has joined the engine;
+    // until then it passes the block through or reports nothing.
+
+    /** The module chain's rate setup for `quality` at the chain rate. */
+    void setChainSampleRate (double chainRate);
+    /** S: the sum of the module latencies, frames at the chain rate. */
+    uint32_t moduleLatency() const noexcept;
+    /** The chain on one stereo block at the chain rate. */
+    void processChainStereo (SampleBlock& block) noexcept;
+    /** Clears the chain's signal state. */
+    void resetChain();
+    /** At least one of the four modules is switched on. */
+    bool anyModuleEnabled() const noexcept;
+
+    /** The output limiters', meter analyser's and output stage's rate setup for the host rate. */
+    void setOutputSampleRate (double sampleRate);
+    /** O: the output limiter's latency, host samples. */
+    uint32_t outputLimiterLatency() const noexcept;
+    /** Clears the output limiters and puts the output stage's fades at their targets. */
+    void resetOutput();
+
+private:
+    /** Construction length and position of the modules-off ramps, samples. */
+    static constexpr uint32_t initialRampLength = 1600;
+
+    void processChainOversampledStereo (SampleBlock& block) noexcept;
+
+    /** Calls `action` with the active stage set of the current factor; nothing at factor 1. */
+    template <typename Action>
+    void withActiveStages (Action action) noexcept
+    {
+        switch (oversampling)
+        {
+            case 2: action (active2x); break;
+            case 4: action (active4x); break;
+            case 8: action (active8x); break;
+            default: break;
+        }
+    }
+};
+} // namespace vantel
