@@ -3,6 +3,7 @@
 #include "dsp/core/DelayRing.h"
 #include "dsp/core/OversamplingStages.h"
 #include "dsp/core/SampleBlock.h"
+#include "dsp/metering/MeterAnalyser.h"
 
 #include <cstdint>
 
@@ -72,6 +73,10 @@ struct DynamicsEngine
     double outputDriveGain = 1.0;
 
     // The output limiters and the meter analyser join here.
+
+    /** Sample peak, true peak and loudness of the output, fed by the output stage; always set up
+        for the host rate, whatever the oversampling. */
+    MeterAnalyser analyser;
 
     /** Parameters `meterEnabled` and `meterVisible` both on. */
     bool meterActive = false;
