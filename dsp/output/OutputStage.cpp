@@ -1,8 +1,10 @@
 #include "dsp/output/OutputStage.h"
 
+#include "dsp/core/DynamicsEngine.h"
+#include "dsp/core/VectorOps.h"
+
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 namespace vantel
 {
@@ -68,31 +70,6 @@ namespace
         if (frames > 0)
             smoother.feedBlock (ratios, static_cast<uint32_t> (frames));
         return smoother.y1;
-    }
-
-    // block = w * block + (1 - w) * other, frame by frame, w following the ramp; at the ramp's
-    // ends the block is left as it is or replaced by `other`.
-    template <int lanes, typename Block>
-    void crossfade (CrossfadeRamp& ramp, Block& block, const Block& other) noexcept
-    {
-        if (ramp.off && ramp.position == 0)
-        {
-            std::memcpy (block.data, other.data, sizeof (double) * lanes * static_cast<size_t> (other.count));
-            block.count = other.count;
-            return;
-        }
-        if (! ramp.off && ramp.position == ramp.length)
-            return;
-        for (int32_t i = 0; i < block.count; ++i)
-        {
-            const double w = ramp.weight();
-            for (int lane = 0; lane < lanes; ++lane)
-            {
-                double& x = block.data[lanes * i + lane];
-                x = w * x + (1.0 - w) * other.data[lanes * i + lane];
-            }
-            ramp.step();
-        }
     }
 
     template <int lanes, typename Block>
@@ -250,16 +227,6 @@ void OutputStage::measurePeak (double peak, int32_t frames) noexcept
     }
 }
 
-void OutputStage::crossfadeBypass (SampleBlock& block, const SampleBlock& bypassSignal) noexcept
-{
-    crossfade<2> (bypassRamp, block, bypassSignal);
-}
-
-void OutputStage::crossfadeBypass (MonoSampleBlock& block, const MonoSampleBlock& bypassSignal) noexcept
-{
-    crossfade<1> (channelBypassRamp, block, bypassSignal);
-}
-
 void OutputStage::applyPad (SampleBlock& block) noexcept
 {
     pad<2> (padRamp, autoPadGain, block);
@@ -300,6 +267,135 @@ void OutputStage::ditherSamples (double* samples, int32_t count) noexcept
         const auto noise = static_cast<int64_t> ((u1 + u2 + noiseOffset) * noiseScale);
         samples[i] = static_cast<double> (signal + noise) * fixedPointStep;
     }
+}
+
+// -------------------------------------------------------------------------------------------
+// The engine's output stage: drive, output limiting, level matching, auto pad, delta, the meter
+// feed, the bypass crossfade and dither, in signal order.
+
+void DynamicsEngine::setOutputSampleRate (double sampleRate)
+{
+    for (auto& limiter : outputLimiters)
+        limiter.setSampleRate (sampleRate);
+    // "Insane" interpolates in double precision, the other qualities in single precision: the two
+    // interpolators keep separate histories, so a limiter that changes between them starts clean.
+    for (auto& limiter : outputLimiters)
+    {
+        if ((quality == qualityInsane) != (limiter.quality == qualityInsane))
+            limiter.reset();
+        limiter.quality = quality;
+    }
+    outputStage.setSampleRate (sampleRate);
+}
+
+uint32_t DynamicsEngine::outputLimiterLatency() const noexcept { return outputLimiters[0].latency(); }
+
+void DynamicsEngine::resetOutput()
+{
+    outputLimiters[0].reset();
+    outputLimiters[1].reset();
+    outputStage.reset (bypassParam);
+}
+
+double DynamicsEngine::deltaCompensationGain() const noexcept
+{
+    // The module chain has not joined the engine yet, so no module is switched on and only the
+    // drive counts. Once it has, each enabled module m contributes
+    // m.gain * m.wetGain + m.dryGain (chain.modules, slots 0 to 3).
+    return outputDriveGain;
+}
+
+void DynamicsEngine::processOutputStereo (SampleBlock& main, SampleBlock& chainDry, SampleBlock& totalDry,
+                                          bool hostBypassed, bool editorOpen) noexcept
+{
+    // The bypass signal waits for the output limiter's look-ahead, like the processed one.
+    if (! lowLatency && outputLookaheadDelay.length > 0)
+        outputLookaheadDelay.delayBlock (chainDry);
+
+    const int32_t frames = main.count;
+    const CrossfadeRamp& bypass = outputStage.bypassRamp;
+    const bool fullyBypassed = bypass.off && bypass.position == 0;
+    SampleBlock processed;
+    const SampleBlock* meterSignal = &main;
+    if (! fullyBypassed)
+    {
+        vec::multiplyScalar (main.data, outputDriveGain, main.data, static_cast<size_t> (2 * frames));
+        for (int32_t i = 0; i < frames; ++i)
+            main.data[2 * i] = outputLimiters[0].processSample (main.data[2 * i]);
+        for (int32_t i = 0; i < frames; ++i)
+            main.data[2 * i + 1] = outputLimiters[1].processSample (main.data[2 * i + 1]);
+
+        if (! bypassParam && ! hostBypassed)
+            outputStage.matchLevels (main, totalDry);
+        outputStage.measurePad (totalDry);
+
+        if (outputStage.deltaEnabled)
+        {
+            processed = main;
+            meterSignal = &processed;
+            const double g = deltaCompensationGain();
+            for (int32_t i = 0; i < 2 * frames; ++i)
+                main.data[i] = main.data[i] / g - totalDry.data[i];
+        }
+    }
+
+    if (editorOpen && meterActive)
+        for (int32_t i = 0; i < meterSignal->count; ++i)
+            analyser.processStereoSample (meterSignal->data[2 * i], meterSignal->data[2 * i + 1]);
+
+    // With auto pad on, the bypass signal is brought to the loudness of the processed one.
+    if (outputStage.autoPadEnabled && ! hostBypassed)
+        vec::multiplyScalar (chainDry.data, outputStage.levelMatchGain, chainDry.data, static_cast<size_t> (2 * chainDry.count));
+
+    outputStage.bypassRamp.crossfade (main, chainDry);
+    main.count = chainDry.count;
+    outputStage.applyPad (main);
+    outputStage.applyDither (main);
+}
+
+void DynamicsEngine::processOutputChannel (MonoSampleBlock& main, MonoSampleBlock& chainDry, MonoSampleBlock& totalDry,
+                                           bool hostBypassed, bool editorOpen) noexcept
+{
+    if (! lowLatency && outputLookaheadDelayMono.length > 0)
+        for (int32_t i = 0; i < chainDry.count; ++i)
+            chainDry.data[i] = outputLookaheadDelayMono.delay (chainDry.data[i]);
+
+    const int32_t frames = main.count;
+    const CrossfadeRamp& bypass = outputStage.channelBypassRamp;
+    const bool fullyBypassed = bypass.off && bypass.position == 0;
+    MonoSampleBlock processed;
+    const MonoSampleBlock* meterSignal = &main;
+    if (! fullyBypassed)
+    {
+        vec::multiplyScalar (main.data, outputDriveGain, main.data, static_cast<size_t> (frames));
+        for (int32_t i = 0; i < frames; ++i)
+            main.data[i] = outputLimiters[0].processSample (main.data[i]);
+
+        if (! bypassParam && ! hostBypassed)
+            outputStage.matchLevels (main, totalDry);
+        outputStage.measurePad (totalDry);
+
+        if (outputStage.deltaEnabled)
+        {
+            processed = main;
+            meterSignal = &processed;
+            const double g = deltaCompensationGain();
+            for (int32_t i = 0; i < frames; ++i)
+                main.data[i] = main.data[i] / g - totalDry.data[i];
+        }
+    }
+
+    if (editorOpen && meterActive)
+        for (int32_t i = 0; i < meterSignal->count; ++i)
+            analyser.processMonoSample (meterSignal->data[i]);
+
+    if (outputStage.autoPadEnabled && ! hostBypassed)
+        vec::multiplyScalar (chainDry.data, outputStage.levelMatchGainMono, chainDry.data, static_cast<size_t> (chainDry.count));
+
+    outputStage.channelBypassRamp.crossfade (main, chainDry);
+    main.count = chainDry.count;
+    outputStage.applyPad (main);
+    outputStage.applyDither (main);
 }
 
 } // namespace vantel

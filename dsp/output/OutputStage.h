@@ -84,10 +84,6 @@ struct OutputStage
     void measurePad (const SampleBlock& reference) noexcept;
     void measurePad (const MonoSampleBlock& reference) noexcept;
 
-    /** Cross-fades the block towards the bypass signal (or back) with `bypassRamp`. */
-    void crossfadeBypass (SampleBlock& block, const SampleBlock& bypassSignal) noexcept;
-    void crossfadeBypass (MonoSampleBlock& block, const MonoSampleBlock& bypassSignal) noexcept;
-
     /** Applies the auto pad, fading it in or out with `padRamp`. */
     void applyPad (SampleBlock& block) noexcept;
     void applyPad (MonoSampleBlock& block) noexcept;
