@@ -1,9 +1,13 @@
 #include "dsp/output/OutputStage.h"
 
+#include "dsp/core/DynamicsEngine.h"
+#include "dsp/modules/LevelMath.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <vector>
 
 namespace
@@ -294,6 +298,217 @@ TEST (OutputStageAutoPad, PadFadesOutOverHalfASecond)
     EXPECT_NEAR (out[static_cast<size_t> (fadeLength / 2)], 0.75, 1e-4);
     EXPECT_LT (out[static_cast<size_t> (fadeLength - 1)], 1.0);
     EXPECT_DOUBLE_EQ (out[static_cast<size_t> (fadeLength)], 1.0);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The engine's output road, all modules off
+
+using vantel::DynamicsEngine;
+using vantel::OutputLimiter;
+
+std::unique_ptr<DynamicsEngine> makeEngine (double sampleRate, int32_t quality, int32_t limitMode, double ceiling)
+{
+    auto engine = std::make_unique<DynamicsEngine>();
+    engine->quality = quality;
+    for (auto& limiter : engine->outputLimiters)
+    {
+        limiter.limitMode = limitMode;
+        limiter.ceiling = ceiling;
+    }
+    engine->prepare (sampleRate);
+    engine->reset();
+    return engine;
+}
+
+struct StereoSignal
+{
+    std::vector<double> left, right;
+};
+
+// Runs the stereo road chunk by chunk (32 frames) the way the product does, with every module off.
+StereoSignal runEngine (DynamicsEngine& engine, const StereoSignal& in, bool editorOpen = false)
+{
+    StereoSignal out { std::vector<double> (in.left.size()), std::vector<double> (in.left.size()) };
+    for (size_t start = 0; start < in.left.size(); start += 32)
+    {
+        SampleBlock b {};
+        b.count = static_cast<int32_t> (std::min<size_t> (32, in.left.size() - start));
+        for (int32_t i = 0; i < b.count; ++i)
+        {
+            b.data[2 * i] = in.left[start + static_cast<size_t> (i)];
+            b.data[2 * i + 1] = in.right[start + static_cast<size_t> (i)];
+        }
+        engine.modulesOffRamp.off = true;
+        engine.outputStage.bypassRamp.off = engine.bypassParam;
+        engine.processStereo (b, false, editorOpen);
+        for (int32_t i = 0; i < b.count; ++i)
+        {
+            out.left[start + static_cast<size_t> (i)] = b.data[2 * i];
+            out.right[start + static_cast<size_t> (i)] = b.data[2 * i + 1];
+        }
+    }
+    return out;
+}
+
+StereoSignal stereoSine (size_t n, double amplitude, double sampleRate)
+{
+    StereoSignal s { std::vector<double> (n), std::vector<double> (n) };
+    for (size_t i = 0; i < n; ++i)
+    {
+        s.left[i] = amplitude * std::sin (2.0 * 3.141592653589793 * 997.0 * static_cast<double> (i) / sampleRate);
+        s.right[i] = amplitude * std::sin (2.0 * 3.141592653589793 * 2311.0 * static_cast<double> (i) / sampleRate + 1.0);
+    }
+    return s;
+}
+
+const double offCeiling = vantel::dbToGain (-0.01);
+
+TEST (OutputStageEngine, WithEverythingOffTheOutputIsTheInputDelayedByTheLatency)
+{
+    const struct { double rate; int32_t quality; } cases[] = {
+        { 44100.0, DynamicsEngine::qualityPrecise }, { 48000.0, DynamicsEngine::qualityEco },
+        { 96000.0, DynamicsEngine::qualityInsane }, { 48000.0, DynamicsEngine::qualityLowLatency } };
+    for (const auto& c : cases)
+    {
+        auto engine = makeEngine (c.rate, c.quality, OutputLimiter::off, offCeiling);
+        const StereoSignal in = stereoSine (4000, 0.5, c.rate);
+        const StereoSignal out = runEngine (*engine, in);
+        const size_t latency = engine->latency();
+        for (size_t i = latency; i < in.left.size(); ++i)
+        {
+            ASSERT_EQ (out.left[i], in.left[i - latency]) << c.rate << " q" << c.quality << " at " << i;
+            ASSERT_EQ (out.right[i], in.right[i - latency]) << c.rate << " q" << c.quality << " at " << i;
+        }
+    }
+}
+
+TEST (OutputStageEngine, LatencyIncludesTheOutputLimiterExceptInLowLatency)
+{
+    const struct { double rate; int32_t quality; uint32_t outputLatency; } cases[] = {
+        { 44100.0, DynamicsEngine::qualityPrecise, 157 }, { 48000.0, DynamicsEngine::qualityPrecise, 164 },
+        { 96000.0, DynamicsEngine::qualityEco, 220 }, { 48000.0, DynamicsEngine::qualityLowLatency, 0 } };
+    for (const auto& c : cases)
+    {
+        auto engine = makeEngine (c.rate, c.quality, OutputLimiter::truePeak, 0.9);
+        EXPECT_EQ (engine->latency(), engine->chainLatency() + c.outputLatency) << c.rate << " q" << c.quality;
+        StereoSignal in { std::vector<double> (1200, 0.0), std::vector<double> (1200, 0.0) };
+        in.left[100] = 0.5;
+        const StereoSignal out = runEngine (*engine, in);
+        const auto peak = std::max_element (out.left.begin(), out.left.end()) - out.left.begin();
+        EXPECT_EQ (static_cast<uint32_t> (peak), 100 + engine->latency()) << c.rate << " q" << c.quality;
+    }
+}
+
+TEST (OutputStageEngine, DriveIntoPcmCeilingNeverExceedsIt)
+{
+    const double ceiling = vantel::dbToGain (-0.2);
+    auto engine = makeEngine (48000.0, DynamicsEngine::qualityPrecise, OutputLimiter::pcm, ceiling);
+    engine->outputDriveGain = vantel::dbToGain (6.0);
+    const StereoSignal out = runEngine (*engine, stereoSine (9600, 0.9, 48000.0));
+    double peak = 0.0;
+    for (size_t i = 0; i < out.left.size(); ++i)
+        peak = std::max ({ peak, std::fabs (out.left[i]), std::fabs (out.right[i]) });
+    EXPECT_EQ (peak, ceiling);
+}
+
+TEST (OutputStageEngine, DeltaIsTheCompensatedOutputMinusTheInput)
+{
+    const double sampleRate = 44100.0;
+    const struct { double driveDb; int32_t mode; double ceiling; } cases[] = {
+        { 0.0, OutputLimiter::off, offCeiling },      // nothing changes the signal: silence
+        { 6.0, OutputLimiter::off, offCeiling },      // drive alone is compensated: silence
+        { 6.0, OutputLimiter::pcm, 0.5 },             // what the clipping takes away
+    };
+    for (const auto& c : cases)
+    {
+        auto engine = makeEngine (sampleRate, DynamicsEngine::qualityPrecise, c.mode, c.ceiling);
+        engine->outputDriveGain = vantel::dbToGain (c.driveDb);
+        engine->outputStage.deltaEnabled = true;
+        const StereoSignal in = stereoSine (3000, 0.4, sampleRate);
+        const StereoSignal out = runEngine (*engine, in);
+        const size_t latency = engine->latency();
+        const double g = engine->outputDriveGain;
+        for (size_t i = latency; i < in.left.size(); ++i)
+        {
+            const double x = in.left[i - latency];
+            const double limited = c.mode == OutputLimiter::pcm ? std::clamp (x * g, -c.ceiling, c.ceiling) : x * g;
+            ASSERT_NEAR (out.left[i], limited / g - x, 1e-15) << c.driveDb << " dB at " << i;
+        }
+    }
+}
+
+TEST (OutputStageEngine, BypassCrossfadesOverAFifthOfASecond)
+{
+    const double sampleRate = 48000.0;
+    const size_t fade = static_cast<size_t> (std::floor (0.2 * sampleRate + 0.5));
+    auto engine = makeEngine (sampleRate, DynamicsEngine::qualityPrecise, OutputLimiter::off, offCeiling);
+    engine->outputDriveGain = 2.0; // processed 1.0 against a bypass signal of 0.5
+    const size_t settle = 2048;
+    runEngine (*engine, StereoSignal { std::vector<double> (settle, 0.5), std::vector<double> (settle, 0.5) });
+
+    engine->bypassParam = true;
+    const StereoSignal out = runEngine (*engine, StereoSignal { std::vector<double> (fade + 64, 0.5), std::vector<double> (fade + 64, 0.5) });
+    for (size_t k = 0; k < fade; k += 997)
+        EXPECT_NEAR (out.left[k], 0.5 + 0.5 * static_cast<double> (fade - k) / static_cast<double> (fade), 1e-12) << k;
+    EXPECT_GT (out.left[fade - 1], 0.5);
+    for (size_t k = fade; k < out.left.size(); ++k)
+        ASSERT_EQ (out.left[k], 0.5) << k;
+
+    // Fully bypassed, the drive and the limiters no longer run.
+    const uint32_t limiterPosition = engine->outputLimiters[0].plainDelay.position;
+    runEngine (*engine, StereoSignal { std::vector<double> (64, 0.5), std::vector<double> (64, 0.5) });
+    EXPECT_EQ (engine->outputLimiters[0].plainDelay.position, limiterPosition);
+}
+
+TEST (OutputStageEngine, MeterSeesTheProcessedSignalOnlyWhileTheEditorIsOpen)
+{
+    const double sampleRate = 48000.0;
+    const StereoSignal in = stereoSine (4800, 0.5, sampleRate);
+    const struct { bool editorOpen; bool meterActive; bool delta; bool fed; } cases[] = {
+        { true, true, false, true }, { false, true, false, false }, { true, false, false, false }, { true, true, true, true } };
+    for (const auto& c : cases)
+    {
+        auto engine = makeEngine (sampleRate, DynamicsEngine::qualityPrecise, OutputLimiter::off, offCeiling);
+        engine->meterActive = c.meterActive;
+        engine->outputStage.deltaEnabled = c.delta;
+        runEngine (*engine, in, c.editorOpen);
+        // With delta on the output is silence, but the meter shows the processed signal.
+        EXPECT_NEAR (engine->analyser.peakMax.left, c.fed ? 0.5 : 0.0, 1e-3) << c.editorOpen << c.meterActive << c.delta;
+    }
+}
+
+TEST (OutputStageEngine, NonFiniteProcessedSampleDoesNotPoisonThePaddedBypassSignal)
+{
+    const double sampleRate = 48000.0;
+    auto engine = makeEngine (sampleRate, DynamicsEngine::qualityPrecise, OutputLimiter::off, offCeiling);
+    engine->outputStage.setAutoPad (true, engine->nominalRate);
+    runEngine (*engine, stereoSine (9600, 0.4, sampleRate));
+
+    // Non-finite values in the processed block, as a faulty stage could leave them.
+    SampleBlock main = constantBlock (0.25, 0.25);
+    main.data[3] = std::numeric_limits<double>::quiet_NaN();
+    main.data[10] = std::numeric_limits<double>::infinity();
+    SampleBlock chainDry = constantBlock (0.25, 0.25);
+    SampleBlock totalDry = constantBlock (0.25, 0.25);
+    engine->processOutputStereo (main, chainDry, totalDry, false, false);
+
+    // Level matching carries on: with +6 dB of drive the ratio settles at 2 ...
+    engine->outputDriveGain = 2.0;
+    runEngine (*engine, stereoSine (static_cast<size_t> (6.0 * sampleRate), 0.4, sampleRate));
+    EXPECT_NEAR (engine->outputStage.levelMatchGain, 2.0, 0.02);
+
+    // ... and once bypassed, the padded bypass signal is the input matched to that loudness.
+    engine->bypassParam = true;
+    const StereoSignal in = stereoSine (12000, 0.4, sampleRate);
+    const StereoSignal out = runEngine (*engine, in);
+    const size_t fade = static_cast<size_t> (std::floor (0.2 * sampleRate + 0.5));
+    const size_t latency = engine->latency();
+    for (size_t i = 0; i < out.left.size(); ++i)
+        ASSERT_TRUE (std::isfinite (out.left[i]) && std::isfinite (out.right[i])) << i;
+    const size_t at = 11000;
+    ASSERT_GT (at, fade);
+    const double expected = in.left[at - latency] * engine->outputStage.levelMatchGain * engine->outputStage.autoPadGain;
+    EXPECT_NEAR (out.left[at], expected, 1e-9);
 }
 
 } // namespace
