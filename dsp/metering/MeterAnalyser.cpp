@@ -48,6 +48,40 @@ inline void holdStep (double& held, int32_t& counter, int32_t holdLength, double
     }
 }
 
+/** Sample peak of one frame: through the alignment delay, then maximum, hold and average. */
+void measureSamplePeak (MeterAnalyser& m, double left, double right) noexcept
+{
+    auto& delay = m.peakDelay;
+    const auto slot = delay.position;
+    const double a = std::abs (delay.left[slot]);
+    const double b = std::abs (delay.right[slot]);
+    delay.left[slot] = left;
+    delay.right[slot] = right;
+    delay.position = (slot + 1) % static_cast<int64_t> (delay.length);
+
+    m.peakMax.left = std::max (m.peakMax.left, a);
+    m.peakMax.right = std::max (m.peakMax.right, b);
+    holdStep (m.peakHold.left, m.peakHoldCounter.left, m.peakHoldLength, a);
+    holdStep (m.peakHold.right, m.peakHoldCounter.right, m.peakHoldLength, b);
+    m.peakWindow.push (m.peakHold.left, m.peakHold.right);
+    m.peakAverage = { m.peakWindow.meanLeft(), m.peakWindow.meanRight() };
+}
+
+/** True peak of one frame's four interpolation phases per channel. The maximum follows the
+    average as it stood before each phase. */
+void measureTruePeak (MeterAnalyser& m, const float (&left)[4], const float (&right)[4]) noexcept
+{
+    for (int k = 0; k < 4; ++k)
+    {
+        m.truePeakMax.left = std::max (m.truePeakMax.left, m.truePeakAverage.left);
+        m.truePeakMax.right = std::max (m.truePeakMax.right, m.truePeakAverage.right);
+        holdStep (m.truePeakHold.left, m.truePeakHoldCounter.left, m.truePeakHoldLength, std::abs (double (left[k])));
+        holdStep (m.truePeakHold.right, m.truePeakHoldCounter.right, m.truePeakHoldLength, std::abs (double (right[k])));
+        m.truePeakWindow.push (m.truePeakHold.left, m.truePeakHold.right);
+        m.truePeakAverage = { m.truePeakWindow.meanLeft(), m.truePeakWindow.meanRight() };
+    }
+}
+
 /** Bin of a loudness L at `stepsPerLu` bins per LU, rounded and limited in double precision (a
     loudness above the gate may still be infinite). */
 inline int loudnessBin (double loudness, double stepsPerLu, int lowest, int highest) noexcept
@@ -73,8 +107,9 @@ void applyRateLengths (MeterAnalyser& m, double rate)
 MeterAnalyser::MeterAnalyser()
     : sampleRate (std::numeric_limits<double>::quiet_NaN())
 {
-    // The sample peak waits for the true-peak path: a convolver block plus half its kernel delay,
-    // in frames of four convolver samples each.
+    // The stereo true peak is trusted once the convolvers' zero history has passed: a block plus
+    // half the kernel delay, counted in frames (1408). The sample-peak path is delayed by a quarter
+    // of that (352 frames), which brings it near the true-peak path's own lag of 416 frames.
     truePeakWarmup = 0;
     truePeakWarmupLength = monoTruePeak.blockLength + monoTruePeak.kernelDelay / 2;
     peakDelay.resize (truePeakWarmupLength / monoTruePeak.phaseCount);
@@ -92,7 +127,6 @@ MeterAnalyser::MeterAnalyser()
     peakWindow.reset();
     truePeakWindow.reset();
     resetPeaks();
-    truePeakWarmup = 0;
 
     gatingCounter = 0;
     resetLoudness();
@@ -110,20 +144,7 @@ void MeterAnalyser::setSampleRate (double rate)
 
 void MeterAnalyser::processStereoSample (double left, double right) noexcept
 {
-    // Sample peak, delayed to line up with the true-peak path.
-    const auto slot = peakDelay.position;
-    const double a = std::abs (peakDelay.left[slot]);
-    const double b = std::abs (peakDelay.right[slot]);
-    peakDelay.left[slot] = left;
-    peakDelay.right[slot] = right;
-    peakDelay.position = (slot + 1) % static_cast<int64_t> (peakDelay.length);
-
-    peakMax.left = std::max (peakMax.left, a);
-    peakMax.right = std::max (peakMax.right, b);
-    holdStep (peakHold.left, peakHoldCounter.left, peakHoldLength, a);
-    holdStep (peakHold.right, peakHoldCounter.right, peakHoldLength, b);
-    peakWindow.push (peakHold.left, peakHold.right);
-    peakAverage = { peakWindow.meanLeft(), peakWindow.meanRight() };
+    measureSamplePeak (*this, left, right);
 
     // Four interpolation phases per channel: the frame, then three zeros.
     const float tl[4] = { leftTruePeak.processSample (static_cast<float> (left)), leftTruePeak.processSample (0.0f),
@@ -136,48 +157,17 @@ void MeterAnalyser::processStereoSample (double left, double right) noexcept
     if (truePeakWarmup < truePeakWarmupLength)
         ++truePeakWarmup;
     else
-        for (int k = 0; k < 4; ++k)
-        {
-            truePeakMax.left = std::max (truePeakMax.left, truePeakAverage.left);
-            truePeakMax.right = std::max (truePeakMax.right, truePeakAverage.right);
-            holdStep (truePeakHold.left, truePeakHoldCounter.left, truePeakHoldLength, std::abs (double (tl[k])));
-            holdStep (truePeakHold.right, truePeakHoldCounter.right, truePeakHoldLength, std::abs (double (tr[k])));
-            truePeakWindow.push (truePeakHold.left, truePeakHold.right);
-            truePeakAverage = { truePeakWindow.meanLeft(), truePeakWindow.meanRight() };
-        }
+        measureTruePeak (*this, tl, tr);
 
     processLoudness (left, right);
 }
 
 void MeterAnalyser::processMonoSample (double x) noexcept
 {
-    const auto slot = peakDelay.position;
-    const double a = std::abs (peakDelay.left[slot]);
-    const double b = std::abs (peakDelay.right[slot]);
-    peakDelay.left[slot] = x;
-    peakDelay.right[slot] = 0.0;
-    peakDelay.position = (slot + 1) % static_cast<int64_t> (peakDelay.length);
-
-    peakMax.left = std::max (peakMax.left, a);
-    peakMax.right = std::max (peakMax.right, b);
-    holdStep (peakHold.left, peakHoldCounter.left, peakHoldLength, a);
-    holdStep (peakHold.right, peakHoldCounter.right, peakHoldLength, b);
-    peakWindow.push (peakHold.left, peakHold.right);
-    peakAverage = { peakWindow.meanLeft(), peakWindow.meanRight() };
-
+    measureSamplePeak (*this, x, 0.0);
     const float t[4] = { monoTruePeak.processSample (static_cast<float> (x)), monoTruePeak.processSample (0.0f),
                          monoTruePeak.processSample (0.0f), monoTruePeak.processSample (0.0f) };
-    for (int k = 0; k < 4; ++k)
-    {
-        truePeakMax.left = std::max (truePeakMax.left, truePeakAverage.left);
-        truePeakMax.right = std::max (truePeakMax.right, truePeakAverage.right);
-        const double v = std::abs (double (t[k]));
-        holdStep (truePeakHold.left, truePeakHoldCounter.left, truePeakHoldLength, v);
-        holdStep (truePeakHold.right, truePeakHoldCounter.right, truePeakHoldLength, v);
-        truePeakWindow.push (truePeakHold.left, truePeakHold.right);
-        truePeakAverage = { truePeakWindow.meanLeft(), truePeakWindow.meanRight() };
-    }
-
+    measureTruePeak (*this, t, t);
     processLoudness (x, 0.0);
 }
 

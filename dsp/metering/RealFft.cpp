@@ -123,6 +123,15 @@ struct LanePasses
 {
     using Vec = typename L::Vec;
 
+    struct ComplexVec
+    {
+        Vec re, im;
+    };
+
+    // Twiddle w at position i of the loops below: (cos, sin) = (w[i - 2], w[i - 1]).
+    static Vec twCos (const float* w, int i) noexcept { return L::splat (w[i - 2]); }
+    static Vec twSin (const float* w, int i) noexcept { return L::splat (w[i - 1]); }
+
     struct Forward
     {
         const float* cc;
@@ -130,6 +139,12 @@ struct LanePasses
         int ido, l1, ip;
         Vec in (int i, int k, int j) const noexcept { return L::load (cc + floatsPerVector * (i + ido * (k + l1 * j))); }
         void out (int i, int j, int k, Vec v) const noexcept { L::store (ch + floatsPerVector * (i + ido * (j + ip * k)), v); }
+        /** The complex input at (i - 1, i) times the conjugate of twiddle w at i. */
+        ComplexVec inTwiddled (int i, int k, int j, const float* w) const noexcept
+        {
+            const Vec wr = twCos (w, i), wi = twSin (w, i);
+            return { wr * in (i - 1, k, j) + wi * in (i, k, j), wr * in (i, k, j) - wi * in (i - 1, k, j) };
+        }
     };
 
     struct Backward
@@ -139,106 +154,97 @@ struct LanePasses
         int ido, l1, ip;
         Vec in (int i, int j, int k) const noexcept { return L::load (cc + floatsPerVector * (i + ido * (j + ip * k))); }
         void out (int i, int k, int j, Vec v) const noexcept { L::store (ch + floatsPerVector * (i + ido * (k + l1 * j)), v); }
+        /** Writes (re, im) times twiddle w at i to the complex output at (i - 1, i). */
+        void outTwiddled (int i, int k, int j, const float* w, Vec re, Vec im) const noexcept
+        {
+            const Vec wr = twCos (w, i), wi = twSin (w, i);
+            out (i - 1, k, j, wr * re - wi * im);
+            out (i, k, j, wr * im + wi * re);
+        }
     };
 
-    // Twiddle w at position i of the loops below: (cos, sin) = (w[i - 2], w[i - 1]).
-    static Vec twCos (const float* w, int i) noexcept { return L::splat (w[i - 2]); }
-    static Vec twSin (const float* w, int i) noexcept { return L::splat (w[i - 1]); }
+    /** The column loops every pass shares, over the l1 transforms: column 0, then the complex
+        columns (i - 1, i) with their mirror ic = ido - i, then, when ido is even, the last column. */
+    template <class First, class Middle, class Last>
+    static void columns (int ido, int l1, First first, Middle middle, Last last) noexcept
+    {
+        for (int k = 0; k < l1; ++k)
+            first (k);
+        if (ido < 2)
+            return;
+        for (int k = 0; k < l1; ++k)
+            for (int i = 2; i < ido; i += 2)
+                middle (k, i, ido - i);
+        if (ido % 2 == 0)
+            for (int k = 0; k < l1; ++k)
+                last (k);
+    }
+
+    /** Radices 3 and 5 always see an odd ido (the radices 2 and 4 run first): no last column. */
+    static void noLastColumn (int) noexcept {}
 
     static void radf2 (int ido, int l1, const float* cc, float* ch, const float* wa1) noexcept
     {
         const Forward p { cc, ch, ido, l1, 2 };
-        for (int k = 0; k < l1; ++k)
-        {
-            const Vec a = p.in (0, k, 0), b = p.in (0, k, 1);
-            p.out (0, 0, k, a + b);
-            p.out (ido - 1, 1, k, a - b);
-        }
-        if (ido < 2)
-            return;
-        if (ido > 2)
-        {
-            for (int k = 0; k < l1; ++k)
-                for (int i = 2; i < ido; i += 2)
-                {
-                    const int ic = ido - i;
-                    const Vec wr = twCos (wa1, i), wi = twSin (wa1, i);
-                    const Vec tr2 = wr * p.in (i - 1, k, 1) + wi * p.in (i, k, 1);
-                    const Vec ti2 = wr * p.in (i, k, 1) - wi * p.in (i - 1, k, 1);
-                    p.out (i, 0, k, p.in (i, k, 0) + ti2);
-                    p.out (ic, 1, k, ti2 - p.in (i, k, 0));
-                    p.out (i - 1, 0, k, p.in (i - 1, k, 0) + tr2);
-                    p.out (ic - 1, 1, k, p.in (i - 1, k, 0) - tr2);
-                }
-            if (ido % 2 == 1)
-                return;
-        }
-        for (int k = 0; k < l1; ++k)
-        {
-            p.out (0, 1, k, L::neg (p.in (ido - 1, k, 1)));
-            p.out (ido - 1, 0, k, p.in (ido - 1, k, 0));
-        }
+        columns (
+            ido, l1,
+            [&] (int k) {
+                const Vec a = p.in (0, k, 0), b = p.in (0, k, 1);
+                p.out (0, 0, k, a + b);
+                p.out (ido - 1, 1, k, a - b);
+            },
+            [&] (int k, int i, int ic) {
+                const auto [tr2, ti2] = p.inTwiddled (i, k, 1, wa1);
+                p.out (i, 0, k, p.in (i, k, 0) + ti2);
+                p.out (ic, 1, k, ti2 - p.in (i, k, 0));
+                p.out (i - 1, 0, k, p.in (i - 1, k, 0) + tr2);
+                p.out (ic - 1, 1, k, p.in (i - 1, k, 0) - tr2);
+            },
+            [&] (int k) {
+                p.out (0, 1, k, L::neg (p.in (ido - 1, k, 1)));
+                p.out (ido - 1, 0, k, p.in (ido - 1, k, 0));
+            });
     }
 
     static void radb2 (int ido, int l1, const float* cc, float* ch, const float* wa1) noexcept
     {
         const Backward p { cc, ch, ido, l1, 2 };
-        for (int k = 0; k < l1; ++k)
-        {
-            const Vec a = p.in (0, 0, k), b = p.in (ido - 1, 1, k);
-            p.out (0, k, 0, a + b);
-            p.out (0, k, 1, a - b);
-        }
-        if (ido < 2)
-            return;
-        if (ido > 2)
-        {
-            for (int k = 0; k < l1; ++k)
-                for (int i = 2; i < ido; i += 2)
-                {
-                    const int ic = ido - i;
-                    const Vec wr = twCos (wa1, i), wi = twSin (wa1, i);
-                    p.out (i - 1, k, 0, p.in (i - 1, 0, k) + p.in (ic - 1, 1, k));
-                    const Vec tr2 = p.in (i - 1, 0, k) - p.in (ic - 1, 1, k);
-                    p.out (i, k, 0, p.in (i, 0, k) - p.in (ic, 1, k));
-                    const Vec ti2 = p.in (i, 0, k) + p.in (ic, 1, k);
-                    p.out (i - 1, k, 1, wr * tr2 - wi * ti2);
-                    p.out (i, k, 1, wr * ti2 + wi * tr2);
-                }
-            if (ido % 2 == 1)
-                return;
-        }
-        for (int k = 0; k < l1; ++k)
-        {
-            const Vec a = p.in (ido - 1, 0, k), b = p.in (0, 1, k);
-            p.out (ido - 1, k, 0, a + a);
-            p.out (ido - 1, k, 1, L::neg (b + b));
-        }
+        columns (
+            ido, l1,
+            [&] (int k) {
+                const Vec a = p.in (0, 0, k), b = p.in (ido - 1, 1, k);
+                p.out (0, k, 0, a + b);
+                p.out (0, k, 1, a - b);
+            },
+            [&] (int k, int i, int ic) {
+                p.out (i - 1, k, 0, p.in (i - 1, 0, k) + p.in (ic - 1, 1, k));
+                const Vec tr2 = p.in (i - 1, 0, k) - p.in (ic - 1, 1, k);
+                p.out (i, k, 0, p.in (i, 0, k) - p.in (ic, 1, k));
+                const Vec ti2 = p.in (i, 0, k) + p.in (ic, 1, k);
+                p.outTwiddled (i, k, 1, wa1, tr2, ti2);
+            },
+            [&] (int k) {
+                const Vec a = p.in (ido - 1, 0, k), b = p.in (0, 1, k);
+                p.out (ido - 1, k, 0, a + a);
+                p.out (ido - 1, k, 1, L::neg (b + b));
+            });
     }
 
     static void radf3 (int ido, int l1, const float* cc, float* ch, const float* wa1, const float* wa2) noexcept
     {
         const Forward p { cc, ch, ido, l1, 3 };
-        for (int k = 0; k < l1; ++k)
-        {
-            const Vec c1 = p.in (0, k, 0), c2 = p.in (0, k, 1), c3 = p.in (0, k, 2);
-            const Vec cr2 = c2 + c3;
-            p.out (0, 0, k, c1 + cr2);
-            p.out (0, 2, k, radix3Imag * (c3 - c2));
-            p.out (ido - 1, 1, k, c1 + radix3Real * cr2);
-        }
-        if (ido == 1)
-            return;
-        for (int k = 0; k < l1; ++k)
-            for (int i = 2; i < ido; i += 2)
-            {
-                const int ic = ido - i;
-                const Vec w1r = twCos (wa1, i), w1i = twSin (wa1, i);
-                const Vec w2r = twCos (wa2, i), w2i = twSin (wa2, i);
-                const Vec dr2 = w1r * p.in (i - 1, k, 1) + w1i * p.in (i, k, 1);
-                const Vec di2 = w1r * p.in (i, k, 1) - w1i * p.in (i - 1, k, 1);
-                const Vec dr3 = w2r * p.in (i - 1, k, 2) + w2i * p.in (i, k, 2);
-                const Vec di3 = w2r * p.in (i, k, 2) - w2i * p.in (i - 1, k, 2);
+        columns (
+            ido, l1,
+            [&] (int k) {
+                const Vec c1 = p.in (0, k, 0), c2 = p.in (0, k, 1), c3 = p.in (0, k, 2);
+                const Vec cr2 = c2 + c3;
+                p.out (0, 0, k, c1 + cr2);
+                p.out (0, 2, k, radix3Imag * (c3 - c2));
+                p.out (ido - 1, 1, k, c1 + radix3Real * cr2);
+            },
+            [&] (int k, int i, int ic) {
+                const auto [dr2, di2] = p.inTwiddled (i, k, 1, wa1);
+                const auto [dr3, di3] = p.inTwiddled (i, k, 2, wa2);
                 const Vec cr2 = dr2 + dr3;
                 const Vec ci2 = di2 + di3;
                 p.out (i - 1, 0, k, p.in (i - 1, k, 0) + cr2);
@@ -251,27 +257,24 @@ struct LanePasses
                 p.out (ic - 1, 1, k, tr2 - tr3);
                 p.out (i, 2, k, ti2 + ti3);
                 p.out (ic, 1, k, ti3 - ti2);
-            }
+            },
+            noLastColumn);
     }
 
     static void radb3 (int ido, int l1, const float* cc, float* ch, const float* wa1, const float* wa2) noexcept
     {
         const Backward p { cc, ch, ido, l1, 3 };
-        for (int k = 0; k < l1; ++k)
-        {
-            const Vec tr2 = p.in (ido - 1, 1, k) + p.in (ido - 1, 1, k);
-            const Vec cr2 = p.in (0, 0, k) + radix3Real * tr2;
-            p.out (0, k, 0, p.in (0, 0, k) + tr2);
-            const Vec ci3 = radix3Imag * (p.in (0, 2, k) + p.in (0, 2, k));
-            p.out (0, k, 1, cr2 - ci3);
-            p.out (0, k, 2, cr2 + ci3);
-        }
-        if (ido == 1)
-            return;
-        for (int k = 0; k < l1; ++k)
-            for (int i = 2; i < ido; i += 2)
-            {
-                const int ic = ido - i;
+        columns (
+            ido, l1,
+            [&] (int k) {
+                const Vec tr2 = p.in (ido - 1, 1, k) + p.in (ido - 1, 1, k);
+                const Vec cr2 = p.in (0, 0, k) + radix3Real * tr2;
+                p.out (0, k, 0, p.in (0, 0, k) + tr2);
+                const Vec ci3 = radix3Imag * (p.in (0, 2, k) + p.in (0, 2, k));
+                p.out (0, k, 1, cr2 - ci3);
+                p.out (0, k, 2, cr2 + ci3);
+            },
+            [&] (int k, int i, int ic) {
                 const Vec tr2 = p.in (i - 1, 2, k) + p.in (ic - 1, 1, k);
                 const Vec cr2 = p.in (i - 1, 0, k) + radix3Real * tr2;
                 p.out (i - 1, k, 0, p.in (i - 1, 0, k) + tr2);
@@ -282,170 +285,123 @@ struct LanePasses
                 const Vec ci3 = radix3Imag * (p.in (i, 2, k) + p.in (ic, 1, k));
                 const Vec dr2 = cr2 - ci3, dr3 = cr2 + ci3;
                 const Vec di2 = ci2 + cr3, di3 = ci2 - cr3;
-                const Vec w1r = twCos (wa1, i), w1i = twSin (wa1, i);
-                const Vec w2r = twCos (wa2, i), w2i = twSin (wa2, i);
-                p.out (i - 1, k, 1, w1r * dr2 - w1i * di2);
-                p.out (i, k, 1, w1r * di2 + w1i * dr2);
-                p.out (i - 1, k, 2, w2r * dr3 - w2i * di3);
-                p.out (i, k, 2, w2r * di3 + w2i * dr3);
-            }
+                p.outTwiddled (i, k, 1, wa1, dr2, di2);
+                p.outTwiddled (i, k, 2, wa2, dr3, di3);
+            },
+            noLastColumn);
     }
 
     static void radf4 (int ido, int l1, const float* cc, float* ch, const float* wa1, const float* wa2,
                        const float* wa3) noexcept
     {
         const Forward p { cc, ch, ido, l1, 4 };
-        for (int k = 0; k < l1; ++k)
-        {
-            const Vec a0 = p.in (0, k, 0), a1 = p.in (0, k, 1), a2 = p.in (0, k, 2), a3 = p.in (0, k, 3);
-            const Vec tr1 = a1 + a3, tr2 = a0 + a2;
-            p.out (0, 0, k, tr1 + tr2);
-            p.out (ido - 1, 3, k, tr2 - tr1);
-            p.out (ido - 1, 1, k, a0 - a2);
-            p.out (0, 2, k, a3 - a1);
-        }
-        if (ido < 2)
-            return;
-        if (ido > 2)
-        {
-            for (int k = 0; k < l1; ++k)
-                for (int i = 2; i < ido; i += 2)
-                {
-                    const int ic = ido - i;
-                    const Vec w1r = twCos (wa1, i), w1i = twSin (wa1, i);
-                    const Vec w2r = twCos (wa2, i), w2i = twSin (wa2, i);
-                    const Vec w3r = twCos (wa3, i), w3i = twSin (wa3, i);
-                    const Vec cr2 = w1r * p.in (i - 1, k, 1) + w1i * p.in (i, k, 1);
-                    const Vec ci2 = w1r * p.in (i, k, 1) - w1i * p.in (i - 1, k, 1);
-                    const Vec cr3 = w2r * p.in (i - 1, k, 2) + w2i * p.in (i, k, 2);
-                    const Vec ci3 = w2r * p.in (i, k, 2) - w2i * p.in (i - 1, k, 2);
-                    const Vec cr4 = w3r * p.in (i - 1, k, 3) + w3i * p.in (i, k, 3);
-                    const Vec ci4 = w3r * p.in (i, k, 3) - w3i * p.in (i - 1, k, 3);
-                    const Vec tr1 = cr2 + cr4, tr4 = cr4 - cr2;
-                    const Vec ti1 = ci2 + ci4, ti4 = ci2 - ci4;
-                    const Vec ti2 = p.in (i, k, 0) + ci3, ti3 = p.in (i, k, 0) - ci3;
-                    const Vec tr2 = p.in (i - 1, k, 0) + cr3, tr3 = p.in (i - 1, k, 0) - cr3;
-                    p.out (i - 1, 0, k, tr1 + tr2);
-                    p.out (ic - 1, 3, k, tr2 - tr1);
-                    p.out (i, 0, k, ti1 + ti2);
-                    p.out (ic, 3, k, ti1 - ti2);
-                    p.out (i - 1, 2, k, ti4 + tr3);
-                    p.out (ic - 1, 1, k, tr3 - ti4);
-                    p.out (i, 2, k, tr4 + ti3);
-                    p.out (ic, 1, k, tr4 - ti3);
-                }
-            if (ido % 2 == 1)
-                return;
-        }
-        for (int k = 0; k < l1; ++k)
-        {
-            const Vec ti1 = (-halfSqrt2) * (p.in (ido - 1, k, 1) + p.in (ido - 1, k, 3));
-            const Vec tr1 = halfSqrt2 * (p.in (ido - 1, k, 1) - p.in (ido - 1, k, 3));
-            p.out (ido - 1, 0, k, tr1 + p.in (ido - 1, k, 0));
-            p.out (ido - 1, 2, k, p.in (ido - 1, k, 0) - tr1);
-            p.out (0, 1, k, ti1 - p.in (ido - 1, k, 2));
-            p.out (0, 3, k, ti1 + p.in (ido - 1, k, 2));
-        }
+        columns (
+            ido, l1,
+            [&] (int k) {
+                const Vec a0 = p.in (0, k, 0), a1 = p.in (0, k, 1), a2 = p.in (0, k, 2), a3 = p.in (0, k, 3);
+                const Vec tr1 = a1 + a3, tr2 = a0 + a2;
+                p.out (0, 0, k, tr1 + tr2);
+                p.out (ido - 1, 3, k, tr2 - tr1);
+                p.out (ido - 1, 1, k, a0 - a2);
+                p.out (0, 2, k, a3 - a1);
+            },
+            [&] (int k, int i, int ic) {
+                const auto [cr2, ci2] = p.inTwiddled (i, k, 1, wa1);
+                const auto [cr3, ci3] = p.inTwiddled (i, k, 2, wa2);
+                const auto [cr4, ci4] = p.inTwiddled (i, k, 3, wa3);
+                const Vec tr1 = cr2 + cr4, tr4 = cr4 - cr2;
+                const Vec ti1 = ci2 + ci4, ti4 = ci2 - ci4;
+                const Vec ti2 = p.in (i, k, 0) + ci3, ti3 = p.in (i, k, 0) - ci3;
+                const Vec tr2 = p.in (i - 1, k, 0) + cr3, tr3 = p.in (i - 1, k, 0) - cr3;
+                p.out (i - 1, 0, k, tr1 + tr2);
+                p.out (ic - 1, 3, k, tr2 - tr1);
+                p.out (i, 0, k, ti1 + ti2);
+                p.out (ic, 3, k, ti1 - ti2);
+                p.out (i - 1, 2, k, ti4 + tr3);
+                p.out (ic - 1, 1, k, tr3 - ti4);
+                p.out (i, 2, k, tr4 + ti3);
+                p.out (ic, 1, k, tr4 - ti3);
+            },
+            [&] (int k) {
+                const Vec ti1 = (-halfSqrt2) * (p.in (ido - 1, k, 1) + p.in (ido - 1, k, 3));
+                const Vec tr1 = halfSqrt2 * (p.in (ido - 1, k, 1) - p.in (ido - 1, k, 3));
+                p.out (ido - 1, 0, k, tr1 + p.in (ido - 1, k, 0));
+                p.out (ido - 1, 2, k, p.in (ido - 1, k, 0) - tr1);
+                p.out (0, 1, k, ti1 - p.in (ido - 1, k, 2));
+                p.out (0, 3, k, ti1 + p.in (ido - 1, k, 2));
+            });
     }
 
     static void radb4 (int ido, int l1, const float* cc, float* ch, const float* wa1, const float* wa2,
                        const float* wa3) noexcept
     {
         const Backward p { cc, ch, ido, l1, 4 };
-        for (int k = 0; k < l1; ++k)
-        {
-            const Vec tr1 = p.in (0, 0, k) - p.in (ido - 1, 3, k);
-            const Vec tr2 = p.in (0, 0, k) + p.in (ido - 1, 3, k);
-            const Vec tr3 = p.in (ido - 1, 1, k) + p.in (ido - 1, 1, k);
-            const Vec tr4 = p.in (0, 2, k) + p.in (0, 2, k);
-            p.out (0, k, 0, tr2 + tr3);
-            p.out (0, k, 1, tr1 - tr4);
-            p.out (0, k, 2, tr2 - tr3);
-            p.out (0, k, 3, tr1 + tr4);
-        }
-        if (ido < 2)
-            return;
-        if (ido > 2)
-        {
-            for (int k = 0; k < l1; ++k)
-                for (int i = 2; i < ido; i += 2)
-                {
-                    const int ic = ido - i;
-                    const Vec ti1 = p.in (i, 0, k) + p.in (ic, 3, k);
-                    const Vec ti2 = p.in (i, 0, k) - p.in (ic, 3, k);
-                    const Vec ti3 = p.in (i, 2, k) - p.in (ic, 1, k);
-                    const Vec tr4 = p.in (i, 2, k) + p.in (ic, 1, k);
-                    const Vec tr1 = p.in (i - 1, 0, k) - p.in (ic - 1, 3, k);
-                    const Vec tr2 = p.in (i - 1, 0, k) + p.in (ic - 1, 3, k);
-                    const Vec ti4 = p.in (i - 1, 2, k) - p.in (ic - 1, 1, k);
-                    const Vec tr3 = p.in (i - 1, 2, k) + p.in (ic - 1, 1, k);
-                    p.out (i - 1, k, 0, tr2 + tr3);
-                    const Vec cr3 = tr2 - tr3;
-                    p.out (i, k, 0, ti2 + ti3);
-                    const Vec ci3 = ti2 - ti3;
-                    const Vec cr2 = tr1 - tr4, cr4 = tr1 + tr4;
-                    const Vec ci2 = ti1 + ti4, ci4 = ti1 - ti4;
-                    const Vec w1r = twCos (wa1, i), w1i = twSin (wa1, i);
-                    const Vec w2r = twCos (wa2, i), w2i = twSin (wa2, i);
-                    const Vec w3r = twCos (wa3, i), w3i = twSin (wa3, i);
-                    p.out (i - 1, k, 1, w1r * cr2 - w1i * ci2);
-                    p.out (i, k, 1, w1r * ci2 + w1i * cr2);
-                    p.out (i - 1, k, 2, w2r * cr3 - w2i * ci3);
-                    p.out (i, k, 2, w2r * ci3 + w2i * cr3);
-                    p.out (i - 1, k, 3, w3r * cr4 - w3i * ci4);
-                    p.out (i, k, 3, w3r * ci4 + w3i * cr4);
-                }
-            if (ido % 2 == 1)
-                return;
-        }
-        for (int k = 0; k < l1; ++k)
-        {
-            const Vec ti1 = p.in (0, 1, k) + p.in (0, 3, k);
-            const Vec ti2 = p.in (0, 3, k) - p.in (0, 1, k);
-            const Vec tr1 = p.in (ido - 1, 0, k) - p.in (ido - 1, 2, k);
-            const Vec tr2 = p.in (ido - 1, 0, k) + p.in (ido - 1, 2, k);
-            p.out (ido - 1, k, 0, tr2 + tr2);
-            p.out (ido - 1, k, 1, sqrt2 * (tr1 - ti1));
-            p.out (ido - 1, k, 2, ti2 + ti2);
-            p.out (ido - 1, k, 3, (-sqrt2) * (tr1 + ti1));
-        }
+        columns (
+            ido, l1,
+            [&] (int k) {
+                const Vec tr1 = p.in (0, 0, k) - p.in (ido - 1, 3, k);
+                const Vec tr2 = p.in (0, 0, k) + p.in (ido - 1, 3, k);
+                const Vec tr3 = p.in (ido - 1, 1, k) + p.in (ido - 1, 1, k);
+                const Vec tr4 = p.in (0, 2, k) + p.in (0, 2, k);
+                p.out (0, k, 0, tr2 + tr3);
+                p.out (0, k, 1, tr1 - tr4);
+                p.out (0, k, 2, tr2 - tr3);
+                p.out (0, k, 3, tr1 + tr4);
+            },
+            [&] (int k, int i, int ic) {
+                const Vec ti1 = p.in (i, 0, k) + p.in (ic, 3, k);
+                const Vec ti2 = p.in (i, 0, k) - p.in (ic, 3, k);
+                const Vec ti3 = p.in (i, 2, k) - p.in (ic, 1, k);
+                const Vec tr4 = p.in (i, 2, k) + p.in (ic, 1, k);
+                const Vec tr1 = p.in (i - 1, 0, k) - p.in (ic - 1, 3, k);
+                const Vec tr2 = p.in (i - 1, 0, k) + p.in (ic - 1, 3, k);
+                const Vec ti4 = p.in (i - 1, 2, k) - p.in (ic - 1, 1, k);
+                const Vec tr3 = p.in (i - 1, 2, k) + p.in (ic - 1, 1, k);
+                p.out (i - 1, k, 0, tr2 + tr3);
+                const Vec cr3 = tr2 - tr3;
+                p.out (i, k, 0, ti2 + ti3);
+                const Vec ci3 = ti2 - ti3;
+                const Vec cr2 = tr1 - tr4, cr4 = tr1 + tr4;
+                const Vec ci2 = ti1 + ti4, ci4 = ti1 - ti4;
+                p.outTwiddled (i, k, 1, wa1, cr2, ci2);
+                p.outTwiddled (i, k, 2, wa2, cr3, ci3);
+                p.outTwiddled (i, k, 3, wa3, cr4, ci4);
+            },
+            [&] (int k) {
+                const Vec ti1 = p.in (0, 1, k) + p.in (0, 3, k);
+                const Vec ti2 = p.in (0, 3, k) - p.in (0, 1, k);
+                const Vec tr1 = p.in (ido - 1, 0, k) - p.in (ido - 1, 2, k);
+                const Vec tr2 = p.in (ido - 1, 0, k) + p.in (ido - 1, 2, k);
+                p.out (ido - 1, k, 0, tr2 + tr2);
+                p.out (ido - 1, k, 1, sqrt2 * (tr1 - ti1));
+                p.out (ido - 1, k, 2, ti2 + ti2);
+                p.out (ido - 1, k, 3, (-sqrt2) * (tr1 + ti1));
+            });
     }
 
     static void radf5 (int ido, int l1, const float* cc, float* ch, const float* wa1, const float* wa2,
                        const float* wa3, const float* wa4) noexcept
     {
         const Forward p { cc, ch, ido, l1, 5 };
-        for (int k = 0; k < l1; ++k)
-        {
-            const Vec cr2 = p.in (0, k, 4) + p.in (0, k, 1);
-            const Vec ci5 = p.in (0, k, 4) - p.in (0, k, 1);
-            const Vec cr3 = p.in (0, k, 3) + p.in (0, k, 2);
-            const Vec ci4 = p.in (0, k, 3) - p.in (0, k, 2);
-            const Vec c0 = p.in (0, k, 0);
-            p.out (0, 0, k, c0 + cr2 + cr3);
-            p.out (ido - 1, 1, k, c0 + radix5Real1 * cr2 + radix5Real2 * cr3);
-            p.out (0, 2, k, radix5Imag1 * ci5 + radix5Imag2 * ci4);
-            p.out (ido - 1, 3, k, c0 + radix5Real2 * cr2 + radix5Real1 * cr3);
-            p.out (0, 4, k, radix5Imag2 * ci5 - radix5Imag1 * ci4);
-        }
-        if (ido == 1)
-            return;
-        for (int k = 0; k < l1; ++k)
-            for (int i = 2; i < ido; i += 2)
-            {
-                const int ic = ido - i;
-                const Vec w1r = twCos (wa1, i), w1i = twSin (wa1, i);
-                const Vec w2r = twCos (wa2, i), w2i = twSin (wa2, i);
-                const Vec w3r = twCos (wa3, i), w3i = twSin (wa3, i);
-                const Vec w4r = twCos (wa4, i), w4i = twSin (wa4, i);
-                const Vec dr2 = w1r * p.in (i - 1, k, 1) + w1i * p.in (i, k, 1);
-                const Vec di2 = w1r * p.in (i, k, 1) - w1i * p.in (i - 1, k, 1);
-                const Vec dr3 = w2r * p.in (i - 1, k, 2) + w2i * p.in (i, k, 2);
-                const Vec di3 = w2r * p.in (i, k, 2) - w2i * p.in (i - 1, k, 2);
-                const Vec dr4 = w3r * p.in (i - 1, k, 3) + w3i * p.in (i, k, 3);
-                const Vec di4 = w3r * p.in (i, k, 3) - w3i * p.in (i - 1, k, 3);
-                const Vec dr5 = w4r * p.in (i - 1, k, 4) + w4i * p.in (i, k, 4);
-                const Vec di5 = w4r * p.in (i, k, 4) - w4i * p.in (i - 1, k, 4);
+        columns (
+            ido, l1,
+            [&] (int k) {
+                const Vec cr2 = p.in (0, k, 4) + p.in (0, k, 1);
+                const Vec ci5 = p.in (0, k, 4) - p.in (0, k, 1);
+                const Vec cr3 = p.in (0, k, 3) + p.in (0, k, 2);
+                const Vec ci4 = p.in (0, k, 3) - p.in (0, k, 2);
+                const Vec c0 = p.in (0, k, 0);
+                p.out (0, 0, k, c0 + cr2 + cr3);
+                p.out (ido - 1, 1, k, c0 + radix5Real1 * cr2 + radix5Real2 * cr3);
+                p.out (0, 2, k, radix5Imag1 * ci5 + radix5Imag2 * ci4);
+                p.out (ido - 1, 3, k, c0 + radix5Real2 * cr2 + radix5Real1 * cr3);
+                p.out (0, 4, k, radix5Imag2 * ci5 - radix5Imag1 * ci4);
+            },
+            [&] (int k, int i, int ic) {
+                const auto [dr2, di2] = p.inTwiddled (i, k, 1, wa1);
+                const auto [dr3, di3] = p.inTwiddled (i, k, 2, wa2);
+                const auto [dr4, di4] = p.inTwiddled (i, k, 3, wa3);
+                const auto [dr5, di5] = p.inTwiddled (i, k, 4, wa4);
                 const Vec cr2 = dr2 + dr5, ci5 = dr5 - dr2, cr5 = di2 - di5, ci2 = di2 + di5;
                 const Vec cr3 = dr3 + dr4, ci4 = dr4 - dr3, cr4 = di3 - di4, ci3 = di3 + di4;
                 const Vec c0r = p.in (i - 1, k, 0), c0i = p.in (i, k, 0);
@@ -467,36 +423,33 @@ struct LanePasses
                 p.out (ic - 1, 3, k, tr3 - tr4);
                 p.out (i, 4, k, ti3 + ti4);
                 p.out (ic, 3, k, ti4 - ti3);
-            }
+            },
+            noLastColumn);
     }
 
     static void radb5 (int ido, int l1, const float* cc, float* ch, const float* wa1, const float* wa2,
                        const float* wa3, const float* wa4) noexcept
     {
         const Backward p { cc, ch, ido, l1, 5 };
-        for (int k = 0; k < l1; ++k)
-        {
-            const Vec ti5 = p.in (0, 2, k) + p.in (0, 2, k);
-            const Vec ti4 = p.in (0, 4, k) + p.in (0, 4, k);
-            const Vec tr2 = p.in (ido - 1, 1, k) + p.in (ido - 1, 1, k);
-            const Vec tr3 = p.in (ido - 1, 3, k) + p.in (ido - 1, 3, k);
-            const Vec c0 = p.in (0, 0, k);
-            p.out (0, k, 0, c0 + tr2 + tr3);
-            const Vec cr2 = c0 + radix5Real1 * tr2 + radix5Real2 * tr3;
-            const Vec cr3 = c0 + radix5Real2 * tr2 + radix5Real1 * tr3;
-            const Vec ci5 = radix5Imag1 * ti5 + radix5Imag2 * ti4;
-            const Vec ci4 = radix5Imag2 * ti5 - radix5Imag1 * ti4;
-            p.out (0, k, 1, cr2 - ci5);
-            p.out (0, k, 2, cr3 - ci4);
-            p.out (0, k, 3, cr3 + ci4);
-            p.out (0, k, 4, cr2 + ci5);
-        }
-        if (ido == 1)
-            return;
-        for (int k = 0; k < l1; ++k)
-            for (int i = 2; i < ido; i += 2)
-            {
-                const int ic = ido - i;
+        columns (
+            ido, l1,
+            [&] (int k) {
+                const Vec ti5 = p.in (0, 2, k) + p.in (0, 2, k);
+                const Vec ti4 = p.in (0, 4, k) + p.in (0, 4, k);
+                const Vec tr2 = p.in (ido - 1, 1, k) + p.in (ido - 1, 1, k);
+                const Vec tr3 = p.in (ido - 1, 3, k) + p.in (ido - 1, 3, k);
+                const Vec c0 = p.in (0, 0, k);
+                p.out (0, k, 0, c0 + tr2 + tr3);
+                const Vec cr2 = c0 + radix5Real1 * tr2 + radix5Real2 * tr3;
+                const Vec cr3 = c0 + radix5Real2 * tr2 + radix5Real1 * tr3;
+                const Vec ci5 = radix5Imag1 * ti5 + radix5Imag2 * ti4;
+                const Vec ci4 = radix5Imag2 * ti5 - radix5Imag1 * ti4;
+                p.out (0, k, 1, cr2 - ci5);
+                p.out (0, k, 2, cr3 - ci4);
+                p.out (0, k, 3, cr3 + ci4);
+                p.out (0, k, 4, cr2 + ci5);
+            },
+            [&] (int k, int i, int ic) {
                 const Vec ti5 = p.in (i, 2, k) + p.in (ic, 1, k);
                 const Vec ti2 = p.in (i, 2, k) - p.in (ic, 1, k);
                 const Vec ti4 = p.in (i, 4, k) + p.in (ic, 3, k);
@@ -518,19 +471,12 @@ struct LanePasses
                 const Vec ci4 = radix5Imag2 * ti5 - radix5Imag1 * ti4;
                 const Vec dr3 = cr3 - ci4, dr4 = cr3 + ci4, di3 = ci3 + cr4, di4 = ci3 - cr4;
                 const Vec dr5 = cr2 + ci5, dr2 = cr2 - ci5, di5 = ci2 - cr5, di2 = ci2 + cr5;
-                const Vec w1r = twCos (wa1, i), w1i = twSin (wa1, i);
-                const Vec w2r = twCos (wa2, i), w2i = twSin (wa2, i);
-                const Vec w3r = twCos (wa3, i), w3i = twSin (wa3, i);
-                const Vec w4r = twCos (wa4, i), w4i = twSin (wa4, i);
-                p.out (i - 1, k, 1, w1r * dr2 - w1i * di2);
-                p.out (i, k, 1, w1r * di2 + w1i * dr2);
-                p.out (i - 1, k, 2, w2r * dr3 - w2i * di3);
-                p.out (i, k, 2, w2r * di3 + w2i * dr3);
-                p.out (i - 1, k, 3, w3r * dr4 - w3i * di4);
-                p.out (i, k, 3, w3r * di4 + w3i * dr4);
-                p.out (i - 1, k, 4, w4r * dr5 - w4i * di5);
-                p.out (i, k, 4, w4r * di5 + w4i * dr5);
-            }
+                p.outTwiddled (i, k, 1, wa1, dr2, di2);
+                p.outTwiddled (i, k, 2, wa2, dr3, di3);
+                p.outTwiddled (i, k, 3, wa3, dr4, di4);
+                p.outTwiddled (i, k, 4, wa4, dr5, di5);
+            },
+            noLastColumn);
     }
 
     //==========================================================================
@@ -684,33 +630,22 @@ struct LanePasses
         return offset;
     }
 
-    static void forwardPass (const RealFft& s, int stage, int l1, const float* src, float* dst) noexcept
+    /** One radix pass of the lane transforms, forward or backward, with the stage's twiddles. */
+    static void pass (const RealFft& s, int stage, int l1, const float* src, float* dst, bool isForward) noexcept
     {
         const int n = s.factors[0];
         const int ip = s.factors[2 + stage];
         const int ido = n / (l1 * ip);
-        const float* wa = s.passTwiddles() + twiddleOffset (s, stage);
+        const float* w1 = s.passTwiddles() + twiddleOffset (s, stage);
+        const float* w2 = w1 + ido;
+        const float* w3 = w2 + ido;
+        const float* w4 = w3 + ido;
         switch (ip)
         {
-            case 2: radf2 (ido, l1, src, dst, wa); break;
-            case 3: radf3 (ido, l1, src, dst, wa, wa + ido); break;
-            case 4: radf4 (ido, l1, src, dst, wa, wa + ido, wa + 2 * ido); break;
-            default: radf5 (ido, l1, src, dst, wa, wa + ido, wa + 2 * ido, wa + 3 * ido); break;
-        }
-    }
-
-    static void backwardPass (const RealFft& s, int stage, int l1, const float* src, float* dst) noexcept
-    {
-        const int n = s.factors[0];
-        const int ip = s.factors[2 + stage];
-        const int ido = n / (l1 * ip);
-        const float* wa = s.passTwiddles() + twiddleOffset (s, stage);
-        switch (ip)
-        {
-            case 2: radb2 (ido, l1, src, dst, wa); break;
-            case 3: radb3 (ido, l1, src, dst, wa, wa + ido); break;
-            case 4: radb4 (ido, l1, src, dst, wa, wa + ido, wa + 2 * ido); break;
-            default: radb5 (ido, l1, src, dst, wa, wa + ido, wa + 2 * ido, wa + 3 * ido); break;
+            case 2: (isForward ? radf2 : radb2) (ido, l1, src, dst, w1); break;
+            case 3: (isForward ? radf3 : radb3) (ido, l1, src, dst, w1, w2); break;
+            case 4: (isForward ? radf4 : radb4) (ido, l1, src, dst, w1, w2, w3); break;
+            default: (isForward ? radf5 : radb5) (ido, l1, src, dst, w1, w2, w3, w4); break;
         }
     }
 
@@ -741,7 +676,7 @@ struct LanePasses
             {
                 const int l1 = l2 / s.factors[2 + stage];
                 float* dst = target();
-                forwardPass (s, stage, l1, src, dst);
+                pass (s, stage, l1, src, dst, true);
                 src = dst;
                 l2 = l1;
             }
@@ -758,7 +693,7 @@ struct LanePasses
             for (int stage = 0; stage < radixCount; ++stage)
             {
                 dst = target();
-                backwardPass (s, stage, l1, src, dst);
+                pass (s, stage, l1, src, dst, false);
                 src = dst;
                 l1 *= s.factors[2 + stage];
             }

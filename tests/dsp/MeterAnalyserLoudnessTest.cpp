@@ -3,6 +3,9 @@
 // the gating arithmetic.
 #include "dsp/metering/MeterAnalyser.h"
 
+#include "MeterAnalyserHelpers.h"
+#include "SignalHelpers.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,9 +16,10 @@
 
 namespace
 {
+using metertests::makeAnalyser;
+using testsignals::pi;
 using vantel::MeterAnalyser;
 
-constexpr double pi = 3.14159265358979323846;
 constexpr double silence = -160.0;
 
 /** One stretch of a tone: its length and its per-channel peak level. */
@@ -24,13 +28,6 @@ struct Segment
     double seconds;
     double dbfs;
 };
-
-std::unique_ptr<MeterAnalyser> makeAnalyser (double rate)
-{
-    auto analyser = std::make_unique<MeterAnalyser>();
-    analyser->setSampleRate (rate);
-    return analyser;
-}
 
 double lufs (double power)
 {
@@ -129,39 +126,36 @@ INSTANTIATE_TEST_SUITE_P (HostRates, MeterAnalyserLoudnessAtRate, testing::Value
 // momentary (case 12) value stays at -23 within 0.1 LU once the window has filled.
 TEST (MeterAnalyserLoudness, BurstsMatchingTheWindowReadConstantly)
 {
-    for (double rate : { 48000.0, 44100.0 })
+    struct Case
     {
-        SCOPED_TRACE (rate);
-        std::vector<Segment> shortTermBursts, momentaryBursts;
-        for (int i = 0; i < 5; ++i)
-            shortTermBursts.insert (shortTermBursts.end(), { { 1.34, -20.0 }, { 1.66, -30.0 } });
-        for (int i = 0; i < 25; ++i)
-            momentaryBursts.insert (momentaryBursts.end(), { { 0.18, -20.0 }, { 0.22, -30.0 } });
-
-        auto m = makeAnalyser (rate);
-        double lowest = 0.0, highest = -200.0;
-        feedTone (*m, rate, shortTermBursts, [&] (long frame) {
-            if (frame >= long (3.0 * rate))
-            {
-                lowest = std::min (lowest, lufs (m->shortTermPower));
-                highest = std::max (highest, lufs (m->shortTermPower));
-            }
-        });
-        EXPECT_NEAR (lowest, -23.0, 0.1) << "short-term";
-        EXPECT_NEAR (highest, -23.0, 0.1) << "short-term";
-
-        m = makeAnalyser (rate);
-        lowest = 0.0, highest = -200.0;
-        feedTone (*m, rate, momentaryBursts, [&] (long frame) {
-            if (frame >= long (1.0 * rate))
-            {
-                lowest = std::min (lowest, lufs (m->momentaryPower));
-                highest = std::max (highest, lufs (m->momentaryPower));
-            }
-        });
-        EXPECT_NEAR (lowest, -23.0, 0.1) << "momentary";
-        EXPECT_NEAR (highest, -23.0, 0.1) << "momentary";
-    }
+        const char* name;
+        Segment loud, soft;
+        int repeats;
+        double settledSeconds;
+        double MeterAnalyser::*power;
+    };
+    const Case cases[] = {
+        { "short-term", { 1.34, -20.0 }, { 1.66, -30.0 }, 5, 3.0, &MeterAnalyser::shortTermPower },
+        { "momentary", { 0.18, -20.0 }, { 0.22, -30.0 }, 25, 1.0, &MeterAnalyser::momentaryPower },
+    };
+    for (double rate : { 48000.0, 44100.0 })
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (testing::Message() << c.name << " at " << rate);
+            std::vector<Segment> bursts;
+            for (int i = 0; i < c.repeats; ++i)
+                bursts.insert (bursts.end(), { c.loud, c.soft });
+            auto m = makeAnalyser (rate);
+            double lowest = 0.0, highest = -200.0;
+            feedTone (*m, rate, bursts, [&] (long frame) {
+                if (frame < long (c.settledSeconds * rate))
+                    return;
+                lowest = std::min (lowest, lufs ((*m).*c.power));
+                highest = std::max (highest, lufs ((*m).*c.power));
+            });
+            EXPECT_NEAR (lowest, -23.0, 0.1);
+            EXPECT_NEAR (highest, -23.0, 0.1);
+        }
 }
 
 // EBU loudness-range cases 1 to 4 (within 1 LU). Shorter than 60 s the range is provisional and

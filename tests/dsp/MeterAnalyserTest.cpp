@@ -1,6 +1,9 @@
 // Sample peak, true peak, their ballistics and the analyser's life cycle.
 #include "dsp/metering/MeterAnalyser.h"
 
+#include "MeterAnalyserHelpers.h"
+#include "SignalHelpers.h"
+
 #include "dsp/core/DynamicsEngine.h"
 
 #include <gtest/gtest.h>
@@ -11,18 +14,12 @@
 
 namespace
 {
+using metertests::makeAnalyser;
+using testsignals::pi;
 using vantel::MeterAnalyser;
 
-constexpr double pi = 3.14159265358979323846;
 constexpr uint32_t sampleDelay = 352;    // frames the sample-peak path lags its input
 constexpr uint32_t warmupFrames = 1408;  // stereo frames before true peak is measured
-
-std::unique_ptr<MeterAnalyser> makeAnalyser (double rate)
-{
-    auto analyser = std::make_unique<MeterAnalyser>();
-    analyser->setSampleRate (rate);
-    return analyser;
-}
 
 double db (double x)
 {

@@ -141,6 +141,8 @@ TEST (RealFft, CreateFindsTheRadicesOrRefusesTheLength)
         { 0, {} },
         { -2304, {} },
         { 2300, {} },                // not a multiple of 32
+        { 36, {} },                  // quarter 9 = 3 * 3, but no whole 32-float merge block
+        { 16, {} },                  // quarter 4: the merge would write past the 16 floats
     };
     for (const auto& c : cases)
     {
