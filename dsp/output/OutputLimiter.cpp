@@ -256,15 +256,28 @@ void OutputLimiter::writeDip (const double (&p)[4])
     double windowedPart = 0.0;
     if (! phaseIsDelay[q])
     {
-        const auto& kernel = interpolator.phase[q];
-        for (uint32_t i = 0; i < n; ++i)
-            windowedPart += interpolator.at (windowStart + i) * kernel[windowStart + i] * window[i];
+        // Four running sums, so that the compiler can keep them in vector lanes.
+        const double* h = interpolator.history.data() + interpolator.position + windowStart;
+        const double* k = interpolator.phase[q].data() + windowStart;
+        const double* wnd = window.data();
+        double lanes[4] = { 0.0, 0.0, 0.0, 0.0 };
+        std::size_t i = 0;
+        for (; i + 4 <= n; i += 4)
+            for (std::size_t j = 0; j < 4; ++j)
+                lanes[j] += h[i + j] * k[i + j] * wnd[i + j];
+        for (; i < n; ++i)
+            lanes[0] += h[i] * k[i] * wnd[i];
+        windowedPart = (lanes[0] + lanes[1]) + (lanes[2] + lanes[3]);
     }
     const double r = dipDepth (m, w, ceiling, windowedPart, phaseIsDelay[q]);
 
     double* curve = gainCurve.data() + gainCurveOffset;
-    for (uint32_t i = 0; i < n; ++i)
-        curve[i] = std::min (curve[i], 1.0 - window[i] + r * window[i]);
+    const double* wnd = window.data();
+    for (std::size_t i = 0; i < n; ++i)
+    {
+        const double dip = 1.0 - wnd[i] + r * wnd[i];
+        curve[i] = dip < curve[i] ? dip : curve[i];
+    }
 }
 
 void OutputLimiter::meterUpdate (double linearGain)
@@ -323,14 +336,15 @@ double OutputLimiter::processSample (double x)
             double phases[4];
             if (isInsane())
             {
-                for (uint32_t j = 0; j < 4; ++j)
-                    phases[j] = interpolator.phaseValue (j);
+                interpolator.phaseValues (phases);
             }
             else
             {
                 interpolatorFloat.push (static_cast<float> (x));
+                float narrow[4];
+                interpolatorFloat.phaseValues (narrow);
                 for (uint32_t j = 0; j < 4; ++j)
-                    phases[j] = static_cast<double> (interpolatorFloat.phaseValue (j));
+                    phases[j] = static_cast<double> (narrow[j]);
             }
 
             advanceGainCurve();

@@ -21,7 +21,7 @@ void TruePeakInterpolator<Sample>::build (const Sample* kernel, uint32_t kernelL
     for (uint32_t p = 0; p < phaseCount; ++p)
     {
         uint32_t count = kernelLength / phaseCount + (p < kernelLength % phaseCount ? 1u : 0u);
-        count = std::min (count, historyLength);
+        count = std::min (count, historyLength); // the limiter's kernels fit; longer ones are cut
         for (uint32_t k = 0; k < count; ++k)
             phase[p][k] = kernel[p + phaseCount * k] * Sample (interpolationGain);
         if (count % 2 == 1 && phase[p][count - 1] == Sample (0))
@@ -64,24 +64,51 @@ void TruePeakInterpolator<Sample>::push (Sample x)
     history[position] = x;
 }
 
-template <typename Sample>
-Sample TruePeakInterpolator<Sample>::phaseValue (uint32_t p) const
+namespace
 {
-    if (p == 0 && phaseZeroIsDelay)
-        return at (tapCount[0] / 2) * centreGain;
+    // Four running sums of h[i] * k[i] over `groups` groups of four, one per vector lane.
+    template <typename Sample>
+    struct LaneSums
+    {
+        Sample lane[4] = { 0, 0, 0, 0 };
 
-    // Four running sums, so the compiler can keep them in vector lanes.
+        void add (const Sample* h, const Sample* k) noexcept
+        {
+            for (std::size_t j = 0; j < 4; ++j)
+                lane[j] += h[j] * k[j];
+        }
+
+        Sample total() const noexcept { return (lane[0] + lane[1]) + (lane[2] + lane[3]); }
+    };
+} // namespace
+
+template <typename Sample>
+void TruePeakInterpolator<Sample>::phaseValues (Sample (&out)[phaseCount]) const noexcept
+{
+    // Phases 1 to 3 in one pass over the history, so that each group of four history values is
+    // read once; the zero padding makes every pass a whole number of groups.
     const Sample* h = history.data() + position;
-    const Sample* k = phase[p].data();
-    const uint32_t count = tapCount[p];
-    Sample acc[4] = { 0, 0, 0, 0 };
-    uint32_t i = 0;
-    for (; i + 4 <= count; i += 4)
-        for (uint32_t lane = 0; lane < 4; ++lane)
-            acc[lane] += h[i + lane] * k[i + lane];
-    for (; i < count; ++i)
-        acc[0] += h[i] * k[i];
-    return (acc[0] + acc[1]) + (acc[2] + acc[3]);
+    const std::size_t groups = (std::max ({ tapCount[1], tapCount[2], tapCount[3] }) + 3) / 4;
+    LaneSums<Sample> s1, s2, s3;
+    for (std::size_t g = 0; g < 4 * groups; g += 4)
+    {
+        s1.add (h + g, phase[1].data() + g);
+        s2.add (h + g, phase[2].data() + g);
+        s3.add (h + g, phase[3].data() + g);
+    }
+    out[1] = s1.total();
+    out[2] = s2.total();
+    out[3] = s3.total();
+
+    if (phaseZeroIsDelay)
+    {
+        out[0] = at (tapCount[0] / 2) * centreGain;
+        return;
+    }
+    LaneSums<Sample> s0;
+    for (std::size_t g = 0; g < tapCount[0]; g += 4)
+        s0.add (h + g, phase[0].data() + g);
+    out[0] = s0.total();
 }
 
 template struct TruePeakInterpolator<double>;

@@ -18,15 +18,18 @@ struct TruePeakInterpolator
 {
     /** Input samples remembered: the taps of the longest phase. */
     static constexpr uint32_t historyLength = 193;
+    /** Storage per phase: the longest phase rounded up to whole groups of four taps, zero-padded
+        so that the dot products run over whole groups. */
+    static constexpr uint32_t paddedTaps = (historyLength + 3) / 4 * 4;
     /** Interpolation factor: phases at 0, 1/4, 1/2 and 3/4 of a sample. */
     static constexpr uint32_t phaseCount = 4;
     /** Taps smaller than this count as zero when deciding whether phase 0 is a pure delay. */
     static constexpr double pureDelayTolerance = 1e-10;
 
-    std::vector<Sample> history = std::vector<Sample> (2 * historyLength, Sample (0));
+    std::vector<Sample> history = std::vector<Sample> (2 * historyLength + paddedTaps - historyLength, Sample (0));
     uint32_t position = historyLength;
     /** phase[p][k] = kernel[p + 4k] * 4, zero past the phase's own tap count. */
-    std::array<std::array<Sample, historyLength>, phaseCount> phase {};
+    std::array<std::array<Sample, paddedTaps>, phaseCount> phase {};
     std::array<uint32_t, phaseCount> tapCount {};
     bool phaseZeroIsDelay = false;
     /** The middle tap of phase 0, used alone when phase 0 is a pure delay. */
@@ -46,9 +49,10 @@ struct TruePeakInterpolator
     /** The input of `age` calls ago (0 = the newest); `age` < historyLength. */
     Sample at (uint32_t age) const { return history[position + age]; }
 
-    /** The interpolated value of phase p for the current history: 0 is the input of 96 calls
-        ago, 1 to 3 lie 1/4, 1/2 and 3/4 of the way from it towards the next newer input. */
-    Sample phaseValue (uint32_t p) const;
+    /** The interpolated values of the four phases for the current history: phase 0 is the input
+        of 96 calls ago, phases 1 to 3 lie 1/4, 1/2 and 3/4 of the way from it towards the next
+        newer input. */
+    void phaseValues (Sample (&out)[phaseCount]) const noexcept;
 };
 
 extern template struct TruePeakInterpolator<double>;
