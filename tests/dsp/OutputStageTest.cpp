@@ -511,4 +511,46 @@ TEST (OutputStageEngine, NonFiniteProcessedSampleDoesNotPoisonThePaddedBypassSig
     EXPECT_NEAR (out.left[at], expected, 1e-9);
 }
 
+TEST (OutputStageEngine, OneChannelRoadMatchesTheStereoRoadOnEqualChannels)
+{
+    // The same signal in both stereo channels and in the one-channel road, with drive, "PCM"
+    // clipping, auto pad, delta and a bypass switch part-way: the two roads must agree.
+    const double sampleRate = 44100.0;
+    auto stereo = makeEngine (sampleRate, DynamicsEngine::qualityPrecise, OutputLimiter::pcm, 0.7);
+    auto mono = makeEngine (sampleRate, DynamicsEngine::qualityPrecise, OutputLimiter::pcm, 0.7);
+    for (auto* e : { stereo.get(), mono.get() })
+    {
+        e->outputDriveGain = 1.5;
+        e->outputStage.setAutoPad (true, e->nominalRate);
+    }
+
+    int64_t phase = 0;
+    for (int chunk = 0; chunk < 800; ++chunk)
+    {
+        const bool bypass = chunk >= 500;
+        const bool delta = chunk >= 200 && chunk < 300;
+        SampleBlock main = sineBlock (0.6, 1234.0, phase);
+        SampleBlock chainDry = main, totalDry = main;
+        MonoSampleBlock monoMain {}, monoChainDry {}, monoTotalDry {};
+        monoMain.count = main.count;
+        for (int32_t i = 0; i < main.count; ++i)
+            monoMain.data[i] = main.data[2 * i];
+        monoChainDry = monoMain;
+        monoTotalDry = monoMain;
+
+        stereo->outputStage.deltaEnabled = mono->outputStage.deltaEnabled = delta;
+        stereo->bypassParam = mono->bypassParam = bypass;
+        stereo->outputStage.bypassRamp.off = bypass;
+        mono->outputStage.channelBypassRamp.off = bypass;
+        stereo->processOutputStereo (main, chainDry, totalDry, false, false);
+        mono->processOutputChannel (monoMain, monoChainDry, monoTotalDry, false, false);
+        for (int32_t i = 0; i < main.count; ++i)
+        {
+            ASSERT_EQ (monoMain.data[i], main.data[2 * i]) << "chunk " << chunk << " frame " << i;
+            ASSERT_EQ (main.data[2 * i + 1], main.data[2 * i]) << "chunk " << chunk << " frame " << i;
+        }
+    }
+    EXPECT_DOUBLE_EQ (mono->outputStage.levelMatchGainMono, stereo->outputStage.levelMatchGain);
+}
+
 } // namespace
