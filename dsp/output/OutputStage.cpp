@@ -192,6 +192,20 @@ void OutputStage::matchLevels (const MonoSampleBlock& output, const MonoSampleBl
     levelMatchGainMono = smoothRatio (matchGainSmootherMono, levelMatchGainMono, out.data, ref.data, out.count);
 }
 
+void OutputStage::measure (const SampleBlock& output, const SampleBlock& reference, bool matchLevel) noexcept
+{
+    if (matchLevel)
+        matchLevels (output, reference);
+    measurePad (reference);
+}
+
+void OutputStage::measure (const MonoSampleBlock& output, const MonoSampleBlock& reference, bool matchLevel) noexcept
+{
+    if (matchLevel)
+        matchLevels (output, reference);
+    measurePad (reference);
+}
+
 void OutputStage::measurePad (const SampleBlock& reference) noexcept
 {
     measurePeak (largestMagnitude (reference.data, 2 * reference.count), reference.count);
@@ -305,6 +319,19 @@ double DynamicsEngine::deltaCompensationGain() const noexcept
     return outputDriveGain;
 }
 
+namespace
+{
+    // Delta listening: sets the processed block aside for the meter, then leaves in `main` the
+    // difference between the gain-compensated output and the input.
+    template <int lanes, typename Block>
+    void formDelta (Block& main, const Block& totalDry, Block& processed, double gain) noexcept
+    {
+        processed = main;
+        for (int32_t i = 0; i < lanes * main.count; ++i)
+            main.data[i] = main.data[i] / gain - totalDry.data[i];
+    }
+} // namespace
+
 void DynamicsEngine::processOutputStereo (SampleBlock& main, SampleBlock& chainDry, SampleBlock& totalDry,
                                           bool hostBypassed, bool editorOpen) noexcept
 {
@@ -325,17 +352,11 @@ void DynamicsEngine::processOutputStereo (SampleBlock& main, SampleBlock& chainD
         for (int32_t i = 0; i < frames; ++i)
             main.data[2 * i + 1] = outputLimiters[1].processSample (main.data[2 * i + 1]);
 
-        if (! bypassParam && ! hostBypassed)
-            outputStage.matchLevels (main, totalDry);
-        outputStage.measurePad (totalDry);
-
+        outputStage.measure (main, totalDry, ! bypassParam && ! hostBypassed);
         if (outputStage.deltaEnabled)
         {
-            processed = main;
+            formDelta<2> (main, totalDry, processed, deltaCompensationGain());
             meterSignal = &processed;
-            const double g = deltaCompensationGain();
-            for (int32_t i = 0; i < 2 * frames; ++i)
-                main.data[i] = main.data[i] / g - totalDry.data[i];
         }
     }
 
@@ -371,17 +392,11 @@ void DynamicsEngine::processOutputChannel (MonoSampleBlock& main, MonoSampleBloc
         for (int32_t i = 0; i < frames; ++i)
             main.data[i] = outputLimiters[0].processSample (main.data[i]);
 
-        if (! bypassParam && ! hostBypassed)
-            outputStage.matchLevels (main, totalDry);
-        outputStage.measurePad (totalDry);
-
+        outputStage.measure (main, totalDry, ! bypassParam && ! hostBypassed);
         if (outputStage.deltaEnabled)
         {
-            processed = main;
+            formDelta<1> (main, totalDry, processed, deltaCompensationGain());
             meterSignal = &processed;
-            const double g = deltaCompensationGain();
-            for (int32_t i = 0; i < frames; ++i)
-                main.data[i] = main.data[i] / g - totalDry.data[i];
         }
     }
 

@@ -76,6 +76,11 @@ struct OutputStage
         at the engine's nominal rate. */
     void setAutoPad (bool enabled, double nominalRate) noexcept;
 
+    /** The measurements of a chunk that was not fully bypassed: level matching (unless the
+        bypass is on, `matchLevel` false) and the auto-pad peak. */
+    void measure (const SampleBlock& output, const SampleBlock& reference, bool matchLevel) noexcept;
+    void measure (const MonoSampleBlock& output, const MonoSampleBlock& reference, bool matchLevel) noexcept;
+
     /** Updates `levelMatchGain` from the chunk's processed output and its reference input. */
     void matchLevels (const SampleBlock& output, const SampleBlock& reference) noexcept;
     void matchLevels (const MonoSampleBlock& output, const MonoSampleBlock& reference) noexcept;
