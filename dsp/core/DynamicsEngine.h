@@ -188,7 +188,9 @@ struct DynamicsEngine
     /** Clears the output limiters and puts the output stage's fades at their targets. */
     void resetOutput();
     /** Gain by which delta listening divides the output before subtracting the input: the
-        drive times, over the switched-on modules, input gain × wet gain + dry gain. */
+        level change of everything but the limiting, that is the drive times, over the
+        switched-on modules, input gain × (wet gain + dry gain) (the input gain alone when the
+        dry gain is 0), and the compressor's own dry mix. */
     double deltaCompensationGain() const noexcept;
 
 private:

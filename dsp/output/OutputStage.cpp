@@ -313,10 +313,21 @@ void DynamicsEngine::resetOutput()
 
 double DynamicsEngine::deltaCompensationGain() const noexcept
 {
-    // The module chain has not joined the engine yet, so no module is switched on and only the
-    // drive counts. Once it has, each enabled module m contributes
-    // m.gain * m.wetGain + m.dryGain (chain.modules, slots 0 to 3).
-    return outputDriveGain;
+    // The level change a module makes to a signal it does not limit. The chain takes the dry
+    // signal after the input gain, so the mix gives gain x (wet + dry); with a dry factor of
+    // exactly 0 the mix is skipped and only the gain counts. The compressor mixes its dry
+    // signal into its gains instead (a gain of 1 becomes scale + offset), the same for both lanes.
+    double g = outputDriveGain;
+    for (uint32_t slot = 0; slot < moduleSlotCount; ++slot)
+    {
+        const ModuleSettings& m = chain.modules[slot];
+        if (! m.enabled)
+            continue;
+        g *= m.dryGain == 0.0 ? m.gain : m.gain * (m.wetGain + m.dryGain);
+        if (slot == ModuleChain::compressorSlot)
+            g *= chain.compressors[0].outputScale + chain.compressors[0].outputOffset;
+    }
+    return g;
 }
 
 namespace

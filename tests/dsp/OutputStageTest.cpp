@@ -338,7 +338,7 @@ StereoSignal runEngine (DynamicsEngine& engine, const StereoSignal& in, bool edi
             b.data[2 * i] = in.left[start + static_cast<size_t> (i)];
             b.data[2 * i + 1] = in.right[start + static_cast<size_t> (i)];
         }
-        engine.modulesOffRamp.off = true;
+        engine.modulesOffRamp.off = ! engine.anyModuleEnabled();
         engine.outputStage.bypassRamp.off = engine.bypassParam;
         engine.processStereo (b, false, editorOpen);
         for (int32_t i = 0; i < b.count; ++i)
@@ -434,6 +434,51 @@ TEST (OutputStageEngine, DeltaIsTheCompensatedOutputMinusTheInput)
             const double limited = c.mode == OutputLimiter::pcm ? std::clamp (x * g, -c.ceiling, c.ceiling) : x * g;
             ASSERT_NEAR (out.left[i], limited / g - x, 1e-15) << c.driveDb << " dB at " << i;
         }
+    }
+}
+
+TEST (OutputStageEngine, DeltaOfAChainThatLimitsNothingIsSilence)
+{
+    // Modules that limit nothing still change the level by their input gain and dry mix (the
+    // dry signal is taken after the input gain); delta must divide all of it out, whatever the
+    // module order. "Low Latency" runs the chain at the host rate, so the null is exact to
+    // rounding; "Precise" adds the resampling filters' tiny ripple at these low frequencies.
+    const double sampleRate = 44100.0;
+    const struct { int32_t quality; double tolerance; } qualities[] = {
+        { DynamicsEngine::qualityLowLatency, 1e-12 }, { DynamicsEngine::qualityPrecise, 1e-9 } };
+    for (const auto& q : qualities)
+    {
+        auto engine = makeEngine (sampleRate, q.quality, OutputLimiter::off, offCeiling);
+        auto& chain = engine->chain;
+        chain.hfLimiter.threshold[0] = chain.hfLimiter.threshold[1] = 1e6;
+        for (auto* clipper : { &chain.clipperPlain, &chain.clipperOversampled })
+            clipper->setThreshold (1e6, 1e6, 1.0);
+        for (auto& compressor : chain.compressors)
+        {
+            compressor.setThresholdRatio (1e6, 1.0);
+            compressor.setDryMix (false, 0.0, vantel::dbToGain (-6.0)); // "Dry Mix" at -6 dB
+        }
+        auto& comp = chain.modules[vantel::ModuleChain::compressorSlot];
+        auto& hf = chain.modules[vantel::ModuleChain::hfLimiterSlot];
+        auto& clipper = chain.modules[vantel::ModuleChain::clipperSlot];
+        comp.enabled = hf.enabled = clipper.enabled = true;
+        comp.gain = comp.midGain = comp.sideGain = vantel::dbToGain (2.0);
+        hf.wetGain = 0.7; // "Dry Amount" 30 %
+        hf.dryGain = 0.3;
+        clipper.gain = clipper.midGain = clipper.sideGain = vantel::dbToGain (-3.0);
+        clipper.wetGain = 1.0; // "Dry Mix" at -10 dB
+        clipper.dryGain = vantel::dbToGain (-10.0);
+        chain.setModuleOrder (7);
+        engine->outputDriveGain = vantel::dbToGain (4.0);
+        engine->outputStage.deltaEnabled = true;
+        engine->reset();
+
+        const StereoSignal in = stereoSine (6000, 0.1, sampleRate);
+        const StereoSignal out = runEngine (*engine, in);
+        double largest = 0.0;
+        for (size_t i = 2000; i < in.left.size(); ++i)
+            largest = std::max ({ largest, std::fabs (out.left[i]), std::fabs (out.right[i]) });
+        EXPECT_LE (largest, q.tolerance) << "quality " << q.quality;
     }
 }
 
