@@ -44,6 +44,24 @@ namespace
     constexpr double initialCeiling = 1.0;
     constexpr uint32_t initialFadeLength = 1600;
 
+    // A dip is only looked for when one of the interval's four-times points reaches this share
+    // of the ceiling: between such points, a quarter sample apart, a signal below the Nyquist
+    // frequency rises by at most a factor 1/cos(pi/8) (0.69 dB, a tone at the Nyquist frequency
+    // peaking midway), so nothing that reaches the ceiling is missed.
+    constexpr double searchThreshold = 0.9;
+
+    // What the four-times points read while the histories hold the value 1 of the plain modes.
+    constexpr double restingPoints[InterSamplePeak::pointsPerSample] = { 1.0, 1.0, 1.0, 1.0 };
+
+    // Margin of the dip depth. Each dip multiplies the signal by a changing gain; with content
+    // near the Nyquist frequency the product spreads above it and folds back, so the output's
+    // true peak lands a little away from gain x peak, the more so the further the peak rises
+    // between its samples (which only such content does). The dip is sized for the estimated
+    // peak raised by this share of its rise above the interval's end samples: more in "Eco",
+    // whose gain follows the corners where dips meet unsmoothed.
+    constexpr double interSampleMargin = 0.02;
+    constexpr double interSampleMarginEco = 0.04;
+
     // Dip window: 1 at the centre and flat there to the sixth order, close to 0 at the ends.
     constexpr double windowA0 = 0.6875, windowA1 = 0.46875, windowA2 = -0.1875, windowA3 = 0.03125;
 
@@ -71,7 +89,6 @@ OutputLimiter::OutputLimiter()
 {
     buildInterpolator (interpolator, designWindowedSincKernel);
     buildInterpolator (interpolatorFloat, designWindowedSincFir);
-    phaseIsDelay[0] = interpolator.phaseZeroIsDelay;
     modeFade = { initialFadeLength, 0, true };
     ceiling = initialCeiling;
     gainSmoother.setPassThrough();
@@ -129,8 +146,6 @@ void OutputLimiter::setSampleRate (double rate)
             gainCurveLength = n;
             gainCurveOffset = n;
         }
-        windowStart = interpolatorCentre - n / 2;
-        windowEnd = interpolatorCentre + n / 2;
     }
 
     meterAttack = designMeterSection (meterAttackHz, rate);
@@ -150,6 +165,7 @@ void OutputLimiter::reset()
     gainCurveOffset = gainCurveLength;
     std::fill (gainCurve.begin(), gainCurve.end(), 1.0);
     gain = 1.0;
+    peakEstimate.fill (0.0);
 
     meterX1 = 1.0;
     meterY1 = (meterAttack.b0 + meterAttack.b1) / (1.0 - meterAttack.c1);
@@ -194,86 +210,29 @@ void OutputLimiter::advanceGainCurve()
     gainCurve[gainCurveOffset] = 1.0;
 }
 
-double OutputLimiter::dipDepth (double m, double w, double ceilingValue, double windowedPart, bool pureDelayPhase) noexcept
+double OutputLimiter::dipDepth (double truePeak, double samplePeak, double ceilingValue, bool eco) noexcept
 {
-    double r;
-    if (pureDelayPhase)
-        r = ceilingValue / w;
-    else if (windowedPart == 0.0)
-        r = m / w;
-    else
-        r = (m / w) * (1.0 - (m - ceilingValue) / std::fabs (windowedPart));
-
-    // When the windowed part of the phase sum has the opposite sign to the peak, or is too small
-    // to bring it down, the formula gives a factor at or below zero: a gain that would flip the
-    // sample's polarity or, through the smoother, lift the output above the ceiling. A uniform
-    // gain of ceiling / w brings the estimated true peak to the ceiling instead.
-    if (! (r > 0.0))
-        r = ceilingValue / w;
-    return std::min (r, 1.0);
+    const double margin = eco ? interSampleMarginEco : interSampleMargin;
+    const double aim = truePeak + margin * (truePeak - samplePeak);
+    return std::min (ceilingValue / aim, 1.0);
 }
 
-void OutputLimiter::writeDip (const double (&p)[4])
+void OutputLimiter::writeDip()
 {
-    double m = std::fabs (p[0]);
-    uint32_t q = 0;
-    for (uint32_t j = 1; j < 4; ++j)
-    {
-        if (std::fabs (p[j]) > m)
-        {
-            m = std::fabs (p[j]);
-            q = j;
-        }
-    }
-    if (! (m >= ceiling))
+    if (! (peakEstimate.largestPoint() >= searchThreshold * ceiling))
         return;
+    const double truePeak = peakEstimate.peak();
+    if (! (truePeak >= ceiling))
+        return;
+    const double* p = peakEstimate.points + InterSamplePeak::intervalStart;
+    const double samplePeak = std::max (std::fabs (p[0]), std::fabs (p[InterSamplePeak::pointsPerSample]));
+    const double r = dipDepth (truePeak, samplePeak, ceiling, quality == 0);
 
-    // Cubic through the four phase values at t = 0, 1/4, 1/2, 3/4; its largest magnitude between
-    // this sample and the next estimates the true peak.
-    const double u = -(22.0 / 3.0) * p[0] + 12.0 * p[1] - 6.0 * p[2] + (4.0 / 3.0) * p[3];
-    const double s = 16.0 * p[0] - 40.0 * p[1] + 32.0 * p[2] - 8.0 * p[3];
-    const double r3 = -(32.0 / 3.0) * p[0] + 32.0 * p[1] - 32.0 * p[2] + (32.0 / 3.0) * p[3];
-    const auto cubic = [&] (double t) { return p[0] + u * t + s * t * t + r3 * t * t * t; };
-
-    double w = std::max (std::fabs (p[0]), std::fabs (p[0] + u + s + r3));
-    const auto consider = [&] (double t) {
-        if (t > 0.0 && t < 1.0)
-            w = std::max (w, std::fabs (cubic (t)));
-    };
-    const double d = s * s - 3.0 * r3 * u;
-    if (d > 0.0)
-    {
-        const double root = 2.0 * std::sqrt (d);
-        consider ((-2.0 * s + root) / (6.0 * r3));
-        consider ((-2.0 * s - root) / (6.0 * r3));
-    }
-    else if (d == 0.0)
-    {
-        consider (-s / (3.0 * r3));
-    }
-
-    const uint32_t n = gainCurveLength;
-    double windowedPart = 0.0;
-    if (! phaseIsDelay[q])
-    {
-        // Four running sums, so that the compiler can keep them in vector lanes.
-        const double* h = interpolator.history.data() + interpolator.position + windowStart;
-        const double* k = interpolator.phase[q].data() + windowStart;
-        const double* wnd = window.data();
-        double lanes[4] = { 0.0, 0.0, 0.0, 0.0 };
-        std::size_t i = 0;
-        for (; i + 4 <= n; i += 4)
-            for (std::size_t j = 0; j < 4; ++j)
-                lanes[j] += h[i + j] * k[i + j] * wnd[i + j];
-        for (; i < n; ++i)
-            lanes[0] += h[i] * k[i] * wnd[i];
-        windowedPart = (lanes[0] + lanes[1]) + (lanes[2] + lanes[3]);
-    }
-    const double r = dipDepth (m, w, ceiling, windowedPart, phaseIsDelay[q]);
-
+    // The dip is centred on the slot of the interval's end sample: the window is flat there to
+    // the sixth order, so the peak, less than a sample earlier, meets the full depth.
     double* curve = gainCurve.data() + gainCurveOffset;
     const double* wnd = window.data();
-    for (std::size_t i = 0; i < n; ++i)
+    for (std::size_t i = 0; i < gainCurveLength; ++i)
     {
         const double dip = 1.0 - wnd[i] + r * wnd[i];
         curve[i] = dip < curve[i] ? dip : curve[i];
@@ -347,8 +306,9 @@ double OutputLimiter::processSample (double x)
                     phases[j] = static_cast<double> (narrow[j]);
             }
 
+            peakEstimate.push (phases);
             advanceGainCurve();
-            writeDip (phases);
+            writeDip();
             meterUpdate (gain);
             truePeakOut = delayed;
         }
@@ -357,6 +317,7 @@ double OutputLimiter::processSample (double x)
             interpolator.push (1.0);
             if (! isInsane())
                 interpolatorFloat.push (1.0f);
+            peakEstimate.push (restingPoints);
             advanceGainCurve();
         }
 

@@ -3,6 +3,7 @@
 #include "dsp/core/BlockMaxRing.h"
 #include "dsp/core/CrossfadeRamp.h"
 #include "dsp/core/DelayRing.h"
+#include "dsp/output/InterSamplePeak.h"
 #include "dsp/output/TruePeakInterpolator.h"
 
 #include <cstdint>
@@ -12,7 +13,8 @@ namespace vantel
 {
 /** The last gain stage of the engine: holds one output channel at or below the output ceiling.
     "PCM" clips the delayed sample hard at the ceiling; "True Peak" estimates the peaks between
-    samples from a four-times interpolation and writes a smooth gain dip ahead of each one;
+    samples from a four-times interpolation, located on a sixteen-times grid, and writes a
+    smooth gain dip ahead of each one that reaches the ceiling;
     "Off" passes the delayed signal and only drives the over indicator. Changes between "True
     Peak" and the other two cross-fade over 0.15 s. In the "Low Latency" quality nothing is
     delayed and "True Peak" behaves like "Off". Runs at the host rate, one sample per call. */
@@ -30,13 +32,13 @@ struct OutputLimiter
 
     TruePeakInterpolator<double> interpolator;
     TruePeakInterpolator<float> interpolatorFloat;
+    /** The four-times points of the last three samples, from which the true peak of the middle
+        sample's interval is found (one sample after its points were computed). */
+    InterSamplePeak peakEstimate;
     int32_t quality = 1;
     std::vector<double> gainCurve;
     uint32_t gainCurveLength = 0;
     uint32_t gainCurveOffset = 0;
-    bool phaseIsDelay[4] = { false, false, false, false };
-    uint32_t windowStart = 0;
-    uint32_t windowEnd = 0;
     std::vector<double> window;
     DelayRing peakDelay;
     BlockMaxRing gainHold;     // holds gains negated, so that its maximum is the smallest gain
@@ -75,17 +77,18 @@ struct OutputLimiter
     /** The gain reduction for the meter, in dB (0 or negative). */
     double gainReductionDb() const noexcept { return (meterValue - 1.0) * meterRange; }
 
-    /** Depth (gain at the centre) of the dip that brings a peak at the ceiling. m: the largest
-        phase magnitude, w: the estimated true peak, windowedPart: the share of the peak's phase
-        sum that the dip window reaches (ignored for a pure-delay phase). Always in (0, 1]. */
-    static double dipDepth (double m, double w, double ceilingValue, double windowedPart, bool pureDelayPhase) noexcept;
+    /** Depth (gain at the centre) of the dip for an interval whose estimated true peak is
+        `truePeak` and whose end samples reach `samplePeak` (at most `truePeak`): brings the peak
+        to the ceiling, with a margin that grows with how far the peak rises above its samples
+        (larger in "Eco", `eco`). In (0, 1] for a true peak at or above the ceiling. */
+    static double dipDepth (double truePeak, double samplePeak, double ceilingValue, bool eco) noexcept;
 
 private:
     bool isLowLatency() const noexcept;
     bool isInsane() const noexcept;
     double holdSmallestGain (double newestGain) noexcept;
     void advanceGainCurve();
-    void writeDip (const double (&phases)[4]);
+    void writeDip();
     void meterUpdate (double linearGain);
     void meterDecay();
 };

@@ -38,9 +38,47 @@ std::vector<double> run (OutputLimiter& lim, const std::vector<double>& in)
     return out;
 }
 
+// Windowed-sinc low-pass (Blackman-Harris, +-64 taps) at `cutoff` cycles per sample.
+std::vector<double> lowPass (const std::vector<double>& x, double cutoff)
+{
+    constexpr int half = 64;
+    std::vector<double> h (2 * half + 1);
+    for (int k = -half; k <= half; ++k)
+    {
+        const double u = static_cast<double> (k + half) / (2.0 * half);
+        const double w = 0.35875 - 0.48829 * std::cos (2 * pi * u) + 0.14128 * std::cos (4 * pi * u) - 0.01168 * std::cos (6 * pi * u);
+        h[static_cast<size_t> (k + half)] = (k == 0 ? 2.0 * cutoff : std::sin (2 * pi * cutoff * k) / (pi * k)) * w;
+    }
+    std::vector<double> y (x.size(), 0.0);
+    for (size_t i = 0; i < x.size(); ++i)
+        for (int k = -half; k <= half; ++k)
+        {
+            const long j = static_cast<long> (i) + k;
+            if (j >= 0 && j < static_cast<long> (x.size()))
+                y[i] += x[static_cast<size_t> (j)] * h[static_cast<size_t> (k + half)];
+        }
+    return y;
+}
+
+void normalise (std::vector<double>& x)
+{
+    double peak = 0.0;
+    for (double v : x)
+        peak = std::max (peak, std::fabs (v));
+    for (double& v : x)
+        v /= peak;
+}
+
+// Cut-off of the test material's band limit, in cycles per sample (19.4 kHz at 44.1 kHz); the
+// filter's transition ends by 0.47. Closer to the Nyquist frequency the true peak is not well
+// defined: every band-limited interpolation has its own transition band there (the 16x measure
+// below is flat to 0.47, the limiter's to 0.48), and on material with strong content up to the
+// Nyquist frequency interpolations of different lengths read peaks up to 0.1 dB apart.
+constexpr double materialBandEdge = 0.44;
+
 // Programme-like test material: a decaying bass line, a chord, a high tone swelling in and out,
-// and noise bursts with fast attacks (drums), their spectrum falling above 8 kHz as recorded
-// material does; normalised to a sample peak of 1.
+// and noise bursts with fast attacks (drums), their spectrum falling above 8 kHz and band-limited
+// as recorded material is; normalised to a sample peak of 1.
 std::vector<double> programme (double rate, double seconds, uint32_t seed)
 {
     const auto n = static_cast<size_t> (seconds * rate);
@@ -67,16 +105,44 @@ std::vector<double> programme (double rate, double seconds, uint32_t seed)
         v += burst * 3.0 * lp2;
         x[i] = v;
     }
-    double peak = 0.0;
-    for (double v : x)
-        peak = std::max (peak, std::fabs (v));
-    for (double& v : x)
-        v /= peak;
+    x = lowPass (x, materialBandEdge);
+    normalise (x);
+    return x;
+}
+
+// Material with strong content near the Nyquist frequency: the programme above with hi-hat-like
+// noise bursts between 0.36 and 0.44 of the rate (up to 19.4 kHz at 44.1 kHz) and a tone at
+// 0.45 of the rate swelling in and out, where peaks rise far above the samples around them.
+std::vector<double> nearNyquist (double rate, double seconds, uint32_t seed)
+{
+    auto x = programme (rate, seconds, seed);
+    std::mt19937 rng (seed + 1);
+    std::normal_distribution<double> noise (0.0, 1.0);
+    std::vector<double> bursts (x.size());
+    const double beat = 0.125 * rate;
+    double envelope = 0.0;
+    for (size_t i = 0; i < bursts.size(); ++i)
+    {
+        if (std::fmod (static_cast<double> (i), beat) < 1.0)
+            envelope = 1.0;
+        envelope *= std::exp (-1.0 / (0.02 * rate));
+        bursts[i] = noise (rng) * envelope;
+    }
+    const auto high = lowPass (bursts, materialBandEdge);
+    const auto low = lowPass (bursts, 0.36);
+    for (size_t i = 0; i < x.size(); ++i)
+    {
+        const double t = static_cast<double> (i) / rate;
+        x[i] = 0.6 * x[i] + 0.9 * (high[i] - low[i]) + 0.35 * std::sin (2 * pi * 0.45 * static_cast<double> (i)) * (0.5 + 0.5 * std::sin (2 * pi * 1.3 * t));
+    }
+    normalise (x);
     return x;
 }
 
 // True peak of a sample sequence by 16x band-limited interpolation: a long windowed sinc
-// (+-64 input samples, Blackman-Harris) evaluated at 16 points per sample.
+// (+-64 input samples, Blackman-Harris, flat to 0.47 of the rate) evaluated at 16 points per
+// sample, each local maximum refined by a parabola through its neighbours (the grid alone reads
+// up to 0.03 dB low near the Nyquist frequency).
 double truePeak16x (const std::vector<double>& x)
 {
     constexpr int factor = 16;
@@ -93,7 +159,7 @@ double truePeak16x (const std::vector<double>& x)
             phases[p][static_cast<size_t> (k)] = sinc * w;
         }
     }
-    double peak = 0.0;
+    std::vector<double> grid;
     for (size_t i = half; i + half < x.size(); ++i)
     {
         for (int p = 0; p < factor; ++p)
@@ -101,8 +167,15 @@ double truePeak16x (const std::vector<double>& x)
             double acc = 0.0;
             for (int k = 0; k < 2 * half; ++k)
                 acc += x[i + static_cast<size_t> (k) - half + 1] * phases[p][static_cast<size_t> (k)];
-            peak = std::max (peak, std::fabs (acc));
+            grid.push_back (std::fabs (acc));
         }
+    }
+    double peak = 0.0;
+    for (size_t j = 1; j + 1 < grid.size(); ++j)
+    {
+        const double a = grid[j - 1], b = grid[j], c = grid[j + 1];
+        if (b >= a && b >= c)
+            peak = std::max (peak, 2.0 * b - a - c > 0.0 ? b + (c - a) * (c - a) / (8.0 * (2.0 * b - a - c)) : b);
     }
     return peak;
 }
@@ -212,30 +285,64 @@ TEST (OutputLimiter, OffPassesUnchangedAndStillFlagsOvers)
 // ---------------------------------------------------------------------------------------------
 // "True Peak"
 
-// The limiter estimates the true peak from four interpolated phases and a cubic through them;
-// near the Nyquist frequency that estimate reads up to a few tenths of a dB low, and the dip
-// depth is scaled for the largest phase. Programme with drums whose spectrum falls above 8 kHz
-// comes out within 0.25 dB of the ceiling as read by a 16x interpolation (0.20 dB worst here).
-constexpr double truePeakMarginDb = 0.25;
-
 TEST (OutputLimiter, TruePeakHoldsTheCeilingOnProgrammeDrivenIntoIt)
 {
+    // How far above the ceiling the output may read by the 16x measure. The limiter locates peaks
+    // to within a thousandth of a dB; the rest is what the gain changes themselves do to content
+    // near the Nyquist frequency (worst seen: programme +0.003 dB, near Nyquist +0.010 dB, both
+    // in "Eco").
     const double ceilingDb = -1.0;
-    double worst = -100.0;
+    const struct { const char* name; std::vector<double> (*material) (double, double, uint32_t); double marginDb; } materials[] = {
+        { "programme", programme, 0.005 }, { "near Nyquist", nearNyquist, 0.012 } };
+    for (const auto& m : materials)
+    {
+        double worst = -100.0;
+        for (double rate : { 44100.0, 48000.0 })
+        {
+            const auto material = m.material (rate, 3.0, 11);
+            for (int32_t quality : { eco, precise, insane })
+                for (double driveDb : { 6.0, 12.0 })
+                {
+                    auto lim = makeLimiter (rate, quality, OutputLimiter::truePeak, dbToGain (ceilingDb));
+                    auto in = material;
+                    for (double& v : in)
+                        v *= dbToGain (driveDb + ceilingDb);
+                    const auto out = run (*lim, in);
+                    const double tp = gainToDb (truePeak16x (out));
+                    worst = std::max (worst, tp);
+                    EXPECT_LE (tp, ceilingDb + m.marginDb) << m.name << " " << rate << " q" << quality << " +" << driveDb << " dB";
+                }
+        }
+        std::printf ("%s: worst true peak seen %.4f dBTP (ceiling %.1f)\n", m.name, worst, ceilingDb);
+    }
+}
+
+TEST (OutputLimiter, TruePeakLeavesMaterialBelowTheCeilingUntouched)
+{
+    // Peaks between samples that stay just under the ceiling write no dip: the output is the
+    // input, delayed.
     for (double rate : { 44100.0, 48000.0 })
         for (int32_t quality : { eco, precise, insane })
-            for (double driveDb : { 6.0, 12.0 })
+        {
+            // Faded in and out: an abrupt start has content right up to the Nyquist frequency,
+            // where the true peak is not well defined.
+            auto in = nearNyquist (rate, 1.0, 4);
+            const size_t fade = static_cast<size_t> (0.01 * rate);
+            for (size_t i = 0; i < fade; ++i)
             {
-                auto lim = makeLimiter (rate, quality, OutputLimiter::truePeak, dbToGain (ceilingDb));
-                auto in = programme (rate, 3.0, 11);
-                for (double& v : in)
-                    v *= dbToGain (driveDb + ceilingDb);
-                const auto out = run (*lim, in);
-                const double tp = gainToDb (truePeak16x (out));
-                worst = std::max (worst, tp);
-                EXPECT_LE (tp, ceilingDb + truePeakMarginDb) << rate << " q" << quality << " +" << driveDb << " dB";
+                const double w = 0.5 - 0.5 * std::cos (pi * static_cast<double> (i) / static_cast<double> (fade));
+                in[i] *= w;
+                in[in.size() - 1 - i] *= w;
             }
-    std::printf ("worst true peak seen: %.3f dBTP (ceiling %.1f)\n", worst, ceilingDb);
+            const double scale = dbToGain (-1.0 - 0.005) / truePeak16x (in);
+            for (double& v : in)
+                v *= scale;
+            auto lim = makeLimiter (rate, quality, OutputLimiter::truePeak, dbToGain (-1.0));
+            const auto out = run (*lim, in);
+            const uint32_t latency = lim->latency();
+            for (size_t i = latency; i < in.size(); ++i)
+                ASSERT_NEAR (out[i], in[i - latency], 1e-12) << rate << " q" << quality << " at " << i;
+        }
 }
 
 TEST (OutputLimiter, TruePeakHoldsTheCeilingOnInterSamplePeakSines)
@@ -245,18 +352,21 @@ TEST (OutputLimiter, TruePeakHoldsTheCeilingOnInterSamplePeakSines)
     const double ceiling = dbToGain (-1.0);
     for (double rate : { 44100.0, 48000.0 })
         for (const auto& c : cases)
-        {
-            auto lim = makeLimiter (rate, precise, OutputLimiter::truePeak, ceiling);
-            std::vector<double> in (static_cast<size_t> (0.5 * rate));
-            for (size_t i = 0; i < in.size(); ++i)
-                in[i] = 1.41 * std::sin (2 * pi * static_cast<double> (i) / c.fraction + c.phaseDegrees * pi / 180.0)
-                      * std::min (1.0, static_cast<double> (i) / (0.01 * rate));
-            EXPECT_NEAR (gainToDb (truePeak16x (in)), 2.99, 0.02); // the measure itself
-            const auto out = run (*lim, in);
-            const double tp = gainToDb (truePeak16x (out));
-            std::printf ("fs/%g at %g Hz, %g degrees: %.3f dBTP\n", c.fraction, rate, c.phaseDegrees, tp);
-            EXPECT_LE (tp, -1.0 + 0.01) << rate << " fs/" << c.fraction;
-        }
+            for (int32_t quality : { eco, precise, insane })
+            {
+                auto lim = makeLimiter (rate, quality, OutputLimiter::truePeak, ceiling);
+                std::vector<double> in (static_cast<size_t> (0.5 * rate));
+                for (size_t i = 0; i < in.size(); ++i)
+                    in[i] = 1.41 * std::sin (2 * pi * static_cast<double> (i) / c.fraction + c.phaseDegrees * pi / 180.0)
+                          * std::min (1.0, static_cast<double> (i) / (0.01 * rate));
+                EXPECT_NEAR (gainToDb (truePeak16x (in)), 2.99, 0.02); // the measure itself
+                const auto out = run (*lim, in);
+                const double tp = gainToDb (truePeak16x (out));
+                std::printf ("fs/%g at %g Hz, %g degrees, q%d: %.4f dBTP\n", c.fraction, rate, c.phaseDegrees, quality, tp);
+                EXPECT_LE (tp, -1.0 + 0.002) << rate << " fs/" << c.fraction << " q" << quality;
+                // Limited to the ceiling, not far below it.
+                EXPECT_GE (tp, -1.0 - 0.15) << rate << " fs/" << c.fraction << " q" << quality;
+            }
 }
 
 TEST (OutputLimiter, IsolatedPeakIsCutToTheCeilingInEco)
@@ -271,24 +381,21 @@ TEST (OutputLimiter, IsolatedPeakIsCutToTheCeilingInEco)
     EXPECT_GT (y, 0.45);
 }
 
-TEST (OutputLimiter, DipDepthStaysWithinZeroAndOne)
+TEST (OutputLimiter, DipDepthBringsTheEstimatedPeakToTheCeiling)
 {
     const double c = 0.5;
-    const struct { const char* name; double m, w, sigma; bool delay; double expected; } cases[] = {
-        { "pure delay phase", 0.8, 1.0, 0.0, true, 0.5 },
-        { "usual case", 0.8, 1.0, 0.6, false, 0.8 * (1.0 - 0.3 / 0.6) },
-        { "windowed part zero", 0.8, 1.0, 0.0, false, 0.8 },
-        { "windowed part of opposite sign, too small", 0.8, 1.0, -0.2, false, 0.5 },
-        { "windowed part exactly what the overshoot needs", 0.8, 1.0, 0.3, false, 0.5 },
-        { "windowed part smaller than the overshoot", 0.8, 1.0, 0.1, false, 0.5 },
-        { "true peak rounding below the largest phase", 0.5, 0.4999999999, 0.4, false, 1.0 },
+    const struct { const char* name; double truePeak, samplePeak, expected; } cases[] = {
+        { "peak on a sample", 1.0, 1.0, 0.5 },
+        { "peak at the ceiling", 0.5, 0.5, 1.0 },
+        { "peak between samples", 1.0, 0.2, 0.5 / (1.0 + 0.02 * 0.8) },
+        { "no sample near the peak", 2.0, 0.0, 0.5 / (2.0 * 1.02) },
     };
     for (const auto& k : cases)
     {
-        const double r = OutputLimiter::dipDepth (k.m, k.w, c, k.sigma, k.delay);
+        const double r = OutputLimiter::dipDepth (k.truePeak, k.samplePeak, c, false);
         EXPECT_GT (r, 0.0) << k.name;
         EXPECT_LE (r, 1.0) << k.name;
-        EXPECT_NEAR (r, k.expected, 1e-9) << k.name;
+        EXPECT_NEAR (r, k.expected, 1e-12) << k.name;
     }
 }
 
