@@ -34,20 +34,37 @@ namespace
         return w;
     }
 
+    // The most a signal below the Nyquist frequency rises between two four-times points over
+    // the larger of them: 1/cos(pi/8) for a tone at the Nyquist frequency peaking midway, with
+    // a little room.
+    constexpr double largestRise = 1.1;
+
     constexpr std::array<Weights, subPoints - 1> subPointWeights {
         lagrangeWeights (1.0 / subPoints), lagrangeWeights (2.0 / subPoints), lagrangeWeights (3.0 / subPoints)
     };
 
-    // The signal at sub-point `sub` (1..3) after four-times point `start`, from the points
-    // start - 3 .. start + 4.
-    double subPoint (const double* points, int start, int sub) noexcept
+    // The magnitude at sub-point `sub` (0 = the four-times point; -1 and 4 reach into the
+    // neighbouring steps) of four-times step `step`, whose first point is interval[step].
+    inline double subPointMagnitude (const double* interval, int step, int sub) noexcept
     {
+        if (sub == subPoints)
+        {
+            ++step;
+            sub = 0;
+        }
+        else if (sub < 0)
+        {
+            --step;
+            sub += subPoints;
+        }
+        const double* p = interval + step;
+        if (sub == 0)
+            return std::fabs (*p);
         const Weights& w = subPointWeights[static_cast<std::size_t> (sub - 1)];
-        const double* p = points + start - pointsBefore;
         double sum = 0.0;
         for (int j = 0; j < polynomialPoints; ++j)
-            sum += p[j] * w[static_cast<std::size_t> (j)];
-        return sum;
+            sum += p[j - pointsBefore] * w[static_cast<std::size_t> (j)];
+        return std::fabs (sum);
     }
 } // namespace
 
@@ -58,8 +75,10 @@ void InterSamplePeak::fill (double value) noexcept
 
 void InterSamplePeak::push (const double (&newest)[pointsPerSample]) noexcept
 {
-    std::copy (points + pointsPerSample, points + pointCount, points);
-    std::copy (newest, newest + pointsPerSample, points + pointCount - pointsPerSample);
+    for (uint32_t i = 0; i + pointsPerSample < pointCount; ++i)
+        points[i] = points[i + pointsPerSample];
+    for (uint32_t i = 0; i < pointsPerSample; ++i)
+        points[pointCount - pointsPerSample + i] = newest[i];
 }
 
 double InterSamplePeak::largestPoint() const noexcept
@@ -72,32 +91,47 @@ double InterSamplePeak::largestPoint() const noexcept
 
 double InterSamplePeak::peak() const noexcept
 {
-    // Magnitudes on the sixteen-times grid from one grid step before the interval to its end:
-    // grid[g + 1] is the signal at g / 16 of the interval.
-    constexpr int gridSteps = static_cast<int> (pointsPerSample) * subPoints;
-    double grid[gridSteps + 2];
-    const int start = static_cast<int> (intervalStart);
-    grid[0] = std::fabs (subPoint (points, start - 1, subPoints - 1));
-    for (int step = 0; step < static_cast<int> (pointsPerSample); ++step)
-    {
-        grid[1 + subPoints * step] = std::fabs (points[start + step]);
-        for (int sub = 1; sub < subPoints; ++sub)
-            grid[1 + subPoints * step + sub] = std::fabs (subPoint (points, start + step, sub));
-    }
-    grid[gridSteps + 1] = std::fabs (points[start + static_cast<int> (pointsPerSample)]);
+    const double* p = points + intervalStart;
+    const int steps = static_cast<int> (pointsPerSample);
+    double largest = 0.0;
+    for (int j = 0; j <= steps; ++j)
+        largest = std::max (largest, std::fabs (p[j]));
 
-    int best = 1;
-    for (int g = 2; g <= gridSteps; ++g)
-        if (grid[g] > grid[best])
-            best = g;
+    // The largest value on the sixteen-times grid from the interval's start to one grid step
+    // before its end, as a four-times step and sub-point. Only the steps whose end points are
+    // close enough to the largest point for the signal to rise above it in between are searched.
+    int bestStep = 0, bestSub = 0;
+    double best = std::fabs (p[0]);
+    for (int step = 0; step < steps; ++step)
+    {
+        if (std::fabs (p[step]) > best)
+        {
+            best = std::fabs (p[step]);
+            bestStep = step;
+            bestSub = 0;
+        }
+        if (std::max (std::fabs (p[step]), std::fabs (p[step + 1])) * largestRise < largest)
+            continue;
+        for (int sub = 1; sub < subPoints; ++sub)
+        {
+            const double v = subPointMagnitude (p, step, sub);
+            if (v > best)
+            {
+                best = v;
+                bestStep = step;
+                bestSub = sub;
+            }
+        }
+    }
 
     // Parabola through the largest grid point and its neighbours; its vertex lies within half a
     // grid step when the neighbours are not larger.
-    const double a = grid[best - 1], b = grid[best], c = grid[best + 1];
-    const double curvature = 2.0 * b - a - c;
-    if (curvature > 0.0 && a <= b && c <= b)
-        return b + (c - a) * (c - a) / (8.0 * curvature);
-    return b;
+    const double a = subPointMagnitude (p, bestStep, bestSub - 1);
+    const double c = subPointMagnitude (p, bestStep, bestSub + 1);
+    const double curvature = 2.0 * best - a - c;
+    if (curvature > 0.0 && a <= best && c <= best)
+        return best + (c - a) * (c - a) / (8.0 * curvature);
+    return best;
 }
 
 } // namespace vantel

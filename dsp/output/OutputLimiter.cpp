@@ -51,7 +51,7 @@ namespace
     constexpr double searchThreshold = 0.9;
 
     // What the four-times points read while the histories hold the value 1 of the plain modes.
-    constexpr double restingPoints[InterSamplePeak::pointsPerSample] = { 1.0, 1.0, 1.0, 1.0 };
+    constexpr double restingPoint = 1.0;
 
     // Margin of the dip depth. Each dip multiplies the signal by a changing gain; with content
     // near the Nyquist frequency the product spreads above it and folds back, so the output's
@@ -230,9 +230,10 @@ void OutputLimiter::writeDip()
 
     // The dip is centred on the slot of the interval's end sample: the window is flat there to
     // the sixth order, so the peak, less than a sample earlier, meets the full depth.
+    const uint32_t n = gainCurveLength;
     double* curve = gainCurve.data() + gainCurveOffset;
     const double* wnd = window.data();
-    for (std::size_t i = 0; i < gainCurveLength; ++i)
+    for (std::size_t i = 0; i < n; ++i)
     {
         const double dip = 1.0 - wnd[i] + r * wnd[i];
         curve[i] = dip < curve[i] ? dip : curve[i];
@@ -306,6 +307,10 @@ double OutputLimiter::processSample (double x)
                     phases[j] = static_cast<double> (narrow[j]);
             }
 
+            // The first call after the plain modes (the fade still at 0): the kept points are
+            // those of histories at rest, which read 1 like the histories.
+            if (modeFade.position == 0)
+                peakEstimate.fill (restingPoint);
             peakEstimate.push (phases);
             advanceGainCurve();
             writeDip();
@@ -317,7 +322,6 @@ double OutputLimiter::processSample (double x)
             interpolator.push (1.0);
             if (! isInsane())
                 interpolatorFloat.push (1.0f);
-            peakEstimate.push (restingPoints);
             advanceGainCurve();
         }
 
