@@ -43,20 +43,13 @@ namespace
         lagrangeWeights (1.0 / subPoints), lagrangeWeights (2.0 / subPoints), lagrangeWeights (3.0 / subPoints)
     };
 
-    // The magnitude at sub-point `sub` (0 = the four-times point; -1 and 4 reach into the
-    // neighbouring steps) of four-times step `step`, whose first point is interval[step].
-    inline double subPointMagnitude (const double* interval, int step, int sub) noexcept
+    // The magnitude at grid position g (in sixteenths of a sample from the interval's start,
+    // -4 to 16) of the signal whose four-times points are interval[-4..7], interval[0] at the
+    // interval's start.
+    double gridMagnitude (const double* interval, int g) noexcept
     {
-        if (sub == subPoints)
-        {
-            ++step;
-            sub = 0;
-        }
-        else if (sub < 0)
-        {
-            --step;
-            sub += subPoints;
-        }
+        const int step = (g + subPoints * subPoints) / subPoints - subPoints; // floor (g / 4)
+        const int sub = g - subPoints * step;
         const double* p = interval + step;
         if (sub == 0)
             return std::fabs (*p);
@@ -65,6 +58,21 @@ namespace
         for (int j = 0; j < polynomialPoints; ++j)
             sum += p[j - pointsBefore] * w[static_cast<std::size_t> (j)];
         return std::fabs (sum);
+    }
+
+    // Vertex offset, in steps, of the parabola through three equally spaced values whose middle
+    // one is not smaller than the others (within half a step); 0 when they are level.
+    double vertexOffset (double a, double b, double c) noexcept
+    {
+        const double curvature = 2.0 * b - a - c;
+        return curvature > 0.0 ? (c - a) / (2.0 * curvature) : 0.0;
+    }
+
+    // Vertex value of that parabola.
+    double vertexValue (double a, double b, double c) noexcept
+    {
+        const double curvature = 2.0 * b - a - c;
+        return curvature > 0.0 ? b + (c - a) * (c - a) / (8.0 * curvature) : b;
     }
 } // namespace
 
@@ -92,45 +100,49 @@ double InterSamplePeak::largestPoint() const noexcept
 double InterSamplePeak::peak() const noexcept
 {
     const double* p = points + intervalStart;
-    const int steps = static_cast<int> (pointsPerSample);
-    double largest = 0.0;
-    for (int j = 0; j <= steps; ++j)
-        largest = std::max (largest, std::fabs (p[j]));
+    constexpr int steps = static_cast<int> (pointsPerSample);
+    // The grid positions that the eight-point polynomials reach, and their neighbours' range.
+    constexpr int firstGrid = -subPoints + 1, lastGrid = steps * subPoints - 1;
 
-    // The largest value on the sixteen-times grid from the interval's start to one grid step
-    // before its end, as a four-times step and sub-point. Only the steps whose end points are
-    // close enough to the largest point for the signal to rise above it in between are searched.
-    int bestStep = 0, bestSub = 0;
-    double best = std::fabs (p[0]);
-    for (int step = 0; step < steps; ++step)
+    // Each local maximum of the four-times points at the interval's start, inside it or at its
+    // end marks a peak near it: a parabola through the three points places it to a small part
+    // of a step, the sixteen-times grid points around that place are evaluated, and a parabola
+    // through the largest and its neighbours gives the peak. A maximum that could not rise above
+    // one already found, by what a signal below the Nyquist frequency rises between four-times
+    // points, is skipped.
+    double best = 0.0;
+    bool found = false;
+    for (int j = 0; j <= steps; ++j)
     {
-        if (std::fabs (p[step]) > best)
-        {
-            best = std::fabs (p[step]);
-            bestStep = step;
-            bestSub = 0;
-        }
-        if (std::max (std::fabs (p[step]), std::fabs (p[step + 1])) * largestRise < largest)
+        const double a = std::fabs (p[j - 1]), b = std::fabs (p[j]), c = std::fabs (p[j + 1]);
+        if (b < a || b < c || b * largestRise < best)
             continue;
-        for (int sub = 1; sub < subPoints; ++sub)
+        found = true;
+        int g = static_cast<int> (std::lround (subPoints * (j + vertexOffset (a, b, c))));
+        g = std::clamp (g, firstGrid, lastGrid);
+        double left = gridMagnitude (p, g - 1), middle = gridMagnitude (p, g), right = gridMagnitude (p, g + 1);
+        // The predicted place is close; when a neighbour is larger, move one grid step towards it.
+        if (left > middle && g > firstGrid)
         {
-            const double v = subPointMagnitude (p, step, sub);
-            if (v > best)
-            {
-                best = v;
-                bestStep = step;
-                bestSub = sub;
-            }
+            --g;
+            right = middle;
+            middle = left;
+            left = gridMagnitude (p, g - 1);
         }
+        else if (right > middle && g < lastGrid)
+        {
+            ++g;
+            left = middle;
+            middle = right;
+            right = gridMagnitude (p, g + 1);
+        }
+        best = std::max (best, left <= middle && right <= middle ? vertexValue (left, middle, right) : std::max (left, right));
     }
 
-    // Parabola through the largest grid point and its neighbours; its vertex lies within half a
-    // grid step when the neighbours are not larger.
-    const double a = subPointMagnitude (p, bestStep, bestSub - 1);
-    const double c = subPointMagnitude (p, bestStep, bestSub + 1);
-    const double curvature = 2.0 * best - a - c;
-    if (curvature > 0.0 && a <= best && c <= best)
-        return best + (c - a) * (c - a) / (8.0 * curvature);
+    // No maximum: the signal keeps rising past the interval's end, whose point is the largest.
+    if (! found)
+        for (int j = 0; j <= steps; ++j)
+            best = std::max (best, std::fabs (p[j]));
     return best;
 }
 

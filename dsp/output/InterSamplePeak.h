@@ -39,8 +39,9 @@ struct InterSamplePeak
         above it. */
     double largestPoint() const noexcept;
 
-    /** The largest magnitude of the signal between the evaluated interval's start (included) and
-        its end (excluded). */
+    /** The largest magnitude of the signal over the evaluated interval, its start and end
+        included; a peak just outside it may be counted as well (the neighbouring interval counts
+        it too). */
     double peak() const noexcept;
 };
 

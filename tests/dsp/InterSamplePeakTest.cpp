@@ -47,17 +47,17 @@ TEST (InterSamplePeak, FindsTheAmplitudeOfTonesUpToNearTheNyquistFrequency)
 
 TEST (InterSamplePeak, CoversItsIntervalFromStartToEnd)
 {
-    // A tone at a quarter of the rate peaking at 0, 3/8 and 15/16 of the interval: the peak is
-    // found wherever it lies; one peaking on the interval's end belongs to the next interval.
+    // A tone at a quarter of the rate peaking anywhere from the interval's start to its end is
+    // found; one peaking well after the end is left to the next interval.
     const double frequency = 0.25;
-    for (double at : { 0.0, 0.375, 0.9375 })
+    for (double at : { 0.0, 0.375, 0.9375, 1.0 })
     {
         const auto e = cosineInterval (frequency, -2.0 * pi * frequency * at, 0);
         EXPECT_NEAR (e.peak(), 1.0, 1e-5) << at;
     }
-    const auto onEnd = cosineInterval (frequency, -2.0 * pi * frequency * 1.0, 0);
-    EXPECT_LT (onEnd.peak(), 0.999);
-    EXPECT_DOUBLE_EQ (onEnd.largestPoint(), 1.0);
+    const auto after = cosineInterval (frequency, -2.0 * pi * frequency * 1.4, 0);
+    EXPECT_LT (after.peak(), 0.99);
+    EXPECT_LE (after.peak(), after.largestPoint() * 1.0001);
 }
 
 TEST (InterSamplePeak, PushDropsTheOldestSample)
