@@ -139,7 +139,8 @@ double InterSamplePeak::peak() const noexcept
         best = std::max (best, left <= middle && right <= middle ? vertexValue (left, middle, right) : std::max (left, right));
     }
 
-    // No maximum: the signal keeps rising past the interval's end, whose point is the largest.
+    // No maximum: the signal rises or falls through the whole interval, so its peak lies beyond
+    // one end (where the neighbouring interval finds it); the larger end point stands for it.
     if (! found)
         for (int j = 0; j <= steps; ++j)
             best = std::max (best, std::fabs (p[j]));

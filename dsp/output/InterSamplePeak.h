@@ -5,11 +5,12 @@ namespace vantel
 {
 /** Finds the largest magnitude of a band-limited signal between two samples from its four-times
     interpolation. The output limiter's long interpolation filter gives four points per sample;
-    a signal at the host Nyquist frequency still moves by up to 0.7 dB between such points, so the
-    peak is located on a sixteen-times grid, interpolated from the four-times points by a short
-    eight-point polynomial (the four-times signal holds nothing above an eighth of its rate, where
-    such a polynomial is accurate to a few thousandths of a dB), and refined by a parabola
-    through the largest grid point and its neighbours.
+    a signal near the host Nyquist frequency still moves by up to 0.7 dB between such points, so
+    each peak is placed by a parabola through the four-times points around it and read on a
+    sixteen-times grid there, whose points a short eight-point polynomial interpolates from the
+    four-times points (the four-times signal holds nothing above an eighth of its rate, where
+    such a polynomial is accurate to a thousandth of a dB); a parabola through the largest grid
+    point and its neighbours gives the peak.
 
     The points of three consecutive samples are kept, so the interval evaluated is the middle
     one: the interval of the sample before the newest pushed. */
