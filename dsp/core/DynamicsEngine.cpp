@@ -120,6 +120,7 @@ void DynamicsEngine::setSampleRate (double sampleRate)
 
     setChainSampleRate (sampleRate * oversampling);
     setOutputSampleRate (sampleRate);
+    analyser.setSampleRate (sampleRate); // no change at the rate it already runs at
 
     // Latency-matching delays.
     const uint32_t chain = chainLatency();

@@ -3,6 +3,8 @@
 #include "dsp/core/DelayRing.h"
 #include "dsp/core/OversamplingStages.h"
 #include "dsp/core/SampleBlock.h"
+#include "dsp/metering/MeterAnalyser.h"
+#include "dsp/modules/ModuleChain.h"
 
 #include <cstdint>
 
@@ -66,12 +68,17 @@ struct DynamicsEngine
     /** The main bus was mono at the last prepare (written by the product). */
     bool monoBusActive = false;
 
-    // The module chain joins here (`chain`), between monoBusActive and outputDriveGain.
+    /** The four modules, their order and settings. */
+    ModuleChain chain;
 
     /** Parameter `outputDrive`, linear gain. */
     double outputDriveGain = 1.0;
 
     // The output limiters and the meter analyser join here.
+
+    /** Sample peak, true peak and loudness of the output, fed by the output stage; always set up
+        for the host rate, whatever the oversampling. */
+    MeterAnalyser analyser;
 
     /** Parameters `meterEnabled` and `meterVisible` both on. */
     bool meterActive = false;

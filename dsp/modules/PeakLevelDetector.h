@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dsp/core/SampleBlock.h"
+
 #include <cstdint>
 
 namespace vantel
@@ -36,5 +38,8 @@ struct PeakLevelDetector
 
     /** Runs the detector over count samples (nothing happens for count < 1); result in levelDb. */
     void process (const double* samples, int32_t count) noexcept;
+
+    /** Runs the detector over a one-channel block. */
+    void process (const MonoSampleBlock& block) noexcept { process (block.data, block.count); }
 };
 } // namespace vantel

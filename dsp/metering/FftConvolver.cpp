@@ -1,0 +1,102 @@
+#include "dsp/metering/FftConvolver.h"
+
+#include "dsp/core/FirDesign.h"
+#include "dsp/metering/RealFft.h"
+
+#include <memory>
+#include <utility>
+
+namespace vantel
+{
+namespace
+{
+constexpr uint32_t meterPhaseCount = 4;        // outputs per input frame: four times the rate
+constexpr uint32_t kernelCentre = 512;         // centre tap of the 1025-tap kernel
+constexpr double kernelDivisor = 8.0;          // cut-off at 1/8 of the 4x rate: the input's Nyquist
+constexpr float phaseGain = 4.0f;              // restores what the three inserted zeros take away
+constexpr uint32_t initialBlockBound = 2048;
+} // namespace
+
+uint32_t FftConvolver::chooseBlockLength (uint32_t taps) noexcept
+{
+    uint32_t best = initialBlockBound;
+    for (uint32_t a = 5; a <= 10; ++a)
+        for (uint32_t b = 0; b <= 6; ++b)
+            for (uint32_t c = 0; c <= 4; ++c)
+            {
+                uint32_t candidate = 1u << a;
+                for (uint32_t i = 0; i < b; ++i)
+                    candidate *= 3;
+                for (uint32_t i = 0; i < c; ++i)
+                    candidate *= 5;
+                if (candidate > taps && candidate < best)
+                    best = candidate;
+            }
+    return best;
+}
+
+FftConvolver::FftConvolver()
+{
+    blockLength = chooseBlockLength (kernelLength);
+    fftLength = 2 * blockLength;
+    fft = RealFft::create (int32_t (fftLength));
+
+    inputBlock = AlignedFloatBlock (fftLength);
+    outputBlocks[0] = AlignedFloatBlock (fftLength);
+    outputBlocks[1] = AlignedFloatBlock (fftLength);
+    kernelSpectrum = AlignedFloatBlock (fftLength);
+    inputSpectrum = AlignedFloatBlock (fftLength);
+    productSpectrum = AlignedFloatBlock (fftLength);
+    workBlock = AlignedFloatBlock (fftLength);
+    currentOutput = 0;
+    previousOutput = 1;
+    phaseCount = meterPhaseCount;
+    kernelDelay = kernelCentre;
+
+    const std::unique_ptr<float[]> kernel (designWindowedSincFir (kernelLength, SincWindow::BlackmanHarris4, 0, kernelDivisor));
+    AlignedFloatBlock extended (fftLength);
+    for (uint32_t i = 0; i < kernelLength; ++i)
+        extended.data[i] = kernel[i] * phaseGain;
+    fft->transform (extended.data, kernelSpectrum.data, workBlock.data, RealFft::forward);
+}
+
+FftConvolver::~FftConvolver()
+{
+    RealFft::destroy (fft);
+}
+
+void FftConvolver::restart() noexcept
+{
+    writeIndex = 0;
+    outputBlocks[0].clear();
+    outputBlocks[1].clear();
+}
+
+void FftConvolver::completeBlock() noexcept
+{
+    // The block followed by B zeros: its linear convolution with the kernel (B + 1024 samples)
+    // fits the 2B-point transform without wrapping round.
+    fft->transform (inputBlock.data, inputSpectrum.data, workBlock.data, RealFft::forward);
+
+    const float scale = 1.0f / float (fftLength);
+    const float* in = inputSpectrum.data;
+    const float* k = kernelSpectrum.data;
+    float* product = productSpectrum.data;
+    // Every slot pair (four real parts, then the four imaginary parts) gets the scaled product.
+    for (uint32_t base = 0; base < fftLength; base += 8)
+        for (uint32_t lane = 0; lane < 4; ++lane)
+        {
+            const float inRe = in[base + lane], inIm = in[base + 4 + lane];
+            const float kRe = k[base + lane], kIm = k[base + 4 + lane];
+            product[base + lane] = (inRe * kRe - inIm * kIm) * scale;
+            product[base + 4 + lane] = (inIm * kRe + inRe * kIm) * scale;
+        }
+    // The first slot holds two reals: DC and Nyquist.
+    product[0] = in[0] * k[0] * scale;
+    product[4] = in[4] * k[4] * scale;
+
+    fft->transform (product, outputBlocks[currentOutput].data, workBlock.data, RealFft::backward);
+    std::swap (currentOutput, previousOutput);
+    writeIndex = 0;
+}
+} // namespace vantel

@@ -1,0 +1,68 @@
+#pragma once
+#include "dsp/metering/AlignedFloatBlock.h"
+
+#include <cstdint>
+
+namespace vantel
+{
+struct RealFft;
+
+/** Single-precision FIR filter of the true-peak meter: one sample in, one sample out per call,
+    convolved with a fixed 1025-tap interpolation kernel (times 4) by block convolution, one
+    forward and one backward real FFT per block of `blockLength` samples.
+
+    Fed each input frame followed by three zeros, it runs at four times the input rate and its
+    four outputs per frame are the signal's four interpolation phases. Output lags the input by
+    exactly `blockLength` samples plus the kernel: y(t) = sum 4 kernel[i] x(t - B - i).
+
+    Owns its transform and eight aligned blocks; allocates only in construction. */
+struct FftConvolver
+{
+    uint32_t blockLength = 0;          // B input samples per FFT block
+    AlignedFloatBlock inputBlock;      // 2B floats: the current block, then B zeros
+    int32_t writeIndex = 0;            // next position in the current block, 0 .. B - 1
+    AlignedFloatBlock outputBlocks[2]; // full 2B-sample convolution results of the last two blocks
+    uint32_t currentOutput = 0;
+    uint32_t previousOutput = 1;
+    AlignedFloatBlock kernelSpectrum;  // forward transform of the zero-extended kernel
+    AlignedFloatBlock inputSpectrum;
+    AlignedFloatBlock productSpectrum;
+    AlignedFloatBlock workBlock;       // transform scratch
+    RealFft* fft = nullptr;            // length 2B, owned
+    uint32_t fftLength = 0;            // 2B
+    uint32_t phaseCount = 0;           // outputs the meter takes per input frame
+    uint32_t kernelDelay = 0;          // the kernel's centre tap
+
+    /** Builds the convolver completely: block length, transform, buffers and kernel spectrum. */
+    FftConvolver();
+    ~FftConvolver();
+    FftConvolver (const FftConvolver&) = delete;
+    FftConvolver& operator= (const FftConvolver&) = delete;
+
+    /** Pushes one sample and returns one output sample. The call that completes a block returns
+        a value of the old history; the new block's result shows from the next call on. */
+    float processSample (float x) noexcept
+    {
+        inputBlock.data[writeIndex] = x;
+        const float y = outputBlocks[currentOutput].data[uint32_t (writeIndex) + blockLength]
+                        + outputBlocks[previousOutput].data[writeIndex];
+        if (uint32_t (++writeIndex) < blockLength)
+            return y;
+        completeBlock();
+        return y;
+    }
+
+    /** Clears the output history and starts a new block: the next B outputs are 0. */
+    void restart() noexcept;
+
+    /** The kernel's length in taps. */
+    static constexpr uint32_t kernelLength = 1025;
+
+    /** Smallest 2^a 3^b 5^c (5 <= a <= 10, b <= 6, c <= 4) strictly above `taps`: a block that
+        an FFT of twice its length convolves without wrap-around. 2048 when nothing smaller fits. */
+    static uint32_t chooseBlockLength (uint32_t taps) noexcept;
+
+private:
+    void completeBlock() noexcept;
+};
+} // namespace vantel

@@ -1,0 +1,344 @@
+#include "dsp/metering/MeterAnalyser.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <mutex>
+
+namespace vantel
+{
+namespace
+{
+constexpr double nominalRate = 44100.0;      // the rate the windows are sized for at construction
+constexpr double holdSeconds = 0.15;         // peak hold, and the window the held peaks are averaged over
+constexpr double truePeakOversampling = 4.0; // true-peak samples per host frame
+constexpr double momentarySeconds = 0.4;
+constexpr double shortTermSeconds = 3.0;
+constexpr double gatingSeconds = 0.1;        // one gating block every 0.1 s: 75 % overlap of 0.4 s
+constexpr double provisionalSeconds = 60.0;  // the loudness range counts as provisional this long
+
+constexpr double silenceFloor = 1e-8;        // values below read as silence
+constexpr double silenceReading = -160.0;    // dB and LUFS reading of silence
+constexpr double dbPerNeper = 8.685889638065037; // 20 / ln 10: ln of an amplitude to dB
+constexpr double loudnessOffset = -0.647763; // LUFS of a mean square of 1
+constexpr double resetPower = -140.0;        // loudness powers after a reset (read as -160 LUFS)
+constexpr double emptyRangeLow = -180.0;     // range query's lower bound with nothing counted
+constexpr double provisionalZeroRange = -1e-5; // a provisional range of 0, still marked negative
+
+constexpr int lowestBin = -700;   // 0.1 LU bins: -70.0 LUFS ...
+constexpr int highestBin = 200;   // ... +20.0 LUFS
+constexpr int lowestMomentaryBin = -70;
+constexpr int highestMomentaryBin = 20;
+
+/** The held value follows any rise at once and, once the hold has run out, drops straight to the
+    current magnitude. */
+inline void holdStep (double& held, int32_t& counter, int32_t holdLength, double magnitude) noexcept
+{
+    if (magnitude > held)
+    {
+        held = magnitude;
+        counter = holdLength;
+        return;
+    }
+    const int32_t before = counter--;
+    if (before <= 1)
+    {
+        held = magnitude;
+        counter = holdLength;
+    }
+}
+
+/** Sample peak of one frame: through the alignment delay, then maximum, hold and average. */
+void measureSamplePeak (MeterAnalyser& m, double left, double right) noexcept
+{
+    auto& delay = m.peakDelay;
+    const auto slot = delay.position;
+    const double a = std::abs (delay.left[slot]);
+    const double b = std::abs (delay.right[slot]);
+    delay.left[slot] = left;
+    delay.right[slot] = right;
+    delay.position = (slot + 1) % static_cast<int64_t> (delay.length);
+
+    m.peakMax.left = std::max (m.peakMax.left, a);
+    m.peakMax.right = std::max (m.peakMax.right, b);
+    holdStep (m.peakHold.left, m.peakHoldCounter.left, m.peakHoldLength, a);
+    holdStep (m.peakHold.right, m.peakHoldCounter.right, m.peakHoldLength, b);
+    m.peakWindow.push (m.peakHold.left, m.peakHold.right);
+    m.peakAverage = { m.peakWindow.meanLeft(), m.peakWindow.meanRight() };
+}
+
+/** True peak of one frame's four interpolation phases per channel. The maximum follows the
+    average as it stood before each phase. */
+void measureTruePeak (MeterAnalyser& m, const float (&left)[4], const float (&right)[4]) noexcept
+{
+    for (int k = 0; k < 4; ++k)
+    {
+        m.truePeakMax.left = std::max (m.truePeakMax.left, m.truePeakAverage.left);
+        m.truePeakMax.right = std::max (m.truePeakMax.right, m.truePeakAverage.right);
+        holdStep (m.truePeakHold.left, m.truePeakHoldCounter.left, m.truePeakHoldLength, std::abs (double (left[k])));
+        holdStep (m.truePeakHold.right, m.truePeakHoldCounter.right, m.truePeakHoldLength, std::abs (double (right[k])));
+        m.truePeakWindow.push (m.truePeakHold.left, m.truePeakHold.right);
+        m.truePeakAverage = { m.truePeakWindow.meanLeft(), m.truePeakWindow.meanRight() };
+    }
+}
+
+/** Bin of a loudness L at `stepsPerLu` bins per LU, rounded and limited in double precision (a
+    loudness above the gate may still be infinite). */
+inline int loudnessBin (double loudness, double stepsPerLu, int lowest, int highest) noexcept
+{
+    const double bin = std::floor (stepsPerLu * loudness + 0.5);
+    return static_cast<int> (std::clamp (bin, double (lowest), double (highest)));
+}
+
+/** Window and hold lengths and the gating timings for a host rate. */
+void applyRateLengths (MeterAnalyser& m, double rate)
+{
+    m.momentaryWindow.resize (static_cast<uint32_t> (rate * momentarySeconds));
+    m.shortTermWindow.resize (static_cast<uint32_t> (rate * shortTermSeconds));
+    m.peakHoldLength = static_cast<int32_t> (rate * holdSeconds);
+    m.truePeakHoldLength = static_cast<int32_t> (rate * truePeakOversampling * holdSeconds);
+    m.peakWindow.resize (static_cast<uint32_t> (m.peakHoldLength));
+    m.truePeakWindow.resize (static_cast<uint32_t> (holdSeconds * rate * truePeakOversampling));
+    m.gatingStep = static_cast<int32_t> (rate * gatingSeconds);
+    m.rangeTimerLimit = static_cast<uint32_t> (rate * provisionalSeconds);
+}
+} // namespace
+
+MeterAnalyser::MeterAnalyser()
+    : sampleRate (std::numeric_limits<double>::quiet_NaN())
+{
+    // The stereo true peak is trusted once the convolvers' zero history has passed: a block plus
+    // half the kernel delay, counted in frames (1408). The sample-peak path is delayed by a quarter
+    // of that (352 frames), which brings it near the true-peak path's own lag of 416 frames.
+    truePeakWarmup = 0;
+    truePeakWarmupLength = monoTruePeak.blockLength + monoTruePeak.kernelDelay / 2;
+    peakDelay.resize (truePeakWarmupLength / monoTruePeak.phaseCount);
+
+    rangeTimer = 0;
+    applyRateLengths (*this, nominalRate);
+
+    for (int k = 0; k < histogramBins; ++k)
+        binPower[std::size_t (k)] = std::pow (10.0, (k / 10.0 - 70.0 - loudnessOffset) / 10.0);
+
+    monoTruePeak.restart();
+    leftTruePeak.restart();
+    rightTruePeak.restart();
+    peakDelay.reset();
+    peakWindow.reset();
+    truePeakWindow.reset();
+    resetPeaks();
+
+    gatingCounter = 0;
+    resetLoudness();
+}
+
+void MeterAnalyser::setSampleRate (double rate)
+{
+    if (rate == sampleRate)
+        return;
+    sampleRate = rate;
+    kShelf.designShelf (rate);
+    kHighPass.designHighPass (rate);
+    applyRateLengths (*this, rate);
+}
+
+void MeterAnalyser::processStereoSample (double left, double right) noexcept
+{
+    measureSamplePeak (*this, left, right);
+
+    // Four interpolation phases per channel: the frame, then three zeros.
+    const float tl[4] = { leftTruePeak.processSample (static_cast<float> (left)), leftTruePeak.processSample (0.0f),
+                          leftTruePeak.processSample (0.0f), leftTruePeak.processSample (0.0f) };
+    const float tr[4] = { rightTruePeak.processSample (static_cast<float> (right)), rightTruePeak.processSample (0.0f),
+                          rightTruePeak.processSample (0.0f), rightTruePeak.processSample (0.0f) };
+
+    // Until the convolvers have seen a full block plus half the kernel, their output is the
+    // zero history; the true-peak values keep what they hold.
+    if (truePeakWarmup < truePeakWarmupLength)
+        ++truePeakWarmup;
+    else
+        measureTruePeak (*this, tl, tr);
+
+    processLoudness (left, right);
+}
+
+void MeterAnalyser::processMonoSample (double x) noexcept
+{
+    measureSamplePeak (*this, x, 0.0);
+    const float t[4] = { monoTruePeak.processSample (static_cast<float> (x)), monoTruePeak.processSample (0.0f),
+                         monoTruePeak.processSample (0.0f), monoTruePeak.processSample (0.0f) };
+    measureTruePeak (*this, t, t);
+    processLoudness (x, 0.0);
+}
+
+void MeterAnalyser::resetPeaks() noexcept
+{
+    peakAverage = peakHold = peakMax = {};
+    truePeakAverage = truePeakHold = truePeakMax = {};
+    peakHoldCounter = { peakHoldLength, peakHoldLength };
+    truePeakHoldCounter = { truePeakHoldLength, truePeakHoldLength };
+}
+
+void MeterAnalyser::processLoudness (double left, double right) noexcept
+{
+    const StereoPair shelved = kShelf.process (left, right);
+    const StereoPair weighted = kHighPass.process (shelved.left, shelved.right);
+    const double ql = weighted.left * weighted.left;
+    const double qr = weighted.right * weighted.right;
+
+    momentaryWindow.push (ql, qr);
+    momentaryPower = momentaryWindow.meanLeft() + momentaryWindow.meanRight();
+    if (! momentaryFull && ++momentaryFillCount >= momentaryWindow.length)
+        momentaryFull = true;
+    momentaryMaxPower = std::max (momentaryMaxPower, momentaryPower);
+
+    shortTermWindow.push (ql, qr);
+    if (! shortTermFull && ++shortTermFillCount >= shortTermWindow.length)
+        shortTermFull = true;
+    if (shortTermFull)
+        shortTermPower = shortTermWindow.meanRight() + shortTermWindow.meanLeft();
+
+    // Gating blocks: 0.4 s momentary blocks every 0.1 s from the moment the window first fills,
+    // and the short-term values at the same instants.
+    if (momentaryFull && gatingCounter == 0)
+    {
+        const double loudness = loudnessLufs (momentaryPower);
+        if (loudness > absoluteGate)
+        {
+            const std::lock_guard<PriorityInheritanceMutex> guard (integratedLock);
+            integratedEnergy += momentaryPower;
+            ++integratedHistogram[std::size_t (loudnessBin (loudness, 10.0, lowestBin, highestBin) - lowestBin)];
+            ++integratedCount;
+        }
+    }
+    if (shortTermFull && gatingCounter == 0)
+    {
+        const double loudness = loudnessLufs (shortTermPower);
+        if (loudness > absoluteGate)
+        {
+            const std::lock_guard<PriorityInheritanceMutex> guard (rangeLock);
+            ++rangeHistogram[std::size_t (loudnessBin (loudness, 10.0, lowestBin, highestBin) - lowestBin)];
+            ++rangeCount;
+            rangeEnergy += shortTermPower;
+        }
+    }
+    if (momentaryFull)
+        gatingCounter = (gatingCounter + 1) % gatingStep;
+
+    if (rangeTimer < rangeTimerLimit)
+        ++rangeTimer;
+
+    if (momentaryFull)
+    {
+        const double loudness = loudnessLufs (momentaryPower);
+        if (loudness > absoluteGate)
+            ++momentaryHistogram[std::size_t (loudnessBin (loudness, 1.0, lowestMomentaryBin, highestMomentaryBin)
+                                              - lowestMomentaryBin)];
+    }
+
+    momentaryMaxPower = std::max (momentaryMaxPower, momentaryPower);
+    shortTermMaxPower = std::max (shortTermMaxPower, shortTermPower);
+}
+
+void MeterAnalyser::resetLoudness() noexcept
+{
+    gatingCounter = 0;
+    rangeTimer = 0;
+    momentaryPower = momentaryMaxPower = shortTermPower = shortTermMaxPower = resetPower;
+    momentaryFillCount = shortTermFillCount = 0;
+    momentaryFull = shortTermFull = false;
+    kShelf.clearState();
+    kHighPass.clearState();
+    momentaryWindow.reset();
+    shortTermWindow.reset();
+    {
+        const std::lock_guard<PriorityInheritanceMutex> guard (integratedLock);
+        integratedEnergy = 0.0;
+        integratedHistogram.fill (0);
+        integratedCount = 0;
+    }
+    {
+        const std::lock_guard<PriorityInheritanceMutex> guard (rangeLock);
+        rangeEnergy = 0.0;
+        rangeHistogram.fill (0);
+        rangeCount = 0;
+    }
+    momentaryHistogram.fill (0);
+}
+
+double MeterAnalyser::levelDb (double value) noexcept
+{
+    return value < silenceFloor ? silenceReading : std::log (value) * dbPerNeper;
+}
+
+double MeterAnalyser::loudnessLufs (double power) noexcept
+{
+    return power < silenceFloor ? silenceReading : 10.0 * std::log10 (power) + loudnessOffset;
+}
+
+double MeterAnalyser::integratedLoudness() const noexcept
+{
+    const std::lock_guard<PriorityInheritanceMutex> guard (integratedLock);
+    if (integratedCount == 0)
+        return silenceReading;
+    const double ungated = loudnessLufs (integratedEnergy / integratedCount);
+    const int gateBin = loudnessBin (ungated + integratedRelativeGate, 10.0, lowestBin, highestBin);
+
+    // Blocks strictly above the gate bin, each at its bin's power.
+    int32_t count = 0;
+    double energy = 0.0;
+    for (int bin = gateBin + 1; bin <= highestBin; ++bin)
+    {
+        const auto k = std::size_t (bin - lowestBin);
+        count += integratedHistogram[k];
+        energy += integratedHistogram[k] * binPower[k];
+    }
+    // With the gate in the top bin nothing lies above it: no gated mean to form.
+    if (count == 0)
+        return silenceReading;
+    return loudnessLufs (energy / count);
+}
+
+MeterAnalyser::LoudnessRange MeterAnalyser::loudnessRange() const noexcept
+{
+    const std::lock_guard<PriorityInheritanceMutex> guard (rangeLock);
+    if (rangeCount == 0)
+        return { emptyRangeLow, 0.0 };
+    const double mean = loudnessLufs (rangeEnergy / rangeCount);
+    const int gateBin = loudnessBin (mean + rangeRelativeGate, 10.0, lowestBin, highestBin);
+
+    // The 10th and 95th percentiles of the blocks from the gate bin upwards.
+    int32_t total = 0;
+    for (int bin = gateBin; bin <= highestBin; ++bin)
+        total += rangeHistogram[std::size_t (bin - lowestBin)];
+    const int32_t low10 = total / 10;
+    const int32_t high95 = static_cast<int32_t> ((95 * int64_t (total)) / 100);
+
+    double low = 0.0, high = 0.0;
+    int32_t below = 0;
+    for (int bin = gateBin; bin <= highestBin; ++bin)
+    {
+        const int32_t through = below + rangeHistogram[std::size_t (bin - lowestBin)];
+        if (below <= low10 && low10 < through)
+            low = bin / 10.0;
+        if (below <= high95 && high95 < through)
+            high = bin / 10.0;
+        below = through;
+    }
+    double range = high - low;
+    if (rangeTimer < rangeTimerLimit)
+        range = range == 0.0 ? provisionalZeroRange : -range;
+    return { low, range };
+}
+
+std::array<double, MeterAnalyser::momentaryHistogramBins> MeterAnalyser::loudnessHistogram() const noexcept
+{
+    std::array<double, momentaryHistogramBins> result {};
+    const int64_t largest = *std::max_element (momentaryHistogram.begin(), momentaryHistogram.end());
+    if (largest == 0)
+        return result; // nothing counted yet: every bin 0
+    for (std::size_t k = 0; k < result.size(); ++k)
+        result[k] = double (momentaryHistogram[k]) / double (largest);
+    return result;
+}
+} // namespace vantel

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "dsp/core/BiquadFilter.h"
+#include "dsp/core/FirstOrderSection.h"
+#include "dsp/core/ThirdOrderSection.h"
+
+// Filter designs and small shaping functions of the compressor. Frequencies named `f` are
+// normalised (cycles per sample); the others are in Hz with the rate beside them. A design at or
+// above half the rate gives a pass-through section.
+namespace vantel::compressor_design
+{
+/** Coefficients of a first-order section y = b0 x + b1 x1 + c1 y1 (c1 is added). */
+struct OnePole
+{
+    double b0;
+    double b1;
+    double c1;
+};
+
+/** Smooth 0..1 weight: 0 for d <= 0 (or not a number), 1 for d > width, between them the
+    septic smoothstep 35t^4 - 84t^5 + 70t^6 - 20t^7 of t = d / width. */
+double blend (double d, double width) noexcept;
+
+/** Bilinear one-pole low-pass with k = 1 / (pi f) instead of a tangent, cheap enough to run per
+    sample. */
+OnePole quickOnePole (double f) noexcept;
+
+/** Copies one-pole coefficients into a section, keeping its state. */
+void setCoefficients (FirstOrderSection& section, const OnePole& c) noexcept;
+
+/** Pre-warped bilinear one-pole low-pass. */
+void designLowPass (FirstOrderSection& section, double hz, double rate) noexcept;
+
+/** Pre-warped bilinear one-pole high-pass. */
+void designHighPass (FirstOrderSection& section, double hz, double rate) noexcept;
+
+/** Second-order Butterworth low-pass. */
+void designButterworthLowPass (BiquadFilter& section, double f) noexcept;
+
+/** Second-order high-pass with Q 0.385, the section the rumble filter doubles up. */
+void designRumbleHighPass (BiquadFilter& section, double f) noexcept;
+
+/** Third-order Bessel low-pass, -3 dB at f. */
+void designBesselLowPass (ThirdOrderSection& section, double f) noexcept;
+
+/** Step size of a one-pole follower at f: 1 / (1 / (2 pi f) + 1). */
+double followerCoefficient (double f) noexcept;
+
+/** Normalised frequency of a smoother that covers 10 dB in `seconds`. */
+double tenDbFrequency (double seconds, double rate) noexcept;
+
+/** Step size c of a smoother y += c (x - y) that covers 10 dB in `seconds`, exact for the
+    sampled one-pole (no bilinear approximation). */
+double exactOnePoleCoefficient (double seconds, double rate) noexcept;
+
+/** Fourth-order Butterworth low-pass or high-pass as two biquad sections (pre-warped bilinear). */
+void designButterworth4 (BiquadFilter (&sections)[2], double hz, double rate, bool highPass) noexcept;
+
+/** The steady-state output of a first-order section for a constant input. */
+double steadyState (const FirstOrderSection& section, double input) noexcept;
+} // namespace vantel::compressor_design

@@ -1,0 +1,129 @@
+#include "dsp/modules/CompressorDesign.h"
+#include "dsp/modules/EnvelopeFollower.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <complex>
+
+namespace
+{
+using namespace vantel;
+using namespace vantel::compressor_design;
+using Complex = std::complex<double>;
+
+constexpr double rate = 48000.0;
+constexpr double twoPi = 2.0 * 3.141592653589793;
+
+// Magnitude response in dB of y = sum b_k x[n-k] + sum c_k y[n-k] at hz.
+double responseDb (const double* b, int nb, const double* c, int nc, double hz)
+{
+    const Complex z1 = std::polar (1.0, -twoPi * hz / rate);
+    Complex num = 0.0, den = 1.0, zk = 1.0;
+    for (int k = 0; k < nb; ++k, zk *= z1)
+        num += b[k] * zk;
+    zk = z1;
+    for (int k = 0; k < nc; ++k, zk *= z1)
+        den -= c[k] * zk;
+    return 20.0 * std::log10 (std::abs (num / den));
+}
+
+double responseDb (const BiquadFilter& s, double hz)
+{
+    const double b[] = { s.b0, s.b1, s.b2 };
+    const double c[] = { s.c1, s.c2 };
+    return responseDb (b, 3, c, 2, hz);
+}
+
+TEST (CompressorDesign, FiltersHaveTheirCornersWhereDesigned)
+{
+    BiquadFilter butterworth;
+    designButterworthLowPass (butterworth, 1000.0 / rate);
+    EXPECT_NEAR (responseDb (butterworth, 1.0), 0.0, 1e-6);
+    EXPECT_NEAR (responseDb (butterworth, 1000.0), -3.0103, 1e-3);
+
+    BiquadFilter rumble;
+    designRumbleHighPass (rumble, 35.15 / rate);
+    EXPECT_NEAR (responseDb (rumble, 20000.0), 0.0, 0.01);
+    EXPECT_LT (responseDb (rumble, 35.15), -6.0); // Q 0.385: well down at its corner
+    EXPECT_LT (responseDb (rumble, 5.0), -30.0);
+
+    ThirdOrderSection bessel;
+    designBesselLowPass (bessel, 7440.476190476191 / rate);
+    const double bb[] = { bessel.b0, bessel.b1, bessel.b2, bessel.b3 };
+    const double bc[] = { bessel.c1, bessel.c2, bessel.c3 };
+    EXPECT_NEAR (responseDb (bb, 4, bc, 3, 1.0), 0.0, 1e-6);
+    EXPECT_NEAR (responseDb (bb, 4, bc, 3, 7440.476190476191), -3.0103, 0.01);
+
+    FirstOrderSection low, high;
+    designLowPass (low, 100.0, rate);
+    designHighPass (high, 100.0, rate);
+    const double lb[] = { low.b0, low.b1 }, lc[] = { low.c1 };
+    const double hb[] = { high.b0, high.b1 }, hc[] = { high.c1 };
+    EXPECT_NEAR (responseDb (lb, 2, lc, 1, 100.0), -3.0103, 1e-3);
+    EXPECT_NEAR (responseDb (hb, 2, hc, 1, 100.0), -3.0103, 1e-3);
+    EXPECT_NEAR (responseDb (hb, 2, hc, 1, 20000.0), 0.0, 1e-3);
+
+    // Fourth-order Butterworth split at 200 Hz: both halves -3 dB at the corner; squared (as the
+    // split and the recombination apply them) they sum flat.
+    BiquadFilter lp[2], hp[2];
+    designButterworth4 (lp, 200.0, rate, false);
+    designButterworth4 (hp, 200.0, rate, true);
+    for (const double hz : { 20.0, 100.0, 200.0, 400.0, 5000.0 })
+    {
+        const double l = responseDb (lp[0], hz) + responseDb (lp[1], hz);
+        const double h = responseDb (hp[0], hz) + responseDb (hp[1], hz);
+        if (hz == 200.0)
+        {
+            EXPECT_NEAR (l, -3.0103, 1e-3);
+            EXPECT_NEAR (h, -3.0103, 1e-3);
+        }
+        EXPECT_NEAR (std::pow (10.0, l / 10.0) + std::pow (10.0, h / 10.0), 1.0, 1e-9) << hz;
+    }
+
+    // Designs at or above half the rate pass the signal through.
+    designButterworthLowPass (butterworth, 0.5);
+    EXPECT_EQ (butterworth.b0, 1.0);
+    EXPECT_EQ (butterworth.c1, 0.0);
+    EXPECT_EQ (quickOnePole (0.6).b0, 1.0);
+}
+
+TEST (CompressorDesign, SmoothersAndBlend)
+{
+    // A smoother y += c (x - y) with the exact coefficient of T has its -3 dB point at
+    // ln(10)/2 / (2 pi T) Hz.
+    const double c = exactOnePoleCoefficient (0.01, rate);
+    const double b[] = { c }, fb[] = { 1.0 - c };
+    EXPECT_NEAR (responseDb (b, 1, fb, 1, 1.1512925464970227 / (twoPi * 0.01)), -3.0103, 1e-6);
+
+    // The quick one-pole approximates the tangent design at low frequencies.
+    FirstOrderSection tangent;
+    designLowPass (tangent, 100.0, rate);
+    const OnePole quick = quickOnePole (100.0 / rate);
+    EXPECT_NEAR (quick.b0, tangent.b0, 1e-6);
+    EXPECT_NEAR (quick.c1, tangent.c1, 1e-6);
+
+    struct BlendCase
+    {
+        double d;
+        double expected;
+    };
+    const BlendCase cases[] = { { -1.0, 0.0 }, { 0.0, 0.0 }, { 0.05, 0.5 }, { 0.1, 1.0 }, { 0.2, 1.0 }, { std::nan (""), 0.0 } };
+    for (const auto& bc : cases)
+        EXPECT_NEAR (blend (bc.d, 0.1), bc.expected, 1e-12) << bc.d;
+}
+
+TEST (EnvelopeFollower, OnsetMeetsTheLineAtItsThreshold)
+{
+    EnvelopeFollower f;
+    f.setOnset();
+    const double t = f.onsetThreshold;
+    EXPECT_EQ (t, 0.025);
+    EXPECT_NEAR (f.onset (t), t, 1e-12);
+    EXPECT_NEAR ((f.onset (t) - f.onset (t - 1e-7)) / 1e-7, 1.0, 1e-4);
+    EXPECT_EQ (f.onset (-0.01), 0.0);
+    EXPECT_EQ (f.onset (0.5), 0.5);
+    EXPECT_LT (f.onset (0.5 * t), 0.5 * t); // small rises get less than the straight line
+    EXPECT_GT (f.onset (0.5 * t), 0.0);
+}
+} // namespace

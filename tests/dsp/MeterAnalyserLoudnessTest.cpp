@@ -1,0 +1,387 @@
+// Loudness: momentary, short-term, integrated, range and histograms, against the public
+// loudness-meter conformance cases (1 kHz stereo tones synthesised here) and the edge cases of
+// the gating arithmetic.
+#include "dsp/metering/MeterAnalyser.h"
+
+#include "MeterAnalyserHelpers.h"
+#include "SignalHelpers.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace
+{
+using metertests::makeAnalyser;
+using testsignals::pi;
+using vantel::MeterAnalyser;
+
+constexpr double silence = -160.0;
+
+/** One stretch of a tone: its length and its per-channel peak level. */
+struct Segment
+{
+    double seconds;
+    double dbfs;
+};
+
+double lufs (double power)
+{
+    return MeterAnalyser::loudnessLufs (power);
+}
+
+/** Feeds a phase-continuous 1 kHz sine, in phase on both channels, through the loudness step
+    (the whole frame path when `wholeFrame`), calling `afterFrame` (frame index) after each frame. */
+void feedTone (MeterAnalyser& m, double rate, const std::vector<Segment>& segments,
+               const std::function<void (long)>& afterFrame = {}, bool wholeFrame = false)
+{
+    long frame = 0;
+    for (const auto& segment : segments)
+    {
+        const double amplitude = std::pow (10.0, segment.dbfs / 20.0);
+        const long end = frame + std::lround (segment.seconds * rate);
+        for (; frame < end; ++frame)
+        {
+            const double x = amplitude * std::sin (2.0 * pi * 1000.0 / rate * double (frame));
+            if (wholeFrame)
+                m.processStereoSample (x, x);
+            else
+                m.processLoudness (x, x);
+            if (afterFrame)
+                afterFrame (frame);
+        }
+    }
+}
+
+TEST (MeterAnalyserLoudness, SilenceCountsNothing)
+{
+    auto m = makeAnalyser (48000.0);
+    // Right after construction, and after five seconds of digital silence.
+    for (int pass = 0; pass < 2; ++pass)
+    {
+        for (double p : { m->momentaryPower, m->momentaryMaxPower, m->shortTermPower, m->shortTermMaxPower })
+            EXPECT_EQ (lufs (p), silence);
+        EXPECT_EQ (m->integratedLoudness(), silence);
+        const auto range = m->loudnessRange();
+        EXPECT_EQ (range.low, -180.0);
+        EXPECT_EQ (range.range, 0.0);
+        const auto histogram = m->loudnessHistogram(); // nothing counted: all 0, not 0/0
+        EXPECT_TRUE (std::all_of (histogram.begin(), histogram.end(), [] (double v) { return v == 0.0; }));
+        feedTone (*m, 48000.0, { { 5.0, -400.0 } });
+        EXPECT_EQ (m->integratedCount, 0);
+        EXPECT_EQ (m->rangeCount, 0);
+    }
+}
+
+class MeterAnalyserLoudnessAtRate : public testing::TestWithParam<double>
+{
+};
+
+// EBU loudness-meter cases 1 to 5 (momentary, short-term and integrated within 0.1 LU). Case 1 at
+// 48 kHz runs the whole frame path, true peak included.
+TEST_P (MeterAnalyserLoudnessAtRate, ConformanceTonesReadTheirLoudness)
+{
+    const double rate = GetParam();
+    struct Case
+    {
+        int number;
+        std::vector<Segment> signal;
+        double expected;
+        bool steady; // momentary and short-term are checked at the end as well
+    };
+    const Case cases[] = {
+        { 1, { { 20.0, -23.0 } }, -23.0, true },
+        { 2, { { 20.0, -33.0 } }, -33.0, true },
+        { 3, { { 10.0, -36.0 }, { 60.0, -23.0 }, { 10.0, -36.0 } }, -23.0, false },
+        { 4, { { 10.0, -72.0 }, { 10.0, -36.0 }, { 60.0, -23.0 }, { 10.0, -36.0 }, { 10.0, -72.0 } }, -23.0, false },
+        { 5, { { 20.0, -26.0 }, { 20.1, -20.0 }, { 20.0, -26.0 } }, -23.0, false },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.number);
+        auto m = makeAnalyser (rate);
+        feedTone (*m, rate, c.signal, {}, c.number == 1 && rate == 48000.0);
+        EXPECT_NEAR (m->integratedLoudness(), c.expected, 0.1);
+        if (c.steady)
+        {
+            EXPECT_NEAR (lufs (m->momentaryPower), c.expected, 0.1);
+            EXPECT_NEAR (lufs (m->shortTermPower), c.expected, 0.1);
+            EXPECT_NEAR (lufs (m->momentaryMaxPower), c.expected, 0.1);
+        }
+        if (c.number == 5) // the loudest stretch sets the maxima
+        {
+            EXPECT_NEAR (lufs (m->momentaryMaxPower), -20.0, 0.1);
+            EXPECT_NEAR (lufs (m->shortTermMaxPower), -20.0, 0.1);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (HostRates, MeterAnalyserLoudnessAtRate, testing::Values (48000.0, 44100.0));
+
+// EBU cases 9 and 12: tone bursts whose period equals the window, so the short-term (case 9) or
+// momentary (case 12) value stays at -23 within 0.1 LU once the window has filled.
+TEST (MeterAnalyserLoudness, BurstsMatchingTheWindowReadConstantly)
+{
+    struct Case
+    {
+        const char* name;
+        Segment loud, soft;
+        int repeats;
+        double settledSeconds;
+        double MeterAnalyser::*power;
+    };
+    const Case cases[] = {
+        { "short-term", { 1.34, -20.0 }, { 1.66, -30.0 }, 5, 3.0, &MeterAnalyser::shortTermPower },
+        { "momentary", { 0.18, -20.0 }, { 0.22, -30.0 }, 25, 1.0, &MeterAnalyser::momentaryPower },
+    };
+    for (double rate : { 48000.0, 44100.0 })
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (testing::Message() << c.name << " at " << rate);
+            std::vector<Segment> bursts;
+            for (int i = 0; i < c.repeats; ++i)
+                bursts.insert (bursts.end(), { c.loud, c.soft });
+            auto m = makeAnalyser (rate);
+            double lowest = 0.0, highest = -200.0;
+            feedTone (*m, rate, bursts, [&] (long frame) {
+                if (frame < long (c.settledSeconds * rate))
+                    return;
+                lowest = std::min (lowest, lufs ((*m).*c.power));
+                highest = std::max (highest, lufs ((*m).*c.power));
+            });
+            EXPECT_NEAR (lowest, -23.0, 0.1);
+            EXPECT_NEAR (highest, -23.0, 0.1);
+        }
+}
+
+// EBU loudness-range cases 1 to 4 (within 1 LU). Shorter than 60 s the range is provisional and
+// reported negated; case 4 runs 100 s and is reported as it is.
+TEST (MeterAnalyserLoudness, LoudnessRangeConformance)
+{
+    struct Case
+    {
+        int number;
+        std::vector<Segment> signal;
+        double expected;
+    };
+    const Case cases[] = {
+        { 1, { { 20.0, -20.0 }, { 20.0, -30.0 } }, 10.0 },
+        { 2, { { 20.0, -20.0 }, { 20.0, -15.0 } }, 5.0 },
+        { 3, { { 20.0, -40.0 }, { 20.0, -20.0 } }, 20.0 },
+        { 4, { { 20.0, -50.0 }, { 20.0, -35.0 }, { 20.0, -20.0 }, { 20.0, -35.0 }, { 20.0, -50.0 } }, 15.0 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.number);
+        auto m = makeAnalyser (48000.0);
+        feedTone (*m, 48000.0, c.signal);
+        const auto result = m->loudnessRange();
+        const bool provisional = c.number != 4;
+        EXPECT_EQ (result.range < 0.0, provisional);
+        EXPECT_NEAR (std::abs (result.range), c.expected, 1.0);
+    }
+}
+
+// A 997 Hz sine of amplitude 1.0 in one channel reads -3.01 LUFS momentary; amplitude 0.1 in both
+// reads -20.00 LUFS.
+TEST (MeterAnalyserLoudness, FullScaleAndTenthScaleSines)
+{
+    for (double rate : { 48000.0, 44100.0 })
+    {
+        SCOPED_TRACE (rate);
+        for (const auto& [leftAmplitude, rightAmplitude, expected] :
+             { std::tuple { 1.0, 0.0, -3.01 }, std::tuple { 0.1, 0.1, -20.0 } })
+        {
+            auto m = makeAnalyser (rate);
+            for (int i = 0; i < int (rate); ++i)
+            {
+                const double s = std::sin (2.0 * pi * 997.0 / rate * i);
+                m->processLoudness (leftAmplitude * s, rightAmplitude * s);
+            }
+            EXPECT_NEAR (lufs (m->momentaryPower), expected, 0.02);
+        }
+    }
+}
+
+TEST (MeterAnalyserLoudness, ShortTermReadsSilenceUntilItsWindowIsFull)
+{
+    const double rate = 48000.0;
+    auto m = makeAnalyser (rate);
+    feedTone (*m, rate, { { 3.0, -23.0 } }, [&] (long frame) {
+        if (frame + 1 < long (3.0 * rate))
+        {
+            ASSERT_EQ (lufs (m->shortTermPower), silence) << frame;
+            ASSERT_EQ (lufs (m->shortTermMaxPower), silence) << frame;
+        }
+    });
+    EXPECT_TRUE (m->shortTermFull);
+    EXPECT_NEAR (lufs (m->shortTermPower), -23.0, 0.1);
+}
+
+TEST (MeterAnalyserLoudness, ResetStartsAfresh)
+{
+    const double rate = 48000.0;
+    auto m = makeAnalyser (rate);
+    feedTone (*m, rate, { { 5.0, -20.0 } });
+    ASSERT_GT (m->integratedCount, 0);
+    m->resetLoudness();
+    for (double p : { m->momentaryPower, m->momentaryMaxPower, m->shortTermPower, m->shortTermMaxPower })
+        EXPECT_EQ (lufs (p), silence);
+    EXPECT_EQ (m->integratedLoudness(), silence);
+    EXPECT_EQ (m->loudnessRange().low, -180.0);
+    EXPECT_EQ (m->integratedCount, 0);
+    EXPECT_EQ (m->rangeCount, 0);
+    EXPECT_EQ (m->rangeTimer, 0u);
+    EXPECT_FALSE (m->momentaryFull);
+
+    // The window restarts from zeros: after 0.1 s of the tone the momentary value is the tone's
+    // power over a quarter of the window, 6 dB down.
+    feedTone (*m, rate, { { 0.1, -20.0 } });
+    EXPECT_NEAR (lufs (m->momentaryPower), -20.0 - 6.02, 0.15);
+}
+
+// A steady tone: the range is 0 and still provisional (-1e-5); the histogram has its peak of 1.0
+// at the tone's loudness.
+TEST (MeterAnalyserLoudness, SteadyToneRangeAndHistogram)
+{
+    auto m = makeAnalyser (48000.0);
+    feedTone (*m, 48000.0, { { 10.0, -23.0 } });
+    const auto range = m->loudnessRange();
+    EXPECT_NEAR (range.low, -23.0, 0.1);
+    EXPECT_EQ (range.range, -1e-5);
+
+    const auto histogram = m->loudnessHistogram();
+    const auto peak = std::max_element (histogram.begin(), histogram.end()) - histogram.begin();
+    EXPECT_EQ (peak - 70, -23);
+    EXPECT_EQ (histogram[std::size_t (peak)], 1.0);
+    EXPECT_EQ (histogram[0], 0.0);
+}
+
+/** An analyser whose K-weighting passes the signal unchanged, so that a constant in the left
+    channel reads exactly 10 log10 (c^2) - 0.647763 LUFS. */
+std::unique_ptr<MeterAnalyser> makeUnweighted()
+{
+    auto m = makeAnalyser (48000.0);
+    m->kShelf = vantel::KWeightingFilter {};
+    m->kHighPass = vantel::KWeightingFilter {};
+    m->kShelf.b0 = 1.0;
+    m->kHighPass.b0 = 1.0;
+    return m;
+}
+
+double amplitudeForLufs (double loudness)
+{
+    return std::sqrt (std::pow (10.0, (loudness + 0.647763) / 10.0));
+}
+
+// The absolute gate is strict, the bins round to the nearest 0.1 LU (or 1 LU), and loudness
+// beyond the top bin counts in the top bin.
+TEST (MeterAnalyserLoudness, GateAndBinEdges)
+{
+    struct Case
+    {
+        double loudness;
+        int fineBin;   // -1: not counted
+        int coarseBin; // -1: not counted
+    };
+    const Case cases[] = {
+        { -70.05, -1, -1 },
+        { -69.96, 0, 0 },          // -70.0 in both histograms
+        { -23.04, 470, 47 },       // -23.0
+        { 19.51, 895, 90 },        // +19.5 and above: the top 1 LU bin
+        { 19.96, 900, 90 },        // +19.95 and above: the top 0.1 LU bin
+        { 25.0, 900, 90 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.loudness);
+        auto m = makeUnweighted();
+        const double x = amplitudeForLufs (c.loudness);
+        for (int i = 0; i < 48000; ++i)
+            m->processLoudness (x, 0.0);
+        ASSERT_NEAR (lufs (m->momentaryPower), c.loudness, 1e-9);
+        const auto fine = std::find_if (m->integratedHistogram.begin(), m->integratedHistogram.end(), [] (int32_t n) { return n > 0; });
+        const auto coarse = std::find_if (m->momentaryHistogram.begin(), m->momentaryHistogram.end(), [] (int64_t n) { return n > 0; });
+        EXPECT_EQ (fine == m->integratedHistogram.end() ? -1 : int (fine - m->integratedHistogram.begin()), c.fineBin);
+        EXPECT_EQ (coarse == m->momentaryHistogram.end() ? -1 : int (coarse - m->momentaryHistogram.begin()), c.coarseBin);
+        // 0.6 s of blocks after the window filled at 0.4 s: one at the fill, then every 0.1 s.
+        EXPECT_EQ (m->integratedCount, c.fineBin < 0 ? 0 : 7);
+    }
+}
+
+/** Fills the integrated or range histogram directly: `count` blocks at each listed bin (index into
+    the 901 bins), with the exact energies of those bins. */
+void fillBlocks (MeterAnalyser& m, bool range, std::initializer_list<std::pair<int, int>> bins)
+{
+    for (const auto& [bin, count] : bins)
+    {
+        const double energy = count * m.binPower[std::size_t (bin)];
+        if (range)
+        {
+            m.rangeHistogram[std::size_t (bin)] += count;
+            m.rangeCount += count;
+            m.rangeEnergy += energy;
+        }
+        else
+        {
+            m.integratedHistogram[std::size_t (bin)] += count;
+            m.integratedCount += count;
+            m.integratedEnergy += energy;
+        }
+    }
+}
+
+// Nine blocks at -20 LUFS and one in the gate bin 10 LU below their mean (-30.4): the integrated
+// loudness leaves the gate bin out.
+TEST (MeterAnalyserLoudness, IntegratedExcludesItsGateBin)
+{
+    auto m = makeAnalyser (48000.0);
+    fillBlocks (*m, false, { { 500, 9 }, { 396, 1 } }); // -20.0 and -30.4 LUFS
+    const double ungated = lufs (m->integratedEnergy / m->integratedCount);
+    ASSERT_EQ (std::floor (10.0 * (ungated - 10.0) + 0.5), -304.0);
+    EXPECT_NEAR (m->integratedLoudness(), -20.0, 1e-9);
+}
+
+// Blocks at -10, -35 and eight at -40.0 LUFS, the range gate's bin (20 LU below the mean of
+// -19.95): with the gate bin kept, the 10th percentile lies in it and the range is 30 LU (without
+// it, -35 to -10 would give 25).
+TEST (MeterAnalyserLoudness, RangeIncludesItsGateBin)
+{
+    auto m = makeAnalyser (48000.0);
+    fillBlocks (*m, true, { { 600, 1 }, { 350, 1 }, { 300, 8 } });
+    const double mean = lufs (m->rangeEnergy / m->rangeCount);
+    ASSERT_EQ (std::floor (10.0 * (mean - 20.0) + 0.5), -400.0);
+    const auto result = m->loudnessRange();
+    EXPECT_NEAR (result.low, -40.0, 1e-9);
+    EXPECT_NEAR (result.range, -30.0, 1e-9); // provisional: negated
+}
+
+// Everything counted in the top bin puts the integrated gate there too; no bin lies above it, so
+// the query answers silence rather than 0/0.
+TEST (MeterAnalyserLoudness, IntegratedWithNothingAboveTheGateReadsSilence)
+{
+    auto m = makeAnalyser (48000.0);
+    fillBlocks (*m, false, { { 900, 5 } });
+    m->integratedEnergy = 5 * std::pow (10.0, (40.0 + 0.647763) / 10.0); // blocks at +40 LUFS
+    EXPECT_EQ (m->integratedLoudness(), silence);
+}
+
+// After 60 s the range is reported as it is.
+TEST (MeterAnalyserLoudness, RangeIsProvisionalForSixtySeconds)
+{
+    const double rate = 8000.0; // a low rate keeps the minute short to run
+    auto m = makeAnalyser (rate);
+    feedTone (*m, rate, { { 30.0, -20.0 }, { 29.9, -30.0 } });
+    const auto range = m->loudnessRange();
+    EXPECT_LT (range.range, 0.0);
+    feedTone (*m, rate, { { 0.2, -30.0 } });
+    EXPECT_EQ (m->rangeTimer, m->rangeTimerLimit);
+    const auto settled = m->loudnessRange();
+    EXPECT_GT (settled.range, 0.0);
+    EXPECT_NEAR (settled.range, 10.0, 1.0);
+}
+} // namespace

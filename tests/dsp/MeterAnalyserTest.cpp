@@ -1,0 +1,248 @@
+// Sample peak, true peak, their ballistics and the analyser's life cycle.
+#include "dsp/metering/MeterAnalyser.h"
+
+#include "MeterAnalyserHelpers.h"
+#include "SignalHelpers.h"
+
+#include "dsp/core/DynamicsEngine.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+namespace
+{
+using metertests::makeAnalyser;
+using testsignals::pi;
+using vantel::MeterAnalyser;
+
+constexpr uint32_t sampleDelay = 352;    // frames the sample-peak path lags its input
+constexpr uint32_t warmupFrames = 1408;  // stereo frames before true peak is measured
+
+double db (double x)
+{
+    return MeterAnalyser::levelDb (x);
+}
+
+TEST (MeterAnalyser, LevelConversion)
+{
+    struct Case
+    {
+        double value, expected;
+    };
+    const Case cases[] = {
+        { 0.0, -160.0 },
+        { 5e-9, -160.0 },
+        { 1e-8, std::log (1e-8) * 8.685889638065037 }, // the formula, not the floor
+        { 1.0, 0.0 },
+        { 0.5, -6.020599913279624 },
+        { 2.0, 6.020599913279624 },
+    };
+    for (const auto& c : cases)
+        EXPECT_NEAR (MeterAnalyser::levelDb (c.value), c.expected, 1e-9) << c.value;
+    EXPECT_NEAR (MeterAnalyser::levelDb (1e-8), -160.0, 1e-9);
+}
+
+TEST (MeterAnalyser, SilenceReadsSilenceEverywhere)
+{
+    auto m = makeAnalyser (48000.0);
+    for (int i = 0; i < 48000; ++i)
+        m->processStereoSample (0.0, 0.0);
+    for (double v : { m->peakAverage.left, m->peakAverage.right, m->peakMax.left, m->peakMax.right,
+                      m->truePeakAverage.left, m->truePeakAverage.right, m->truePeakMax.left, m->truePeakMax.right })
+        EXPECT_EQ (db (v), -160.0);
+}
+
+// A full-scale step at frame 0: the sample peak shows it after the alignment delay; the true
+// peak stays at 0 until the warm-up is over.
+TEST (MeterAnalyser, StepReachesSamplePeakAfterTheDelayAndTruePeakAfterWarmup)
+{
+    auto m = makeAnalyser (48000.0);
+    for (uint32_t frame = 0; frame < warmupFrames; ++frame)
+    {
+        m->processStereoSample (1.0, 1.0);
+        ASSERT_EQ (m->peakMax.left, frame >= sampleDelay ? 1.0 : 0.0) << frame;
+        ASSERT_EQ (m->truePeakHold.left, 0.0) << frame;
+        ASSERT_EQ (m->truePeakMax.right, 0.0) << frame;
+    }
+    m->processStereoSample (1.0, 1.0);
+    EXPECT_GT (m->truePeakHold.left, 0.99);
+    EXPECT_GT (m->truePeakHold.right, 0.99);
+}
+
+// An isolated peak is held for exactly one window; the average reaches it on the hold's last
+// frame and the maximum one true-peak phase after the average does.
+TEST (MeterAnalyser, IsolatedPeakIsHeldForOneWindow)
+{
+    const double rate = 48000.0;
+    auto m = makeAnalyser (rate);
+    const auto holdFrames = uint32_t (0.15 * rate);
+    const double p = 0.8;
+    m->processStereoSample (p, -p / 2);
+    for (uint32_t frame = 1; frame < sampleDelay + holdFrames + 10; ++frame)
+    {
+        m->processStereoSample (0.0, 0.0);
+        if (frame < sampleDelay)
+            continue;
+        const uint32_t held = frame - sampleDelay; // frames since the peak came out of the delay
+        ASSERT_EQ (m->peakMax.left, p);
+        ASSERT_EQ (m->peakMax.right, p / 2);
+        ASSERT_EQ (m->peakHold.left, held < holdFrames ? p : 0.0) << held;
+        if (held == holdFrames - 1)
+        {
+            EXPECT_NEAR (m->peakAverage.left, p, 1e-12);
+            EXPECT_NEAR (m->peakAverage.right, p / 2, 1e-12);
+        }
+        if (held == holdFrames / 2 - 1)
+            EXPECT_NEAR (m->peakAverage.left, p / 2, 1e-12);
+    }
+}
+
+// On the one-channel road the right sample peak sees zeros while the true peak is reported in
+// both channels; there is no warm-up.
+TEST (MeterAnalyser, MonoRoadReportsTruePeakInBothChannels)
+{
+    auto m = makeAnalyser (44100.0);
+    for (int i = 0; i < 20000; ++i)
+        m->processMonoSample (0.5 * std::sin (2.0 * pi * 1000.0 / 44100.0 * i));
+    EXPECT_NEAR (m->peakMax.left, 0.5, 1e-3);
+    EXPECT_EQ (m->peakMax.right, 0.0);
+    EXPECT_EQ (m->peakAverage.right, 0.0);
+    EXPECT_NEAR (m->truePeakMax.left, 0.5, 5e-3);
+    EXPECT_EQ (m->truePeakAverage.right, m->truePeakAverage.left);
+    EXPECT_EQ (m->truePeakMax.right, m->truePeakMax.left);
+}
+
+/** Stereo sine in phase on both channels, 10 ms linear fades, `seconds` long. */
+void feedSine (MeterAnalyser& m, double rate, double frequency, double amplitude, double phaseDegrees, double seconds)
+{
+    const auto frames = int (seconds * rate);
+    const auto fade = int (0.01 * rate);
+    for (int i = 0; i < frames; ++i)
+    {
+        const double gain = std::min ({ 1.0, double (i) / fade, double (frames - 1 - i) / fade });
+        const double x = gain * amplitude * std::sin (2.0 * pi * frequency / rate * i + phaseDegrees * pi / 180.0);
+        m.processStereoSample (x, x);
+    }
+}
+
+// True-peak conformance tones (fs/4, fs/6, fs/8 with phases that put the samples off the crest):
+// the meter must read within +0.2 / -0.4 dB of the stated level; this interpolator comes within
+// 0.01 dB of the exact crest. The sample peak of the fs/4 tone at 45 degrees lies 3 dB lower.
+TEST (MeterAnalyser, TruePeakConformanceTones)
+{
+    struct Case
+    {
+        int number;
+        double rateDivisor, amplitude, phaseDegrees, statedDbtp;
+    };
+    const Case cases[] = {
+        { 15, 4.0, 0.50, 0.0, -6.0 },
+        { 16, 4.0, 0.50, 45.0, -6.0 },
+        { 17, 6.0, 0.50, 60.0, -6.0 },
+        { 18, 8.0, 0.50, 67.5, -6.0 },
+        { 19, 4.0, 1.41, 45.0, 3.0 },
+    };
+    for (double rate : { 48000.0, 44100.0 })
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (testing::Message() << "case " << c.number << " at " << rate);
+            auto m = makeAnalyser (rate);
+            feedSine (*m, rate, rate / c.rateDivisor, c.amplitude, c.phaseDegrees, 0.6);
+            const double truePeak = db (std::max (m->truePeakMax.left, m->truePeakAverage.left));
+            EXPECT_LE (truePeak, c.statedDbtp + 0.2);
+            EXPECT_GE (truePeak, c.statedDbtp - 0.4);
+            EXPECT_NEAR (truePeak, db (c.amplitude), 0.01);
+            EXPECT_EQ (m->truePeakMax.left, m->truePeakMax.right);
+            if (c.number == 16)
+                EXPECT_NEAR (truePeak - db (m->peakMax.left), 3.01, 0.05);
+        }
+}
+
+TEST (MeterAnalyser, ResetPeaksDuringASteadyTone)
+{
+    const double rate = 48000.0;
+    auto m = makeAnalyser (rate);
+    auto tone = [&] (int frames, int& i) {
+        for (int end = i + frames; i < end; ++i)
+        {
+            const double x = 0.5 * std::sin (2.0 * pi * 1000.0 / rate * i);
+            m->processStereoSample (x, x);
+        }
+    };
+    int i = 0;
+    tone (int (rate), i);
+    const double average = m->peakAverage.left;
+    const double truePeakAverage = m->truePeakAverage.left;
+    EXPECT_NEAR (average, 0.5, 1e-3);
+
+    m->resetPeaks();
+    for (double v : { m->peakAverage.left, m->peakHold.right, m->peakMax.left, m->truePeakAverage.right,
+                      m->truePeakHold.left, m->truePeakMax.left })
+        EXPECT_EQ (v, 0.0);
+    EXPECT_EQ (m->peakHoldCounter.left, m->peakHoldLength);
+    EXPECT_EQ (m->truePeakHoldCounter.right, m->truePeakHoldLength);
+
+    // The windows still hold the old held values, so the averages resume at once.
+    tone (1, i);
+    EXPECT_NEAR (m->peakAverage.left, average, 1e-3);
+    EXPECT_NEAR (m->truePeakAverage.left, truePeakAverage, 1e-3);
+    EXPECT_GT (m->peakMax.left, 0.0);
+    tone (48, i); // one period of the tone
+    EXPECT_NEAR (m->peakMax.left, 0.5, 1e-3);
+    EXPECT_NEAR (m->truePeakMax.left, truePeakAverage, 1e-3);
+}
+
+// A changed rate resizes the windows, which restart empty; the same rate again changes nothing.
+TEST (MeterAnalyser, RateChangeRestartsWindowsAndTheSameRateKeepsThem)
+{
+    auto m = makeAnalyser (96000.0);
+    EXPECT_EQ (m->momentaryWindow.length, 38400u);
+    EXPECT_EQ (m->shortTermWindow.length, 288000u);
+    EXPECT_EQ (m->peakWindow.length, 14400u);
+    EXPECT_EQ (m->truePeakWindow.length, 57600u);
+    EXPECT_EQ (m->peakHoldLength, 14400);
+    EXPECT_EQ (m->truePeakHoldLength, 57600);
+    EXPECT_EQ (m->gatingStep, 9600);
+    EXPECT_EQ (m->rangeTimerLimit, 5760000u);
+
+    auto feed = [&] {
+        for (int i = 0; i < 2000; ++i)
+            m->processStereoSample (0.25, -0.25);
+    };
+    feed();
+    const double momentarySum = m->momentaryWindow.sumLeft;
+    const double peakSum = m->peakWindow.sumLeft;
+    ASSERT_GT (momentarySum, 0.0);
+    ASSERT_GT (peakSum, 0.0);
+
+    m->setSampleRate (96000.0);
+    EXPECT_EQ (m->momentaryWindow.sumLeft, momentarySum);
+    EXPECT_EQ (m->peakWindow.sumLeft, peakSum);
+
+    for (double rate : { 48000.0, 96000.0 })
+    {
+        m->setSampleRate (rate);
+        EXPECT_EQ (m->momentaryWindow.length, uint32_t (0.4 * rate));
+        EXPECT_EQ (m->momentaryWindow.sumLeft, 0.0);
+        EXPECT_EQ (m->peakWindow.sumLeft, 0.0);
+        EXPECT_EQ (m->truePeakWindow.sumRight, 0.0);
+        feed();
+    }
+}
+// The engine sets its analyser up for the host rate, whatever the oversampling of the quality.
+TEST (MeterAnalyser, EngineSetsItUpForTheHostRate)
+{
+    auto engine = std::make_unique<vantel::DynamicsEngine>();
+    for (int32_t quality : { vantel::DynamicsEngine::qualityInsane, vantel::DynamicsEngine::qualityLowLatency })
+    {
+        engine->quality = quality;
+        engine->prepare (48000.0);
+        EXPECT_EQ (engine->analyser.sampleRate, 48000.0);
+        EXPECT_EQ (engine->analyser.momentaryWindow.length, 19200u);
+        EXPECT_EQ (engine->analyser.peakHoldLength, 7200);
+    }
+}
+} // namespace
