@@ -7,10 +7,6 @@
 
 namespace
 {
-constexpr juce::uint32 engineChangeBit = 0x1;
-constexpr juce::uint32 allChangeBits = 0xffff;
-constexpr juce::uint32 rateDependentFlag = 0x8;
-
 /** Meter range in dB per item of a meter-scale parameter ("2 dB" … "24 dB"). */
 constexpr double meterScaleDb[] = { 2.0, 3.0, 4.0, 6.0, 9.0, 12.0, 18.0, 24.0 };
 /** Lookahead multiplier per item of `peakLimiterLookahead` ("1x", "2x", "3x"). */
@@ -54,7 +50,7 @@ void OrvaneVantelAudioProcessor::parameterChanged (int index)
             applyCompressorFrame();
             break;
         case compMSEnabled:
-            param (compThresh).setChangeFlag (engineChangeBit);
+            param (compThresh).setChangeFlag (Parameter::engineChange);
             engine.chain.compressorLinked = param (compMSEnabled).getIntValue() == midSideOffLinked;
             applyCompressorFrame();
             break;
@@ -64,8 +60,8 @@ void OrvaneVantelAudioProcessor::parameterChanged (int index)
             for (auto& c : engine.chain.compressors)
                 c.mode = mode;
             // The times and the curve are designed per mode.
-            param (compAttack).setChangeFlag (engineChangeBit);
-            param (compThresh).setChangeFlag (engineChangeBit);
+            param (compAttack).setChangeFlag (Parameter::engineChange);
+            param (compThresh).setChangeFlag (Parameter::engineChange);
             break;
         }
         case compThresh: case compWidthThresh: case compRatio:
@@ -84,7 +80,7 @@ void OrvaneVantelAudioProcessor::parameterChanged (int index)
             applyPeakLimiterFrame();
             break;
         case peakLimiterMSEnabled:
-            param (peakLimiterThreshold).setChangeFlag (engineChangeBit);
+            param (peakLimiterThreshold).setChangeFlag (Parameter::engineChange);
             engine.chain.peakLimiter.linked = param (peakLimiterMSEnabled).getIntValue() == midSideOffLinked;
             applyPeakLimiterFrame();
             break;
@@ -122,7 +118,7 @@ void OrvaneVantelAudioProcessor::parameterChanged (int index)
             applyHfLimiterFrame();
             break;
         case hfLimiterMSEnabled:
-            param (hfLimiterThreshold).setChangeFlag (engineChangeBit);
+            param (hfLimiterThreshold).setChangeFlag (Parameter::engineChange);
             applyHfLimiterFrame();
             break;
         case hfLimiterThreshold: case hfLimiterWidthThreshold: case hfLimiterRange: case hfLimiterWidthRange:
@@ -140,7 +136,7 @@ void OrvaneVantelAudioProcessor::parameterChanged (int index)
             applyClipperFrame();
             break;
         case clipperMSEnabled:
-            param (clipperThreshold).setChangeFlag (engineChangeBit);
+            param (clipperThreshold).setChangeFlag (Parameter::engineChange);
             applyClipperFrame();
             break;
         case clipperThreshold: case clipperWidthThreshold: case clipperKnee:
@@ -192,7 +188,7 @@ namespace
 /** Reads a group member and takes its pending engine change, so it is not applied again on its own. */
 Parameter& take (Parameter& p)
 {
-    p.testAndClearChangeFlag (engineChangeBit);
+    p.testAndClearChangeFlag (Parameter::engineChange);
     return p;
 }
 
@@ -431,7 +427,7 @@ void OrvaneVantelAudioProcessor::applyQuality()
     engine.prepare (sampleRate);
     engine.clearLatencyPads();
     engine.reset();
-    markParameters (rateDependentFlag, allChangeBits);
+    markParameters (Parameter::rateDependent, Parameter::allConsumers);
 
     const int latency = getCurrentLatency();
     const int previous = latestLatency;
