@@ -301,14 +301,14 @@ HistoryEntry StateController::captureReverseEntry (const HistoryEntry& entry) co
             r.abIndex = m.activeRecord;
             break;
 
-        case copyAToB:
-        case copyBToA:
+        case HistoryEntryKind::copyAToB:
+        case HistoryEntryKind::copyBToA:
         {
             r.linked = m.abLinked;
 
             if (! r.linked)
             {
-                const auto& overwritten = entry.kind == copyAToB ? m.recordB : m.recordA;
+                const auto& overwritten = entry.kind == HistoryEntryKind::copyAToB ? m.recordB : m.recordA;
                 r.values = overwritten.values;
                 r.extraAttributes = overwritten.extraAttributes;
             }
@@ -383,15 +383,15 @@ void StateController::applyHistoryEntry (const HistoryEntry& entry)
             m.selectAB (entry.abIndex);
             break;
 
-        case copyAToB:
-        case copyBToA:
+        case HistoryEntryKind::copyAToB:
+        case HistoryEntryKind::copyBToA:
         {
             m.abLinked = entry.linked;
 
             if (entry.linked)
                 break;
 
-            const bool targetIsB = entry.kind == copyAToB;
+            const bool targetIsB = entry.kind == HistoryEntryKind::copyAToB;
             const bool targetIsActive = (m.activeRecord == 1) == targetIsB;
 
             if (targetIsActive)
@@ -461,10 +461,10 @@ juce::String StateController::describeHistoryEntry (const HistoryEntry& entry) c
         case abSelection:
             return juce::String ("Restore A/B back to ") + (entry.abIndex == 0 ? "A" : "B");
 
-        case copyAToB:
+        case HistoryEntryKind::copyAToB:
             return entry.linked ? "Revert A>B to initial state" : "Restore overwritten values by copy A>B operation";
 
-        case copyBToA:
+        case HistoryEntryKind::copyBToA:
             return entry.linked ? "Revert B>A to initial state" : "Restore overwritten values by copy B>A operation";
 
         case presetRename:
@@ -686,11 +686,6 @@ bool StateController::saveCurrentPreset()
     return true;
 }
 
-void StateController::copyLiveStateInto (PresetState& slot) const
-{
-    paramManager->captureInto (slot);
-}
-
 bool StateController::storeUserPreset (int slot, const juce::String& name)
 {
     const juce::ScopedLock sl (lock);
@@ -703,7 +698,7 @@ bool StateController::storeUserPreset (int slot, const juce::String& name)
         return false;
 
     auto& target = m.slots[(size_t) slot];
-    copyLiveStateInto (target);
+    m.captureInto (target);
 
     if (target.name != name)
     {
@@ -736,7 +731,7 @@ bool StateController::overwriteDefaultPreset()
     if (m.getNumSlots() == 0)
         return false;
 
-    copyLiveStateInto (m.slots[0]);
+    m.captureInto (m.slots[0]);
     makeSlotCurrentInFull (0);
 
     if (! m.storePresetToFile (fileName))
@@ -944,7 +939,7 @@ void StateController::copyRecord (bool aToB)
     auto& target = aToB ? m.recordB : m.recordA;
 
     HistoryEntry e;
-    e.kind = aToB ? copyAToB : copyBToA;
+    e.kind = aToB ? HistoryEntryKind::copyAToB : HistoryEntryKind::copyBToA;
     e.timeStamp = now();
     e.linked = m.abLinked;
 

@@ -209,9 +209,6 @@ private:
     void makeSlotCurrentInFull (int slot);
     /** The A/B and modified flags after a selection. */
     void finishSelection();
-    /** Slot s takes the live values (marking it modified where they differ), every presence bit
-        and the live extra attributes. */
-    void copyLiveStateInto (PresetState& slot) const;
     /** Searches for the next selectable slot in a direction; -1 when there is none. */
     int findSelectableSlot (int direction) const;
     bool selectAdjacentPreset (int direction);
