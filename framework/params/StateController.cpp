@@ -200,13 +200,12 @@ void StateController::recordABSelection (juce::uint8 activeRecord)
     pushHistoryEntry (e);
 }
 
-void StateController::recording (const HistoryEntry& entry)
+bool StateController::startRecording()
 {
-    if (! recordingEnabled)
-        return;
+    if (recordingEnabled)
+        historyChanged = true;
 
-    pushHistoryEntry (entry);
-    historyChanged = true;
+    return recordingEnabled;
 }
 
 std::vector<double> StateController::livePlainValues() const
@@ -221,9 +220,6 @@ std::vector<double> StateController::livePlainValues() const
 
 void StateController::recordCurrentPresetValues()
 {
-    if (! recordingEnabled)
-        return;
-
     auto& m = *paramManager;
     recordPresetValues (m.slots[(size_t) m.currentSlot].name, livePlainValues(), m.extraAttributes);
 }
@@ -371,7 +367,7 @@ void StateController::applyHistoryEntry (const HistoryEntry& entry)
 
         case presetSelection:
             if (isValidSlot (entry.slot))
-                selectSlot (entry.slot);
+                selectSlot (entry.slot, false);
             break;
 
         case presetValues:
@@ -550,26 +546,15 @@ bool StateController::restoreSnapPoints()
 //==================================================================================================
 // Presets
 
-void StateController::selectSlot (int slot)
+void StateController::selectSlot (int slot, bool inFull)
 {
     auto& m = *paramManager;
     m.captureLiveState();
-    m.applyPresetState (m.slots[(size_t) slot]);
 
-    if (slot != m.currentSlot)
-    {
-        m.currentSlot = slot;
-        m.currentSlotChanged = true;
-    }
-
-    m.presetSelected = true;
-}
-
-void StateController::makeSlotCurrentInFull (int slot)
-{
-    auto& m = *paramManager;
-    m.captureLiveState();
-    m.applyPresetStateInFull (m.slots[(size_t) slot], true);
+    if (inFull)
+        m.applyPresetStateInFull (m.slots[(size_t) slot], true);
+    else
+        m.applyPresetState (m.slots[(size_t) slot]);
 
     if (slot != m.currentSlot)
     {
@@ -590,14 +575,11 @@ void StateController::selectPreset (int slot)
 {
     const juce::ScopedLock sl (lock);
 
-    if (recordingEnabled)
-    {
+    if (startRecording())
         recordPresetChange (paramManager->currentSlot);
-        historyChanged = true;
-    }
 
     if (isValidSlot (slot))
-        selectSlot (slot);
+        selectSlot (slot, false);
 
     finishSelection();
 }
@@ -617,11 +599,8 @@ bool StateController::selectAdjacentPreset (int direction)
 {
     const juce::ScopedLock sl (lock);
 
-    if (recordingEnabled)
-    {
+    if (startRecording())
         recordPresetChange (paramManager->currentSlot);
-        historyChanged = true;
-    }
 
     const auto slot = findSelectableSlot (direction);
 
@@ -634,7 +613,7 @@ bool StateController::selectAdjacentPreset (int direction)
         return false;
     }
 
-    selectSlot (slot);
+    selectSlot (slot, false);
     finishSelection();
     return true;
 }
@@ -654,11 +633,8 @@ void StateController::reloadPresetFile()
     const juce::ScopedLock sl (lock);
     auto& m = *paramManager;
 
-    if (recordingEnabled)
-    {
+    if (startRecording())
         recordCurrentPresetValues();
-        historyChanged = true;
-    }
 
     if (m.currentSlot >= m.factoryCount || (m.currentSlot == 0 && m.slots[0].used))
     {
@@ -706,13 +682,14 @@ bool StateController::storeUserPreset (int slot, const juce::String& name)
         target.modified = true;
     }
 
-    // The edited preset goes back to its stored version.
+    // The edited preset goes back to its stored version, unless it is the new slot itself (left
+    // current by a store that could not be written): reloading it would lose the edits.
     if (m.currentSlot < m.factoryCount)
         m.resetCurrentSlotToFactory();
-    else
+    else if (m.currentSlot != slot)
         m.loadPresetFromFile (fileName);
 
-    makeSlotCurrentInFull (slot);
+    selectSlot (slot, true);
 
     if (! m.storePresetToFile (fileName))
         return false;
@@ -732,7 +709,7 @@ bool StateController::overwriteDefaultPreset()
         return false;
 
     m.captureInto (m.slots[0]);
-    makeSlotCurrentInFull (0);
+    selectSlot (0, true);
 
     if (! m.storePresetToFile (fileName))
         return false;
@@ -746,14 +723,15 @@ void StateController::revertDefaultPreset()
     const juce::ScopedLock sl (lock);
     auto& m = *paramManager;
 
-    recordCurrentPresetValues();
+    if (recordingEnabled)   // recorded, but the history's change is not flagged here
+        recordCurrentPresetValues();
 
     const juce::ScopedLock fileLock (presetFileLock);
 
     if (m.getNumSlots() == 0)
         return;
 
-    makeSlotCurrentInFull (0);
+    selectSlot (0, true);
     m.markPresetDeleted (fileName, 0);
     m.resetCurrentSlotToFactory();
 }
@@ -772,7 +750,7 @@ void StateController::deleteUserPreset()
     reloadPresetFile();
 
     const auto previous = rewriteHistoryAfterDeleting (deleted);
-    selectSlot (previous >= 0 ? previous : 0);
+    selectSlot (previous >= 0 ? previous : 0, false);
     finishSelection();
     historyChanged = true;
 }
@@ -866,7 +844,8 @@ void StateController::renamePreset (int slot, const juce::String& name)
         e.kind = presetRename;
         e.timeStamp = now();
         e.text = target.name;
-        recording (e);
+        if (startRecording())
+            pushHistoryEntry (e);
     }
 
     if (renamingAllowed && target.name != name)
@@ -911,11 +890,8 @@ void StateController::selectRecord (juce::uint8 record)
 {
     const juce::ScopedLock sl (lock);
 
-    if (recordingEnabled)
-    {
+    if (startRecording())
         recordABSelection (paramManager->activeRecord);
-        historyChanged = true;
-    }
 
     paramManager->selectAB (record);
     presetModified = paramManager->differsFromFactory();
@@ -949,7 +925,8 @@ void StateController::copyRecord (bool aToB)
         e.extraAttributes = target.extraAttributes;
     }
 
-    recording (e);
+    if (startRecording())
+        pushHistoryEntry (e);
 
     m.captureLiveState();
     target = source;

@@ -103,6 +103,9 @@ public:
         "snap" element. */
     bool restoreSnapPoints();
 
+    /** The product file's full path in the maker folder, as the last load of the store found it. */
+    const juce::String& getFilePath() const { return settings.getFilePath(); }
+
     //==============================================================================================
     // Presets and A/B
 
@@ -167,7 +170,7 @@ public:
     //==============================================================================================
     std::unique_ptr<ParamManager> paramManager;
     juce::CriticalSection lock;        ///< recursive, with priority inheritance
-    juce::String fileName;             ///< the product file's name
+    juce::String fileName;             ///< the product file's name (its path: getFilePath)
     bool abEqual = false;              ///< the live state equals the inactive A/B record
     bool presetModified = false;       ///< the current preset shows as modified
     std::vector<bool> touched;         ///< per parameter: its gesture is open
@@ -184,8 +187,9 @@ private:
     bool isValidSlot (int slot) const { return slot >= 0 && slot < paramManager->getNumSlots(); }
     juce::uint32 now() const { return clock(); }
 
-    /** Pushes the entry and flags the change, when recording is enabled. */
-    void recording (const HistoryEntry& entry);
+    /** True when recording is enabled; then flags the history as changed for the entry the
+        caller pushes. */
+    bool startRecording();
     /** Every parameter's live plain value. */
     std::vector<double> livePlainValues() const;
     /** A preset-values entry of the current slot's name and the live state. */
@@ -203,10 +207,9 @@ private:
     /** The recomputed A/B and modified flags after undo or redo. */
     void refreshFlagsAfterHistoryStep();
 
-    /** Captures the live state, applies slot s as a preset selection and makes it current. */
-    void selectSlot (int slot);
-    /** Applies slot s in full and makes it current, after capturing the live state. */
-    void makeSlotCurrentInFull (int slot);
+    /** Captures the live state, applies slot s (as a preset selection does, or in full) and
+        makes it current. */
+    void selectSlot (int slot, bool inFull);
     /** The A/B and modified flags after a selection. */
     void finishSelection();
     /** Searches for the next selectable slot in a direction; -1 when there is none. */

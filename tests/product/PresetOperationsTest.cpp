@@ -204,10 +204,19 @@ TEST_F (PresetOperationsTest, AFailedStoreIsReportedAndLeavesTheSlotFree)
     ASSERT_TRUE (home.makerFolder().createDirectory());
     ASSERT_TRUE (home.makerFile (productFile).replaceWithText ("<Orvane><presets>"));
 
+    change (compGain, 5.0);
     EXPECT_FALSE (controller->storeUserPreset (11, "Mine"));
     EXPECT_FALSE (m.slots[11].used);
     EXPECT_EQ (home.makerFile (productFile).loadFileAsString(), "<Orvane><presets>");
     EXPECT_FALSE (controller->saveCurrentPreset());
+
+    // Once the file is readable again, storing into the same slot keeps the edits.
+    ASSERT_TRUE (home.makerFile (productFile).deleteFile());
+    EXPECT_EQ (m.findFreeUserSlot (productFile), 11);
+    EXPECT_TRUE (controller->storeUserPreset (11, "Mine"));
+    EXPECT_TRUE (m.slots[11].used);
+    EXPECT_EQ (value (compGain), 5.0);
+    EXPECT_EQ (m.slots[11].values[compGain], m.get (compGain)->getPlainValue());
 }
 
 TEST_F (PresetOperationsTest, StoringResetsAStoredDefaultToTheFactoryOne)
