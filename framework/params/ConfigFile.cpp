@@ -65,6 +65,11 @@ bool ConfigFile::write (const juce::XmlElement& root, const juce::File& file)
     return root.writeTo (file, configFileFormat());
 }
 
+bool ConfigFile::isMissingOrEmpty (const juce::File& file)
+{
+    return ! file.exists() || (file.existsAsFile() && file.getSize() == 0);
+}
+
 bool ConfigFile::ensureMakerFolder()
 {
     const juce::File folder (makeMakerDataPath ({}));

@@ -38,6 +38,10 @@ struct ConfigFile
         step failed; the target is then unchanged. */
     static bool write (const juce::XmlElement& root, const juce::File& file);
 
+    /** True when the file is missing or holds no bytes at all: such a file holds nothing to
+        keep, so the product file's writers start a new document over it. */
+    static bool isMissingOrEmpty (const juce::File& file);
+
     /** Creates the maker folder when it is missing; false when it still does not exist. */
     static bool ensureMakerFolder();
 

@@ -256,10 +256,10 @@ bool ParamManager::storePresetToFile (const juce::String& fileName)
     const juce::File file (makeMakerDataPath (fileName));
     std::unique_ptr<juce::XmlElement> root;
 
-    if (file.exists())
-        root = ConfigFile::read (file);   // an unreadable file is never written over
-    else
+    if (ConfigFile::isMissingOrEmpty (file))
         root = std::make_unique<juce::XmlElement> (ConfigFile::rootTag);
+    else
+        root = ConfigFile::read (file);   // an unreadable file is never written over
 
     bool written = false;
 
@@ -310,7 +310,7 @@ bool ParamManager::loadPresetFromFile (const juce::String& fileName)
 
     const juce::File file (makeMakerDataPath (fileName));
 
-    if (! file.exists() || ! isValidSlot (currentSlot))
+    if (ConfigFile::isMissingOrEmpty (file) || ! isValidSlot (currentSlot))
         return true;
 
     const auto root = ConfigFile::read (file);
@@ -346,7 +346,7 @@ bool ParamManager::markPresetDeleted (const juce::String& fileName, int slot)
 {
     const juce::File file (makeMakerDataPath (fileName));
 
-    if (! file.exists())
+    if (ConfigFile::isMissingOrEmpty (file))
         return true;
 
     const auto root = ConfigFile::read (file);

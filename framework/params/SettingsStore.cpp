@@ -55,7 +55,7 @@ bool SettingsStore::loadSettingsStore()
     filePath = makeMakerDataPath (fileName);
     const juce::File file (filePath);
 
-    if (! file.exists())
+    if (ConfigFile::isMissingOrEmpty (file))
     {
         document = std::make_unique<juce::XmlElement> (ConfigFile::rootTag);
         lastLoadedModificationTime = {};

@@ -311,7 +311,7 @@ TEST_F (PresetFile, BadProductFilesLoadTheFactoryCopyOrTheValidPart)
 {
     struct Case { const char* what; std::string content; bool readable; juce::String name; double gain; };
     const Case cases[] = {
-        { "empty", "", false, "USER001", 0.0 },
+        { "empty", "", true, "USER001", 0.0 },
         { "truncated", document ("<preset _No_=\"1000\" _Name_=\"Mine\" compGain=\"-3.0\"/>").substr (0, 70), false, "USER001", 0.0 },
         { "binary", std::string ("\x89PNG\r\n\x1a\n\0\0\0", 11), false, "USER001", 0.0 },
         { "foreign root", "<presets><preset _No_=\"1000\" _Name_=\"Mine\" compGain=\"-3.0\"/></presets>", false, "USER001", 0.0 },

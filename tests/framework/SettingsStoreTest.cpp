@@ -150,7 +150,6 @@ TEST_F (ProductSettings, APresetStoredJustBeforeASettingWriteIsKept)
 TEST_F (ProductSettings, AnUnreadableFileIsNeverWrittenOver)
 {
     const std::string cases[] = {
-        "",
         "<Orvane><presets><preset _No_=\"1000\" _Name_=\"Mine\"",
         std::string ("\0\0\0\1binary", 10),
         "<Orvane><presets><preset _No_=\"1000\"/></presets>",
@@ -166,6 +165,21 @@ TEST_F (ProductSettings, AnUnreadableFileIsNeverWrittenOver)
         EXPECT_FALSE (store.restoreSnapPoints (*PresetTestSet::make()));
         EXPECT_EQ (fileBytes(), content);
     }
+}
+
+TEST_F (ProductSettings, AnEmptyFileHoldsNothingToKeepAndIsStartedAfresh)
+{
+    writeFile ("");
+    SettingsStore store (PresetTestSet::fileName);
+    EXPECT_EQ (read (store, "ui_scale", "scale"), "<none>");
+    ASSERT_TRUE (store.writeSetting ("ui_scale", "scale", "1.5"));
+    EXPECT_EQ (elementTags(), std::vector<juce::String> { "ui_scale" });
+
+    writeFile ("");
+    auto manager = PresetTestSet::make();
+    manager->currentSlot = 2;
+    ASSERT_TRUE (manager->storePresetToFile (PresetTestSet::fileName));
+    EXPECT_EQ (elementTags(), std::vector<juce::String> { "presets" });
 }
 
 TEST_F (ProductSettings, AForeignRootIsKeptAndWrittenInto)
