@@ -276,6 +276,12 @@ TEST_F (StateControllerTest, UndoOfTheFirstCopyRestoresTheLink)
     EXPECT_EQ (redoText(), "Restore overwritten values by copy A>B operation");
     EXPECT_TRUE (controller.redo());
     EXPECT_FALSE (m.abLinked);
+
+    Rig r;
+    r.controller.copyBToA();
+    EXPECT_EQ (r.undoText(), "Revert B>A to initial state");
+    EXPECT_TRUE (r.controller.undo());
+    EXPECT_TRUE (r.m.abLinked);
 }
 
 TEST_F (StateControllerTest, UndoOfACopyIntoTheActiveRecordRestoresTheLiveValues)
