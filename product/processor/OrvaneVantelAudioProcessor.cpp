@@ -7,17 +7,14 @@ namespace
 /** AAX identifiers: "jcaa" for effects, "jyaa" for AudioSuite, plus the bus pair's index. */
 constexpr juce::int32 aaxEffectId = 0x6A636161;
 constexpr juce::int32 aaxAudioSuiteId = 0x6A796161;
-
-juce::AudioProcessor::BusesProperties productBuses()
-{
-    return juce::AudioProcessor::BusesProperties()
-        .withInput ("Input", juce::AudioChannelSet::stereo(), true)
-        .withOutput ("Output", juce::AudioChannelSet::stereo(), true);
-}
 } // namespace
 
 OrvaneVantelAudioProcessor::OrvaneVantelAudioProcessor()
-    : OrvaneAudioProcessor (createVantelParameterSet(), productBuses(), {})
+    : OrvaneAudioProcessor (createVantelParameterSet(),
+                            BusesProperties()
+                                .withInput ("Input", juce::AudioChannelSet::stereo(), true)
+                                .withOutput ("Output", juce::AudioChannelSet::stereo(), true),
+                            {})
 {
     installVantelSnapPoints (stateController);
     // Every parameter is still marked changed from its construction, so the first preparation
@@ -28,15 +25,19 @@ OrvaneVantelAudioProcessor::~OrvaneVantelAudioProcessor() = default;
 
 Parameter& OrvaneVantelAudioProcessor::param (int index) const
 {
-    return stateController.getParamManager().get (index);
+    return *stateController.paramManager->get (index);
+}
+
+int OrvaneVantelAudioProcessor::parameterCount() const
+{
+    return stateController.paramManager->size();
 }
 
 void OrvaneVantelAudioProcessor::markParameters (juce::uint32 flag, juce::uint32 bits)
 {
-    auto& params = stateController.getParamManager();
-    for (int i = 0; i < params.size(); ++i)
-        if (flag == everyParameter || (params.get (i).getFlags() & flag) != 0)
-            params.get (i).setChangeFlag (bits);
+    for (int i = 0; i < parameterCount(); ++i)
+        if (flag == everyParameter || (param (i).getFlags() & flag) != 0)
+            param (i).setChangeFlag (bits);
 }
 
 void OrvaneVantelAudioProcessor::prepareToPlay (double newSampleRate, int maximumBlockSize)
@@ -69,12 +70,11 @@ void OrvaneVantelAudioProcessor::prepareToPlay (double newSampleRate, int maximu
 
     {
         const juce::ScopedLock sl (getCallbackLock());
-        auto& params = stateController.getParamManager();
         for (int index : urgentParameters)
             if (param (index).testAndClearChangeFlag (Parameter::engineChange))
                 parameterChanged (index);
-        for (int i = 0; i < params.size(); ++i)
-            if (params.get (i).testAndClearChangeFlag (Parameter::engineChange))
+        for (int i = 0; i < parameterCount(); ++i)
+            if (param (i).testAndClearChangeFlag (Parameter::engineChange))
                 parameterChanged (i);
     }
 

@@ -56,6 +56,8 @@ public:
 private:
     /** The parameter at an index of the product's list. */
     Parameter& param (int index) const;
+    /** The number of parameters in the product's list. */
+    int parameterCount() const;
 
     void processMonoBus (const juce::AudioBuffer<double>& in, juce::AudioBuffer<double>& out,
                          bool bypassed, bool editorOpen) noexcept;

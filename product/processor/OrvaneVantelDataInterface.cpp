@@ -2,25 +2,16 @@
 // the callback lock held, so the engine's plain fields are read without further locking.
 #include "product/processor/OrvaneVantelAudioProcessor.h"
 
-#include <cmath>
-
 namespace
 {
-/** 20 / ln 10: natural logarithm to decibels. */
-constexpr double lnToDb = 8.685889638065037;
-/** Values below this read as silence. */
-constexpr double silenceThreshold = 1e-8;
-/** Silence, and levels not yet measured. */
-constexpr double silenceDb = -160.0;
 /** Level of a detector that no engine record keeps. */
 constexpr double noDetectorDb = -200.0;
-/** Offset of the mode-4 ("Broadcast") compressor level and of the peak limiter level, dB. */
-constexpr double broadcastLevelOffsetDb = 3.08;
+/** Offset of the peak limiter's detector level as the editor shows it, dB. */
 constexpr double peakLimiterLevelOffsetDb = 1.259599;
 
 double peakDb (double x) noexcept
 {
-    return x < silenceThreshold ? silenceDb : std::log (x) * lnToDb;
+    return vantel::MeterAnalyser::levelDb (x);
 }
 
 juce::var doubles (const double* values, int count)
@@ -85,10 +76,7 @@ juce::var OrvaneVantelAudioProcessor::handleParameterRequest (int dataId)
         {
             // The compressor's display level of its mode and the peak limiter's block level are
             // what the engine keeps; the HF limiter and the clipper keep no detector level.
-            const auto& compressor = chain.compressors[0];
-            double compressorDb = compressor.displayLevelDb();
-            if (compressor.mode == vantel::CompressorState::modeBroadcast)
-                compressorDb += broadcastLevelOffsetDb;
+            const double compressorDb = chain.compressors[0].displayLevelDb();
             const double peakLimiterDb = (chain.perChannelActive ? chain.channelPeakLimiter.levelDetector.levelDb
                                                                  : chain.peakLimiter.levelDb)
                                          + peakLimiterLevelOffsetDb;

@@ -21,6 +21,30 @@ bool withinGuard (const double* samples, int count) noexcept
             return false;
     return true;
 }
+
+/** The engine's one-channel road. */
+template <typename Engine>
+auto runChannelRoad (Engine& engine, vantel::MonoSampleBlock& block, bool bypassed, bool editorOpen, int) noexcept
+    -> decltype (engine.processPerChannel (block, bypassed, editorOpen), void())
+{
+    engine.processPerChannel (block, bypassed, editorOpen);
+}
+
+/** Where the engine has no one-channel road, the channel takes the stereo road on both lanes
+    and the left result is kept. */
+template <typename Engine>
+void runChannelRoad (Engine& engine, vantel::MonoSampleBlock& block, bool bypassed, bool editorOpen, long) noexcept
+{
+    vantel::SampleBlock stereo {};
+    stereo.count = block.count;
+    for (int i = 0; i < block.count; ++i)
+        stereo.data[2 * i] = stereo.data[2 * i + 1] = block.data[i];
+    engine.modulesOffRamp.off = ! engine.anyModuleEnabled();
+    engine.outputStage.bypassRamp.off = engine.bypassParam || bypassed;
+    engine.processStereo (stereo, bypassed, editorOpen);
+    for (int i = 0; i < block.count; ++i)
+        block.data[i] = stereo.data[2 * i];
+}
 } // namespace
 
 void OrvaneVantelAudioProcessor::processDouble (juce::AudioBuffer<double>& buffer, juce::MidiBuffer&, bool bypassed)
@@ -58,8 +82,9 @@ void OrvaneVantelAudioProcessor::processMonoBus (const juce::AudioBuffer<double>
         if (! withinGuard (block.data, n))
             std::fill (block.data, block.data + n, 0.0);
         if (! lowLatency && engine.latencyPadActive && engine.latencyPadMono.length > 0)
-            engine.latencyPadMono.delayBlock (block);
-        engine.processPerChannel (block, bypassed, editorOpen);
+            for (int i = 0; i < n; ++i)
+                block.data[i] = engine.latencyPadMono.delay (block.data[i]);
+        runChannelRoad (engine, block, bypassed, editorOpen, 0);
         std::copy (block.data, block.data + n, target + p);
         refreshNextParameter (n);
     }
@@ -99,7 +124,7 @@ void OrvaneVantelAudioProcessor::processStereoBus (const juce::AudioBuffer<doubl
             mono.count = n;
             for (int i = 0; i < n; ++i)
                 mono.data[i] = block.data[2 * i];
-            engine.processPerChannel (mono, bypassed, editorOpen);
+            runChannelRoad (engine, mono, bypassed, editorOpen, 0);
             for (int i = 0; i < n; ++i)
                 block.data[2 * i] = block.data[2 * i + 1] = mono.data[i];
         }
