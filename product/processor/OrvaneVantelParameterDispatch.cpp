@@ -412,8 +412,11 @@ void OrvaneVantelAudioProcessor::applyOutputCeiling()
 void OrvaneVantelAudioProcessor::applyAutoPad()
 {
     engine.outputStage.setAutoPad (param (autoPad).getBoolValue(), engine.nominalRate);
-    // Kept with the session so that a reopened project pads as it did.
-    paramElement.setAttribute ("pad_signal_peak", engine.outputStage.padSignalPeak);
+    // Kept for the state hook. Writing the text allocates, and this runs on the audio thread:
+    // only a peak that differs from the stored one is written.
+    const double peak = engine.outputStage.padSignalPeak;
+    if (! paramElement.hasAttribute ("pad_signal_peak") || paramElement.getDoubleAttribute ("pad_signal_peak") != peak)
+        paramElement.setAttribute ("pad_signal_peak", peak);
 }
 
 void OrvaneVantelAudioProcessor::applyQuality()
@@ -436,7 +439,9 @@ void OrvaneVantelAudioProcessor::applyQuality()
         return;
 
     const auto host = juce::PluginHostType();
-    const bool hostFollowsAtOnce = wrapperType == wrapperType_AAX
+    // An LV2 host reads the latency port after every run and is never asked to prepare again,
+    // so a report held back for the next preparation would never reach it.
+    const bool hostFollowsAtOnce = wrapperType == wrapperType_AAX || wrapperType == wrapperType_LV2
                                    || (wrapperType == wrapperType_AudioUnit && (host.isLogic() || host.isReaper()));
     if (hostFollowsAtOnce || ! isAudioRunning())
     {

@@ -4,6 +4,9 @@
 #include "AllocationCounter.h"
 
 #include <cstdlib>
+#include <cstring>
+#include <dlfcn.h>
+#include <execinfo.h>
 #include <new>
 
 extern "C"
@@ -19,18 +22,51 @@ namespace
 {
 thread_local bool counting = false;
 thread_local std::size_t allocations = 0;
+/** Part of the file name of the binary whose allocations count; null counts every allocation. */
+thread_local const char* countedBinary = nullptr;
+
+/** True when a frame of the current call stack lies in the counted binary. */
+bool calledFromCountedBinary() noexcept
+{
+    void* frames[64];
+    const int depth = backtrace (frames, 64);
+    for (int i = 0; i < depth; ++i)
+    {
+        Dl_info info;
+        if (dladdr (frames[i], &info) != 0 && info.dli_fname != nullptr && std::strstr (info.dli_fname, countedBinary) != nullptr)
+            return true;
+    }
+    return false;
+}
+/** With VANTEL_ALLOCATION_TRACE set, the call stacks of the first counted allocations are
+    printed to stderr, to find where they come from. */
+const bool tracing = std::getenv ("VANTEL_ALLOCATION_TRACE") != nullptr;
+constexpr std::size_t tracedAllocations = 8;
 
 inline void noteAllocation() noexcept
 {
-    if (counting)
+    if (! counting)
+        return;
+    counting = false;  // backtrace itself may allocate on its first call
+    if (countedBinary == nullptr || calledFromCountedBinary())
+    {
         ++allocations;
+        if (tracing && allocations <= tracedAllocations)
+        {
+            void* frames[32];
+            const int depth = backtrace (frames, 32);
+            backtrace_symbols_fd (frames, depth, 2);
+        }
+    }
+    counting = true;
 }
 } // namespace
 
 namespace vantel::host
 {
-void startCountingAllocations() noexcept
+void startCountingAllocations (const char* binary) noexcept
 {
+    countedBinary = binary;
     allocations = 0;
     counting = true;
 }

@@ -6,8 +6,9 @@
 
 namespace vantel::host
 {
-/** Starts counting allocations made on this thread from zero. */
-void startCountingAllocations() noexcept;
+/** Starts counting allocations made on this thread from zero: those with a frame of the binary
+    whose file name contains `binary` on the call stack, or every one when it is null. */
+void startCountingAllocations (const char* binary = nullptr) noexcept;
 /** Stops counting and returns the number of allocations made on this thread since the start. */
 std::size_t stopCountingAllocations() noexcept;
 } // namespace vantel::host
