@@ -136,6 +136,24 @@ struct DynamicsEngine
         either pad, the mono bus's included. */
     void clearLatencyPads() noexcept;
 
+    /** Input guard of both roads, run by the product on every chunk before anything else:
+        zeroes the whole block when any of its samples is NaN or has a magnitude of 100000 or
+        more (infinities included), so that no filter, ring or meter takes up a value it would
+        never recover from. Returns true when it zeroed the block. */
+    static bool guardChunk (SampleBlock& block) noexcept;
+    static bool guardChunk (MonoSampleBlock& block) noexcept;
+
+    /** Runs a guarded chunk through the latency pad of its bus, so that every quality but
+        "Low Latency" reaches `fixedLatency`; the product calls it before the road. Does nothing
+        in "Low Latency" or when the current quality needs no pad. */
+    void applyLatencyPad (SampleBlock& block) noexcept;
+    void applyLatencyPad (MonoSampleBlock& block) noexcept;
+
+    /** The one-channel road (a mono bus, or `channels` "Mono"): one chunk (1 to 32 samples) in
+        place, through the mono stages, the chain's one-channel processing and the one-channel
+        output stage. It sets its own modules-off and bypass flags from the settings. */
+    void processPerChannel (MonoSampleBlock& block, bool hostBypassed, bool editorOpen) noexcept;
+
     /** The stereo road: one chunk (1 to 32 frames) in place. */
     void processStereo (SampleBlock& block, bool hostBypassed, bool editorOpen) noexcept;
 
