@@ -4,6 +4,7 @@
 #include "dsp/core/OversamplingStages.h"
 #include "dsp/core/SampleBlock.h"
 #include "dsp/metering/MeterAnalyser.h"
+#include "dsp/modules/ModuleChain.h"
 
 #include <cstdint>
 
@@ -67,7 +68,8 @@ struct DynamicsEngine
     /** The main bus was mono at the last prepare (written by the product). */
     bool monoBusActive = false;
 
-    // The module chain joins here (`chain`), between monoBusActive and outputDriveGain.
+    /** The four modules, their order and settings. */
+    ModuleChain chain;
 
     /** Parameter `outputDrive`, linear gain. */
     double outputDriveGain = 1.0;

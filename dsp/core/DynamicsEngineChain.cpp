@@ -1,17 +1,21 @@
-// The module chain's place in the engine. The chain has not joined the engine yet: its rate
-// setup and reset do nothing, it adds no latency, no module is on, and its place in the road
-// passes the block through unchanged.
+// The module chain's place in the engine: its rate setup, latency, processing and reset.
 #include "dsp/core/DynamicsEngine.h"
 
 namespace vantel
 {
-void DynamicsEngine::setChainSampleRate (double) {}
+void DynamicsEngine::setChainSampleRate (double chainRate) { chain.setSampleRate (quality, chainRate); }
 
-uint32_t DynamicsEngine::moduleLatency() const noexcept { return 0; }
+uint32_t DynamicsEngine::moduleLatency() const noexcept { return chain.latency(); }
 
-void DynamicsEngine::processChainStereo (SampleBlock&) noexcept {}
+void DynamicsEngine::processChainStereo (SampleBlock& block) noexcept { chain.processStereo (block); }
 
-void DynamicsEngine::resetChain() {}
+void DynamicsEngine::resetChain() { chain.reset(); }
 
-bool DynamicsEngine::anyModuleEnabled() const noexcept { return false; }
+bool DynamicsEngine::anyModuleEnabled() const noexcept
+{
+    for (const auto& m : chain.modules)
+        if (m.enabled)
+            return true;
+    return false;
+}
 } // namespace vantel

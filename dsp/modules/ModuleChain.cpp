@@ -1,6 +1,7 @@
 #include "dsp/modules/ModuleChain.h"
 
 #include "dsp/core/VectorOps.h"
+#include "dsp/modules/CompressorLanes.h"
 
 #include <algorithm>
 #include <cstring>
@@ -308,74 +309,179 @@ void ModuleChain::processChannelSlot (uint32_t slot, MonoSampleBlock& block) noe
 }
 
 //==============================================================================
-// Module wiring. Each module's calls stay in its own section below: its cores on both roads,
-// its part of the rate setup and reset, and its latency. A slot whose module is not wired in
-// passes the block through with no gain reduction.
+// Module wiring: the modules' parts of the rate setup and reset, then one section per slot with
+// its cores on both roads and its latency.
 
-namespace
+void ModuleChain::setModulesSampleRate (double rate)
 {
-void passThrough (SampleBlock& gains) noexcept
-{
-    std::fill (gains.data, gains.data + 2 * gains.count, 1.0);
-}
+    for (auto& state : compressors)
+        state.setSampleRate (rate);
 
-void passThrough (MonoSampleBlock& gains) noexcept
-{
-    std::fill (gains.data, gains.data + gains.count, 1.0);
-}
-} // namespace
+    peakLimiter.setSampleRate (rate, quality);
+    channelPeakLimiter.setSampleRate (rate, quality);
 
-void ModuleChain::setModulesSampleRate (double)
-{
+    hfLimiter.setSampleRate (rate);
+    channelHfLimiter.setSampleRate (rate);
+
+    const bool eco = quality == qualityEco;
+    clipperOversampled.setSampleRate (rate, eco);
+    channelClipperOversampled.setSampleRate (rate, eco);
+    clipperPlain.setSampleRate (rate, eco);
+    channelClipperPlain.setSampleRate (rate, eco);
 }
 
 void ModuleChain::resetModules()
 {
+    for (auto& state : compressors)
+        state.reset();
+
+    // A lookahead change still pending takes effect at once.
+    peakLimiter.reset();
+    peakLimiter.applyLookahead (lookaheadChange.requestedLookahead);
     lookaheadChange.reset();
+    channelPeakLimiter.reset();
+    channelPeakLimiter.applyLookahead (channelLookaheadChange.requestedLookahead);
     channelLookaheadChange.reset();
+
+    hfLimiter.reset();
+    channelHfLimiter.reset();
+
+    clipperOversampled.reset();
+    channelClipperOversampled.reset();
+    clipperPlain.reset();
+    channelClipperPlain.reset();
 }
 
 // ---- slot 0: compressor ----
 
-void ModuleChain::runCompressor (SampleBlock&, SampleBlock& gains) noexcept { passThrough (gains); }
-
-void ModuleChain::runChannelCompressor (MonoSampleBlock&, MonoSampleBlock& gains) noexcept
+void ModuleChain::runCompressor (SampleBlock& block, SampleBlock& gains) noexcept
 {
-    passThrough (gains);
+    const int n = block.count;
+    MonoSampleBlock lanes[2];
+    for (int lane = 0; lane < 2; ++lane)
+    {
+        lanes[lane].count = n;
+        for (int k = 0; k < n; ++k)
+            lanes[lane].data[k] = block.data[2 * k + lane];
+    }
+
+    compressLanes (compressors, compressorOutputs, lanes[0], lanes[1], compressorLinked);
+
+    for (int k = 0; k < n; ++k)
+        for (int lane = 0; lane < 2; ++lane)
+        {
+            block.data[2 * k + lane] = lanes[lane].data[k];
+            gains.data[2 * k + lane] = laneGain (compressorOutputs[lane], k);
+        }
+}
+
+void ModuleChain::runChannelCompressor (MonoSampleBlock& block, MonoSampleBlock& gains) noexcept
+{
+    // One state, no linking; the state's mode says whether the block is rebuilt from bands.
+    CompressorState& state = compressors[0];
+    CompressorOutput& out = compressorOutputs[0];
+    out.prepare (block.count);
+    state.process (block, out);
+    if (state.mode == CompressorState::modeBroadcast)
+        state.applyGain (out, block);
+    else
+        vec::multiply (block.data, out.gain.data, block.data, static_cast<size_t> (block.count));
+
+    for (int k = 0; k < block.count; ++k)
+        gains.data[k] = laneGain (out, k);
 }
 
 // ---- slot 1: peak limiter ----
 
-void ModuleChain::runPeakLimiter (SampleBlock&, SampleBlock& gains) noexcept { passThrough (gains); }
-
-void ModuleChain::runChannelPeakLimiter (MonoSampleBlock&, MonoSampleBlock& gains) noexcept
+namespace
 {
-    passThrough (gains);
+/** The lookahead-change handling after the limiter has processed `block` (`lanes` values a
+    frame): `held` is the limiter's input, delayed by its latency and at half level. On a new
+    setting the output fades to `held`, the windows are rebuilt while it is held, and the output
+    fades back once the rebuilt windows have filled. */
+template <typename Limiter, typename Ring>
+void applyLookaheadChange (Limiter& limiter, LookaheadChange<Ring>& change, double* block, const double* held,
+                           int frames, int lanes)
+{
+    if (change.beginBlock())
+        limiter.applyLookahead (change.requestedLookahead);
+
+    if (change.lookaheadFadeCounter == 0 && change.lookaheadChanging)
+    {
+        std::copy_n (held, frames * lanes, block);
+        return;
+    }
+    if (change.lookaheadFadeCounter == change.lookaheadFadeLength && ! change.lookaheadChanging)
+        return;
+    crossfadeFrames (block, held, frames, lanes, change.lookaheadFadeCounter, change.lookaheadFadeLength,
+                     change.lookaheadChanging);
+}
+} // namespace
+
+void ModuleChain::runPeakLimiter (SampleBlock& block, SampleBlock& gains) noexcept
+{
+    SampleBlock held = block;
+    if (lookaheadChange.lookaheadInputDelay.length != 0)
+        lookaheadChange.lookaheadInputDelay.delayBlock (held);
+    vec::multiplyScalar (held.data, 0.5, held.data, static_cast<size_t> (2 * held.count));
+
+    peakLimiter.process (block, gains);
+    applyLookaheadChange (peakLimiter, lookaheadChange, block.data, held.data, block.count, 2);
 }
 
-int32_t ModuleChain::peakLimiterLatency() const noexcept { return 0; }
+void ModuleChain::runChannelPeakLimiter (MonoSampleBlock& block, MonoSampleBlock& gains) noexcept
+{
+    MonoSampleBlock held = block;
+    auto& delay = channelLookaheadChange.lookaheadInputDelay;
+    if (delay.length != 0)
+        for (int k = 0; k < held.count; ++k)
+            held.data[k] = delay.delay (held.data[k]);
+    vec::multiplyScalar (held.data, 0.5, held.data, static_cast<size_t> (held.count));
 
-int32_t ModuleChain::channelPeakLimiterLatency() const noexcept { return 0; }
+    channelPeakLimiter.process (block, gains);
+    applyLookaheadChange (channelPeakLimiter, channelLookaheadChange, block.data, held.data, block.count, 1);
+}
+
+int32_t ModuleChain::peakLimiterLatency() const noexcept { return peakLimiter.latency(); }
+
+int32_t ModuleChain::channelPeakLimiterLatency() const noexcept { return channelPeakLimiter.latency(); }
 
 // ---- slot 2: HF limiter ----
 
-void ModuleChain::runHfLimiter (SampleBlock&, SampleBlock& gains) noexcept { passThrough (gains); }
-
-void ModuleChain::runChannelHfLimiter (MonoSampleBlock&, MonoSampleBlock& gains) noexcept
+void ModuleChain::runHfLimiter (SampleBlock& block, SampleBlock& gains) noexcept
 {
-    passThrough (gains);
+    hfLimiter.process (block, gains);
 }
 
-int32_t ModuleChain::hfLimiterLatency() const noexcept { return 0; }
+void ModuleChain::runChannelHfLimiter (MonoSampleBlock& block, MonoSampleBlock& gains) noexcept
+{
+    channelHfLimiter.process (block, gains);
+}
+
+int32_t ModuleChain::hfLimiterLatency() const noexcept
+{
+    return static_cast<int32_t> (hfLimiter.latency());
+}
 
 // ---- slot 3: clipper ----
 
-void ModuleChain::runClipper (SampleBlock&, SampleBlock& gains) noexcept { passThrough (gains); }
-
-void ModuleChain::runChannelClipper (MonoSampleBlock&, MonoSampleBlock& gains) noexcept
+bool ModuleChain::clipperOversampledInUse() const noexcept
 {
-    passThrough (gains);
+    return quality == qualityEco || quality == qualityInsane;
 }
 
-int32_t ModuleChain::clipperLatency() const noexcept { return 0; }
+void ModuleChain::runClipper (SampleBlock& block, SampleBlock& gains) noexcept
+{
+    (clipperOversampledInUse() ? clipperOversampled : clipperPlain).process (block, gains);
+}
+
+void ModuleChain::runChannelClipper (MonoSampleBlock& block, MonoSampleBlock& gains) noexcept
+{
+    (clipperOversampledInUse() ? channelClipperOversampled : channelClipperPlain).process (block, gains);
+}
+
+int32_t ModuleChain::clipperLatency() const noexcept
+{
+    return clipperOversampledInUse() ? clipperOversampled.latency() : clipperPlain.latency();
+}
 } // namespace vantel

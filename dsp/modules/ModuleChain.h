@@ -1,9 +1,17 @@
 #pragma once
 #include "dsp/core/DelayRing.h"
 #include "dsp/core/SampleBlock.h"
+#include "dsp/modules/ChannelHfLimiterState.h"
+#include "dsp/modules/ChannelPeakLimiterState.h"
+#include "dsp/modules/ClipperChannelStage.h"
+#include "dsp/modules/ClipperStage.h"
+#include "dsp/modules/CompressorOutput.h"
+#include "dsp/modules/CompressorState.h"
+#include "dsp/modules/HfLimiterState.h"
 #include "dsp/modules/LookaheadChange.h"
 #include "dsp/modules/ModuleOrder.h"
 #include "dsp/modules/ModuleSettings.h"
+#include "dsp/modules/PeakLimiterState.h"
 
 #include <cstdint>
 
@@ -34,13 +42,30 @@ struct ModuleChain
     /** Slot indices in processing order; an entry above 3 is skipped. */
     uint32_t moduleOrder[moduleSlotCount] { 0, 1, 2, 3 };
 
+    /** Slot 0: one compressor state per lane ([0] left or mid, [1] right or side) and what
+        each hands back for the block. */
+    CompressorState compressors[2];
+    CompressorOutput compressorOutputs[2];
     /** `compMSEnabled` is "Off": the two compressor lanes share their gains. */
     bool compressorLinked = false;
 
-    /** The stereo peak limiter's lookahead change. */
+    /** Slot 1: the stereo peak limiter and the handling of its lookahead changes. */
+    PeakLimiterState peakLimiter;
     LookaheadChange<StereoDelayRing> lookaheadChange;
-    /** The per-channel peak limiter's lookahead change. */
+    /** Slot 1 of the per-channel road, with its own lookahead-change record. */
+    ChannelPeakLimiterState channelPeakLimiter;
     LookaheadChange<DelayRing> channelLookaheadChange;
+
+    /** Slot 2: the HF limiter of each road. */
+    HfLimiterState hfLimiter;
+    ChannelHfLimiterState channelHfLimiter;
+
+    /** Slot 3: clippers with their own 2x oversampling (Eco and Insane) and without (Precise
+        and Low Latency), for each road. */
+    ClipperStage clipperOversampled { true };
+    ClipperChannelStage channelClipperOversampled { true };
+    ClipperStage clipperPlain { false };
+    ClipperChannelStage channelClipperPlain { false };
 
     /** Which road processed the last block: false stereo, true per-channel. */
     bool perChannelActive = false;
@@ -95,5 +120,6 @@ private:
     int32_t channelPeakLimiterLatency() const noexcept;
     int32_t hfLimiterLatency() const noexcept;
     int32_t clipperLatency() const noexcept;
+    bool clipperOversampledInUse() const noexcept;
 };
 } // namespace vantel
