@@ -18,11 +18,8 @@ void delaySamples (DelayRing& ring, MonoSampleBlock& block) noexcept
         block.data[i] = ring.delay (block.data[i]);
 }
 
-// Places of the chain's and the output stage's one-channel processing, until those stages
-// join the engine: the chain passes the block through, and the output stage hands the block
-// on as it is.
-void processChainChannel (DynamicsEngine&, MonoSampleBlock&) noexcept {}
-
+// Place of the output stage's one-channel processing, until that stage joins the engine: it
+// hands the block on as it is.
 void processOutputChannelStage (DynamicsEngine&, MonoSampleBlock&, MonoSampleBlock&, MonoSampleBlock&, bool,
                                 bool) noexcept
 {
@@ -44,7 +41,7 @@ void processChainOversampledChannel (DynamicsEngine& e, MonoSampleBlock& block) 
     {
         double* part = upsampled + s * n;
         std::memcpy (sub.data, part, sizeof (double) * static_cast<size_t> (n));
-        processChainChannel (e, sub);
+        e.chain.processChannel (sub);
         if (e.alignPadActive)
             delaySamples (e.alignPadMono, sub);
         std::memcpy (part, sub.data, sizeof (double) * static_cast<size_t> (n));
@@ -73,7 +70,7 @@ void DynamicsEngine::processPerChannel (MonoSampleBlock& block, bool hostBypasse
         if (oversampling > 1)
             processChainOversampledChannel (*this, block);
         else
-            processChainChannel (*this, block);  // at factor 1 the align pad is never active
+            chain.processChannel (block);  // at factor 1 the align pad is never active
         channelModulesOffRamp.crossfade (block, chainDry);
     }
 
