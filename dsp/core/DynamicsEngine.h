@@ -5,6 +5,8 @@
 #include "dsp/core/SampleBlock.h"
 #include "dsp/metering/MeterAnalyser.h"
 #include "dsp/modules/ModuleChain.h"
+#include "dsp/output/OutputLimiter.h"
+#include "dsp/output/OutputStage.h"
 
 #include <cstdint>
 
@@ -74,7 +76,9 @@ struct DynamicsEngine
     /** Parameter `outputDrive`, linear gain. */
     double outputDriveGain = 1.0;
 
-    // The output limiters and the meter analyser join here.
+    /** Ceiling limiters of the left and right output channel; the one-channel road uses the
+        left one. */
+    OutputLimiter outputLimiters[2];
 
     /** Sample peak, true peak and loudness of the output, fed by the output stage; always set up
         for the host rate, whatever the oversampling. */
@@ -90,7 +94,10 @@ struct DynamicsEngine
     CrossfadeRamp modulesOffRamp { initialRampLength, initialRampLength, false };
     CrossfadeRamp channelModulesOffRamp { initialRampLength, initialRampLength, false };
 
-    // The output-stage state joins here.
+    /** Bypass and auto-pad fades, level matching, delta and dither of the output stage. Per
+        chunk the product sets `outputStage.bypassRamp.off` (the stereo road's effective bypass:
+        `bypassParam` or the host's bypass) before processStereo. */
+    OutputStage outputStage;
 
     /** Pads that bring every quality but "Low Latency" to `fixedLatency` (host rate); the product
         runs its chunks through them. The engine owns and frees them. */
@@ -165,6 +172,11 @@ struct DynamicsEngine
     void processOutputStereo (SampleBlock& main, SampleBlock& chainDry, SampleBlock& totalDry,
                               bool hostBypassed, bool editorOpen) noexcept;
 
+    /** The output stage of the one-channel road, as processOutputStereo for one channel (left
+        output limiter, `outputStage.channelBypassRamp` and `channelPadRamp`). */
+    void processOutputChannel (MonoSampleBlock& main, MonoSampleBlock& chainDry, MonoSampleBlock& totalDry,
+                               bool hostBypassed, bool editorOpen) noexcept;
+
     /** The active interpolator of the current factor: n host frames to factor·n chain-rate
         frames (stereo: interleaved pairs). Only for factors 2, 4 and 8. */
     void upsampleStereo (const double* in, double* out, int n) noexcept;
@@ -193,6 +205,9 @@ struct DynamicsEngine
     uint32_t outputLimiterLatency() const noexcept;
     /** Clears the output limiters and puts the output stage's fades at their targets. */
     void resetOutput();
+    /** Gain by which delta listening divides the output before subtracting the input: the
+        drive times, over the switched-on modules, input gain × wet gain + dry gain. */
+    double deltaCompensationGain() const noexcept;
 
 private:
     /** Construction length and position of the modules-off ramps, samples. */

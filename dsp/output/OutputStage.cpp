@@ -1,15 +1,416 @@
-// The output stage's place in the engine. The output limiters, the meter analyser and the
-// output-stage state have not joined the engine yet: their rate setup and reset do nothing,
-// the output limiter adds no latency, and the output stage passes the block through unchanged.
+#include "dsp/output/OutputStage.h"
+
 #include "dsp/core/DynamicsEngine.h"
+#include "dsp/core/VectorOps.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace vantel
 {
-void DynamicsEngine::processOutputStereo (SampleBlock&, SampleBlock&, SampleBlock&, bool, bool) noexcept {}
+namespace
+{
+    constexpr double bypassFadeSeconds = 0.2;
+    constexpr double padFadeSeconds = 0.5;
+    // Auto-pad peaks are measured over intervals of this length, in chunks per host sample
+    // rate unit (the interval is counted in chunks, not samples).
+    constexpr double padIntervalChunksPerHz = 30.0;
+    // Peaks at or below this are too quiet to derive a pad from.
+    constexpr double padMinimumPeak = 0.001;
+    // Auto-pad measuring time after switching on without a known peak, at the nominal rate.
+    constexpr double padMeasureSeconds = 10.0;
+    // Level-matching ratio smoother.
+    constexpr double matchSmootherHz = 0.3333333333333333;
 
-void DynamicsEngine::setOutputSampleRate (double) {}
+    // Dither: the sum is formed in 64-bit fixed point with 47 fraction bits; the noise (two
+    // uniform values in [-1, 1] plus an offset of one half) is scaled so that one unit is
+    // 2^-15, the 16-bit step.
+    constexpr double fixedPointScale = 140737488355328.0;        // 2^47
+    constexpr double fixedPointStep = 7.105427357601002e-15;     // 2^-47
+    constexpr double noiseScale = 4294967296.0;                  // 2^32: noise units of 2^-15
+    constexpr double noiseOffset = 0.5;
+    // Samples from this magnitude on do not fit the fixed-point form (2^47 * 2^16 = 2^63).
+    constexpr double ditherMagnitudeLimit = 65536.0;
 
-uint32_t DynamicsEngine::outputLimiterLatency() const noexcept { return 0; }
+    uint32_t roundedSamples (double seconds, double rate) noexcept
+    {
+        return static_cast<uint32_t> (std::floor (seconds * rate + 0.5));
+    }
 
-void DynamicsEngine::resetOutput() {}
+    // Critically damped second-order low-pass: two equal real poles, unity gain at DC.
+    void designCriticallyDampedLowPass (BiquadFilter& f, double frequency, double rate) noexcept
+    {
+        if (frequency / rate >= 0.5)
+            return f.setPassThrough();
+        const double k = 1.0 / std::tan (pi * frequency / rate);
+        const double n = k * k + 2.0 * k + 1.0;
+        f.b0 = 1.0 / n;
+        f.b1 = 2.0 / n;
+        f.b2 = 1.0 / n;
+        f.a0 = 1.0;
+        f.c1 = 2.0 * (k * k - 1.0) / n;
+        f.c2 = -(k * k - 2.0 * k + 1.0) / n;
+    }
+
+    void parkAtTarget (CrossfadeRamp& ramp) noexcept { ramp.position = ramp.off ? 0 : ramp.length; }
+
+    // Smooths the per-frame ratio of two loudness estimates; a frame where either is at or
+    // below -60 dB (or not a number) repeats the previous ratio.
+    double smoothRatio (BiquadFilter& smoother, double previous, const double* processed,
+                        const double* reference, int32_t frames) noexcept
+    {
+        double ratios[blockCapacityFrames];
+        double ratio = previous;
+        for (int32_t i = 0; i < frames; ++i)
+        {
+            if (processed[i] > silenceGain && reference[i] > silenceGain)
+                ratio = processed[i] / reference[i];
+            ratios[i] = ratio;
+        }
+        if (frames > 0)
+            smoother.feedBlock (ratios, static_cast<uint32_t> (frames));
+        return smoother.y1;
+    }
+
+    template <int lanes, typename Block>
+    void pad (CrossfadeRamp& ramp, double gain, Block& block) noexcept
+    {
+        if (ramp.off && ramp.position == 0)
+            return;
+        const int32_t values = lanes * block.count;
+        if (! ramp.off && ramp.position == ramp.length)
+        {
+            for (int32_t i = 0; i < values; ++i)
+                block.data[i] *= gain;
+            return;
+        }
+        for (int32_t i = 0; i < block.count; ++i)
+        {
+            const double w = ramp.weight();
+            for (int lane = 0; lane < lanes; ++lane)
+            {
+                double& x = block.data[lanes * i + lane];
+                x = w * (x * gain) + (1.0 - w) * x;
+            }
+            ramp.step();
+        }
+    }
+
+    double largestMagnitude (const double* values, int32_t count) noexcept
+    {
+        double m = 0.0;
+        for (int32_t i = 0; i < count; ++i)
+            m = std::max (m, std::fabs (values[i]));
+        return m;
+    }
+} // namespace
+
+OutputStage::OutputStage() noexcept
+{
+    ditherNoise[0].seedFromProcessCounter();
+    ditherNoise[1].seedFromProcessCounter();
+}
+
+void OutputStage::setSampleRate (double rate) noexcept
+{
+    const uint32_t bypassLength = roundedSamples (bypassFadeSeconds, rate);
+    const uint32_t padLength = roundedSamples (padFadeSeconds, rate);
+    bypassRamp.setLength (bypassLength);
+    channelBypassRamp.setLength (bypassLength);
+    padRamp.setLength (padLength);
+    channelPadRamp.setLength (padLength);
+    padBlockLimit = static_cast<uint32_t> (padIntervalChunksPerHz * rate);
+
+    referenceFollower.design (rate);
+    outputFollower.design (rate);
+    designCriticallyDampedLowPass (matchGainSmoother, matchSmootherHz, rate);
+    referenceFollowerMono.design (rate);
+    outputFollowerMono.design (rate);
+    designCriticallyDampedLowPass (matchGainSmootherMono, matchSmootherHz, rate);
+}
+
+void OutputStage::reset (bool bypassParam) noexcept
+{
+    bypassRamp.off = bypassParam;
+    channelBypassRamp.off = bypassParam;
+    parkAtTarget (bypassRamp);
+    parkAtTarget (channelBypassRamp);
+    parkAtTarget (padRamp);
+    parkAtTarget (channelPadRamp);
+    padMeasureRemaining = 0;
+
+    // The followers are signal history like any other filter; clearing them here also gives a
+    // way back should anything unforeseen have stuck in them.
+    referenceFollower.reset();
+    outputFollower.reset();
+    referenceFollowerMono.reset();
+    outputFollowerMono.reset();
+}
+
+void OutputStage::setAutoPad (bool enabled, double nominalRate) noexcept
+{
+    const bool switchedOn = enabled && ! autoPadEnabled;
+    autoPadEnabled = enabled;
+    padRamp.off = ! enabled;
+    channelPadRamp.off = ! enabled;
+    if (! switchedOn)
+        return;
+
+    double peak = std::max (padPeakCurrent, padPeakPrevious);
+    if (peak < padMinimumPeak)
+    {
+        padMeasureRemaining = static_cast<int32_t> (std::ceil (padMeasureSeconds * nominalRate));
+        peak = 1.0;
+    }
+    padSignalPeak = peak;
+    autoPadGain = std::min (padTarget / peak, 1.0);
+}
+
+void OutputStage::matchLevels (const SampleBlock& output, const SampleBlock& reference) noexcept
+{
+    SampleBlock out = output;
+    SampleBlock ref = reference;
+    outputFollower.processBlock (out);
+    referenceFollower.processBlock (ref);
+
+    double processed[blockCapacityFrames];
+    double input[blockCapacityFrames];
+    for (int32_t i = 0; i < out.count; ++i)
+    {
+        processed[i] = (out.data[2 * i] + out.data[2 * i + 1]) / 2.0;
+        input[i] = (ref.data[2 * i] + ref.data[2 * i + 1]) / 2.0;
+    }
+    levelMatchGain = smoothRatio (matchGainSmoother, levelMatchGain, processed, input, out.count);
+}
+
+void OutputStage::matchLevels (const MonoSampleBlock& output, const MonoSampleBlock& reference) noexcept
+{
+    MonoSampleBlock out = output;
+    MonoSampleBlock ref = reference;
+    outputFollowerMono.processBlock (out);
+    referenceFollowerMono.processBlock (ref);
+    levelMatchGainMono = smoothRatio (matchGainSmootherMono, levelMatchGainMono, out.data, ref.data, out.count);
+}
+
+void OutputStage::measure (const SampleBlock& output, const SampleBlock& reference, bool matchLevel) noexcept
+{
+    if (matchLevel)
+        matchLevels (output, reference);
+    measurePad (reference);
+}
+
+void OutputStage::measure (const MonoSampleBlock& output, const MonoSampleBlock& reference, bool matchLevel) noexcept
+{
+    if (matchLevel)
+        matchLevels (output, reference);
+    measurePad (reference);
+}
+
+void OutputStage::measurePad (const SampleBlock& reference) noexcept
+{
+    measurePeak (largestMagnitude (reference.data, 2 * reference.count), reference.count);
+}
+
+void OutputStage::measurePad (const MonoSampleBlock& reference) noexcept
+{
+    measurePeak (largestMagnitude (reference.data, reference.count), reference.count);
+}
+
+void OutputStage::measurePeak (double peak, int32_t frames) noexcept
+{
+    if (peak > padPeakCurrent)
+        padPeakCurrent = peak;
+
+    double latest;
+    if (++padBlockCount >= padBlockLimit)
+    {
+        padPeakPrevious = padPeakCurrent;
+        padPeakCurrent = 0.0;
+        padBlockCount = 0;
+        latest = 0.0;
+    }
+    else
+    {
+        latest = padPeakCurrent;
+    }
+
+    if (autoPadEnabled && padMeasureRemaining > 0 && latest > padMinimumPeak)
+    {
+        autoPadGain = std::min (padTarget / std::max (latest, padPeakPrevious), 1.0);
+        padMeasureRemaining -= frames;
+    }
+}
+
+void OutputStage::applyPad (SampleBlock& block) noexcept
+{
+    pad<2> (padRamp, autoPadGain, block);
+}
+
+void OutputStage::applyPad (MonoSampleBlock& block) noexcept
+{
+    pad<1> (channelPadRamp, autoPadGain, block);
+}
+
+void OutputStage::applyDither (SampleBlock& block) noexcept
+{
+    ditherSamples (block.data, 2 * block.count);
+}
+
+void OutputStage::applyDither (MonoSampleBlock& block) noexcept
+{
+    ditherSamples (block.data, block.count);
+}
+
+void OutputStage::ditherSamples (double* samples, int32_t count) noexcept
+{
+    if (! ditherEnabled)
+        return;
+    if (std::all_of (samples, samples + count, [] (double x) { return x == 0.0; }))
+        return; // digital silence stays silent
+
+    for (int32_t i = 0; i < count; ++i)
+    {
+        const double u1 = ditherNoise[0].next();
+        const double u2 = ditherNoise[1].next();
+        const double x = samples[i];
+        // Beyond the fixed-point range the conversion would overflow; such a sample (far above
+        // full scale, or not a number) is passed as it is.
+        if (! (std::fabs (x) < ditherMagnitudeLimit))
+            continue;
+        const auto signal = static_cast<int64_t> (x * fixedPointScale);
+        const auto noise = static_cast<int64_t> ((u1 + u2 + noiseOffset) * noiseScale);
+        samples[i] = static_cast<double> (signal + noise) * fixedPointStep;
+    }
+}
+
+// -------------------------------------------------------------------------------------------
+// The engine's output stage: drive, output limiting, level matching, auto pad, delta, the meter
+// feed, the bypass crossfade and dither, in signal order.
+
+void DynamicsEngine::setOutputSampleRate (double sampleRate)
+{
+    for (auto& limiter : outputLimiters)
+        limiter.setSampleRate (sampleRate);
+    // "Insane" interpolates in double precision, the other qualities in single precision: the two
+    // interpolators keep separate histories, so a limiter that changes between them starts clean.
+    for (auto& limiter : outputLimiters)
+    {
+        if ((quality == qualityInsane) != (limiter.quality == qualityInsane))
+            limiter.reset();
+        limiter.quality = quality;
+    }
+    outputStage.setSampleRate (sampleRate);
+}
+
+uint32_t DynamicsEngine::outputLimiterLatency() const noexcept { return outputLimiters[0].latency(); }
+
+void DynamicsEngine::resetOutput()
+{
+    outputLimiters[0].reset();
+    outputLimiters[1].reset();
+    outputStage.reset (bypassParam);
+}
+
+double DynamicsEngine::deltaCompensationGain() const noexcept
+{
+    // The module chain has not joined the engine yet, so no module is switched on and only the
+    // drive counts. Once it has, each enabled module m contributes
+    // m.gain * m.wetGain + m.dryGain (chain.modules, slots 0 to 3).
+    return outputDriveGain;
+}
+
+namespace
+{
+    // Delta listening: sets the processed block aside for the meter, then leaves in `main` the
+    // difference between the gain-compensated output and the input.
+    template <int lanes, typename Block>
+    void formDelta (Block& main, const Block& totalDry, Block& processed, double gain) noexcept
+    {
+        processed = main;
+        for (int32_t i = 0; i < lanes * main.count; ++i)
+            main.data[i] = main.data[i] / gain - totalDry.data[i];
+    }
+} // namespace
+
+void DynamicsEngine::processOutputStereo (SampleBlock& main, SampleBlock& chainDry, SampleBlock& totalDry,
+                                          bool hostBypassed, bool editorOpen) noexcept
+{
+    // The bypass signal waits for the output limiter's look-ahead, like the processed one.
+    if (! lowLatency && outputLookaheadDelay.length > 0)
+        outputLookaheadDelay.delayBlock (chainDry);
+
+    const int32_t frames = main.count;
+    const CrossfadeRamp& bypass = outputStage.bypassRamp;
+    const bool fullyBypassed = bypass.off && bypass.position == 0;
+    SampleBlock processed;
+    const SampleBlock* meterSignal = &main;
+    if (! fullyBypassed)
+    {
+        vec::multiplyScalar (main.data, outputDriveGain, main.data, static_cast<size_t> (2 * frames));
+        for (int32_t i = 0; i < frames; ++i)
+            main.data[2 * i] = outputLimiters[0].processSample (main.data[2 * i]);
+        for (int32_t i = 0; i < frames; ++i)
+            main.data[2 * i + 1] = outputLimiters[1].processSample (main.data[2 * i + 1]);
+
+        outputStage.measure (main, totalDry, ! bypassParam && ! hostBypassed);
+        if (outputStage.deltaEnabled)
+        {
+            formDelta<2> (main, totalDry, processed, deltaCompensationGain());
+            meterSignal = &processed;
+        }
+    }
+
+    if (editorOpen && meterActive)
+        for (int32_t i = 0; i < meterSignal->count; ++i)
+            analyser.processStereoSample (meterSignal->data[2 * i], meterSignal->data[2 * i + 1]);
+
+    // With auto pad on, the bypass signal is brought to the loudness of the processed one.
+    if (outputStage.autoPadEnabled && ! hostBypassed)
+        vec::multiplyScalar (chainDry.data, outputStage.levelMatchGain, chainDry.data, static_cast<size_t> (2 * chainDry.count));
+
+    outputStage.bypassRamp.crossfade (main, chainDry);
+    main.count = chainDry.count;
+    outputStage.applyPad (main);
+    outputStage.applyDither (main);
+}
+
+void DynamicsEngine::processOutputChannel (MonoSampleBlock& main, MonoSampleBlock& chainDry, MonoSampleBlock& totalDry,
+                                           bool hostBypassed, bool editorOpen) noexcept
+{
+    if (! lowLatency && outputLookaheadDelayMono.length > 0)
+        for (int32_t i = 0; i < chainDry.count; ++i)
+            chainDry.data[i] = outputLookaheadDelayMono.delay (chainDry.data[i]);
+
+    const int32_t frames = main.count;
+    const CrossfadeRamp& bypass = outputStage.channelBypassRamp;
+    const bool fullyBypassed = bypass.off && bypass.position == 0;
+    MonoSampleBlock processed;
+    const MonoSampleBlock* meterSignal = &main;
+    if (! fullyBypassed)
+    {
+        vec::multiplyScalar (main.data, outputDriveGain, main.data, static_cast<size_t> (frames));
+        for (int32_t i = 0; i < frames; ++i)
+            main.data[i] = outputLimiters[0].processSample (main.data[i]);
+
+        outputStage.measure (main, totalDry, ! bypassParam && ! hostBypassed);
+        if (outputStage.deltaEnabled)
+        {
+            formDelta<1> (main, totalDry, processed, deltaCompensationGain());
+            meterSignal = &processed;
+        }
+    }
+
+    if (editorOpen && meterActive)
+        for (int32_t i = 0; i < meterSignal->count; ++i)
+            analyser.processMonoSample (meterSignal->data[i]);
+
+    if (outputStage.autoPadEnabled && ! hostBypassed)
+        vec::multiplyScalar (chainDry.data, outputStage.levelMatchGainMono, chainDry.data, static_cast<size_t> (chainDry.count));
+
+    outputStage.channelBypassRamp.crossfade (main, chainDry);
+    main.count = chainDry.count;
+    outputStage.applyPad (main);
+    outputStage.applyDither (main);
+}
+
 } // namespace vantel

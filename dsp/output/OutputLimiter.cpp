@@ -1,0 +1,410 @@
+#include "dsp/output/OutputLimiter.h"
+
+#include "dsp/core/EngineConstants.h"
+#include "dsp/core/FirDesign.h"
+#include "dsp/modules/LevelMath.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+namespace vantel
+{
+namespace
+{
+    // Interpolation kernel: 1025 taps designed with a four-term Blackman-Harris window, zero
+    // crossings every 4 taps (cut-off at the host Nyquist frequency at four times the rate), and
+    // 128 taps trimmed from each end, leaving 769 (four phases of 192 taps).
+    constexpr uint32_t kernelDesignLength = 1025;
+    constexpr uint32_t kernelTrim = 128;
+    constexpr double kernelDivisor = 8.0;
+
+    // Index of the interpolator's centre: phase 0 is the input of this many calls ago.
+    constexpr uint32_t interpolatorCentre = TruePeakInterpolator<double>::historyLength / 2;
+
+    // Look-ahead and hold lengths at 44.1 kHz, scaled with the rate: the dip window spans twice
+    // the look-ahead plus one sample; the gain is held (or, in "Eco", delayed) for the hold length.
+    constexpr double referenceRate = 44100.0;
+    constexpr double lookaheadAtReference = 48.0;
+    constexpr double holdAtReference = 12.0;
+
+    // Gain smoother: second-order low-pass whose normalised frequency is this over the hold length.
+    constexpr double smootherFrequencyTimesHold = 0.4811252243246881;
+
+    // Gain-reduction meter: fast attack (1000/pi Hz) and slow release ((5/3)/pi Hz) sections.
+    constexpr double meterAttackHz = 318.30988618379064;
+    constexpr double meterReleaseHz = 0.5305164769729844;
+
+    // Mode changes between "True Peak" and the plain modes cross-fade over this time; the over
+    // indicator stays lit for the same time after the last over.
+    constexpr double modeFadeSeconds = 0.15;
+    constexpr double overHoldSeconds = 0.15;
+
+    // Ceiling until the parameter handler writes one, and the fade length before a rate is set.
+    constexpr double initialCeiling = 1.0;
+    constexpr uint32_t initialFadeLength = 1600;
+
+    // Dip window: 1 at the centre and flat there to the sixth order, close to 0 at the ends.
+    constexpr double windowA0 = 0.6875, windowA1 = 0.46875, windowA2 = -0.1875, windowA3 = 0.03125;
+
+    OutputLimiter::MeterSection designMeterSection (double frequency, double rate)
+    {
+        OutputLimiter::MeterSection s;
+        if (frequency / rate >= 0.5)
+            return s;
+        const double k = std::tan (pi * frequency / rate);
+        s.b0 = 1.0 / (1.0 + 1.0 / k);
+        s.b1 = s.b0;
+        s.c1 = (1.0 / k - 1.0) / (1.0 / k + 1.0);
+        return s;
+    }
+
+    template <typename Sample, typename Designer>
+    void buildInterpolator (TruePeakInterpolator<Sample>& interpolator, Designer design)
+    {
+        const std::unique_ptr<Sample[]> kernel (design (kernelDesignLength, SincWindow::BlackmanHarris4, kernelTrim, kernelDivisor));
+        interpolator.build (kernel.get(), kernelDesignLength - 2 * kernelTrim);
+    }
+} // namespace
+
+OutputLimiter::OutputLimiter()
+{
+    buildInterpolator (interpolator, designWindowedSincKernel);
+    buildInterpolator (interpolatorFloat, designWindowedSincFir);
+    phaseIsDelay[0] = interpolator.phaseZeroIsDelay;
+    modeFade = { initialFadeLength, 0, true };
+    ceiling = initialCeiling;
+    gainSmoother.setPassThrough();
+}
+
+bool OutputLimiter::isLowLatency() const noexcept
+{
+    return quality < 0 || quality > 2;
+}
+
+bool OutputLimiter::isInsane() const noexcept
+{
+    return quality == 2;
+}
+
+void OutputLimiter::setSampleRate (double rate)
+{
+    const auto lookahead = static_cast<uint32_t> (std::ceil (rate * lookaheadAtReference / referenceRate));
+    const auto hold = static_cast<uint32_t> (std::ceil (rate * holdAtReference / referenceRate));
+    peakDelay.resize (hold, 0.0);
+    gainHold.resize (hold);
+
+    const double v = smootherFrequencyTimesHold / hold;
+    if (v < 0.5)
+    {
+        const double theta = 2.0 * pi * v;
+        const double c = std::cos (theta);
+        const double s = std::sin (theta);
+        const double l = 4.0 - 2.0 * c + 3.0 * s;
+        gainSmoother.b0 = 3.0 * (1.0 - c) / l;
+        gainSmoother.b1 = 2.0 * gainSmoother.b0;
+        gainSmoother.b2 = gainSmoother.b0;
+        gainSmoother.a0 = 1.0;
+        gainSmoother.c1 = (8.0 * c - 4.0) / l;
+        gainSmoother.c2 = (3.0 * s - 4.0 + 2.0 * c) / l;
+    }
+    else
+    {
+        gainSmoother.setPassThrough();
+    }
+
+    const uint32_t n = std::min (2 * lookahead + 1, TruePeakInterpolator<double>::historyLength);
+    if (n != window.size())
+    {
+        window.resize (n);
+        for (uint32_t i = 0; i < n; ++i)
+        {
+            const double m = 2.0 * (i + 1) / (n + 1) - 1.0;
+            window[i] = windowA0 + windowA1 * std::cos (pi * m) + windowA2 * std::cos (2.0 * pi * m)
+                      + windowA3 * std::cos (3.0 * pi * m);
+        }
+        if (n != gainCurveLength)
+        {
+            gainCurve.assign (2 * n, 0.0);
+            gainCurveLength = n;
+            gainCurveOffset = n;
+        }
+        windowStart = interpolatorCentre - n / 2;
+        windowEnd = interpolatorCentre + n / 2;
+    }
+
+    meterAttack = designMeterSection (meterAttackHz, rate);
+    meterRelease = designMeterSection (meterReleaseHz, rate);
+
+    plainDelay.resize (interpolatorCentre + hold + n / 2 + 1, 0.0);
+
+    modeFade.setLength (static_cast<uint32_t> (std::floor (modeFadeSeconds * rate + 0.5)));
+    overHoldLength = static_cast<uint32_t> (std::floor (overHoldSeconds * rate));
+}
+
+void OutputLimiter::reset()
+{
+    interpolator.reset();
+    interpolatorFloat.reset();
+
+    gainCurveOffset = gainCurveLength;
+    std::fill (gainCurve.begin(), gainCurve.end(), 1.0);
+    gain = 1.0;
+
+    meterX1 = 1.0;
+    meterY1 = (meterAttack.b0 + meterAttack.b1) / (1.0 - meterAttack.c1);
+    meterValue = 1.0;
+
+    plainDelay.reset();
+    peakDelay.reset();
+
+    // In "Low Latency" the true-peak path never runs, so "True Peak" starts at rest on the plain
+    // signal; a fade parked on the true-peak side would open on silence.
+    modeFade.off = limitMode != truePeak || isLowLatency();
+    modeFade.position = modeFade.off ? 0 : modeFade.length;
+
+    overFlag = false;
+    overCount = 0;
+
+    // The hold stores gains negated (see processSample): -1.0 is a gain of 1.
+    std::fill (gainHold.ring.data, gainHold.ring.data + gainHold.ring.length, -1.0);
+    std::fill (gainHold.blockMax, gainHold.blockMax + gainHold.blockCount, -1.0);
+    gainHold.ring.position = 0;
+
+    gainSmoother.x1 = gainSmoother.x2 = 1.0;
+    gainSmoother.y1 = gainSmoother.y2 = (gainSmoother.b0 + gainSmoother.b1 + gainSmoother.b2)
+                                      / (1.0 - gainSmoother.c1 - gainSmoother.c2);
+}
+
+double OutputLimiter::holdSmallestGain (double newestGain) noexcept
+{
+    gainHold.push (-newestGain);
+    return -gainHold.maximum();
+}
+
+void OutputLimiter::advanceGainCurve()
+{
+    const uint32_t n = gainCurveLength;
+    if (gainCurveOffset == 0)
+    {
+        std::copy (gainCurve.begin(), gainCurve.begin() + n, gainCurve.begin() + n);
+        gainCurveOffset = n;
+    }
+    --gainCurveOffset;
+    gainCurve[gainCurveOffset] = 1.0;
+}
+
+double OutputLimiter::dipDepth (double m, double w, double ceilingValue, double windowedPart, bool pureDelayPhase) noexcept
+{
+    double r;
+    if (pureDelayPhase)
+        r = ceilingValue / w;
+    else if (windowedPart == 0.0)
+        r = m / w;
+    else
+        r = (m / w) * (1.0 - (m - ceilingValue) / std::fabs (windowedPart));
+
+    // When the windowed part of the phase sum has the opposite sign to the peak, or is too small
+    // to bring it down, the formula gives a factor at or below zero: a gain that would flip the
+    // sample's polarity or, through the smoother, lift the output above the ceiling. A uniform
+    // gain of ceiling / w brings the estimated true peak to the ceiling instead.
+    if (! (r > 0.0))
+        r = ceilingValue / w;
+    return std::min (r, 1.0);
+}
+
+void OutputLimiter::writeDip (const double (&p)[4])
+{
+    double m = std::fabs (p[0]);
+    uint32_t q = 0;
+    for (uint32_t j = 1; j < 4; ++j)
+    {
+        if (std::fabs (p[j]) > m)
+        {
+            m = std::fabs (p[j]);
+            q = j;
+        }
+    }
+    if (! (m >= ceiling))
+        return;
+
+    // Cubic through the four phase values at t = 0, 1/4, 1/2, 3/4; its largest magnitude between
+    // this sample and the next estimates the true peak.
+    const double u = -(22.0 / 3.0) * p[0] + 12.0 * p[1] - 6.0 * p[2] + (4.0 / 3.0) * p[3];
+    const double s = 16.0 * p[0] - 40.0 * p[1] + 32.0 * p[2] - 8.0 * p[3];
+    const double r3 = -(32.0 / 3.0) * p[0] + 32.0 * p[1] - 32.0 * p[2] + (32.0 / 3.0) * p[3];
+    const auto cubic = [&] (double t) { return p[0] + u * t + s * t * t + r3 * t * t * t; };
+
+    double w = std::max (std::fabs (p[0]), std::fabs (p[0] + u + s + r3));
+    const auto consider = [&] (double t) {
+        if (t > 0.0 && t < 1.0)
+            w = std::max (w, std::fabs (cubic (t)));
+    };
+    const double d = s * s - 3.0 * r3 * u;
+    if (d > 0.0)
+    {
+        const double root = 2.0 * std::sqrt (d);
+        consider ((-2.0 * s + root) / (6.0 * r3));
+        consider ((-2.0 * s - root) / (6.0 * r3));
+    }
+    else if (d == 0.0)
+    {
+        consider (-s / (3.0 * r3));
+    }
+
+    const uint32_t n = gainCurveLength;
+    double windowedPart = 0.0;
+    if (! phaseIsDelay[q])
+    {
+        // Four running sums, so that the compiler can keep them in vector lanes.
+        const double* h = interpolator.history.data() + interpolator.position + windowStart;
+        const double* k = interpolator.phase[q].data() + windowStart;
+        const double* wnd = window.data();
+        double lanes[4] = { 0.0, 0.0, 0.0, 0.0 };
+        std::size_t i = 0;
+        for (; i + 4 <= n; i += 4)
+            for (std::size_t j = 0; j < 4; ++j)
+                lanes[j] += h[i + j] * k[i + j] * wnd[i + j];
+        for (; i < n; ++i)
+            lanes[0] += h[i] * k[i] * wnd[i];
+        windowedPart = (lanes[0] + lanes[1]) + (lanes[2] + lanes[3]);
+    }
+    const double r = dipDepth (m, w, ceiling, windowedPart, phaseIsDelay[q]);
+
+    double* curve = gainCurve.data() + gainCurveOffset;
+    const double* wnd = window.data();
+    for (std::size_t i = 0; i < n; ++i)
+    {
+        const double dip = 1.0 - wnd[i] + r * wnd[i];
+        curve[i] = dip < curve[i] ? dip : curve[i];
+    }
+}
+
+void OutputLimiter::meterUpdate (double linearGain)
+{
+    const double z = (fastGainToDb (linearGain) + meterRange) / meterRange;
+    const MeterSection& section = meterValue > z ? meterAttack : meterRelease;
+    const double y = section.b0 * z + section.b1 * meterX1 + section.c1 * meterY1;
+    meterX1 = z;
+    meterY1 = y;
+    meterValue = y;
+}
+
+void OutputLimiter::meterDecay()
+{
+    const double y = meterRelease.b0 + meterRelease.b1 * meterX1 + meterRelease.c1 * meterY1;
+    meterX1 = 1.0;
+    meterY1 = y;
+    meterValue = y;
+}
+
+double OutputLimiter::processSample (double x)
+{
+    if (overFlag && ++overCount >= overHoldLength)
+        overFlag = false;
+
+    double truePeakOut = 0.0;
+    double plain = x;
+    if (isLowLatency())
+    {
+        modeFade.off = true;
+    }
+    else
+    {
+        modeFade.off = limitMode != truePeak;
+        const uint32_t n = gainCurveLength;
+        if (limitMode == truePeak || modeFade.position != 0)
+        {
+            const double oldestGain = gainCurve[gainCurveOffset + n - 1];
+
+            // The sample that the oldest curve entry's dip was written for, once it has passed
+            // the same hold delay as the gain.
+            double delayed = interpolator.at (interpolatorCentre + n / 2);
+            if (peakDelay.length > 0)
+                delayed = peakDelay.delay (delayed);
+
+            // The gain must stay down for as long as any sample of the hold window needs it:
+            // the hold keeps the smallest gain of the window, which the block-maximum ring finds
+            // as the largest negated gain. Eco uses the ring as a plain delay of the same length.
+            if (quality == 0)
+                gain = gainHold.ring.length > 0 ? -gainHold.ring.delay (-oldestGain) : oldestGain;
+            else
+                gain = gainSmoother.process (holdSmallestGain (oldestGain));
+            delayed *= gain;
+
+            interpolator.push (x);
+            double phases[4];
+            if (isInsane())
+            {
+                interpolator.phaseValues (phases);
+            }
+            else
+            {
+                interpolatorFloat.push (static_cast<float> (x));
+                float narrow[4];
+                interpolatorFloat.phaseValues (narrow);
+                for (uint32_t j = 0; j < 4; ++j)
+                    phases[j] = static_cast<double> (narrow[j]);
+            }
+
+            advanceGainCurve();
+            writeDip (phases);
+            meterUpdate (gain);
+            truePeakOut = delayed;
+        }
+        else
+        {
+            interpolator.push (1.0);
+            if (! isInsane())
+                interpolatorFloat.push (1.0f);
+            advanceGainCurve();
+        }
+
+        if (plainDelay.length > 0)
+            plain = plainDelay.delay (x);
+    }
+
+    const bool plainAtRest = modeFade.off && modeFade.position == 0;
+    if (limitMode == pcm)
+    {
+        if (std::fabs (plain) >= ceiling)
+        {
+            const double clipped = plain > 0.0 ? ceiling : -ceiling;
+            if (plainAtRest)
+            {
+                meterUpdate (clipped / plain);
+                overFlag = true;
+                overCount = 0;
+            }
+            plain = clipped;
+        }
+        else if (plainAtRest)
+        {
+            meterDecay();
+        }
+    }
+    else if (plainAtRest)
+    {
+        meterDecay();
+        if (std::fabs (plain) > ceiling)
+        {
+            overFlag = true;
+            overCount = 0;
+        }
+    }
+
+    double y;
+    if (modeFade.position == 0)
+        y = plain;
+    else if (modeFade.position == modeFade.length)
+        y = truePeakOut;
+    else
+    {
+        const double w = modeFade.weight();
+        y = plain * (1.0 - w) + truePeakOut * w;
+    }
+    modeFade.step();
+    return y;
+}
+
+} // namespace vantel

@@ -1,0 +1,408 @@
+#include "dsp/output/OutputLimiter.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <random>
+#include <vector>
+
+namespace
+{
+using vantel::OutputLimiter;
+
+constexpr double pi = 3.141592653589793;
+constexpr int32_t eco = 0, precise = 1, insane = 2, lowLatency = 3;
+
+double dbToGain (double db) { return std::pow (10.0, db / 20.0); }
+double gainToDb (double g) { return 20.0 * std::log10 (g); }
+
+std::unique_ptr<OutputLimiter> makeLimiter (double rate, int32_t quality, int32_t mode, double ceiling)
+{
+    auto lim = std::make_unique<OutputLimiter>();
+    lim->limitMode = mode;
+    lim->ceiling = ceiling;
+    lim->setSampleRate (rate);
+    lim->quality = quality;
+    lim->reset();
+    return lim;
+}
+
+std::vector<double> run (OutputLimiter& lim, const std::vector<double>& in)
+{
+    std::vector<double> out (in.size());
+    for (size_t i = 0; i < in.size(); ++i)
+        out[i] = lim.processSample (in[i]);
+    return out;
+}
+
+// Programme-like test material: a decaying bass line, a chord, a high tone swelling in and out,
+// and noise bursts with fast attacks (drums), their spectrum falling above 8 kHz as recorded
+// material does; normalised to a sample peak of 1.
+std::vector<double> programme (double rate, double seconds, uint32_t seed)
+{
+    const auto n = static_cast<size_t> (seconds * rate);
+    std::vector<double> x (n, 0.0);
+    std::mt19937 rng (seed);
+    std::normal_distribution<double> noise (0.0, 1.0);
+    std::uniform_real_distribution<double> uni (0.0, 1.0);
+    const double noisePole = std::exp (-2.0 * pi * 8000.0 / rate);
+    double lp1 = 0.0, lp2 = 0.0;
+    double burst = 0.0;
+    const double beat = 0.25 * rate;
+    for (size_t i = 0; i < n; ++i)
+    {
+        const double t = static_cast<double> (i) / rate;
+        const double sinceBeat = std::fmod (static_cast<double> (i), beat) / rate;
+        double v = 0.5 * std::sin (2 * pi * 55.0 * t) * std::exp (-3.0 * sinceBeat);
+        v += 0.15 * (std::sin (2 * pi * 440.0 * t) + std::sin (2 * pi * 554.37 * t + 1.0) + std::sin (2 * pi * 659.25 * t + 2.0));
+        v += 0.08 * std::sin (2 * pi * 5123.0 * t) * std::sin (2 * pi * 0.7 * t);
+        if (std::fmod (static_cast<double> (i), beat) < 1.0)
+            burst = 0.4 + 0.6 * uni (rng);
+        burst *= std::exp (-1.0 / (0.03 * rate));
+        lp1 = noisePole * lp1 + (1.0 - noisePole) * noise (rng);
+        lp2 = noisePole * lp2 + (1.0 - noisePole) * lp1;
+        v += burst * 3.0 * lp2;
+        x[i] = v;
+    }
+    double peak = 0.0;
+    for (double v : x)
+        peak = std::max (peak, std::fabs (v));
+    for (double& v : x)
+        v /= peak;
+    return x;
+}
+
+// True peak of a sample sequence by 16x band-limited interpolation: a long windowed sinc
+// (+-64 input samples, Blackman-Harris) evaluated at 16 points per sample.
+double truePeak16x (const std::vector<double>& x)
+{
+    constexpr int factor = 16;
+    constexpr int half = 64;
+    std::vector<std::vector<double>> phases (factor, std::vector<double> (2 * half));
+    for (int p = 0; p < factor; ++p)
+    {
+        for (int k = 0; k < 2 * half; ++k)
+        {
+            const double t = static_cast<double> (k - half + 1) - static_cast<double> (p) / factor; // distance to the point
+            const double u = (t + half) / (2.0 * half);
+            const double w = 0.35875 - 0.48829 * std::cos (2 * pi * u) + 0.14128 * std::cos (4 * pi * u) - 0.01168 * std::cos (6 * pi * u);
+            const double sinc = t == 0.0 ? 1.0 : std::sin (pi * t) / (pi * t);
+            phases[p][static_cast<size_t> (k)] = sinc * w;
+        }
+    }
+    double peak = 0.0;
+    for (size_t i = half; i + half < x.size(); ++i)
+    {
+        for (int p = 0; p < factor; ++p)
+        {
+            double acc = 0.0;
+            for (int k = 0; k < 2 * half; ++k)
+                acc += x[i + static_cast<size_t> (k) - half + 1] * phases[p][static_cast<size_t> (k)];
+            peak = std::max (peak, std::fabs (acc));
+        }
+    }
+    return peak;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Latency
+
+TEST (OutputLimiter, LatencyPerRate)
+{
+    const struct { double rate; uint32_t latency; } cases[] = {
+        { 44100.0, 157 }, { 48000.0, 164 }, { 88200.0, 217 }, { 96000.0, 220 }, { 176400.0, 241 }, { 192000.0, 246 } };
+    for (const auto& c : cases)
+    {
+        auto lim = makeLimiter (c.rate, precise, OutputLimiter::pcm, 1.0);
+        EXPECT_EQ (lim->latency(), c.latency) << c.rate;
+    }
+}
+
+TEST (OutputLimiter, ImpulseComesOutAfterTheLatencyInEveryModeAndQuality)
+{
+    const struct { double rate; int32_t quality; int32_t mode; } cases[] = {
+        { 44100.0, precise, OutputLimiter::pcm },   { 44100.0, precise, OutputLimiter::off },
+        { 44100.0, eco, OutputLimiter::truePeak },  { 44100.0, precise, OutputLimiter::truePeak },
+        { 48000.0, insane, OutputLimiter::truePeak }, { 96000.0, precise, OutputLimiter::truePeak },
+        { 192000.0, eco, OutputLimiter::pcm },
+    };
+    for (const auto& c : cases)
+    {
+        auto lim = makeLimiter (c.rate, c.quality, c.mode, 0.9);
+        std::vector<double> in (600, 0.0);
+        in[10] = 0.25;
+        const auto out = run (*lim, in);
+        const auto peakAt = std::max_element (out.begin(), out.end(), [] (double a, double b) { return std::fabs (a) < std::fabs (b); }) - out.begin();
+        EXPECT_EQ (peakAt, 10 + static_cast<long> (lim->latency())) << c.rate << " q" << c.quality << " m" << c.mode;
+        EXPECT_NEAR (out[static_cast<size_t> (peakAt)], 0.25, 1e-12);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// "PCM" and "Off"
+
+TEST (OutputLimiter, PcmClipsAtTheCeilingAndHoldsTheOverIndicator)
+{
+    auto lim = makeLimiter (44100.0, precise, OutputLimiter::pcm, 0.5);
+    const uint32_t latency = lim->latency();
+    const uint32_t hold = static_cast<uint32_t> (std::floor (0.15 * 44100.0));
+    const struct { double in; double out; bool over; } cases[] = { { 0.8, 0.5, true }, { -0.8, -0.5, true }, { 0.5, 0.5, true }, { 0.49, 0.49, false } };
+    for (const auto& c : cases)
+    {
+        lim->reset();
+        double y = 0.0;
+        for (uint32_t i = 0; i <= latency; ++i)
+            y = lim->processSample (i == 0 ? c.in : 0.0);
+        EXPECT_EQ (y, c.out) << c.in;
+        EXPECT_EQ (lim->overFlag, c.over) << c.in;
+    }
+
+    // The indicator clears on the hold-th call after the last clipped sample.
+    lim->reset();
+    for (uint32_t i = 0; i <= latency; ++i)
+        lim->processSample (i == 0 ? 0.8 : 0.0);
+    for (uint32_t i = 1; i < hold; ++i)
+    {
+        lim->processSample (0.0);
+        ASSERT_TRUE (lim->overFlag) << i;
+    }
+    lim->processSample (0.0);
+    EXPECT_FALSE (lim->overFlag);
+}
+
+TEST (OutputLimiter, PcmHoldsSamplePeaksAtTheCeilingExactly)
+{
+    for (double rate : { 44100.0, 48000.0 })
+    {
+        const double ceiling = dbToGain (-1.0);
+        auto lim = makeLimiter (rate, precise, OutputLimiter::pcm, ceiling);
+        auto in = programme (rate, 2.0, 7);
+        for (double& v : in)
+            v *= dbToGain (12.0);
+        const auto out = run (*lim, in);
+        double peak = 0.0;
+        for (double v : out)
+            peak = std::max (peak, std::fabs (v));
+        EXPECT_EQ (peak, ceiling) << rate;
+    }
+}
+
+TEST (OutputLimiter, OffPassesUnchangedAndStillFlagsOvers)
+{
+    auto lim = makeLimiter (48000.0, precise, OutputLimiter::off, dbToGain (-0.01));
+    auto in = programme (48000.0, 0.5, 3);
+    for (double& v : in)
+        v *= 2.0;
+    bool flagged = false;
+    std::vector<double> out (in.size());
+    for (size_t i = 0; i < in.size(); ++i)
+    {
+        out[i] = lim->processSample (in[i]);
+        flagged = flagged || lim->overFlag;
+    }
+    const uint32_t latency = lim->latency();
+    for (size_t i = latency; i < in.size(); ++i)
+        ASSERT_EQ (out[i], in[i - latency]) << i;
+    EXPECT_TRUE (flagged);
+}
+
+// ---------------------------------------------------------------------------------------------
+// "True Peak"
+
+// The limiter estimates the true peak from four interpolated phases and a cubic through them;
+// near the Nyquist frequency that estimate reads up to a few tenths of a dB low, and the dip
+// depth is scaled for the largest phase. Programme with drums whose spectrum falls above 8 kHz
+// comes out within 0.25 dB of the ceiling as read by a 16x interpolation (0.20 dB worst here).
+constexpr double truePeakMarginDb = 0.25;
+
+TEST (OutputLimiter, TruePeakHoldsTheCeilingOnProgrammeDrivenIntoIt)
+{
+    const double ceilingDb = -1.0;
+    double worst = -100.0;
+    for (double rate : { 44100.0, 48000.0 })
+        for (int32_t quality : { eco, precise, insane })
+            for (double driveDb : { 6.0, 12.0 })
+            {
+                auto lim = makeLimiter (rate, quality, OutputLimiter::truePeak, dbToGain (ceilingDb));
+                auto in = programme (rate, 3.0, 11);
+                for (double& v : in)
+                    v *= dbToGain (driveDb + ceilingDb);
+                const auto out = run (*lim, in);
+                const double tp = gainToDb (truePeak16x (out));
+                worst = std::max (worst, tp);
+                EXPECT_LE (tp, ceilingDb + truePeakMarginDb) << rate << " q" << quality << " +" << driveDb << " dB";
+            }
+    std::printf ("worst true peak seen: %.3f dBTP (ceiling %.1f)\n", worst, ceilingDb);
+}
+
+TEST (OutputLimiter, TruePeakHoldsTheCeilingOnInterSamplePeakSines)
+{
+    // Sines at fs/4, fs/6 and fs/8 whose sample peaks sit well below their true peak of +3 dBTP.
+    const struct { double fraction; double phaseDegrees; } cases[] = { { 4, 0 }, { 4, 45 }, { 6, 60 }, { 8, 67.5 } };
+    const double ceiling = dbToGain (-1.0);
+    for (double rate : { 44100.0, 48000.0 })
+        for (const auto& c : cases)
+        {
+            auto lim = makeLimiter (rate, precise, OutputLimiter::truePeak, ceiling);
+            std::vector<double> in (static_cast<size_t> (0.5 * rate));
+            for (size_t i = 0; i < in.size(); ++i)
+                in[i] = 1.41 * std::sin (2 * pi * static_cast<double> (i) / c.fraction + c.phaseDegrees * pi / 180.0)
+                      * std::min (1.0, static_cast<double> (i) / (0.01 * rate));
+            EXPECT_NEAR (gainToDb (truePeak16x (in)), 2.99, 0.02); // the measure itself
+            const auto out = run (*lim, in);
+            const double tp = gainToDb (truePeak16x (out));
+            std::printf ("fs/%g at %g Hz, %g degrees: %.3f dBTP\n", c.fraction, rate, c.phaseDegrees, tp);
+            EXPECT_LE (tp, -1.0 + 0.01) << rate << " fs/" << c.fraction;
+        }
+}
+
+TEST (OutputLimiter, IsolatedPeakIsCutToTheCeilingInEco)
+{
+    const double rate = 44100.0;
+    auto lim = makeLimiter (rate, eco, OutputLimiter::truePeak, 0.5);
+    std::vector<double> in (800, 0.0);
+    in[300] = 1.0;
+    const auto out = run (*lim, in);
+    const double y = out[300 + lim->latency()];
+    EXPECT_LE (y, 0.5 + 1e-9);
+    EXPECT_GT (y, 0.45);
+}
+
+TEST (OutputLimiter, DipDepthStaysWithinZeroAndOne)
+{
+    const double c = 0.5;
+    const struct { const char* name; double m, w, sigma; bool delay; double expected; } cases[] = {
+        { "pure delay phase", 0.8, 1.0, 0.0, true, 0.5 },
+        { "usual case", 0.8, 1.0, 0.6, false, 0.8 * (1.0 - 0.3 / 0.6) },
+        { "windowed part zero", 0.8, 1.0, 0.0, false, 0.8 },
+        { "windowed part of opposite sign, too small", 0.8, 1.0, -0.2, false, 0.5 },
+        { "windowed part exactly what the overshoot needs", 0.8, 1.0, 0.3, false, 0.5 },
+        { "windowed part smaller than the overshoot", 0.8, 1.0, 0.1, false, 0.5 },
+        { "true peak rounding below the largest phase", 0.5, 0.4999999999, 0.4, false, 1.0 },
+    };
+    for (const auto& k : cases)
+    {
+        const double r = OutputLimiter::dipDepth (k.m, k.w, c, k.sigma, k.delay);
+        EXPECT_GT (r, 0.0) << k.name;
+        EXPECT_LE (r, 1.0) << k.name;
+        EXPECT_NEAR (r, k.expected, 1e-9) << k.name;
+    }
+}
+
+TEST (OutputLimiter, HeavyNoiseKeepsPolarityAndCeiling)
+{
+    // Loud white noise makes the windowed share of a phase sum small or of the opposite sign
+    // often; the gain must still stay positive and the output at the ceiling.
+    for (int32_t quality : { eco, precise, insane })
+    {
+        const double ceiling = 0.25;
+        auto lim = makeLimiter (48000.0, quality, OutputLimiter::truePeak, ceiling);
+        std::mt19937 rng (5);
+        std::normal_distribution<double> noise (0.0, 3.0);
+        std::vector<double> in (48000);
+        for (double& v : in)
+            v = noise (rng);
+        const auto out = run (*lim, in);
+        const uint32_t latency = lim->latency();
+        double peak = 0.0;
+        for (size_t i = latency; i < in.size(); ++i)
+        {
+            const double x = in[i - latency];
+            ASSERT_FALSE (out[i] * x < 0.0) << "polarity flipped at " << i << " q" << quality;
+            peak = std::max (peak, std::fabs (out[i]));
+        }
+        EXPECT_LE (peak, ceiling * 1.005) << quality;
+    }
+}
+
+TEST (OutputLimiter, FarLoudSampleWithTinyNeighboursKeepsPolarityAndCeiling)
+{
+    // A sample 52 dB over the ceiling lifts the interpolated phases of samples 50 away above the
+    // ceiling through the kernel's far taps, while the part of those phase sums that a dip can
+    // reach is tiny or of the other sign: the dip depth formula then gives a negative factor.
+    const double ceiling = 0.5;
+    for (int32_t quality : { eco, precise, insane })
+        for (double small : { 0.01, -0.01, 0.1, -0.1 })
+        {
+            auto lim = makeLimiter (44100.0, quality, OutputLimiter::truePeak, ceiling);
+            std::vector<double> in (2000, 0.0);
+            in[500] = 200.0;
+            in[550] = small;
+            const auto out = run (*lim, in);
+            const uint32_t latency = lim->latency();
+            for (size_t i = latency; i < in.size(); ++i)
+            {
+                ASSERT_FALSE (out[i] * in[i - latency] < 0.0) << "polarity flipped at " << i << " q" << quality;
+                ASSERT_LE (std::fabs (out[i]), ceiling) << i << " q" << quality << " small " << small;
+            }
+            EXPECT_NE (out[550 + latency], 0.0);
+        }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Mode changes and "Low Latency"
+
+TEST (OutputLimiter, SwitchingToTruePeakFadesOverAFifteenthOfASecond)
+{
+    const double rate = 48000.0;
+    auto lim = makeLimiter (rate, precise, OutputLimiter::pcm, 0.9);
+    const uint32_t fade = static_cast<uint32_t> (std::floor (0.15 * rate + 0.5));
+    lim->limitMode = OutputLimiter::truePeak;
+    for (uint32_t i = 1; i <= fade; ++i)
+    {
+        lim->processSample (0.1);
+        ASSERT_EQ (lim->modeFade.position, i);
+    }
+    lim->processSample (0.1);
+    EXPECT_EQ (lim->modeFade.position, fade);
+
+    // A reset jumps straight to the new mode.
+    lim->limitMode = OutputLimiter::pcm;
+    lim->processSample (0.1);
+    EXPECT_EQ (lim->modeFade.position, fade - 1);
+    lim->reset();
+    EXPECT_EQ (lim->modeFade.position, 0u);
+}
+
+TEST (OutputLimiter, LowLatencyIsUndelayedAndOnlyPcmLimits)
+{
+    const struct { int32_t mode; double in; double out; } cases[] = {
+        { OutputLimiter::pcm, 0.8, 0.5 }, { OutputLimiter::pcm, -0.3, -0.3 },
+        { OutputLimiter::truePeak, 0.8, 0.8 }, { OutputLimiter::off, 0.8, 0.8 } };
+    for (const auto& c : cases)
+    {
+        auto lim = makeLimiter (44100.0, lowLatency, c.mode, 0.5);
+        // From the first sample after a reset: no fade from silence in "True Peak".
+        EXPECT_EQ (lim->processSample (c.in), c.out) << c.mode;
+        EXPECT_EQ (lim->processSample (c.in), c.out) << c.mode;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Gain-reduction meter
+
+TEST (OutputLimiter, GainReductionMeterAtRestAndUnderSteadyReduction)
+{
+    {
+        auto lim = makeLimiter (44100.0, precise, OutputLimiter::pcm, 0.9);
+        run (*lim, std::vector<double> (4410, 0.1));
+        EXPECT_NEAR (lim->gainReductionDb(), 0.0, 1e-12);
+    }
+    {
+        auto lim = makeLimiter (44100.0, precise, OutputLimiter::truePeak, 0.9);
+        run (*lim, std::vector<double> (44100, 0.1));
+        EXPECT_NEAR (lim->gainReductionDb(), -0.0528, 0.002);
+    }
+    for (double range : { 3.0, 24.0 })
+    {
+        auto lim = makeLimiter (44100.0, precise, OutputLimiter::pcm, 0.5);
+        lim->meterRange = range;
+        run (*lim, std::vector<double> (44100, 1.0));
+        EXPECT_NEAR (lim->gainReductionDb(), -6.02, 0.05) << range;
+    }
+}
+
+} // namespace
