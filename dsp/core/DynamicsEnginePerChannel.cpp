@@ -18,13 +18,6 @@ void delaySamples (DelayRing& ring, MonoSampleBlock& block) noexcept
         block.data[i] = ring.delay (block.data[i]);
 }
 
-// Place of the output stage's one-channel processing, until that stage joins the engine: it
-// hands the block on as it is.
-void processOutputChannelStage (DynamicsEngine&, MonoSampleBlock&, MonoSampleBlock&, MonoSampleBlock&, bool,
-                                bool) noexcept
-{
-}
-
 /** Up-sampling, the chain on `factor` sub-blocks of n samples in time order (each followed by
     the align pad), and down-sampling back into the block. */
 void processChainOversampledChannel (DynamicsEngine& e, MonoSampleBlock& block) noexcept
@@ -54,6 +47,7 @@ void processChainOversampledChannel (DynamicsEngine& e, MonoSampleBlock& block) 
 void DynamicsEngine::processPerChannel (MonoSampleBlock& block, bool hostBypassed, bool editorOpen) noexcept
 {
     channelModulesOffRamp.off = ! anyModuleEnabled();
+    outputStage.channelBypassRamp.off = bypassParam || hostBypassed;
 
     MonoSampleBlock totalDry = block;
     delaySamples (totalDryDelayMono, totalDry);
@@ -74,6 +68,6 @@ void DynamicsEngine::processPerChannel (MonoSampleBlock& block, bool hostBypasse
         channelModulesOffRamp.crossfade (block, chainDry);
     }
 
-    processOutputChannelStage (*this, block, chainDry, totalDry, hostBypassed, editorOpen);
+    processOutputChannel (block, chainDry, totalDry, hostBypassed, editorOpen);
 }
 } // namespace vantel

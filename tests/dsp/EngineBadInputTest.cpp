@@ -151,14 +151,10 @@ void expectFiniteMeters (const DynamicsEngine& e, const std::string& where)
             EXPECT_TRUE (std::isfinite (meter.value)) << where << ": a gain-reduction meter is " << meter.value;
 }
 
-/** The largest output magnitude allowed: the output ceiling of the "Default" preset when the
-    output limiter is in the engine, otherwise no bound. */
+/** The largest output magnitude allowed: the output limiters' ceiling. */
 double outputBound (const DynamicsEngine& e)
 {
-    if (e.outputLimiterLatency() == 0)
-        return std::numeric_limits<double>::infinity();
-    constexpr double defaultCeilingDb = -0.2;
-    return dbToGain (defaultCeilingDb) * (1.0 + 1e-9);
+    return e.outputLimiters[0].ceiling * (1.0 + 1e-9);
 }
 
 struct Bus

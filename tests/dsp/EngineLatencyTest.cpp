@@ -37,8 +37,6 @@ const LatencyRow latencyTable[] = {
 
 TEST (EngineLatency, TableOfRatesAndQualities)
 {
-    if (makeEngine (precise, 44100, false)->outputLimiterLatency() == 0)
-        GTEST_SKIP() << "the output limiter has not joined the engine yet";
     for (const auto& row : latencyTable)
     {
         for (int32_t q : { eco, precise, insane })

@@ -35,7 +35,8 @@ inline std::string label (int32_t quality, double rate)
 /** The "Default" factory preset: all four modules on in order row 3 (compressor, HF limiter,
     clipper, peak limiter); compressor "Zirra" at 0 dB, ratio 2, 50/100 ms, linked; peak limiter
     at -0.3 dB, brickwall, multiband, lookahead 1x, release 50 ms; HF limiter "Abs." at 0 dB,
-    5 kHz; clipper "B. Wall" at -0.3 dB with a 6 dB knee; meters on. */
+    5 kHz; clipper "B. Wall" at -0.3 dB with a 6 dB knee; output limiters "True Peak" at
+    -0.2 dB; meters on. */
 inline void applyFactoryDefaults (DynamicsEngine& e)
 {
     constexpr uint32_t defaultOrderRow = 3;
@@ -111,6 +112,13 @@ inline void applyFactoryDefaults (DynamicsEngine& e)
     chain.hfLimiter.setFrequency (hfLimiterFrequency, chainRate);
     chain.channelHfLimiter.setFrequency (hfLimiterFrequency, chainRate);
 
+    constexpr double outputCeilingDb = -0.2;
+    for (auto& limiter : e.outputLimiters)
+    {
+        limiter.limitMode = vantel::OutputLimiter::truePeak;
+        limiter.ceiling = dbToGain (outputCeilingDb);
+    }
+
     e.meterActive = true;
 }
 
@@ -143,7 +151,8 @@ inline void changeQuality (DynamicsEngine& e, int32_t quality)
 }
 
 /** The product's processing loop on a stereo bus: interleaved frames in chunks of `chunk`
-    frames, each guarded, padded to the fixed latency, flagged and run through the road that
+    frames, each guarded, padded to the fixed latency, flagged (all modules off, effective
+    bypass) and run through the road that
     `channels` chooses ("Mono": the left channel through the one-channel road, written to both
     outputs). */
 struct ProductLoop
@@ -164,6 +173,7 @@ struct ProductLoop
             DynamicsEngine::guardChunk (block);
             engine.applyLatencyPad (block);
             engine.modulesOffRamp.off = ! engine.anyModuleEnabled();
+            engine.outputStage.bypassRamp.off = engine.bypassParam || hostBypassed;
             if (engine.channels != 0)
             {
                 engine.monoBusActive = false;
