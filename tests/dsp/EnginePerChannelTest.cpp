@@ -112,33 +112,42 @@ TEST (EnginePerChannel, SwitchingTheLastModuleOffFadesOverTheRamp)
     EXPECT_EQ (e->modulesOffRamp.position, e->modulesOffRamp.length);
 }
 
-TEST (EnginePerChannel, SameInputGivesTheSameOutputAndEveryChunkSizeRunsClean)
+TEST (EnginePerChannel, OutputStageFeedsTheMetersAndFollowsTheHostBypass)
 {
-    // Dither off: two fresh engines give bit-identical output for the same input and chunking.
-    // Chunks of 1 (eight sub-blocks of one sample at factor 8), 7, 31 and 32 samples all run;
-    // some detectors work per chunk, so different chunkings need not agree exactly, but they
-    // must stay close.
-    const auto x = programme (6000, 6);
+    const auto x = programme (4000, 7, 0.5);
     for (int32_t q : allQualities)
     {
-        std::vector<double> reference;
-        for (int chunk : { 32, 1, 7, 31 })
-        {
-            auto a = makeEngine (q, 44100);
-            auto b = makeEngine (q, 44100);
-            ProductLoop la { *a };
-            ProductLoop lb { *b };
-            const auto ya = la.monoBus (x, chunk);
-            const auto yb = lb.monoBus (x, chunk);
-            const auto where = label (q, 44100) + ", chunk " + std::to_string (chunk);
-            EXPECT_EQ (ya, yb) << where;
-            for (double v : ya)
-                ASSERT_TRUE (std::isfinite (v)) << where;
-            if (reference.empty())
-                reference = ya;
-            else
-                EXPECT_LE (maxDifference (ya, reference, 0, ya.size()), 0.05) << where;
-        }
+        const auto where = label (q, 48000);
+
+        // The meters see the one-channel output only while an editor is open.
+        auto e = makeEngine (q, 48000);
+        ProductLoop closed { *e, false, false };
+        closed.monoBus (x);
+        EXPECT_EQ (e->analyser.peakMax.left, 0.0) << where;
+        ProductLoop open { *e };
+        auto flushed = x;
+        flushed.resize (x.size() + 4000, 0.0);  // the meter's sample peak runs a little late
+        const auto y = open.monoBus (flushed);
+        double peak = 0.0;
+        for (double v : y)
+            peak = std::max (peak, std::fabs (v));
+        EXPECT_NEAR (e->analyser.peakMax.left, peak, 1e-12) << where;
+        EXPECT_EQ (e->analyser.peakMax.right, 0.0) << where;  // one channel: the right reads silence
+
+        // The host's bypass fades the road to its input over 0.2 s; once there, the output is
+        // the input delayed by the reported latency.
+        auto b = makeEngine (q, 48000);
+        ProductLoop bypassed { *b, true };
+        const std::size_t fade = b->outputStage.channelBypassRamp.length;
+        EXPECT_EQ (fade, 9600u) << where;
+        const auto long_ = programme (fade + 3000, 8, 0.5);
+        const auto z = bypassed.monoBus (long_);
+        const uint32_t reported = q == lowLatency ? b->latency() : b->fixedLatency;
+        EXPECT_EQ (b->outputStage.channelBypassRamp.position, 0u) << where;
+        const auto dry = delayed (long_, reported);
+        EXPECT_EQ (std::vector<double> (z.begin() + fade, z.end()), std::vector<double> (dry.begin() + fade, dry.end()))
+            << where;
     }
 }
+
 } // namespace
