@@ -6,6 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <random>
@@ -13,8 +14,6 @@
 
 namespace
 {
-using enginetest::DynamicsEngine;
-
 constexpr int chunkFrames = vantel::maxChunkFrames;
 // A loop of programme this many chunks long is played over and over.
 constexpr int programmeChunks = 64;
@@ -49,6 +48,7 @@ void runEngine (benchmark::State& state, bool stereoBus)
     auto e = enginetest::makeEngine (quality, rate);
     const auto frames = programmeFrames();
 
+    enginetest::ProductLoop loop { *e };
     for (auto _ : state)
     {
         for (int k = 0; k < chunksPerIteration; ++k)
@@ -59,11 +59,7 @@ void runEngine (benchmark::State& state, bool stereoBus)
                 vantel::SampleBlock block {};
                 block.count = chunkFrames;
                 std::copy (in, in + 2 * chunkFrames, block.data);
-                DynamicsEngine::guardChunk (block);
-                e->applyLatencyPad (block);
-                e->modulesOffRamp.off = ! e->anyModuleEnabled();
-                e->outputStage.bypassRamp.off = e->bypassParam;
-                e->processStereo (block, false, true);
+                loop.stereoChunk (block);
                 benchmark::DoNotOptimize (block.data[0]);
             }
             else
@@ -72,9 +68,7 @@ void runEngine (benchmark::State& state, bool stereoBus)
                 block.count = chunkFrames;
                 for (int i = 0; i < chunkFrames; ++i)
                     block.data[i] = in[2 * i];
-                DynamicsEngine::guardChunk (block);
-                e->applyLatencyPad (block);
-                e->processPerChannel (block, false, true);
+                loop.monoChunk (block);
                 benchmark::DoNotOptimize (block.data[0]);
             }
         }

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -31,41 +32,23 @@ rtcheck::Counts countDuring (const DynamicsEngine& e, const std::function<void()
     return rtcheck::end();
 }
 
-/** The product's loop for one chunk on a stereo bus, as the product runs it. */
+/** The product's loop for one chunk of n frames on a stereo bus. */
 void stereoChunk (DynamicsEngine& e, const double* frames, int n, bool hostBypassed)
 {
     SampleBlock block {};
     block.count = n;
-    for (int i = 0; i < 2 * n; ++i)
-        block.data[i] = frames[i];
-    DynamicsEngine::guardChunk (block);
-    e.applyLatencyPad (block);
-    e.modulesOffRamp.off = ! e.anyModuleEnabled();
-    e.outputStage.bypassRamp.off = e.bypassParam || hostBypassed;
-    if (e.channels != 0)
-    {
-        e.monoBusActive = false;
-        e.processStereo (block, hostBypassed, true);
-    }
-    else
-    {
-        MonoSampleBlock mono {};
-        mono.count = n;
-        for (int i = 0; i < n; ++i)
-            mono.data[i] = block.data[2 * i];
-        e.processPerChannel (mono, hostBypassed, true);
-    }
+    std::copy_n (frames, 2 * n, block.data);
+    ProductLoop { e, hostBypassed }.stereoChunk (block);
 }
 
-void monoChunk (DynamicsEngine& e, const double* samples, int n, bool hostBypassed)
+/** The product's loop for one chunk of n samples on a mono bus (the left lane of `frames`). */
+void monoChunk (DynamicsEngine& e, const double* frames, int n, bool hostBypassed)
 {
     MonoSampleBlock block {};
     block.count = n;
     for (int i = 0; i < n; ++i)
-        block.data[i] = samples[i];
-    DynamicsEngine::guardChunk (block);
-    e.applyLatencyPad (block);
-    e.processPerChannel (block, hostBypassed, true);
+        block.data[i] = frames[2 * i];
+    ProductLoop { e, hostBypassed }.monoChunk (block);
 }
 
 /** One change the user may make while audio runs, applied between chunks the way the

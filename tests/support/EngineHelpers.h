@@ -161,6 +161,36 @@ struct ProductLoop
     bool hostBypassed = false;
     bool editorOpen = true;
 
+    /** One chunk of the stereo bus, in place. */
+    void stereoChunk (vantel::SampleBlock& block) noexcept
+    {
+        DynamicsEngine::guardChunk (block);
+        engine.applyLatencyPad (block);
+        engine.modulesOffRamp.off = ! engine.anyModuleEnabled();
+        engine.outputStage.bypassRamp.off = engine.bypassParam || hostBypassed;
+        if (engine.channels != 0)
+        {
+            engine.monoBusActive = false;
+            engine.processStereo (block, hostBypassed, editorOpen);
+            return;
+        }
+        vantel::MonoSampleBlock mono {};
+        mono.count = block.count;
+        for (int i = 0; i < block.count; ++i)
+            mono.data[i] = block.data[2 * i];
+        engine.processPerChannel (mono, hostBypassed, editorOpen);
+        for (int i = 0; i < block.count; ++i)
+            block.data[2 * i] = block.data[2 * i + 1] = mono.data[i];
+    }
+
+    /** One chunk of a mono main bus, in place: always the one-channel road. */
+    void monoChunk (vantel::MonoSampleBlock& block) noexcept
+    {
+        DynamicsEngine::guardChunk (block);
+        engine.applyLatencyPad (block);
+        engine.processPerChannel (block, hostBypassed, editorOpen);
+    }
+
     std::vector<double> stereoBus (const std::vector<double>& frames, int chunk = vantel::maxChunkFrames)
     {
         std::vector<double> out (frames.size());
@@ -170,31 +200,12 @@ struct ProductLoop
             vantel::SampleBlock block {};
             block.count = std::min (chunk, n - start);
             std::copy_n (frames.begin() + 2 * start, 2 * block.count, block.data);
-            DynamicsEngine::guardChunk (block);
-            engine.applyLatencyPad (block);
-            engine.modulesOffRamp.off = ! engine.anyModuleEnabled();
-            engine.outputStage.bypassRamp.off = engine.bypassParam || hostBypassed;
-            if (engine.channels != 0)
-            {
-                engine.monoBusActive = false;
-                engine.processStereo (block, hostBypassed, editorOpen);
-            }
-            else
-            {
-                vantel::MonoSampleBlock mono {};
-                mono.count = block.count;
-                for (int i = 0; i < block.count; ++i)
-                    mono.data[i] = block.data[2 * i];
-                engine.processPerChannel (mono, hostBypassed, editorOpen);
-                for (int i = 0; i < block.count; ++i)
-                    block.data[2 * i] = block.data[2 * i + 1] = mono.data[i];
-            }
+            stereoChunk (block);
             std::copy_n (block.data, 2 * block.count, out.begin() + 2 * start);
         }
         return out;
     }
 
-    /** A mono main bus: every chunk through the one-channel road. */
     std::vector<double> monoBus (const std::vector<double>& samples, int chunk = vantel::maxChunkFrames)
     {
         std::vector<double> out (samples.size());
@@ -204,9 +215,7 @@ struct ProductLoop
             vantel::MonoSampleBlock block {};
             block.count = std::min (chunk, n - start);
             std::copy_n (samples.begin() + start, block.count, block.data);
-            DynamicsEngine::guardChunk (block);
-            engine.applyLatencyPad (block);
-            engine.processPerChannel (block, hostBypassed, editorOpen);
+            monoChunk (block);
             std::copy_n (block.data, block.count, out.begin() + start);
         }
         return out;
