@@ -19,8 +19,10 @@ namespace vantel
     prepare; processing allocates nothing.
 
     Calls from the product: construct; prepare then reset (after every host prepare and every
-    quality change); per chunk of at most 32 frames set `modulesOffRamp.off` (all modules off)
-    and call processStereo; read `latency()` or `fixedLatency` for the latency report. */
+    quality change); per chunk of at most 32 frames guardChunk and applyLatencyPad, then on a
+    stereo road set `modulesOffRamp.off` (all modules off) and `outputStage.bypassRamp.off` and
+    call processStereo, or call processPerChannel (a mono bus, or `channels` "Mono"); read
+    `latency()` or `fixedLatency` for the latency report. */
 struct DynamicsEngine
 {
     // Values of `quality`.
