@@ -367,6 +367,42 @@ TEST (ClipperTest, ThreeBandsSumToUnityAndHighDesignsVanishAtLowRates)
     }
 }
 
+TEST (ClipperTest, HighPassesAreTheExactComplementOfTheLowPass)
+{
+    // The high band and the mid band's high-pass are 1 - LP: b0 = 1 - LP.b0, b1 = -LP.b0 -
+    // LP.c1, c1 = LP.c1, which differs in the last bits from a separately designed high-pass.
+    // Expected values worked out independently from those formulas, bit for bit.
+    struct Case
+    {
+        double fs;
+        double high[3];  // b0, b1, c1
+        double mid[5];   // b0, b1, b2, c1, c2
+    };
+    const Case cases[] = {
+        { 44100.0, { 0x1.57552bfc12534p-1, -0x1.57552bfc12534p-1, 0x1.5d54aff0494d1p-2 },
+          { 0x1.450ec08fda382p-2, 0x0.0p+0, -0x1.450ec08fda382p-2, 0x1.517db8b3d7c77p+0, -0x1.555c09113a52ap-2 } },
+        { 48000.0, { 0x1.6213b65013122p-1, -0x1.6213b65013122p-1, 0x1.884ed9404c489p-2 },
+          { 0x1.30a22d885c8bcp-2, 0x1.f30f6a794023dp-55, -0x1.30a22d885c8bbp-2, 0x1.5cb48072b2d5ep+0, -0x1.80136733d9690p-2 } },
+        { 88200.0, { 0x1.9f75b8c0e8449p-1, -0x1.9f75b8c0e844ap-1, 0x1.3eeb7181d0893p-1 },
+          { 0x1.763ddd40da746p-3, 0x0.0p+0, -0x1.763ddd40da746p-3, 0x1.9c85bb3e0ba9ap+0, -0x1.3b42a0fe1f261p-1 } },
+        { 96000.0, { 0x1.a621175a09160p-1, -0x1.a621175a09160p-1, 0x1.4c422eb4122c1p-1 },
+          { 0x1.5c8cc644fa570p-3, 0x1.f30f6a794023dp-56, -0x1.5c8cc644fa56fp-3, 0x1.a36de10eae6c3p+0, -0x1.48c111983f35ap-1 } },
+    };
+    for (const auto& c : cases)
+    {
+        const auto high = clipper::bandHigh (c.fs);
+        EXPECT_EQ (high.b0, c.high[0]) << c.fs;
+        EXPECT_EQ (high.b1, c.high[1]) << c.fs;
+        EXPECT_EQ (high.a1, c.high[2]) << c.fs;
+        const auto mid = clipper::bandMid (c.fs);
+        EXPECT_EQ (mid.b0, c.mid[0]) << c.fs;
+        EXPECT_EQ (mid.b1, c.mid[1]) << c.fs;
+        EXPECT_EQ (mid.b2, c.mid[2]) << c.fs;
+        EXPECT_EQ (mid.c1, c.mid[3]) << c.fs;
+        EXPECT_EQ (mid.c2, c.mid[4]) << c.fs;
+    }
+}
+
 TEST (ClipperTest, PerChannelMatchesTheStereoStageOnIdenticalLanes)
 {
     const auto x = testsignals::bandLimitedNoise (3000, 0.45, 12);
