@@ -2,6 +2,7 @@
 #include "dsp/modules/ClipperDesign.h"
 #include "dsp/modules/ClipperStage.h"
 #include "dsp/modules/LevelMath.h"
+#include "dsp/modules/ModuleChain.h"
 
 #include "SignalHelpers.h"
 
@@ -469,4 +470,76 @@ TEST (ClipperTest, ResetMakesTheStageBehaveAsNew)
             channelUsed->reset();
             EXPECT_EQ (run (*channelUsed, left).samples, channelExpected.samples) << "mode " << mode << " own " << own;
         }
+}
+
+TEST (ClipperTest, ChainRunsThePlainRecordInPreciseAndLowLatencyAndTheOversampledOneInEcoAndInsane)
+{
+    // The chain's clipper slot gives what a lone stage of the expected kind gives, set up at the
+    // chain rate with the quality's envelope smoothers, on both roads.
+    struct Case
+    {
+        int32_t quality;
+        bool ownOversampling;
+    };
+    const Case cases[] = {
+        { ModuleChain::qualityEco, true },
+        { ModuleChain::qualityPrecise, false },
+        { ModuleChain::qualityInsane, true },
+        { ModuleChain::qualityLowLatency, false },
+    };
+    const double rate = 48000.0;
+    const Settings s { ClipperStage::modeBrickWall, 0.5, -6.0, 3.0 };
+    const auto input = programme (1500, 0.4, dbToGain (12.0));
+    std::vector<double> left;
+    for (std::size_t i = 0; i < input.size(); i += 2)
+        left.push_back (input[i]);
+    for (const auto& c : cases)
+    {
+        auto chain = std::make_unique<ModuleChain>();
+        chain->setSampleRate (c.quality, rate);
+        for (auto* stage : { &chain->clipperPlain, &chain->clipperOversampled })
+        {
+            stage->mode = s.mode;
+            stage->separation = s.separation;
+            stage->linked = s.linked;
+            stage->setThreshold (dbToGain (s.thresholdDb), dbToGain (s.thresholdDb), dbToGain (s.kneeDb));
+        }
+        for (auto* stage : { &chain->channelClipperPlain, &chain->channelClipperOversampled })
+        {
+            stage->mode = s.mode;
+            stage->separation = s.separation;
+            stage->setThreshold (dbToGain (s.thresholdDb), dbToGain (s.kneeDb));
+        }
+        chain->modules[ModuleChain::clipperSlot].enabled = true;
+        const uint32_t order[4] = { ModuleChain::clipperSlot, 4, 4, 4 };
+        std::copy (order, order + 4, chain->moduleOrder);
+        chain->reset();
+
+        Settings expectedSettings = s;
+        expectedSettings.eco = c.quality == ModuleChain::qualityEco;
+        const Output expected = run (*makeStage<ClipperStage> (c.ownOversampling, expectedSettings, rate), input);
+        const Output expectedMono = run (*makeStage<ClipperChannelStage> (c.ownOversampling, expectedSettings, rate), left);
+
+        std::vector<double> stereoOut, monoOut;
+        for (std::size_t start = 0; start < left.size(); start += 32)
+        {
+            const int n = (int) std::min<std::size_t> (32, left.size() - start);
+            SampleBlock block {};
+            MonoSampleBlock mono {};
+            block.count = mono.count = n;
+            std::copy_n (input.begin() + (long) (2 * start), 2 * n, block.data);
+            std::copy_n (left.begin() + (long) start, n, mono.data);
+            chain->processStereo (block);
+            chain->processChannel (mono);
+            stereoOut.insert (stereoOut.end(), block.data, block.data + 2 * n);
+            monoOut.insert (monoOut.end(), mono.data, mono.data + n);
+        }
+        // Outside Eco the chain's input-gain glide, settled at unity, leaves rounding-level traces.
+        ASSERT_EQ (stereoOut.size(), expected.samples.size());
+        for (std::size_t i = 0; i < stereoOut.size(); ++i)
+            ASSERT_NEAR (stereoOut[i], expected.samples[i], 1e-9) << "quality " << c.quality << " at " << i;
+        for (std::size_t i = 0; i < monoOut.size(); ++i)
+            ASSERT_NEAR (monoOut[i], expectedMono.samples[i], 1e-9) << "per channel, quality " << c.quality << " at " << i;
+        EXPECT_EQ (chain->modules[ModuleChain::clipperSlot].latency, c.ownOversampling ? 15 : 0) << "quality " << c.quality;
+    }
 }
