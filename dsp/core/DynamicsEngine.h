@@ -1,6 +1,7 @@
 #pragma once
 #include "dsp/core/CrossfadeRamp.h"
 #include "dsp/core/DelayRing.h"
+#include "dsp/core/EngineConstants.h"
 #include "dsp/core/OversamplingStages.h"
 #include "dsp/core/SampleBlock.h"
 #include "dsp/metering/MeterAnalyser.h"
@@ -25,12 +26,6 @@ namespace vantel
     `latency()` or `fixedLatency` for the latency report. */
 struct DynamicsEngine
 {
-    // Values of `quality`.
-    static constexpr int32_t qualityEco = 0;
-    static constexpr int32_t qualityPrecise = 1;
-    static constexpr int32_t qualityInsane = 2;
-    static constexpr int32_t qualityLowLatency = 3;
-
     /** 0 "Eco", 1 "Precise", 2 "Insane", 3 "Low Latency" (parameter `quality`). */
     int32_t quality = qualityPrecise;
     /** True when `quality` is none of Eco, Precise, Insane: factor 1, no output look-ahead. */

@@ -482,10 +482,10 @@ TEST (ClipperTest, ChainRunsThePlainRecordInPreciseAndLowLatencyAndTheOversample
         bool ownOversampling;
     };
     const Case cases[] = {
-        { ModuleChain::qualityEco, true },
-        { ModuleChain::qualityPrecise, false },
-        { ModuleChain::qualityInsane, true },
-        { ModuleChain::qualityLowLatency, false },
+        { vantel::qualityEco, true },
+        { vantel::qualityPrecise, false },
+        { vantel::qualityInsane, true },
+        { vantel::qualityLowLatency, false },
     };
     const double rate = 48000.0;
     const Settings s { ClipperStage::modeBrickWall, 0.5, -6.0, 3.0 };
@@ -516,7 +516,7 @@ TEST (ClipperTest, ChainRunsThePlainRecordInPreciseAndLowLatencyAndTheOversample
         chain->reset();
 
         Settings expectedSettings = s;
-        expectedSettings.eco = c.quality == ModuleChain::qualityEco;
+        expectedSettings.eco = c.quality == vantel::qualityEco;
         const Output expected = run (*makeStage<ClipperStage> (c.ownOversampling, expectedSettings, rate), input);
         const Output expectedMono = run (*makeStage<ClipperChannelStage> (c.ownOversampling, expectedSettings, rate), left);
 

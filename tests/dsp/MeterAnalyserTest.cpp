@@ -236,7 +236,7 @@ TEST (MeterAnalyser, RateChangeRestartsWindowsAndTheSameRateKeepsThem)
 TEST (MeterAnalyser, EngineSetsItUpForTheHostRate)
 {
     auto engine = std::make_unique<vantel::DynamicsEngine>();
-    for (int32_t quality : { vantel::DynamicsEngine::qualityInsane, vantel::DynamicsEngine::qualityLowLatency })
+    for (int32_t quality : { vantel::qualityInsane, vantel::qualityLowLatency })
     {
         engine->quality = quality;
         engine->prepare (48000.0);

@@ -17,10 +17,10 @@ namespace enginetest
 {
 using vantel::DynamicsEngine;
 
-constexpr int32_t eco = DynamicsEngine::qualityEco;
-constexpr int32_t precise = DynamicsEngine::qualityPrecise;
-constexpr int32_t insane = DynamicsEngine::qualityInsane;
-constexpr int32_t lowLatency = DynamicsEngine::qualityLowLatency;
+constexpr int32_t eco = vantel::qualityEco;
+constexpr int32_t precise = vantel::qualityPrecise;
+constexpr int32_t insane = vantel::qualityInsane;
+constexpr int32_t lowLatency = vantel::qualityLowLatency;
 constexpr int32_t allQualities[] = { eco, precise, insane, lowLatency };
 
 inline double dbToGain (double db) { return std::exp (db * vantel::dbToGainFactor); }
