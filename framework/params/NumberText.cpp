@@ -1,0 +1,155 @@
+#include "framework/params/NumberText.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <string>
+
+namespace
+{
+// Longest fixed text we ever build: 309 integer digits of DBL_MAX, a sign, a point and the decimals.
+constexpr int maxFixedDecimals = 17;        // more decimals than a double carries are never shown
+constexpr size_t fixedBufferSize = 400;
+
+// The raw form switches to scientific notation outside this magnitude band.
+constexpr double rawScientificAbove = 1.0e6;
+constexpr double rawScientificBelow = 1.0e-5;
+
+bool isDigit (char c) noexcept
+{
+    return c >= '0' && c <= '9';
+}
+
+bool isBlank (char c) noexcept
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+juce::String fromChars (const char* begin, const char* end)
+{
+    return juce::String (begin, (size_t) (end - begin));
+}
+} // namespace
+
+juce::String NumberText::fixed (double value, int decimals)
+{
+    decimals = juce::jlimit (0, maxFixedDecimals, decimals);
+    char buffer[fixedBufferSize];
+    const auto result = std::to_chars (buffer, buffer + fixedBufferSize, value, std::chars_format::fixed, decimals);
+
+    if (result.ec != std::errc())
+        return "0";
+
+    return fromChars (buffer, result.ptr);
+}
+
+juce::String NumberText::integer (juce::int64 value)
+{
+    char buffer[32];
+    const auto result = std::to_chars (buffer, buffer + sizeof (buffer), value);
+    return fromChars (buffer, result.ptr);
+}
+
+juce::int64 NumberText::roundToInt64 (double value)
+{
+    const double r = std::floor (value + 0.5);
+
+    if (std::isnan (r))
+        return 0;
+
+    // 2^63 is exactly representable; anything at or above it does not fit.
+    constexpr double limit = 9223372036854775808.0;
+
+    if (r >= limit)
+        return std::numeric_limits<juce::int64>::max();
+
+    if (r < -limit)
+        return std::numeric_limits<juce::int64>::min();
+
+    return (juce::int64) r;
+}
+
+juce::String NumberText::rounded (double value)
+{
+    return integer (roundToInt64 (value));
+}
+
+juce::String NumberText::raw (double value)
+{
+    char buffer[64];
+    const char* end = buffer;
+    const double magnitude = std::abs (value);
+
+    if (! std::isfinite (value))
+        return value != value ? "nan" : (value > 0 ? "inf" : "-inf");
+
+    if (magnitude >= rawScientificAbove || (magnitude != 0.0 && magnitude <= rawScientificBelow))
+        end = std::to_chars (buffer, buffer + sizeof (buffer), value, std::chars_format::scientific).ptr;
+    else if (value == std::floor (value))
+        end = std::to_chars (buffer, buffer + sizeof (buffer), value, std::chars_format::fixed, 1).ptr;
+    else
+        end = std::to_chars (buffer, buffer + sizeof (buffer), value, std::chars_format::fixed).ptr;
+
+    return fromChars (buffer, end);
+}
+
+bool NumberText::scan (const juce::String& text, double& result)
+{
+    const std::string utf8 = text.toStdString();
+    const char* p = utf8.data();
+    const char* const end = p + utf8.size();
+
+    while (p < end && isBlank (*p))
+        ++p;
+
+    bool negative = false;
+
+    if (p < end && (*p == '+' || *p == '-'))
+        negative = (*p++ == '-');
+
+    // from_chars would take a second sign, or the words inf and nan; "%lf" takes no second sign,
+    // and a value that is not finite has no place in a parameter.
+    if (p >= end || ! (isDigit (*p) || *p == '.'))
+        return false;
+
+    double value = 0.0;
+    const auto parsed = std::from_chars (p, end, value, std::chars_format::general);
+
+    if (parsed.ec != std::errc() || ! std::isfinite (value))
+        return false;
+
+    result = negative ? -value : value;
+    return true;
+}
+
+double NumberText::readRaw (const juce::String& text)
+{
+    double value = 0.0;
+    return scan (text, value) ? value : 0.0;
+}
+
+int NumberText::leadingInteger (const juce::String& text)
+{
+    const std::string utf8 = text.toStdString();
+    const char* p = utf8.data();
+    const char* const end = p + utf8.size();
+
+    while (p < end && isBlank (*p))
+        ++p;
+
+    bool negative = false;
+
+    if (p < end && (*p == '+' || *p == '-'))
+        negative = (*p++ == '-');
+
+    juce::int64 value = 0;
+
+    while (p < end && isDigit (*p))
+    {
+        value = juce::jmin ((juce::int64) std::numeric_limits<int>::max() + 1, value * 10 + (*p++ - '0'));
+    }
+
+    value = negative ? -value : value;
+    return (int) juce::jlimit ((juce::int64) std::numeric_limits<int>::min(),
+                               (juce::int64) std::numeric_limits<int>::max(), value);
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <cstdlib>
+
+/** A new empty folder below the system's temporary folder, deleted with everything in it. */
+class TempFolder
+{
+public:
+    TempFolder()
+    {
+        folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("orvane_test", {});
+        folder.createDirectory();
+    }
+
+    ~TempFolder() { folder.deleteRecursively(); }
+
+    const juce::File& get() const { return folder; }
+
+private:
+    juce::File folder;
+    JUCE_DECLARE_NON_COPYABLE (TempFolder)
+};
+
+/**
+    Points HOME and XDG_CONFIG_HOME at a temporary folder for the lifetime of the object, so that
+    the maker folder (~/.config/Orvane) lies inside it and the real home is never touched.
+*/
+class TempConfigHome
+{
+public:
+    TempConfigHome()
+        : previousHome (juce::SystemStats::getEnvironmentVariable ("HOME", {})),
+          previousConfig (juce::SystemStats::getEnvironmentVariable ("XDG_CONFIG_HOME", {})),
+          hadConfig (std::getenv ("XDG_CONFIG_HOME") != nullptr)
+    {
+        setenv ("HOME", home.get().getFullPathName().toRawUTF8(), 1);
+        setenv ("XDG_CONFIG_HOME", home.get().getChildFile (".config").getFullPathName().toRawUTF8(), 1);
+    }
+
+    ~TempConfigHome()
+    {
+        setenv ("HOME", previousHome.toRawUTF8(), 1);
+
+        if (hadConfig)
+            setenv ("XDG_CONFIG_HOME", previousConfig.toRawUTF8(), 1);
+        else
+            unsetenv ("XDG_CONFIG_HOME");
+    }
+
+    /** The maker folder as the code under test must find it. */
+    juce::File makerFolder() const { return home.get().getChildFile (".config/Orvane"); }
+
+    /** A file in the maker folder. */
+    juce::File makerFile (const juce::String& name) const { return makerFolder().getChildFile (name); }
+
+private:
+    TempFolder home;
+    juce::String previousHome, previousConfig;
+    bool hadConfig;
+};
