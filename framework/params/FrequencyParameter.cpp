@@ -87,12 +87,9 @@ bool FrequencyParameter::parseFrequency (const juce::String& text, double& out, 
     {
         number *= hzPerKilohertz;
     }
-    else if (guess && number < minimum)
+    else if (guess)
     {
-        const double asKilohertz = number * hzPerKilohertz;
-
-        if (asKilohertz >= minimum && asKilohertz <= maximum)
-            number = asKilohertz;
+        number = guessThousandfold (number);
     }
 
     out = number;

@@ -25,6 +25,20 @@ bool isBlank (char c) noexcept
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
+// Skips leading blanks and an optional sign, as "%lf" and atoi do; returns the first character after them.
+const char* skipBlanksAndSign (const char* p, const char* end, bool& negative)
+{
+    while (p < end && isBlank (*p))
+        ++p;
+
+    negative = false;
+
+    if (p < end && (*p == '+' || *p == '-'))
+        negative = (*p++ == '-');
+
+    return p;
+}
+
 juce::String fromChars (const char* begin, const char* end)
 {
     return juce::String (begin, (size_t) (end - begin));
@@ -96,16 +110,9 @@ juce::String NumberText::raw (double value)
 bool NumberText::scan (const juce::String& text, double& result)
 {
     const std::string utf8 = text.toStdString();
-    const char* p = utf8.data();
-    const char* const end = p + utf8.size();
-
-    while (p < end && isBlank (*p))
-        ++p;
-
+    const char* const end = utf8.data() + utf8.size();
     bool negative = false;
-
-    if (p < end && (*p == '+' || *p == '-'))
-        negative = (*p++ == '-');
+    const char* p = skipBlanksAndSign (utf8.data(), end, negative);
 
     // from_chars would take a second sign, or the words inf and nan; "%lf" takes no second sign,
     // and a value that is not finite has no place in a parameter.
@@ -131,16 +138,9 @@ double NumberText::readRaw (const juce::String& text)
 int NumberText::leadingInteger (const juce::String& text)
 {
     const std::string utf8 = text.toStdString();
-    const char* p = utf8.data();
-    const char* const end = p + utf8.size();
-
-    while (p < end && isBlank (*p))
-        ++p;
-
+    const char* const end = utf8.data() + utf8.size();
     bool negative = false;
-
-    if (p < end && (*p == '+' || *p == '-'))
-        negative = (*p++ == '-');
+    const char* p = skipBlanksAndSign (utf8.data(), end, negative);
 
     juce::int64 value = 0;
 

@@ -100,20 +100,28 @@ float Parameter::getNormalisedValue() const
     return std::min (hi, std::max (lo, normalisedValue.load()));
 }
 
-void Parameter::setNormalisedValue (bool force, juce::uint32 bits, float value)
+void Parameter::storeValues (bool force, double plain, float position, juce::uint32 bits)
 {
-    const double plain = toPlain (value);
-
-    if (! force && value == normalisedValue.load() && plain == plainValue.load())
+    if (! force && position == normalisedValue.load() && plain == plainValue.load())
         return;
 
-    normalisedValue = value;
+    normalisedValue = position;
     plainValue = plain;
     setChangeFlag (bits);
 }
 
-double Parameter::niceStepSize (double span, double units)
+void Parameter::setNormalisedValue (bool force, juce::uint32 bits, float value)
 {
+    storeValues (force, toPlain (value), value, bits);
+}
+
+double Parameter::niceStepSize (double span, int decimalsCount, double maxUnits)
+{
+    double units = powerOfTen (decimalsCount) * span;
+
+    while (units > maxUnits)
+        units *= 0.5;
+
     double e = std::abs (span) / units;
 
     // A degenerate or reversed range has no step; the loops below would never end on it.
@@ -143,12 +151,7 @@ double Parameter::niceStepSize (double span, double units)
 float Parameter::getNiceStep (bool visible) const
 {
     const double span = visible ? visibleMaximum - visibleMinimum : maximum - minimum;
-    double n = powerOfTen (decimals) * span;
-
-    while (n > niceStepUnits)
-        n *= 0.5;
-
-    const double step = niceStepSize (span, n);
+    const double step = niceStepSize (span, decimals, niceStepUnits);
 
     if (step == 0.0)
         return 0.0f;
@@ -230,14 +233,7 @@ void Parameter::setRange (double lo, double hi)
 
 void Parameter::setPlainValue (bool force, double value)
 {
-    const float position = toNormalised (value);
-
-    if (! force && value == plainValue.load() && position == normalisedValue.load())
-        return;
-
-    plainValue = value;
-    normalisedValue = position;
-    setChangeFlag (allConsumers);
+    storeValues (force, value, toNormalised (value), allConsumers);
 }
 
 double Parameter::getDisplayValue() const  { return roundToDecimals (getPlainValue()); }
@@ -360,15 +356,29 @@ juce::String Parameter::valueToText (double value) const
     return NumberText::rounded (value);
 }
 
-juce::String Parameter::valueToTextWithUnit (double value) const
+bool Parameter::findTextWithoutUnit (double value, juce::String& text) const
 {
     if (unit.isEmpty())
-        return valueToText (value);
+    {
+        text = valueToText (value);
+        return true;
+    }
 
-    juce::String special;
+    return findEndText (value, text);
+}
 
-    if (findEndText (value, special))
-        return special;
+double Parameter::guessThousandfold (double number) const
+{
+    const double thousandfold = number * 1000.0;
+    return number < minimum && thousandfold >= minimum && thousandfold <= maximum ? thousandfold : number;
+}
+
+juce::String Parameter::valueToTextWithUnit (double value) const
+{
+    juce::String text;
+
+    if (findTextWithoutUnit (value, text))
+        return text;
 
     return valueToText (value) + " " + unit;
 }
@@ -426,12 +436,7 @@ void Parameter::setChangeFlag (juce::uint32 bits)
 void Parameter::buildDefaultSnapPoints()
 {
     const double span = maximum - minimum;
-    double n = powerOfTen (decimals) * span;
-
-    while (n > defaultSnapUnits)
-        n *= 0.5;
-
-    const double step = niceStepSize (span, n);
+    const double step = niceStepSize (span, decimals, defaultSnapUnits);
     const double d = step != 0.0 ? 1.0 / (span / step) : 0.0;
 
     juce::StringArray texts;

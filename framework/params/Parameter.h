@@ -173,8 +173,16 @@ protected:
     /** Matches the non-empty end (and optionally middle) texts, ignoring case. */
     bool matchSpecialText (const juce::String& text, bool withMiddle, double& out) const;
 
-    /** Step of 1, 2 or 5 times a power of ten closest to span / units; 0 when there is none. */
-    static double niceStepSize (double span, double units);
+    /** The text with unit when no unit is shown: the plain text for an empty unit, or the
+        special text alone at an end that has one; true with the text set when one applies. */
+    bool findTextWithoutUnit (double value, juce::String& text) const;
+    /** For typed texts: a number below the range whose thousandfold lies within the range is
+        taken as given in the larger unit (seconds, kilohertz). */
+    double guessThousandfold (double number) const;
+
+    /** Step of 1, 2 or 5 times a power of ten near the range's span divided into as many units
+        of the last decimal as it holds, halved until at most maxUnits; 0 when there is none. */
+    static double niceStepSize (double span, int decimals, double maxUnits);
 
     juce::String typeName;
     juce::String longName;
@@ -200,6 +208,9 @@ protected:
     std::atomic<double> plainValue { 0.0 };
 
 private:
+    /** Stores both values and sets the bits, unless force is false and both are unchanged. */
+    void storeValues (bool force, double plain, float position, juce::uint32 bits);
+
     static_assert (std::atomic<double>::is_always_lock_free, "the audio thread reads values without locks");
 
     JUCE_DECLARE_NON_COPYABLE (Parameter)

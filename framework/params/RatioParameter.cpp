@@ -56,13 +56,10 @@ float RatioParameter::toNormalised (double plain) const
 
 juce::String RatioParameter::valueToTextWithUnit (double value) const
 {
-    if (unit.isEmpty())
-        return valueToText (value);
+    juce::String text;
 
-    juce::String special;
-
-    if (findEndText (value, special))
-        return special;
+    if (findTextWithoutUnit (value, text))
+        return text;
 
     return valueToText (value) + unit;
 }

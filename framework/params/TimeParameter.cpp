@@ -56,13 +56,10 @@ juce::String TimeParameter::valueToText (double value) const
 
 juce::String TimeParameter::valueToTextWithUnit (double value) const
 {
-    if (unit.isEmpty())
-        return valueToText (value);
+    juce::String text;
 
-    juce::String special;
-
-    if (findEndText (value, special))
-        return special;
+    if (findTextWithoutUnit (value, text))
+        return text;
 
     // Only the presence of a unit matters: the text names milliseconds or seconds itself.
     return formatTime (value, true) + (value <= secondsThresholdMs ? " ms" : " sec");
@@ -89,12 +86,9 @@ bool TimeParameter::parseTime (const juce::String& text, double& out, bool guess
         if (tokens[1].equalsIgnoreCase ("s") || tokens[1].equalsIgnoreCase ("sec"))
             number *= msPerSecond;
     }
-    else if (guess && number < minimum)
+    else if (guess)
     {
-        const double asSeconds = number * msPerSecond;
-
-        if (asSeconds >= minimum && asSeconds <= maximum)
-            number = asSeconds;
+        number = guessThousandfold (number);
     }
 
     out = number;

@@ -1,8 +1,11 @@
 // Texts and numbers do not follow the host's locale: under a comma-decimal locale the model still
 // writes "1.3" and reads it back.
 #include "CommaLocale.h"
+#include "PresetTestSet.h"
 
+#include "framework/params/ConfigFile.h"
 #include "framework/params/DecibelParameter.h"
+#include "framework/params/SettingsStore.h"
 #include "framework/params/NumberText.h"
 #include "framework/params/TimeParameter.h"
 
@@ -59,4 +62,39 @@ TEST (LocaleIndependence, NumberTextsUnderACommaDecimalLocale)
     ASSERT_STREQ (buffer, "1,3");
 
     expectPointTexts();
+}
+
+TEST (LocaleIndependence, FilesUnderACommaDecimalLocale)
+{
+    TempConfigHome home;
+    CommaLocale comma;
+
+    if (! comma.isActive())
+        GTEST_SKIP() << "no comma-decimal locale could be installed on this machine";
+
+    auto manager = PresetTestSet::make();
+    manager->get (PresetTestSet::gain)->setPlainValue (true, -2.5);
+    manager->get (PresetTestSet::ratio)->setPlainValue (true, 1.3);
+    manager->get (PresetTestSet::attack)->setPlainValue (true, 4.5);
+    manager->currentSlot = 2;
+    ASSERT_TRUE (manager->storePresetToFile (PresetTestSet::fileName));
+
+    SettingsStore::releaseDocument();
+    SettingsStore store (PresetTestSet::fileName);
+    manager->get (PresetTestSet::gain)->setSnapPointsFromText (":-1:1:0.5L");
+    ASSERT_TRUE (store.restoreSnapPoints (*manager));
+
+    const auto text = home.makerFile (PresetTestSet::fileName).loadFileAsString();
+    EXPECT_TRUE (text.contains ("compGain=\"-2.5\" compRatio=\"1.3\"")) << text;
+    EXPECT_TRUE (text.contains ("compAttack=\"4.5\"")) << text;
+    EXPECT_TRUE (text.contains ("<logical compGain=\"-2.5\" compRatio=\"1.3\"")) << text;
+    EXPECT_TRUE (text.contains ("compGain=\"-1.0,-0.5,0.0,0.5,1.0\"")) << text;
+
+    auto fresh = PresetTestSet::make();
+    fresh->currentSlot = 2;
+    ASSERT_TRUE (fresh->loadPresetFromFile (PresetTestSet::fileName));
+    EXPECT_EQ (fresh->get (PresetTestSet::gain)->getPlainValue(), -2.5);
+    EXPECT_EQ (fresh->get (PresetTestSet::ratio)->getPlainValue(), 1.3);
+    EXPECT_EQ (fresh->get (PresetTestSet::attack)->getPlainValue(), 4.5);
+    SettingsStore::releaseDocument();
 }

@@ -3,6 +3,7 @@
 #include <juce_core/juce_core.h>
 
 #include <cstdlib>
+#include <string>
 
 /** A new empty folder below the system's temporary folder, deleted with everything in it. */
 class TempFolder
@@ -10,8 +11,13 @@ class TempFolder
 public:
     TempFolder()
     {
-        folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("orvane_test", {});
-        folder.createDirectory();
+        // mkdtemp makes the name and the folder in one step, so test processes running in
+        // parallel never share a folder.
+        auto pattern = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                           .getChildFile ("orvane_test_XXXXXX").getFullPathName().toStdString();
+
+        if (mkdtemp (pattern.data()) != nullptr)
+            folder = juce::File (pattern);
     }
 
     ~TempFolder() { folder.deleteRecursively(); }

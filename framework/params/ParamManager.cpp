@@ -1,0 +1,429 @@
+#include "framework/params/ParamManager.h"
+
+#include "framework/params/ConfigFile.h"
+#include "framework/params/NumberText.h"
+
+#include <cmath>
+
+namespace
+{
+// Slot numbers of user slots in the product file start here.
+constexpr int firstUserSlotNumber = 1000;
+
+const char* const presetsTag = "presets";
+const char* const presetTag = "preset";
+const char* const logicalTag = "logical";
+const char* const numberAttribute = "_No_";
+const char* const nameAttribute = "_Name_";
+const char* const deletedAttribute = "_Deleted_";
+const char* const partialAttribute = "_Partial_";
+} // namespace
+
+ParamManager::ParamManager (int parameterCount, int factorySlotCount, int userSlotCount)
+    : ParamList (parameterCount),
+      factoryCount (juce::jmax (0, factorySlotCount)),
+      userCount (juce::jmax (0, userSlotCount)),
+      recordA (parameterCount),
+      recordB (parameterCount)
+{
+    buildPresetSlots (slots, factoryCount + userCount, parameterCount);
+    buildPresetSlots (factorySlots, factoryCount + userCount, parameterCount);
+}
+
+ParamManager::~ParamManager() = default;
+
+void ParamManager::buildPresetSlots (std::vector<PresetState>& table, int slotCount, int parameterCount)
+{
+    table.assign ((size_t) juce::jmax (0, slotCount), PresetState (parameterCount));
+}
+
+int ParamManager::getSlotNumber (int slot) const
+{
+    return slot < factoryCount ? slot + 1 : firstUserSlotNumber + (slot - factoryCount);
+}
+
+int ParamManager::getSlotForNumber (int number) const
+{
+    return number >= firstUserSlotNumber ? number - firstUserSlotNumber + factoryCount : number - 1;
+}
+
+int ParamManager::readSlotNumber (const juce::XmlElement& preset)
+{
+    return NumberText::leadingInteger (preset.getStringAttribute (numberAttribute));
+}
+
+juce::XmlElement* ParamManager::findPreset (const juce::XmlElement& presets, int number, bool liveOnly)
+{
+    for (auto* preset : presets.getChildIterator())
+    {
+        if (! ConfigFile::tagMatches (*preset, presetTag))
+            continue;
+
+        if (readSlotNumber (*preset) != number)
+            continue;
+
+        if (liveOnly && ConfigFile::isTrue (preset->getStringAttribute (deletedAttribute)))
+            continue;
+
+        return preset;
+    }
+
+    return nullptr;
+}
+
+void ParamManager::writePresetState (const PresetState& record, juce::XmlElement& element, bool withLogical) const
+{
+    for (int i = 0; i < size(); ++i)
+    {
+        const auto* p = get (i);
+
+        if ((p->getFlags() & Parameter::notStored) == 0)
+            element.setAttribute (p->getName(), p->valueToText (record.getValue (i)));
+    }
+
+    for (const auto& [key, value] : record.extraAttributes)
+        element.setAttribute (key, value);
+
+    if (! withLogical)
+        return;
+
+    auto* logical = ConfigFile::findChild (element, logicalTag);
+
+    if (logical == nullptr)
+        logical = element.createNewChildElement (logicalTag);
+
+    for (int i = 0; i < size(); ++i)
+    {
+        const auto* p = get (i);
+
+        if ((p->getFlags() & Parameter::notStored) == 0)
+            logical->setAttribute (p->getName(), NumberText::raw (record.getValue (i)));
+    }
+}
+
+void ParamManager::readPresetState (PresetState& record, const juce::XmlElement& element) const
+{
+    const auto* logical = ConfigFile::findChild (element, logicalTag);
+    record.partial = ConfigFile::isTrue (element.getStringAttribute (partialAttribute));
+
+    for (int i = 0; i < size(); ++i)
+    {
+        const auto* p = get (i);
+        double v = record.getValue (i);
+        bool found = false;
+
+        // A value text that does not parse leaves v at the live value (the parser starts there)
+        // and falls through to the next source.
+        const auto tryText = [&] (const juce::String& attribute)
+        {
+            if (! found && element.hasAttribute (attribute))
+                found = p->textToValue (element.getStringAttribute (attribute), v);
+        };
+
+        const auto tryRaw = [&] (const juce::String& attribute)
+        {
+            if (! found && logical != nullptr && logical->hasAttribute (attribute))
+            {
+                v = NumberText::readRaw (logical->getStringAttribute (attribute));
+                found = true;
+            }
+        };
+
+        tryText (p->getName());
+        tryRaw (p->getName());
+
+        if (p->hasShortName())
+        {
+            tryText (p->getShortName());
+            tryRaw (p->getShortName());
+        }
+
+        if (i < record.count)
+        {
+            if (v != record.values[(size_t) i])
+            {
+                record.values[(size_t) i] = v;
+                record.modified = true;
+            }
+
+            record.present[(size_t) i] = found || ! record.partial;
+        }
+    }
+
+    if (! record.partial)
+        record.extraAttributes = defaultExtraAttributes;
+
+    for (const auto& name : extraAttributeNames)
+        if (element.hasAttribute (name))
+            record.extraAttributes[name] = element.getStringAttribute (name);
+
+    record.used = true;
+}
+
+void ParamManager::captureInto (PresetState& record) const
+{
+    const int n = juce::jmin (record.count, size());
+
+    for (int i = 0; i < n; ++i)
+    {
+        const double live = get (i)->getPlainValue();
+        auto& stored = record.values[(size_t) i];
+
+        if (live != stored || std::isnan (live) || std::isnan (stored))
+        {
+            stored = live;
+            record.modified = true;
+        }
+
+        record.present[(size_t) i] = true;
+    }
+
+    record.extraAttributes = extraAttributes;
+}
+
+void ParamManager::captureLiveState()
+{
+    if (isValidSlot (currentSlot))
+        captureInto (slots[(size_t) currentSlot]);
+
+    if (abLinked)
+    {
+        captureInto (recordA);
+        captureInto (recordB);
+    }
+    else
+    {
+        captureInto (activeRecord == 1 ? recordB : recordA);
+    }
+}
+
+void ParamManager::applyRecord (const PresetState& record, bool keepNotInPresets, bool force)
+{
+    for (int i = 0; i < size(); ++i)
+    {
+        auto* p = get (i);
+
+        if (record.isPresent (i) && ! (keepNotInPresets && (p->getFlags() & Parameter::notInPresets) != 0))
+            p->setPlainValue (force, record.getValue (i));
+    }
+
+    for (int i = 0; i < size(); ++i)
+        get (i)->setDefaultValue (record.getReferenceValue (i));
+
+    extraAttributes = record.extraAttributes;
+}
+
+void ParamManager::applyPresetState (const PresetState& record)
+{
+    applyRecord (record, true, true);
+}
+
+void ParamManager::applyPresetStateInFull (const PresetState& record, bool force)
+{
+    applyRecord (record, false, force);
+}
+
+void ParamManager::resetCurrentSlotToFactory()
+{
+    if (! isValidSlot (currentSlot) || currentSlot >= (int) factorySlots.size())
+        return;
+
+    auto& slot = slots[(size_t) currentSlot];
+    const auto previousName = slot.name;
+    slot = factorySlots[(size_t) currentSlot];
+
+    if (slot.name != previousName)
+        presetListChanged = true;
+
+    applyPresetStateInFull (slot, true);
+
+    if (currentSlot == 0 || currentSlot >= factoryCount)
+    {
+        slot.modified = false;
+        slot.used = false;
+    }
+}
+
+bool ParamManager::storePresetToFile (const juce::String& fileName)
+{
+    if (! isValidSlot (currentSlot) || ! ConfigFile::ensureMakerFolder())
+        return false;
+
+    auto& slot = slots[(size_t) currentSlot];
+    const bool wasModified = slot.modified;
+    captureLiveState();
+
+    const juce::File file (makeMakerDataPath (fileName));
+    std::unique_ptr<juce::XmlElement> root;
+
+    if (ConfigFile::isMissingOrEmpty (file))
+        root = std::make_unique<juce::XmlElement> (ConfigFile::rootTag);
+    else
+        root = ConfigFile::read (file);   // an unreadable file is never written over
+
+    bool written = false;
+
+    if (root != nullptr)
+    {
+        auto* presets = ConfigFile::findChild (*root, presetsTag);
+
+        if (presets == nullptr)
+            presets = root->createNewChildElement (presetsTag);
+
+        const int number = getSlotNumber (currentSlot);
+        auto* preset = findPreset (*presets, number, false);
+
+        if (preset != nullptr)
+        {
+            if (ConfigFile::isTrue (preset->getStringAttribute (deletedAttribute)))
+                preset->setAttribute (deletedAttribute, "0");
+        }
+        else
+        {
+            preset = presets->createNewChildElement (presetTag);
+            preset->setAttribute (numberAttribute, NumberText::integer (number));
+        }
+
+        preset->setAttribute (nameAttribute, slot.name);
+        writePresetState (slot, *preset, true);
+        written = ConfigFile::write (*root, file);
+    }
+
+    if (! written)
+    {
+        slot.modified = wasModified;
+        return false;
+    }
+
+    if (! slot.used)
+    {
+        slot.used = true;
+        presetListChanged = true;
+    }
+
+    return true;
+}
+
+bool ParamManager::loadPresetFromFile (const juce::String& fileName)
+{
+    resetCurrentSlotToFactory();
+
+    const juce::File file (makeMakerDataPath (fileName));
+
+    if (ConfigFile::isMissingOrEmpty (file) || ! isValidSlot (currentSlot))
+        return true;
+
+    const auto root = ConfigFile::read (file);
+
+    if (root == nullptr || ! ConfigFile::hasRootTag (*root))
+        return false;
+
+    auto& slot = slots[(size_t) currentSlot];
+
+    if (const auto* presets = ConfigFile::findChild (*root, presetsTag))
+    {
+        if (const auto* preset = findPreset (*presets, getSlotNumber (currentSlot), true))
+        {
+            const auto name = preset->getStringAttribute (nameAttribute);
+
+            if (name != slot.name)
+            {
+                slot.name = name;
+                slot.modified = true;
+                presetListChanged = true;
+            }
+
+            readPresetState (slot, *preset);
+            slot.modified = false;
+        }
+    }
+
+    applyPresetStateInFull (slot, true);
+    return true;
+}
+
+bool ParamManager::markPresetDeleted (const juce::String& fileName, int slot)
+{
+    const juce::File file (makeMakerDataPath (fileName));
+
+    if (ConfigFile::isMissingOrEmpty (file))
+        return true;
+
+    const auto root = ConfigFile::read (file);
+
+    if (root == nullptr)
+        return false;
+
+    if (root->getNumChildElements() == 0)
+        return true;
+
+    if (auto* presets = ConfigFile::findChild (*root, presetsTag))
+        if (auto* preset = findPreset (*presets, getSlotNumber (slot), false))
+            preset->setAttribute (deletedAttribute, "1");
+
+    return ConfigFile::write (*root, file);
+}
+
+int ParamManager::findFreeUserSlot (const juce::String& fileName) const
+{
+    const juce::File file (makeMakerDataPath (fileName));
+    const auto root = file.exists() ? ConfigFile::read (file) : nullptr;
+    const auto* presets = root != nullptr ? ConfigFile::findChild (*root, presetsTag) : nullptr;
+
+    if (presets == nullptr)
+        return factoryCount;
+
+    std::vector<bool> taken ((size_t) getNumSlots(), false);
+
+    for (const auto* preset : presets->getChildIterator())
+    {
+        if (! ConfigFile::tagMatches (*preset, presetTag) || ConfigFile::isTrue (preset->getStringAttribute (deletedAttribute)))
+            continue;
+
+        const int slot = getSlotForNumber (readSlotNumber (*preset));
+
+        if (isValidSlot (slot))
+            taken[(size_t) slot] = true;
+    }
+
+    for (int slot = factoryCount; slot < getNumSlots(); ++slot)
+        if (! taken[(size_t) slot])
+            return slot;
+
+    return -1;
+}
+
+void ParamManager::selectAB (int index)
+{
+    captureLiveState();
+    applyPresetStateInFull (index == 1 ? recordB : recordA, false);
+    activeRecord = index == 1 ? 1 : 0;
+}
+
+bool ParamManager::isLiveEqualToInactiveRecord() const
+{
+    const auto& inactive = activeRecord == 1 ? recordA : recordB;
+
+    for (int i = 0; i < size(); ++i)
+        if (! (get (i)->getPlainValue() == inactive.getValue (i)))
+            return false;
+
+    return extraAttributes == inactive.extraAttributes;
+}
+
+bool ParamManager::differsFromFactory() const
+{
+    if (! isValidSlot (currentSlot) || currentSlot >= (int) factorySlots.size())
+        return false;
+
+    const auto& factory = factorySlots[(size_t) currentSlot];
+
+    if (slots[(size_t) currentSlot].name != factory.name)
+        return true;
+
+    for (int i = 0; i < size(); ++i)
+        if (get (i)->getPlainValue() != factory.getValue (i))
+            return true;
+
+    return extraAttributes != factory.extraAttributes;
+}

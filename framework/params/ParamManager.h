@@ -1,0 +1,105 @@
+#pragma once
+
+#include "framework/params/ParamList.h"
+#include "framework/params/PresetState.h"
+
+#include <set>
+
+/**
+    The product's parameter list with everything a preset needs: the preset slots (factory slots
+    first, then user slots), their frozen factory copy, the current slot, and the A and B records.
+    It also reads and writes the preset half of the product file: a "presets" element with one
+    "preset" element per stored slot.
+
+    It takes no lock and records no undo: the state controller calls it under its own lock and,
+    for the file operations, under presetFileLock.
+*/
+class ParamManager : public ParamList
+{
+public:
+    /** A manager for parameterCount parameters with factoryCount + userCount empty slots. */
+    ParamManager (int parameterCount, int factoryCount, int userCount);
+    ~ParamManager() override;
+
+    /** Fills a slot table with slotCount empty records for parameterCount parameters. */
+    static void buildPresetSlots (std::vector<PresetState>& table, int slotCount, int parameterCount);
+
+    /** Writes the record into the element: one value text per stored parameter, the extra
+        attributes, and with withLogical a "logical" child with the raw values. */
+    void writePresetState (const PresetState& record, juce::XmlElement& element, bool withLogical) const;
+
+    /** Reads an element into the record (the name is left to the caller). */
+    void readPresetState (PresetState& record, const juce::XmlElement& element) const;
+
+    /** Copies the live values and extra attributes into the current slot and into the active
+        A/B record, or into both records while they are linked. */
+    void captureLiveState();
+
+    /** Applies a record as a preset selection does: parameters with flag notInPresets keep
+        their values; every parameter's default follows the record. */
+    void applyPresetState (const PresetState& record);
+
+    /** Applies every present value of the record (force as given), every default, and its
+        extra attributes. */
+    void applyPresetStateInFull (const PresetState& record, bool force);
+
+    /** The current slot becomes its factory copy again and is applied in full. */
+    void resetCurrentSlotToFactory();
+
+    /** Writes the current slot as a "preset" element of the named product file. False when
+        nothing could be written (folder, unreadable existing file, failed write): the file is
+        then unchanged and the slot keeps its used and modified marks. */
+    bool storePresetToFile (const juce::String& fileName);
+
+    /** Resets the current slot to its factory copy, then reads its stored element, if any, and
+        applies it. False when the file exists but could not be read. */
+    bool loadPresetFromFile (const juce::String& fileName);
+
+    /** Marks the slot's "preset" element "_Deleted_". False when the file exists but could not
+        be read or written. */
+    bool markPresetDeleted (const juce::String& fileName, int slot);
+
+    /** The first user slot without a live stored preset; -1 when none is free. */
+    int findFreeUserSlot (const juce::String& fileName) const;
+
+    /** Captures the live state, then applies record A (0) or B (1) and makes it active. */
+    void selectAB (int index);
+
+    /** True when the live state equals the record that is not active. */
+    bool isLiveEqualToInactiveRecord() const;
+
+    /** True when the live state differs from the factory copy of the current slot. */
+    bool differsFromFactory() const;
+
+    /** The number of slots. */
+    int getNumSlots() const { return (int) slots.size(); }
+
+    /** The "_No_" number of a slot: slot + 1 for a factory slot, 1000 + n for user slot n. */
+    int getSlotNumber (int slot) const;
+
+    /** The slot a "_No_" number names (-1 for a missing number). */
+    int getSlotForNumber (int number) const;
+
+    std::set<juce::String> extraAttributeNames;
+    std::map<juce::String, juce::String> extraAttributes;
+    std::map<juce::String, juce::String> defaultExtraAttributes;
+    std::vector<PresetState> slots;
+    std::vector<PresetState> factorySlots;
+    int factoryCount = 0;
+    int userCount = 0;
+    int currentSlot = 0;
+    bool presetSelected = false;
+    PresetState recordA;
+    PresetState recordB;
+    juce::uint8 activeRecord = 0;
+    bool abLinked = true;
+    bool presetListChanged = false;
+    bool currentSlotChanged = true;
+
+private:
+    void applyRecord (const PresetState& record, bool keepNotInPresets, bool force);
+    void captureInto (PresetState& record) const;
+    bool isValidSlot (int slot) const { return slot >= 0 && slot < getNumSlots(); }
+    static int readSlotNumber (const juce::XmlElement& preset);
+    static juce::XmlElement* findPreset (const juce::XmlElement& presets, int number, bool liveOnly);
+};
