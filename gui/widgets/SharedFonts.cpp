@@ -1,7 +1,7 @@
 #include "gui/widgets/SharedFonts.h"
 
 #if VANTEL_EMBEDDED_FONTS
- #include "FontData.h"
+ #include "BinaryData.h"
 #endif
 
 std::atomic<SharedFonts*> SharedFonts::instance { nullptr };
@@ -28,8 +28,8 @@ namespace
 SharedFonts::SharedFonts()
 {
    #if VANTEL_EMBEDDED_FONTS
-    regular = makeFace (FontData::OpenSansRegular_ttf, FontData::OpenSansRegular_ttfSize);
-    semiBold = makeFace (FontData::OpenSansSemiBold_ttf, FontData::OpenSansSemiBold_ttfSize);
+    regular = makeFace (BinaryData::OpenSansRegular_ttf, BinaryData::OpenSansRegular_ttfSize);
+    semiBold = makeFace (BinaryData::OpenSansSemiBold_ttf, BinaryData::OpenSansSemiBold_ttfSize);
    #else
     regular = makeFace (nullptr, 0);
     semiBold = makeFace (nullptr, 0);
