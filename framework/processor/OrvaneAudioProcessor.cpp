@@ -427,10 +427,11 @@ bool OrvaneAudioProcessor::restoreSessionState (const juce::XmlElement& state)
         const juce::ScopedLock sl (stateController.lock);
         auto& manager = *stateController.paramManager;
 
+        if (! manager.factorySlots.empty())
+            manager.slots = manager.factorySlots;
+
         if (manager.getNumSlots() == 0)
             return false;
-
-        manager.slots = manager.factorySlots;
 
         int current = state.getIntAttribute (session::currentSlot, 0);
         if (current < 0 || current >= manager.getNumSlots())
