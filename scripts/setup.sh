@@ -7,6 +7,7 @@ packages=(
     juce-modules-source            # JUCE 7.0.5 modules, CMake config, juceaide, LV2 helper
     libgtest-dev libbenchmark-dev
     xvfb xauth openbox             # headless display for the GUI tests
+    fonts-open-sans fonts-font-awesome   # text and icon faces embedded in the plug-in
 )
 
 missing=()
