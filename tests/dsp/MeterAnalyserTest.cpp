@@ -107,7 +107,16 @@ TEST (MeterAnalyser, MonoRoadReportsTruePeakInBothChannels)
 {
     auto m = makeAnalyser (44100.0);
     for (int i = 0; i < 20000; ++i)
+    {
         m->processMonoSample (0.5 * std::sin (2.0 * pi * 1000.0 / 44100.0 * i));
+        // The tone shows in the true peak once through the convolver (416 frames), long before
+        // the stereo warm-up would end; the stereo warm-up count is left alone.
+        if (i == 600)
+        {
+            EXPECT_NEAR (m->truePeakHold.left, 0.5, 5e-3);
+            EXPECT_EQ (m->truePeakWarmup, 0u);
+        }
+    }
     EXPECT_NEAR (m->peakMax.left, 0.5, 1e-3);
     EXPECT_EQ (m->peakMax.right, 0.0);
     EXPECT_EQ (m->peakAverage.right, 0.0);
