@@ -32,7 +32,7 @@ std::vector<double> monoSignal (int samples)
 }
 
 /** A chain set up for a quality at the test rate, every module off and settled. */
-std::unique_ptr<ModuleChain> makeChain (int32_t quality = ModuleChain::qualityPrecise)
+std::unique_ptr<ModuleChain> makeChain (int32_t quality = vantel::qualityPrecise)
 {
     auto chain = std::make_unique<ModuleChain>();
     chain->setSampleRate (quality, testRate);
@@ -221,7 +221,7 @@ TEST (ModuleChain, EveryOrderRunsTheModulesInThatOrder)
 TEST (ModuleChain, EntryAboveThreeLeavesItsModuleOut)
 {
     // An entry above 3 leaves its module out entirely: neither processed nor delayed.
-    auto chain = makeChain (ModuleChain::qualityEco);
+    auto chain = makeChain (vantel::qualityEco);
     chain->modules[1].enabled = true;
     chain->modules[1].gain = chain->modules[1].midGain = chain->modules[1].sideGain = 2.0;
     chain->modules[2].enabled = true;
@@ -245,7 +245,7 @@ TEST (ModuleChain, MidSideAtUnityGainIsTransparent)
 {
     // Encoding and decoding at unity gain return the input to rounding, whatever the slot; in
     // the qualities with a gain glide the glide's steady state is unity to about 1e-13.
-    for (const int32_t quality : { ModuleChain::qualityEco, ModuleChain::qualityPrecise })
+    for (const int32_t quality : { vantel::qualityEco, vantel::qualityPrecise })
     {
         for (uint32_t slot = 0; slot < 4; ++slot)
         {
@@ -260,7 +260,7 @@ TEST (ModuleChain, MidSideAtUnityGainIsTransparent)
             for (int k = 0; k < 256; ++k)
                 for (int lane = 0; lane < 2; ++lane)
                     ASSERT_NEAR (out[2 * k + lane], delayed (input, k, lane, latency),
-                                 quality == ModuleChain::qualityEco ? 1e-16 : 1e-12)
+                                 quality == vantel::qualityEco ? 1e-16 : 1e-12)
                         << "quality " << quality << " slot " << slot << " frame " << k;
         }
     }
@@ -276,7 +276,7 @@ TEST (ModuleChain, MidSideWidthScalesOnlyTheDifference)
     const Case cases[] = { { 1.0, 0.0 }, { 1.0, 2.0 }, { 0.5, 1.0 }, { 2.0, 0.25 } };
     for (const auto& c : cases)
     {
-        auto chain = makeChain (ModuleChain::qualityEco);
+        auto chain = makeChain (vantel::qualityEco);
         auto& m = chain->modules[ModuleChain::compressorSlot];
         m.enabled = true;
         m.midSide = true;
@@ -299,7 +299,7 @@ TEST (ModuleChain, MidSideWidthScalesOnlyTheDifference)
 
 TEST (ModuleChain, InputGainStepsInEcoAndGlidesOtherwise)
 {
-    for (const int32_t quality : { ModuleChain::qualityEco, ModuleChain::qualityPrecise })
+    for (const int32_t quality : { vantel::qualityEco, vantel::qualityPrecise })
     {
         // Stereo road on the compressor slot, per-channel road on the clipper slot.
         auto chain = makeChain (quality);
@@ -324,7 +324,7 @@ TEST (ModuleChain, InputGainStepsInEcoAndGlidesOtherwise)
         for (const auto* out : { &stereo, &mono })
         {
             const double first = (out == &mono) ? (*out)[static_cast<size_t> (latency)] : out->front();
-            if (quality == ModuleChain::qualityEco)
+            if (quality == vantel::qualityEco)
             {
                 EXPECT_EQ (first, 2.0);
             }
@@ -388,8 +388,8 @@ TEST (ModuleChain, BypassedModulesOnlyDelay)
 {
     // Modules that are off delay the block by their latencies on both roads, so that the
     // chain's total delay does not depend on which modules run.
-    for (const int32_t quality : { ModuleChain::qualityEco, ModuleChain::qualityPrecise, ModuleChain::qualityInsane,
-                                   ModuleChain::qualityLowLatency })
+    for (const int32_t quality : { vantel::qualityEco, vantel::qualityPrecise, vantel::qualityInsane,
+                                   vantel::qualityLowLatency })
     {
         auto chain = makeChain (quality);
         const int latency = static_cast<int> (chain->latency());
@@ -410,11 +410,11 @@ TEST (ModuleChain, BypassedModulesOnlyDelay)
 TEST (ModuleChain, ModuleLatenciesFollowTheQuality)
 {
     // The clipper delays only where it runs its own 2x stage (Eco and Insane).
-    for (const int32_t quality : { ModuleChain::qualityEco, ModuleChain::qualityPrecise, ModuleChain::qualityInsane,
-                                   ModuleChain::qualityLowLatency })
+    for (const int32_t quality : { vantel::qualityEco, vantel::qualityPrecise, vantel::qualityInsane,
+                                   vantel::qualityLowLatency })
     {
         auto chain = makeChain (quality);
-        const bool ownStage = quality == ModuleChain::qualityEco || quality == ModuleChain::qualityInsane;
+        const bool ownStage = quality == vantel::qualityEco || quality == vantel::qualityInsane;
         EXPECT_EQ (chain->modules[ModuleChain::compressorSlot].latency, 0);
         EXPECT_EQ (chain->modules[ModuleChain::hfLimiterSlot].latency, static_cast<int32_t> (chain->hfLimiter.latency()));
         EXPECT_EQ (chain->modules[ModuleChain::clipperSlot].latency,
@@ -449,7 +449,7 @@ TEST (ModuleChain, SwitchingFadeIsTimeAligned)
     constexpr int chunk = 17;
     for (const auto& c : cases)
     {
-        auto chain = makeChain (ModuleChain::qualityEco);
+        auto chain = makeChain (vantel::qualityEco);
         auto& m = chain->modules[ModuleChain::peakLimiterSlot];
         m.enabled = true;
         m.midSide = c.midSide;
@@ -492,7 +492,7 @@ TEST (ModuleChain, SwitchingFadeIsTimeAligned)
 
 TEST (ModuleChain, SwitchingFadeLengthAndEnds)
 {
-    auto chain = makeChain (ModuleChain::qualityEco);
+    auto chain = makeChain (vantel::qualityEco);
     auto& m = chain->modules[ModuleChain::compressorSlot];
     m.enabled = true;
     m.gain = m.midGain = m.sideGain = 0.0;  // the module's side is silence
@@ -520,7 +520,7 @@ TEST (ModuleChain, SwitchingFadeLengthAndEnds)
 
 TEST (ModuleChain, ChannelRoadKeepsItsOwnSwitchingState)
 {
-    auto chain = makeChain (ModuleChain::qualityEco);
+    auto chain = makeChain (vantel::qualityEco);
     auto& m = chain->modules[ModuleChain::compressorSlot];
     m.enabled = true;
     m.gain = m.midGain = m.sideGain = 0.5;
@@ -549,7 +549,7 @@ TEST (ModuleChain, ChannelRoadKeepsItsOwnSwitchingState)
 TEST (ModuleChain, ChannelRoadUsesTheGainAlone)
 {
     // The per-channel road applies `gain` and ignores the mid/side settings.
-    for (const int32_t quality : { ModuleChain::qualityEco, ModuleChain::qualityInsane })
+    for (const int32_t quality : { vantel::qualityEco, vantel::qualityInsane })
     {
         auto chain = makeChain (quality);
         auto& m = chain->modules[ModuleChain::hfLimiterSlot];
@@ -850,8 +850,8 @@ TEST (ModuleChain, RateSetupTimesAndSwitchStates)
         chain.modules[0].enabled = true;
         chain.reset();
         chain.modules[1].enabled = true;  // switched on since the last block: still to fade in
-        chain.setSampleRate (ModuleChain::qualityInsane, c.rate);
-        EXPECT_EQ (chain.quality, ModuleChain::qualityInsane);
+        chain.setSampleRate (vantel::qualityInsane, c.rate);
+        EXPECT_EQ (chain.quality, vantel::qualityInsane);
         for (const auto& m : chain.modules)
         {
             EXPECT_EQ (m.fadeLength, c.fadeLength);
@@ -912,7 +912,7 @@ TEST (GainReductionMeter, NoReductionReadsOne)
     // After a reset every meter stands at exactly 1.0; a module that is off relaxes its meters
     // back to 1.0; a module at "Dry Amount" 100 % shows no reduction as the polynomial reads 1.0
     // (-0.0528 dB).
-    auto chain = makeChain (ModuleChain::qualityEco);
+    auto chain = makeChain (vantel::qualityEco);
     for (const auto& m : chain->modules)
         for (const auto& meter : m.gainReductionMeters)
             EXPECT_EQ (meter.value, 1.0);
@@ -962,8 +962,8 @@ TEST (ModuleChain, EngineSetsItUpAtTheChainRate)
     // The engine runs the chain's rate setup at the host rate times the factor, with its quality,
     // and counts the module latencies into its own.
     auto engine = std::make_unique<DynamicsEngine>();
-    for (const int32_t quality : { ModuleChain::qualityEco, ModuleChain::qualityPrecise, ModuleChain::qualityInsane,
-                                   ModuleChain::qualityLowLatency })
+    for (const int32_t quality : { vantel::qualityEco, vantel::qualityPrecise, vantel::qualityInsane,
+                                   vantel::qualityLowLatency })
     {
         engine->quality = quality;
         engine->prepare (testRate);
