@@ -48,11 +48,11 @@ void OrvaneVantelAudioProcessor::prepareToPlay (double newSampleRate, int maximu
     int q = qualityParam.getIntValue();
     qualityParam.testAndClearChangeFlag (Parameter::engineChange);
     if (isNonRealtime() && alwaysHighestQuality)
-        q = vantel::DynamicsEngine::qualityInsane;  // this preparation only; the parameter keeps its value
+        q = vantel::qualityInsane;  // this preparation only; the parameter keeps its value
 
     if (q != engine.quality)
     {
-        lowLatency = q == vantel::DynamicsEngine::qualityLowLatency;
+        lowLatency = q == vantel::qualityLowLatency;
         engine.quality = q;
         markParameters (Parameter::rateDependent, Parameter::allConsumers);
     }

@@ -425,7 +425,7 @@ void OrvaneVantelAudioProcessor::applyQuality()
     if (q == engine.quality)
         return;
 
-    lowLatency = q == vantel::DynamicsEngine::qualityLowLatency;
+    lowLatency = q == vantel::qualityLowLatency;
     engine.quality = q;
     engine.prepare (sampleRate);
     engine.clearLatencyPads();

@@ -3,48 +3,11 @@
 #include "product/processor/OrvaneVantelAudioProcessor.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace
 {
 /** Frames per engine call. */
 constexpr int subBlockFrames = vantel::maxChunkFrames;
-/** A sample at or above this magnitude (or NaN) silences its sub-block before the engine. */
-constexpr double inputGuardLimit = 100000.0;
-
-/** True when every sample of the run is finite and below the guard limit. A NaN fails the
-    comparison and so counts as out of range. */
-bool withinGuard (const double* samples, int count) noexcept
-{
-    for (int i = 0; i < count; ++i)
-        if (! (std::abs (samples[i]) < inputGuardLimit))
-            return false;
-    return true;
-}
-
-/** The engine's one-channel road. */
-template <typename Engine>
-auto runChannelRoad (Engine& engine, vantel::MonoSampleBlock& block, bool bypassed, bool editorOpen, int) noexcept
-    -> decltype (engine.processPerChannel (block, bypassed, editorOpen), void())
-{
-    engine.processPerChannel (block, bypassed, editorOpen);
-}
-
-/** Where the engine has no one-channel road, the channel takes the stereo road on both lanes
-    and the left result is kept. */
-template <typename Engine>
-void runChannelRoad (Engine& engine, vantel::MonoSampleBlock& block, bool bypassed, bool editorOpen, long) noexcept
-{
-    vantel::SampleBlock stereo {};
-    stereo.count = block.count;
-    for (int i = 0; i < block.count; ++i)
-        stereo.data[2 * i] = stereo.data[2 * i + 1] = block.data[i];
-    engine.modulesOffRamp.off = ! engine.anyModuleEnabled();
-    engine.outputStage.bypassRamp.off = engine.bypassParam || bypassed;
-    engine.processStereo (stereo, bypassed, editorOpen);
-    for (int i = 0; i < block.count; ++i)
-        block.data[i] = stereo.data[2 * i];
-}
 } // namespace
 
 void OrvaneVantelAudioProcessor::processDouble (juce::AudioBuffer<double>& buffer, juce::MidiBuffer&, bool bypassed)
@@ -79,12 +42,9 @@ void OrvaneVantelAudioProcessor::processMonoBus (const juce::AudioBuffer<double>
         std::copy (source + p, source + p + n, block.data);
         // The stereo road's guard applies here too: NaN or huge input would otherwise leave the
         // filters and meters of the one-channel road NaN for good.
-        if (! withinGuard (block.data, n))
-            std::fill (block.data, block.data + n, 0.0);
-        if (! lowLatency && engine.latencyPadActive && engine.latencyPadMono.length > 0)
-            for (int i = 0; i < n; ++i)
-                block.data[i] = engine.latencyPadMono.delay (block.data[i]);
-        runChannelRoad (engine, block, bypassed, editorOpen, 0);
+        vantel::DynamicsEngine::guardChunk (block);
+        engine.applyLatencyPad (block);
+        engine.processPerChannel (block, bypassed, editorOpen);
         std::copy (block.data, block.data + n, target + p);
         refreshNextParameter (n);
     }
@@ -109,10 +69,8 @@ void OrvaneVantelAudioProcessor::processStereoBus (const juce::AudioBuffer<doubl
             block.data[2 * i] = left[p + i];
             block.data[2 * i + 1] = right[p + i];
         }
-        if (! withinGuard (block.data, 2 * n))
-            std::fill (block.data, block.data + 2 * n, 0.0);
-        if (! lowLatency && engine.latencyPadActive && engine.latencyPadStereo.length > 0)
-            engine.latencyPadStereo.delayBlock (block);
+        vantel::DynamicsEngine::guardChunk (block);
+        engine.applyLatencyPad (block);
 
         engine.modulesOffRamp.off = ! engine.anyModuleEnabled();
         engine.outputStage.bypassRamp.off = engine.bypassParam || bypassed;
@@ -124,7 +82,7 @@ void OrvaneVantelAudioProcessor::processStereoBus (const juce::AudioBuffer<doubl
             mono.count = n;
             for (int i = 0; i < n; ++i)
                 mono.data[i] = block.data[2 * i];
-            runChannelRoad (engine, mono, bypassed, editorOpen, 0);
+            engine.processPerChannel (mono, bypassed, editorOpen);
             for (int i = 0; i < n; ++i)
                 block.data[2 * i] = block.data[2 * i + 1] = mono.data[i];
         }
