@@ -28,7 +28,7 @@ cmake -G Ninja -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release \
       -DVANTEL_BUILD_TESTS=OFF -DVANTEL_BUILD_BENCH=OFF "${launcher[@]}" >/dev/null
 cmake --build "$build" -j "$jobs" --target QVZVantel_VST3 QVZVantel_LV2 QVZVantel_Standalone vantel-render
 
-echo "== installing for $USER"
+echo "== installing for $(id -un)"
 artefacts="$build/product/QVZVantel_artefacts/Release"
 mkdir -p "$HOME/.vst3" "$HOME/.lv2"
 rm -rf "$HOME/.vst3/QVZ Vantel.vst3" "$HOME/.lv2/QVZ Vantel.lv2"

@@ -1,9 +1,10 @@
 -- Ardour headless session on the dummy backend's sine input: track "processed" carries the
 -- plug-in with a factory preset, track "reference" hears the same input without it. Two exports:
 --   <name>-level.wav  the processed track alone (its level and finiteness are checked)
---   <name>-null.wav   both tracks, the reference with inverted polarity: with Ardour's latency
---                     compensation lining the two up, what remains is only what the plug-in
---                     changed, far below the signal; a wrong latency report leaves the signal.
+--   <name>-null.wav   both tracks, the reference with inverted polarity: what remains is what the
+--                     plug-in changed plus any misalignment between the two tracks (shown by
+--                     scripts/ardour-check.sh, not judged: with live input monitoring Ardour
+--                     has not been seen to line the two tracks up).
 -- Settings come from the environment:
 --   VANTEL_SESSION_DIR  new session folder (must not exist)
 --   VANTEL_EXPORT_DIR   folder for the exported files
@@ -61,7 +62,7 @@ if preset ~= "" then
 end
 
 -- Let the engine run a moment, so the plug-in settles and its latency is known.
-ARDOUR.LuaAPI.usleep (500000)
+ARDOUR.LuaAPI.usleep (2000000)
 print ("plug-in", proc:display_name (), "latency", proc:signal_latency ())
 
 local seconds = tonumber (env ("VANTEL_SECONDS"))

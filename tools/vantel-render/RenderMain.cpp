@@ -236,13 +236,19 @@ int run (const Options& o)
             std::cerr << "no parameter for \"" << s << "\"\n";
             return 2;
         }
-    // A quality change re-prepares the engine and may change the latency: prepare again so the
-    // host-side view of the latency is the one the plug-in reports for these settings.
-    juce::AudioBuffer<float> warmUp (2, o.blockSize);
+    // Settings reach the plug-in with the next block (LV2) and a quality change may change the
+    // latency, which a VST3 host learns through its message thread and takes at the next
+    // preparation: run a silent block, let the messages through and prepare again.
+    juce::AudioBuffer<float> silence (2, o.blockSize);
     juce::MidiBuffer midi;
-    warmUp.clear();
-    plugin->processBlock (warmUp, midi);
+    silence.clear();
+    plugin->processBlock (silence, midi);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+    plugin->releaseResources();
     plugin->prepareToPlay (rate, o.blockSize);
+    silence.clear();
+    plugin->processBlock (silence, midi);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
     const int latency = plugin->getLatencySamples();
 
     // Render the input followed by `latency` frames of silence, then drop the first `latency`
