@@ -266,6 +266,44 @@ TEST (ModuleChain, MidSideAtUnityGainIsTransparent)
     }
 }
 
+TEST (ModuleChain, ResetSettlesTheGainGlideOnItsTargets)
+{
+    // After a reset the input gains stand at their targets at once (no glide from the old
+    // gains), in mid/side on the mid and side gains.
+    struct Case
+    {
+        const char* name;
+        bool midSide;
+        double gain;
+        double sideGain;
+    };
+    const Case cases[] = { { "plain", false, 2.0, 2.0 }, { "mid/side", true, 0.5, 1.5 } };
+    for (const auto& c : cases)
+    {
+        auto chain = makeChain (vantel::qualityPrecise);
+        auto& m = chain->modules[ModuleChain::compressorSlot];
+        m.enabled = true;
+        makeDelayModule (*chain, ModuleChain::compressorSlot, 0);
+        isolate (*chain, ModuleChain::compressorSlot);
+        runStereo (*chain, stereoSignal (320), 32);  // the glide state at unity
+        m.midSide = c.midSide;
+        m.gain = m.midGain = c.gain;
+        m.sideGain = c.sideGain;
+        chain->reset();
+
+        const auto input = stereoSignal (64);
+        const auto out = runStereo (*chain, input, 32);
+        for (int k = 0; k < 64; ++k)
+        {
+            const double l = input[2 * k], r = input[2 * k + 1];
+            const double mid = c.gain * (c.midSide ? (l + r) * 0.5 : l);
+            const double side = c.midSide ? c.sideGain * (l - r) * 0.5 : c.gain * r;
+            ASSERT_NEAR (out[2 * k], c.midSide ? mid + side : mid, 1e-12) << c.name << " frame " << k;
+            ASSERT_NEAR (out[2 * k + 1], c.midSide ? mid - side : side, 1e-12) << c.name << " frame " << k;
+        }
+    }
+}
+
 TEST (ModuleChain, MidSideWidthScalesOnlyTheDifference)
 {
     struct Case
@@ -842,15 +880,30 @@ TEST (ModuleChain, RateSetupTimesAndSwitchStates)
         double rate;
         uint32_t fadeLength;
         uint32_t lookaheadFadeLength;
+        int32_t bandSwitchLength;  // the peak limiter's multiband/wideband crossfade
     };
-    const Case cases[] = { { 88200.0, 3175, 441 }, { 48000.0, 1728, 240 }, { 44100.0, 1588, 221 } };
+    const Case cases[] = { { 88200.0, 3175, 441, 26460 }, { 48000.0, 1728, 240, 14400 }, { 44100.0, 1588, 221, 13230 } };
     for (const auto& c : cases)
     {
         ModuleChain chain;
         chain.modules[0].enabled = true;
         chain.reset();
         chain.modules[1].enabled = true;  // switched on since the last block: still to fade in
+        // Marks in the states the rate setup must leave alone: meter values and smoothers, the
+        // gain glide, the lookahead settings.
+        auto& meterMark = chain.modules[2].gainReductionMeters[0];
+        meterMark.value = meterMark.x1 = meterMark.y1 = meterMark.blockInput = meterMark.blockOutput = 0.25;
+        chain.modules[2].gainSmoother.previousInput[1] = chain.modules[2].gainSmoother.previousOutput[0] = 0.75;
+        chain.lookaheadChange.requestedLookahead = 3.0;
         chain.setSampleRate (vantel::qualityInsane, c.rate);
+        for (const double v : { meterMark.value, meterMark.x1, meterMark.y1, meterMark.blockInput, meterMark.blockOutput })
+            EXPECT_EQ (v, 0.25);
+        EXPECT_EQ (chain.modules[2].gainSmoother.previousInput[1], 0.75);
+        EXPECT_EQ (chain.modules[2].gainSmoother.previousOutput[0], 0.75);
+        EXPECT_EQ (chain.lookaheadChange.requestedLookahead, 3.0);
+        EXPECT_EQ (chain.lookaheadChange.appliedLookahead, 1.0);
+        EXPECT_EQ (chain.peakLimiter.bandSwitchLength, c.bandSwitchLength);
+        EXPECT_EQ (chain.channelPeakLimiter.bandSwitchLength, c.bandSwitchLength);
         EXPECT_EQ (chain.quality, vantel::qualityInsane);
         for (const auto& m : chain.modules)
         {
@@ -932,6 +985,52 @@ TEST (GainReductionMeter, NoReductionReadsOne)
     runStereo (*chain, stereoSignal (44100), 32);
     for (const auto& meter : chain->modules[1].gainReductionMeters)
         EXPECT_NEAR (meter.value, 1.0, 1e-12);
+}
+
+TEST (GainReductionMeter, BypassedModuleRelaxesItsMeters)
+{
+    // A module that is off and faded out steps its meters back towards no reduction once per
+    // block: on the stereo road both meters, except meter 1 of the compressor outside mid/side
+    // (which never moves then); on the per-channel road only meter 0, whatever the slot.
+    struct Case
+    {
+        const char* name;
+        bool perChannel;
+        uint32_t slot;
+        bool midSide;
+        bool meterOneRelaxes;
+    };
+    const Case cases[] = {
+        { "stereo, compressor", false, ModuleChain::compressorSlot, false, false },
+        { "stereo, compressor mid/side", false, ModuleChain::compressorSlot, true, true },
+        { "stereo, peak limiter", false, ModuleChain::peakLimiterSlot, false, true },
+        { "stereo, clipper", false, ModuleChain::clipperSlot, false, true },
+        { "per channel, compressor mid/side", true, ModuleChain::compressorSlot, true, false },
+        { "per channel, HF limiter", true, ModuleChain::hfLimiterSlot, false, false },
+    };
+    constexpr double mark = 0.2;
+    for (const auto& c : cases)
+    {
+        auto chain = makeChain();
+        auto& m = chain->modules[c.slot];
+        m.midSide = c.midSide;
+        ASSERT_TRUE (c.perChannel ? m.channelBypassed() : m.bypassed()) << c.name;
+        for (auto& meter : m.gainReductionMeters)
+            meter.value = meter.x1 = meter.y1 = mark;
+        if (c.perChannel)
+            runChannel (*chain, monoSignal (32), 32);
+        else
+            runStereo (*chain, stereoSignal (32), 32);
+
+        const auto& meter0 = m.gainReductionMeters[0];
+        const double relaxed = meter0.c0 + meter0.c1 * mark + meter0.c2 * mark;
+        EXPECT_GT (relaxed, mark) << c.name;
+        EXPECT_EQ (meter0.value, relaxed) << c.name;
+        EXPECT_EQ (meter0.x1, 1.0) << c.name;
+        EXPECT_EQ (meter0.y1, relaxed) << c.name;
+        EXPECT_EQ (m.gainReductionMeters[1].value, c.meterOneRelaxes ? relaxed : mark) << c.name;
+        EXPECT_EQ (m.gainReductionMeters[1].x1, c.meterOneRelaxes ? 1.0 : mark) << c.name;
+    }
 }
 
 TEST (GainReductionMeter, LinkedCompressorMovesOnlyMeterZero)
