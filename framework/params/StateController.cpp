@@ -865,6 +865,10 @@ void StateController::renamePreset (int slot, const juce::String& name)
 
 juce::String StateController::getPresetName (int slot) const
 {
+    // The host asks for program names from its own thread while the editor may rename or
+    // store a preset: names are read only under the lock.
+    const juce::ScopedLock sl (lock);
+
     if (! isValidSlot (slot))
         return {};
 
@@ -874,6 +878,7 @@ juce::String StateController::getPresetName (int slot) const
 
 bool StateController::findPresetByName (const juce::String& name) const
 {
+    const juce::ScopedLock sl (lock);
     const auto wanted = name.toLowerCase();
 
     for (const auto& slot : paramManager->slots)
