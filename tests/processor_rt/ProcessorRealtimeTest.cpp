@@ -3,65 +3,16 @@
 // change path, host automation and bypass writes, play-head swaps and position queries) makes no
 // heap call and takes no lock. The callback lock is the wrapper's and is taken outside the count.
 #include "../dsp_rt/ProcessHooks.h"
-#include "../processor/TestProduct.h"
+#include "../processor/ArrayEngineProduct.h"
+#include "../processor/FixedPlayHead.h"
 #include "tests/framework/TempFolders.h"
 
 #include <gtest/gtest.h>
 
-#include <array>
-
-namespace
-{
-    /** Frames the product passes to its engine at a time. */
-    constexpr int subBlockFrames = 32;
-
-    /** A product whose engine is a plain array, driven the way the real product drives the
-        change path: everything pending at the start of a block, one more after each sub-block. */
-    struct RealtimeProduct : TestProduct
-    {
-        void parameterChanged (int index) override
-        {
-            engine[(size_t) index] = param (index).getPlainValue();
-            ++engineWrites;
-        }
-
-        void processDouble (juce::AudioBuffer<double>& buffer, juce::MidiBuffer&, bool) override
-        {
-            applyChangedParameters();
-
-            for (int start = 0; start < buffer.getNumSamples(); start += subBlockFrames)
-            {
-                const int n = juce::jmin (subBlockFrames, buffer.getNumSamples() - start);
-                buffer.applyGain (start, n, (double) juce::Decibels::decibelsToGain (engine[gain]));
-                refreshNextParameter (n);
-            }
-
-            if (auto* head = getPlayHead())
-                positionsSeen += head->getPosition().hasValue() ? 1 : 0;
-        }
-
-        std::array<double, numParameters> engine {};
-        int engineWrites = 0;
-        int positionsSeen = 0;
-    };
-
-    struct HostPlayHead : juce::AudioPlayHead
-    {
-        juce::Optional<PositionInfo> getPosition() const override
-        {
-            PositionInfo info;
-            info.setTimeInSamples (samples);
-            return info;
-        }
-
-        juce::int64 samples = 0;
-    };
-}
-
 TEST (ProcessorRealtimeTest, AudioThreadWorkMakesNoHeapCallAndTakesNoLock)
 {
     TempConfigHome home;
-    RealtimeProduct product;
+    ArrayEngineProduct product;
     constexpr int announced = 256;
     product.prepareToPlay (48000.0, announced);
 
@@ -74,7 +25,7 @@ TEST (ProcessorRealtimeTest, AudioThreadWorkMakesNoHeapCallAndTakesNoLock)
         blocks.push_back (std::make_unique<juce::AudioBuffer<float>> (storage.getArrayOfWritePointers(), 2, frames));
 
     juce::MidiBuffer midi;
-    HostPlayHead hostA, hostB;
+    FixedPlayHead hostA, hostB;
     auto* automated = product.getParameters()[TestProduct::gain];
     auto* bypass = product.getBypassParameter();
     ASSERT_NE (bypass, nullptr);
