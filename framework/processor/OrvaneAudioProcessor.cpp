@@ -254,8 +254,8 @@ void OrvaneAudioProcessor::processFloat (juce::AudioBuffer<float>& buffer, juce:
             }
         }
 
-        juce::AudioBuffer<double> piece (pointers, channels, n);
-        processDouble (piece, midi, bypassed);
+        scratchPiece.setDataToReferTo (pointers, channels, n);
+        processDouble (scratchPiece, midi, bypassed);
 
         for (int c = 0; c < juce::jmin (outputs, floatChannels, channels); ++c)
         {

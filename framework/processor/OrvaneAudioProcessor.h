@@ -204,6 +204,9 @@ private:
 
     double previousPreparedRate = std::numeric_limits<double>::quiet_NaN();
     juce::AudioBuffer<double> scratch;
+    /** The piece of the scratch buffer handed to processDouble; it only ever refers to the
+        scratch buffer's memory, so pointing it at a piece makes no heap call. */
+    juce::AudioBuffer<double> scratchPiece;
 
     mutable juce::SpinLock instanceNameLock;
     juce::String instanceName;

@@ -1,23 +1,12 @@
 #include "ProcessorFixture.h"
 
 #include "FakeReaperHost.h"
+#include "FixedPlayHead.h"
 #include "framework/processor/OrvaneAudioPlayHead.h"
 #include "framework/processor/ReaperApi.h"
 
 namespace
 {
-    struct FixedPlayHead : juce::AudioPlayHead
-    {
-        juce::Optional<PositionInfo> getPosition() const override
-        {
-            PositionInfo info;
-            info.setTimeInSamples (samples);
-            return info;
-        }
-
-        juce::int64 samples = 0;
-    };
-
     struct PlayHeadTest : ProcessorFixture
     {
         void SetUp() override    { reaperApi::forgetTable(); FakeReaperCalls::reset(); }

@@ -1,7 +1,8 @@
 // Editor-side setters on one thread while another runs processing under the callback lock, as a
 // host does. Built into its own executable and run under ThreadSanitizer (label "stress"): any
 // data race between the change path, the state operations and processing is reported there.
-#include "../processor/TestProduct.h"
+#include "../processor/ArrayEngineProduct.h"
+#include "../processor/FixedPlayHead.h"
 #include "tests/framework/TempFolders.h"
 
 #include <gtest/gtest.h>
@@ -13,56 +14,16 @@ namespace
     /** Blocks the audio thread processes, and frames per block. */
     constexpr int audioBlocks = 200000;
     constexpr int blockFrames = 256;
-    constexpr int subBlockFrames = 32;
-
-    /** A product whose "engine" is plain memory: it may only be touched with the callback lock
-        held, so a dispatch outside the lock shows up as a race. */
-    struct StressProduct : TestProduct
-    {
-        void parameterChanged (int index) override
-        {
-            engine[(size_t) index] = param (index).getPlainValue();
-            ++engineWrites;
-        }
-
-        void processDouble (juce::AudioBuffer<double>& buffer, juce::MidiBuffer&, bool) override
-        {
-            applyChangedParameters();
-
-            for (int start = 0; start < buffer.getNumSamples(); start += subBlockFrames)
-            {
-                const int n = juce::jmin (subBlockFrames, buffer.getNumSamples() - start);
-                buffer.applyGain (start, n, (float) juce::Decibels::decibelsToGain (engine[gain]));
-                refreshNextParameter (n);
-            }
-
-            if (auto* head = getPlayHead())
-                head->getPosition();
-        }
-
-        juce::var handleParameterRequest (int id) override
-        {
-            return id < numParameters ? juce::var (engine[(size_t) id]) : juce::var();
-        }
-
-        std::array<double, numParameters> engine {};
-        int engineWrites = 0;
-    };
-
-    struct HostPlayHead : juce::AudioPlayHead
-    {
-        juce::Optional<PositionInfo> getPosition() const override { return PositionInfo(); }
-    };
 }
 
 TEST (ProcessorStressTest, EditorSettersRaceProcessingWithoutDataRaces)
 {
     TempConfigHome home;
-    StressProduct product;
+    ArrayEngineProduct product;
     product.prepareToPlay (48000.0, blockFrames);
     product.setRateAndBufferSizeDetails (48000.0, blockFrames);
 
-    HostPlayHead hostA, hostB;
+    FixedPlayHead hostA, hostB;
     std::atomic<bool> audioDone { false };
 
     std::thread audio ([&]
