@@ -296,9 +296,15 @@ void OrvaneVantelAudioProcessor::applyPeakLimiterRelease()
 {
     // Designed for the chain rate of this moment; a rate or quality change re-applies it.
     const double chainRate = sampleRate * engine.oversampling;
-    const double releaseMs = param (peakLimiterRelease).getDisplayValue();
+    const auto& release = param (peakLimiterRelease);
+    const double releaseMs = release.getDisplayValue();
     engine.chain.peakLimiter.setRelease (releaseMs, chainRate);
     engine.chain.channelPeakLimiter.setRelease (releaseMs, chainRate);
+    // The release paths stay in use for any value above the minimum, also one that reads as
+    // the minimum once rounded (1.004 ms shows 1.00 ms).
+    const bool aboveMinimum = ! release.isAtMin();
+    engine.chain.peakLimiter.releaseActive = aboveMinimum;
+    engine.chain.channelPeakLimiter.releaseActive = aboveMinimum;
 }
 
 void OrvaneVantelAudioProcessor::applyHfLimiterFrame()

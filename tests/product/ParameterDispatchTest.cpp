@@ -178,6 +178,8 @@ std::vector<Row> dispatchTable (const Engine& engine)
                                  { FIELD (chain.channelPeakLimiter.inverseFocus), 1.0 / gainOf (4) } } },
         { peakLimiterRelease, 100, releaseProbes (100) },
         { peakLimiterRelease, 1, { { FIELD (chain.peakLimiter.releaseActive), 0 }, { FIELD (chain.channelPeakLimiter.releaseActive), 0 } } },
+        // Anything above the 1 ms minimum keeps the release paths, also where the value reads 1 ms.
+        { peakLimiterRelease, 1.004, { { FIELD (chain.peakLimiter.releaseActive), 1 }, { FIELD (chain.channelPeakLimiter.releaseActive), 1 } } },
         { peakLimiterDryMixMode, 1, dryMixProbes (1, 0.0, 1.0) },
         { peakLimiterDryWet, 25, dryMixProbes (1, 0.75, 0.25) },
         { peakLimiterDryMixMode, 0, dryMixProbes (1, 1.0, gainOf (-60)) },
