@@ -3,6 +3,9 @@
 // engine value each data id reports.
 #include "VantelProcessorFixture.h"
 
+#include "framework/processor/ReaperApi.h"
+#include "tests/processor/FakeReaperHost.h"
+
 #include <limits>
 #include <vector>
 
@@ -116,6 +119,35 @@ TEST_F (ProductLatency, UnderLv2TheNewLatencyIsReportedAtOnceWhileAudioRuns)
     set (quality, 3);
     EXPECT_EQ (processor->getLatencySamples(), (int) engine().latency());
     EXPECT_FALSE (processor->latencyChangePending.load());
+}
+
+TEST_F (ProductLatency, UnderReaperItsTransportDecidesWhetherAudioRuns)
+{
+    reaperApi::forgetTable();
+    FakeReaperCalls::reset();
+    FakeReaperHost host;
+    host.functions = FakeReaperCalls::all();
+    processor->setVst3HostContext (&host);
+    ASSERT_NE (processor->reaperApi, nullptr);
+    prepare (48000.0);
+    const int fixed = processor->getLatencySamples();
+
+    // Prepared, but REAPER's transport is stopped: reported at once.
+    FakeReaperCalls::audioRunning = 0;
+    set (quality, 3);
+    const int lowLatency = (int) engine().latency();
+    EXPECT_EQ (processor->getLatencySamples(), lowLatency);
+    EXPECT_FALSE (processor->latencyChangePending.load());
+
+    // Playing: held back for the next preparation.
+    FakeReaperCalls::audioRunning = 1;
+    set (quality, 1);
+    EXPECT_EQ (processor->getLatencySamples(), lowLatency);
+    EXPECT_EQ (processor->latestLatency.load(), fixed);
+    EXPECT_TRUE (processor->latencyChangePending.load());
+
+    processor.reset();
+    reaperApi::forgetTable();
 }
 
 TEST_F (ProductLatency, TheTailIsTheLatencyAtTheRateAlsoBeforeAnyPreparation)
