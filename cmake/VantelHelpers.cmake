@@ -12,6 +12,19 @@ function(vantel_glob_sources out)
     set(${out} ${files} PARENT_SCOPE)
 endfunction()
 
+# vantel_add_glob_library(<target> <folder> LIBS ...): a static library of the .cpp files below the
+# folder (relative to the calling CMakeLists), included from the repository root; nothing when the
+# folder holds no sources yet.
+function(vantel_add_glob_library target folder)
+    cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+    vantel_glob_sources(sources ${CMAKE_CURRENT_SOURCE_DIR}/${folder})
+    if(sources)
+        add_library(${target} STATIC ${sources})
+        target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+        target_link_libraries(${target} PUBLIC ${ARG_LIBS})
+    endif()
+endfunction()
+
 # vantel_add_gtest(<target> SOURCES ... LIBS ... [GUI])
 # One test executable, its cases discovered by CTest. A logged JUCE assertion fails the case.
 function(vantel_add_gtest target)

@@ -7,7 +7,13 @@ packages=(
     juce-modules-source            # JUCE 7.0.5 modules, CMake config, juceaide, LV2 helper
     libgtest-dev libbenchmark-dev
     xvfb xauth openbox             # headless display for the GUI tests
+    libebur128-dev                 # loudness and true-peak meter of the render tool
+    fonts-open-sans fonts-font-awesome   # text and icon faces embedded in the plug-in
 )
+# scripts/run.sh also runs the plug-in in hosts and meters we did not write.
+if [ "${WITH_HOSTS:-0}" = 1 ]; then
+    packages+=(sox ardour)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

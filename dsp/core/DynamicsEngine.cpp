@@ -75,9 +75,6 @@ DynamicsEngine::DynamicsEngine()
     active8x.select (insane8x);
     active4x.select (precise4x);
     active2x.select (precise2x);
-
-    // The module chain, the output limiters, the meter analyser and the output-stage state are
-    // built here, in that order, once they join the engine.
 }
 
 // Members are destroyed in reverse order of declaration: the latency pads first, the stages

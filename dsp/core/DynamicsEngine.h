@@ -1,6 +1,7 @@
 #pragma once
 #include "dsp/core/CrossfadeRamp.h"
 #include "dsp/core/DelayRing.h"
+#include "dsp/core/EngineConstants.h"
 #include "dsp/core/OversamplingStages.h"
 #include "dsp/core/SampleBlock.h"
 #include "dsp/metering/MeterAnalyser.h"
@@ -19,16 +20,12 @@ namespace vantel
     prepare; processing allocates nothing.
 
     Calls from the product: construct; prepare then reset (after every host prepare and every
-    quality change); per chunk of at most 32 frames set `modulesOffRamp.off` (all modules off)
-    and call processStereo; read `latency()` or `fixedLatency` for the latency report. */
+    quality change); per chunk of at most 32 frames guardChunk and applyLatencyPad, then on a
+    stereo road set `modulesOffRamp.off` (all modules off) and `outputStage.bypassRamp.off` and
+    call processStereo, or call processPerChannel (a mono bus, or `channels` "Mono"); read
+    `latency()` or `fixedLatency` for the latency report. */
 struct DynamicsEngine
 {
-    // Values of `quality`.
-    static constexpr int32_t qualityEco = 0;
-    static constexpr int32_t qualityPrecise = 1;
-    static constexpr int32_t qualityInsane = 2;
-    static constexpr int32_t qualityLowLatency = 3;
-
     /** 0 "Eco", 1 "Precise", 2 "Insane", 3 "Low Latency" (parameter `quality`). */
     int32_t quality = qualityPrecise;
     /** True when `quality` is none of Eco, Precise, Insane: factor 1, no output look-ahead. */
@@ -144,6 +141,24 @@ struct DynamicsEngine
         it after each prepare and quality change, so that no stale audio from before plays out of
         either pad, the mono bus's included. */
     void clearLatencyPads() noexcept;
+
+    /** Input guard of both roads, run by the product on every chunk before anything else:
+        zeroes the whole block when any of its samples is NaN or has a magnitude of 100000 or
+        more (infinities included), so that no filter, ring or meter takes up a value it would
+        never recover from. Returns true when it zeroed the block. */
+    static bool guardChunk (SampleBlock& block) noexcept;
+    static bool guardChunk (MonoSampleBlock& block) noexcept;
+
+    /** Runs a guarded chunk through the latency pad of its bus, so that every quality but
+        "Low Latency" reaches `fixedLatency`; the product calls it before the road. Does nothing
+        in "Low Latency" or when the current quality needs no pad. */
+    void applyLatencyPad (SampleBlock& block) noexcept;
+    void applyLatencyPad (MonoSampleBlock& block) noexcept;
+
+    /** The one-channel road (a mono bus, or `channels` "Mono"): one chunk (1 to 32 samples) in
+        place, through the mono stages, the chain's one-channel processing and the one-channel
+        output stage. It sets its own modules-off and bypass flags from the settings. */
+    void processPerChannel (MonoSampleBlock& block, bool hostBypassed, bool editorOpen) noexcept;
 
     /** The stereo road: one chunk (1 to 32 frames) in place. */
     void processStereo (SampleBlock& block, bool hostBypassed, bool editorOpen) noexcept;

@@ -3,8 +3,16 @@
 // Numeric constants shared by the stages of the dynamics engine. Each value is the double that
 // the expression in its comment yields at run time with the C library on this platform; the
 // engine test checks that they still agree.
+#include <cstdint>
+
 namespace vantel
 {
+/** Values of the engine's `quality` setting (parameter `quality`). */
+inline constexpr int32_t qualityEco = 0;
+inline constexpr int32_t qualityPrecise = 1;
+inline constexpr int32_t qualityInsane = 2;
+inline constexpr int32_t qualityLowLatency = 3;
+
 /** The circle constant, as the closest double. */
 inline constexpr double pi = 3.141592653589793;
 

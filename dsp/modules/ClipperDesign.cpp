@@ -30,6 +30,15 @@ constexpr double solverTolerance = 0.00000001;
 constexpr double minimumBandWeight = 0.01;
 
 BiquadCoefficients passThrough() noexcept { return { 1.0, 0.0, 0.0, 0.0, 0.0 }; }
+
+/** First-order high-pass as the complement of the low-pass at the same frequency (1 - LP), so
+    that the bands built from the two sum to the input to rounding. The low-pass's pass-through
+    fallback at or above half the rate makes this one silent. */
+FirstOrderCoefficients complementHighPass (double frequency, double fs) noexcept
+{
+    const FirstOrderCoefficients low = designFirstOrderLowPass (frequency, fs);
+    return { 1.0 - low.b0, -low.b1 - low.a1, low.a1 };
+}
 } // namespace
 
 const double lowEnvelopeWeight = dbToGain (-6.0);
@@ -40,7 +49,7 @@ FirstOrderCoefficients bandLow (double fs) noexcept { return designFirstOrderLow
 
 BiquadCoefficients bandMid (double fs) noexcept
 {
-    const FirstOrderCoefficients h = designFirstOrderHighPass (lowCrossoverHz, fs);
+    const FirstOrderCoefficients h = complementHighPass (lowCrossoverHz, fs);
     const FirstOrderCoefficients l = designFirstOrderLowPass (highCrossoverHz, fs);
     // The cascade of the two sections: with both designed, l.b1 equals l.b0.
     return { midBandScale * h.b0 * l.b0,
@@ -50,7 +59,7 @@ BiquadCoefficients bandMid (double fs) noexcept
              -h.a1 * l.a1 };
 }
 
-FirstOrderCoefficients bandHigh (double fs) noexcept { return designFirstOrderHighPass (highCrossoverHz, fs); }
+FirstOrderCoefficients bandHigh (double fs) noexcept { return complementHighPass (highCrossoverHz, fs); }
 
 FirstOrderCoefficients lfSplit (double fs) noexcept { return designFirstOrderLowPass (lfSplitHz, fs); }
 

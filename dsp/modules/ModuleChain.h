@@ -1,5 +1,6 @@
 #pragma once
 #include "dsp/core/DelayRing.h"
+#include "dsp/core/EngineConstants.h"
 #include "dsp/core/SampleBlock.h"
 #include "dsp/modules/ChannelHfLimiterState.h"
 #include "dsp/modules/ChannelPeakLimiterState.h"
@@ -30,12 +31,6 @@ struct ModuleChain
     static constexpr uint32_t peakLimiterSlot = 1;
     static constexpr uint32_t hfLimiterSlot = 2;
     static constexpr uint32_t clipperSlot = 3;
-
-    /** Engine qualities, as the rate setup receives them. */
-    static constexpr int32_t qualityEco = 0;
-    static constexpr int32_t qualityPrecise = 1;
-    static constexpr int32_t qualityInsane = 2;
-    static constexpr int32_t qualityLowLatency = 3;
 
     /** Indexed by slot. */
     ModuleSettings modules[moduleSlotCount];

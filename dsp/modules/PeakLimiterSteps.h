@@ -98,7 +98,7 @@ void designMidBand (Biquad& s, double rate) noexcept
     designHighPass (h, lowCrossoverHz, rate);
     designLowPass (l, highCrossoverHz, rate);
     s.b0 = midBandScale * h.b0 * l.b0;
-    s.b1 = midBandScale * (h.b0 * l.b1 + h.b1 * l.b0);
+    s.b1 = midBandScale * (h.b0 + h.b1) * l.b0;  // the low-pass's two taps are equal
     s.b2 = midBandScale * h.b1 * l.b1;
     s.a0 = 1.0;
     s.c1 = h.c1 + l.c1;

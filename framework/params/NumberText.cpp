@@ -43,6 +43,98 @@ juce::String fromChars (const char* begin, const char* end)
 {
     return juce::String (begin, (size_t) (end - begin));
 }
+
+bool isHexDigit (char c) noexcept
+{
+    return isDigit (c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+// True when a decimal number text that from_chars found out of range lies below the smallest
+// double rather than above the largest: the power of ten of its first significant digit is
+// negative. "%lf" reads such a number as zero.
+bool underflows (const char* p, const char* end)
+{
+    constexpr juce::int64 exponentLimit = 1000000000;   // far beyond any double, small enough not to overflow
+    juce::int64 integerDigits = 0, leadingFractionZeros = 0;
+    bool significant = false;
+
+    for (; p < end && isDigit (*p); ++p)
+        if (significant || *p != '0')
+        {
+            significant = true;
+            ++integerDigits;
+        }
+
+    if (p < end && *p == '.')
+        for (++p; p < end && isDigit (*p); ++p)
+            if (! significant && *p == '0')
+                ++leadingFractionZeros;
+            else
+                significant = true;
+
+    juce::int64 exponent = 0;
+
+    // An exponent without digits is no part of the number, and adds nothing.
+    if (p < end && (*p == 'e' || *p == 'E'))
+    {
+        const char* q = p + 1;
+        const bool negativeExponent = q < end && *q == '-';
+
+        if (q < end && (*q == '+' || *q == '-'))
+            ++q;
+
+        for (; q < end && isDigit (*q); ++q)
+            exponent = juce::jmin (exponentLimit, exponent * 10 + (*q - '0'));
+
+        exponent = negativeExponent ? -exponent : exponent;
+    }
+
+    const juce::int64 magnitude = integerDigits > 0 ? integerDigits - 1 : -(leadingFractionZeros + 1);
+    return magnitude + exponent < 0;
+}
+
+// Scans a number as "%lf" does in the C locale (hexadecimal numbers only when allowed); numbers
+// that are not finite give false.
+bool scanNumber (const juce::String& text, bool allowHex, double& result)
+{
+    const std::string utf8 = text.toStdString();
+    const char* const end = utf8.data() + utf8.size();
+    bool negative = false;
+    const char* p = skipBlanksAndSign (utf8.data(), end, negative);
+
+    // from_chars would take a second sign, or the words inf and nan; "%lf" takes no second sign,
+    // and a value that is not finite has no place in a parameter.
+    if (p >= end || ! (isDigit (*p) || *p == '.'))
+        return false;
+
+    double value = 0.0;
+
+    // "%lf" also reads hexadecimal numbers ("0x1.8p1"); a prefix without digits is no number.
+    if (allowHex && end - p >= 2 && p[0] == '0' && (p[1] == 'x' || p[1] == 'X'))
+    {
+        const char* digits = p + 2;
+
+        if (! (digits < end && (isHexDigit (*digits) || (*digits == '.' && digits + 1 < end && isHexDigit (digits[1])))))
+            return false;
+
+        const auto parsed = std::from_chars (digits, end, value, std::chars_format::hex);
+
+        if (parsed.ec != std::errc() || ! std::isfinite (value))
+            return false;
+    }
+    else
+    {
+        const auto parsed = std::from_chars (p, end, value, std::chars_format::general);
+
+        if (parsed.ec == std::errc::result_out_of_range && underflows (p, end))
+            value = 0.0;
+        else if (parsed.ec != std::errc() || ! std::isfinite (value))
+            return false;
+    }
+
+    result = negative ? -value : value;
+    return true;
+}
 } // namespace
 
 juce::String NumberText::fixed (double value, int decimals)
@@ -109,30 +201,14 @@ juce::String NumberText::raw (double value)
 
 bool NumberText::scan (const juce::String& text, double& result)
 {
-    const std::string utf8 = text.toStdString();
-    const char* const end = utf8.data() + utf8.size();
-    bool negative = false;
-    const char* p = skipBlanksAndSign (utf8.data(), end, negative);
-
-    // from_chars would take a second sign, or the words inf and nan; "%lf" takes no second sign,
-    // and a value that is not finite has no place in a parameter.
-    if (p >= end || ! (isDigit (*p) || *p == '.'))
-        return false;
-
-    double value = 0.0;
-    const auto parsed = std::from_chars (p, end, value, std::chars_format::general);
-
-    if (parsed.ec != std::errc() || ! std::isfinite (value))
-        return false;
-
-    result = negative ? -value : value;
-    return true;
+    return scanNumber (text, true, result);
 }
 
 double NumberText::readRaw (const juce::String& text)
 {
+    // The raw form is decimal: a hexadecimal text reads as its leading "0".
     double value = 0.0;
-    return scan (text, value) ? value : 0.0;
+    return scanNumber (text, false, value) ? value : 0.0;
 }
 
 int NumberText::leadingInteger (const juce::String& text)

@@ -29,12 +29,14 @@ struct NumberText
     static juce::String raw (double value);
 
     /** Scans a number from the start of the text as "%lf" does in the C locale: leading blanks,
-        an optional sign, digits with an optional point and exponent; trailing characters are
-        ignored. Texts that are no number, and numbers that are not finite (nan, inf, 1e999),
+        an optional sign, digits with an optional point and exponent, or a hexadecimal number
+        ("0x1.8p1"); trailing characters are ignored, and a number too small for a double reads
+        as zero. Texts that are no number, and numbers that are not finite (nan, inf, 1e999),
         give false and leave the result alone. */
     static bool scan (const juce::String& text, double& result);
 
-    /** A raw number as the "logical" element holds it; 0 when the text is no number. */
+    /** A raw number as the "logical" element holds it, read as a decimal number; 0 when the
+        text is no number. */
     static double readRaw (const juce::String& text);
 
     /** The leading integer of the text as atoi reads it (0 when there is none; clamped to int). */

@@ -35,6 +35,10 @@ public:
         A/B record, or into both records while they are linked. */
     void captureLiveState();
 
+    /** Copies the live values (marking the record modified where one differs), every presence
+        bit and the live extra attributes into the record. */
+    void captureInto (PresetState& record) const;
+
     /** Applies a record as a preset selection does: parameters with flag notInPresets keep
         their values; every parameter's default follows the record. */
     void applyPresetState (const PresetState& record);
@@ -98,7 +102,6 @@ public:
 
 private:
     void applyRecord (const PresetState& record, bool keepNotInPresets, bool force);
-    void captureInto (PresetState& record) const;
     bool isValidSlot (int slot) const { return slot >= 0 && slot < getNumSlots(); }
     static int readSlotNumber (const juce::XmlElement& preset);
     static juce::XmlElement* findPreset (const juce::XmlElement& presets, int number, bool liveOnly);

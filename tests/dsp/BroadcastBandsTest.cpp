@@ -1,9 +1,11 @@
+#include "dsp/modules/BandCompressor.h"
 #include "dsp/modules/BroadcastBands.h"
 #include "dsp/modules/CompressorState.h"
 #include "dsp/modules/LevelMath.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -119,5 +121,63 @@ TEST (BroadcastBands, RateChangeKeepsTheCascadeHistories)
     EXPECT_NE (b.lowSplit.sections[1].b0, low.b0);
     EXPECT_EQ (b.recombine[2].sections[0].y2, high.y2);
     EXPECT_EQ (b.bands[0].powerAverage.a.ring.size(), 8u); // n = ceil(0.00015 * 88200) = 14
+}
+// One band held on its range floor (a tone far over the threshold: the target is exactly -12 dB),
+// then silence. While the reduction deepens half of it migrates into the slow stage; in silence
+// (target above the current reduction) each stage decays by its own release step alone.
+TEST (BandCompressor, SlowStageHoldsALongReductionAndEachStageReleasesAlone)
+{
+    struct Case
+    {
+        double loudSeconds;
+        double slowAtLeastDb; // the slow stage's share after the loud part lies in [slowAtLeastDb, slowAtMostDb]
+        double slowAtMostDb;
+    };
+    const Case cases[] = { { 0.05, -0.2, 0.0 }, { 10.0, -6.0, -2.0 } };
+    for (const auto& c : cases)
+    {
+        BandCompressor band;
+        band.init();
+        band.setSampleRate (rate);
+        band.setTimeConstants (0.01, 0.1, rate);
+        band.thresholdDb = -30.0;
+        band.ratio = 4.0;
+        band.kneeHalfWidthDb = 3.0;
+        band.rangeDb = -12.0;
+        band.rangeKneeDb = 4.0;
+
+        MonoSampleBlock in;
+        MonoSampleBlock gains;
+        long sample = 0;
+        double deepestDb = 0.0;
+        const auto run = [&] (long length, double amplitude)
+        {
+            for (long done = 0; done < length; done += 32)
+            {
+                const int n = int (std::min (32L, length - done));
+                in.count = gains.count = n;
+                for (int i = 0; i < n; ++i, ++sample)
+                    in.data[i] = amplitude * std::sin (0.5 * 3.141592653589793 * double (sample % 4) + 0.3);
+                band.process (in, gains);
+                deepestDb = std::min (deepestDb, band.fastStageDb + band.slowStageDb);
+                EXPECT_NEAR (gainToDb (gains.data[n - 1]), band.fastStageDb + band.slowStageDb, 1e-9);
+            }
+        };
+
+        run (long (c.loudSeconds * rate), 1.0);
+        EXPECT_GE (deepestDb, -12.0) << c.loudSeconds;
+        EXPECT_LT (band.fastStageDb + band.slowStageDb, -11.5) << c.loudSeconds;
+        EXPECT_GE (band.slowStageDb, c.slowAtLeastDb) << c.loudSeconds;
+        EXPECT_LE (band.slowStageDb, c.slowAtMostDb) << c.loudSeconds;
+
+        // Let the detector fall below the threshold, then time both releases.
+        run (long (0.05 * rate), 0.0);
+        const double fast = band.fastStageDb;
+        const double slow = band.slowStageDb;
+        const long releaseSamples = long (0.5 * rate);
+        run (releaseSamples, 0.0);
+        EXPECT_NEAR (band.fastStageDb / fast, std::pow (1.0 - band.fastRelease, double (releaseSamples)), 1e-9) << c.loudSeconds;
+        EXPECT_NEAR (band.slowStageDb / slow, std::pow (1.0 - band.slowRelease, double (releaseSamples)), 1e-9) << c.loudSeconds;
+    }
 }
 } // namespace

@@ -2,6 +2,7 @@
 #include "dsp/modules/ClipperDesign.h"
 #include "dsp/modules/ClipperStage.h"
 #include "dsp/modules/LevelMath.h"
+#include "dsp/modules/ModuleChain.h"
 
 #include "SignalHelpers.h"
 
@@ -367,6 +368,42 @@ TEST (ClipperTest, ThreeBandsSumToUnityAndHighDesignsVanishAtLowRates)
     }
 }
 
+TEST (ClipperTest, HighPassesAreTheExactComplementOfTheLowPass)
+{
+    // The high band and the mid band's high-pass are 1 - LP: b0 = 1 - LP.b0, b1 = -LP.b0 -
+    // LP.c1, c1 = LP.c1, which differs in the last bits from a separately designed high-pass.
+    // Expected values worked out independently from those formulas, bit for bit.
+    struct Case
+    {
+        double fs;
+        double high[3];  // b0, b1, c1
+        double mid[5];   // b0, b1, b2, c1, c2
+    };
+    const Case cases[] = {
+        { 44100.0, { 0x1.57552bfc12534p-1, -0x1.57552bfc12534p-1, 0x1.5d54aff0494d1p-2 },
+          { 0x1.450ec08fda382p-2, 0x0.0p+0, -0x1.450ec08fda382p-2, 0x1.517db8b3d7c77p+0, -0x1.555c09113a52ap-2 } },
+        { 48000.0, { 0x1.6213b65013122p-1, -0x1.6213b65013122p-1, 0x1.884ed9404c489p-2 },
+          { 0x1.30a22d885c8bcp-2, 0x1.f30f6a794023dp-55, -0x1.30a22d885c8bbp-2, 0x1.5cb48072b2d5ep+0, -0x1.80136733d9690p-2 } },
+        { 88200.0, { 0x1.9f75b8c0e8449p-1, -0x1.9f75b8c0e844ap-1, 0x1.3eeb7181d0893p-1 },
+          { 0x1.763ddd40da746p-3, 0x0.0p+0, -0x1.763ddd40da746p-3, 0x1.9c85bb3e0ba9ap+0, -0x1.3b42a0fe1f261p-1 } },
+        { 96000.0, { 0x1.a621175a09160p-1, -0x1.a621175a09160p-1, 0x1.4c422eb4122c1p-1 },
+          { 0x1.5c8cc644fa570p-3, 0x1.f30f6a794023dp-56, -0x1.5c8cc644fa56fp-3, 0x1.a36de10eae6c3p+0, -0x1.48c111983f35ap-1 } },
+    };
+    for (const auto& c : cases)
+    {
+        const auto high = clipper::bandHigh (c.fs);
+        EXPECT_EQ (high.b0, c.high[0]) << c.fs;
+        EXPECT_EQ (high.b1, c.high[1]) << c.fs;
+        EXPECT_EQ (high.a1, c.high[2]) << c.fs;
+        const auto mid = clipper::bandMid (c.fs);
+        EXPECT_EQ (mid.b0, c.mid[0]) << c.fs;
+        EXPECT_EQ (mid.b1, c.mid[1]) << c.fs;
+        EXPECT_EQ (mid.b2, c.mid[2]) << c.fs;
+        EXPECT_EQ (mid.c1, c.mid[3]) << c.fs;
+        EXPECT_EQ (mid.c2, c.mid[4]) << c.fs;
+    }
+}
+
 TEST (ClipperTest, PerChannelMatchesTheStereoStageOnIdenticalLanes)
 {
     const auto x = testsignals::bandLimitedNoise (3000, 0.45, 12);
@@ -433,4 +470,76 @@ TEST (ClipperTest, ResetMakesTheStageBehaveAsNew)
             channelUsed->reset();
             EXPECT_EQ (run (*channelUsed, left).samples, channelExpected.samples) << "mode " << mode << " own " << own;
         }
+}
+
+TEST (ClipperTest, ChainRunsThePlainRecordInPreciseAndLowLatencyAndTheOversampledOneInEcoAndInsane)
+{
+    // The chain's clipper slot gives what a lone stage of the expected kind gives, set up at the
+    // chain rate with the quality's envelope smoothers, on both roads.
+    struct Case
+    {
+        int32_t quality;
+        bool ownOversampling;
+    };
+    const Case cases[] = {
+        { vantel::qualityEco, true },
+        { vantel::qualityPrecise, false },
+        { vantel::qualityInsane, true },
+        { vantel::qualityLowLatency, false },
+    };
+    const double rate = 48000.0;
+    const Settings s { ClipperStage::modeBrickWall, 0.5, -6.0, 3.0 };
+    const auto input = programme (1500, 0.4, dbToGain (12.0));
+    std::vector<double> left;
+    for (std::size_t i = 0; i < input.size(); i += 2)
+        left.push_back (input[i]);
+    for (const auto& c : cases)
+    {
+        auto chain = std::make_unique<ModuleChain>();
+        chain->setSampleRate (c.quality, rate);
+        for (auto* stage : { &chain->clipperPlain, &chain->clipperOversampled })
+        {
+            stage->mode = s.mode;
+            stage->separation = s.separation;
+            stage->linked = s.linked;
+            stage->setThreshold (dbToGain (s.thresholdDb), dbToGain (s.thresholdDb), dbToGain (s.kneeDb));
+        }
+        for (auto* stage : { &chain->channelClipperPlain, &chain->channelClipperOversampled })
+        {
+            stage->mode = s.mode;
+            stage->separation = s.separation;
+            stage->setThreshold (dbToGain (s.thresholdDb), dbToGain (s.kneeDb));
+        }
+        chain->modules[ModuleChain::clipperSlot].enabled = true;
+        const uint32_t order[4] = { ModuleChain::clipperSlot, 4, 4, 4 };
+        std::copy (order, order + 4, chain->moduleOrder);
+        chain->reset();
+
+        Settings expectedSettings = s;
+        expectedSettings.eco = c.quality == vantel::qualityEco;
+        const Output expected = run (*makeStage<ClipperStage> (c.ownOversampling, expectedSettings, rate), input);
+        const Output expectedMono = run (*makeStage<ClipperChannelStage> (c.ownOversampling, expectedSettings, rate), left);
+
+        std::vector<double> stereoOut, monoOut;
+        for (std::size_t start = 0; start < left.size(); start += 32)
+        {
+            const int n = (int) std::min<std::size_t> (32, left.size() - start);
+            SampleBlock block {};
+            MonoSampleBlock mono {};
+            block.count = mono.count = n;
+            std::copy_n (input.begin() + (long) (2 * start), 2 * n, block.data);
+            std::copy_n (left.begin() + (long) start, n, mono.data);
+            chain->processStereo (block);
+            chain->processChannel (mono);
+            stereoOut.insert (stereoOut.end(), block.data, block.data + 2 * n);
+            monoOut.insert (monoOut.end(), mono.data, mono.data + n);
+        }
+        // Outside Eco the chain's input-gain glide, settled at unity, leaves rounding-level traces.
+        ASSERT_EQ (stereoOut.size(), expected.samples.size());
+        for (std::size_t i = 0; i < stereoOut.size(); ++i)
+            ASSERT_NEAR (stereoOut[i], expected.samples[i], 1e-9) << "quality " << c.quality << " at " << i;
+        for (std::size_t i = 0; i < monoOut.size(); ++i)
+            ASSERT_NEAR (monoOut[i], expectedMono.samples[i], 1e-9) << "per channel, quality " << c.quality << " at " << i;
+        EXPECT_EQ (chain->modules[ModuleChain::clipperSlot].latency, c.ownOversampling ? 15 : 0) << "quality " << c.quality;
+    }
 }

@@ -14,10 +14,10 @@ namespace
 using vantel::DynamicsEngine;
 using namespace testsignals;
 
-constexpr int32_t eco = DynamicsEngine::qualityEco;
-constexpr int32_t precise = DynamicsEngine::qualityPrecise;
-constexpr int32_t insane = DynamicsEngine::qualityInsane;
-constexpr int32_t lowLatency = DynamicsEngine::qualityLowLatency;
+constexpr int32_t eco = vantel::qualityEco;
+constexpr int32_t precise = vantel::qualityPrecise;
+constexpr int32_t insane = vantel::qualityInsane;
+constexpr int32_t lowLatency = vantel::qualityLowLatency;
 
 // Engines are large (every stage of every quality); tests keep them on the heap.
 std::unique_ptr<DynamicsEngine> preparedEngine (int32_t quality, double rate)

@@ -367,3 +367,67 @@ TEST (HfLimiterTest, ResetMakesTheLimiterBehaveAsNew)
         EXPECT_EQ (channelOut.second, channelExpected.second) << "mode " << mode;
     }
 }
+
+TEST (HfLimiterTest, ModeSwitchesContinueBothBandsWithoutAGap)
+{
+    // Every mode writes both band delays, so a switch into "Rel." or solo continues the bands
+    // from the first frame: with the limits out of reach "Abs." and "Rel." put out the input and
+    // solo the high band, each delayed by the window length, across every switch below. Only
+    // "Abs." delays its high band through the detector window, which holds whatever it last
+    // carried: the first u frames after a switch into "Abs." are left out.
+    const double rate = 44100.0;
+    const double frequency = 5000.0;
+    const int32_t sequence[] = { HfLimiterState::modeAbsolute, HfLimiterState::modeSolo, HfLimiterState::modeRelative,
+                                 HfLimiterState::modeSolo, HfLimiterState::modeAbsolute, HfLimiterState::modeRelative };
+    const int blocksPerMode = 5;
+    const int frames = 32 * blocksPerMode * (int) std::size (sequence);
+    const Stereo in = noise (0.8, frames, 17);
+
+    auto hf = makeLimiter (rate, frequency, HfLimiterState::modeAbsolute, 120.0);
+    hf->range[0] = hf->range[1] = dbToGain (120.0);
+    auto channel = std::make_unique<ChannelHfLimiterState>();
+    channel->setSampleRate (rate);
+    channel->setFrequency (frequency, rate);
+    channel->reset();
+    channel->threshold = channel->range = dbToGain (120.0);
+
+    FirstOrderSection split[2];  // the same split, run alone on each lane
+    for (auto& s : split)
+        setCoefficients (s, designFirstOrderHighPass (frequency, rate));
+    Stereo high;
+    for (int lane = 0; lane < 2; ++lane)
+        for (const double x : in.lane[lane])
+            high.lane[lane].push_back (split[lane].process (x));
+
+    const std::size_t u = hf->latency();
+    for (int b = 0; b < frames / 32; ++b)
+    {
+        const int32_t mode = sequence[b / blocksPerMode];
+        hf->mode = channel->mode = mode;
+        SampleBlock block {}, gains {};
+        MonoSampleBlock mono {}, monoGains {};
+        block.count = gains.count = mono.count = monoGains.count = 32;
+        for (int i = 0; i < 32; ++i)
+        {
+            for (int lane = 0; lane < 2; ++lane)
+                block.data[2 * i + lane] = in.lane[lane][(std::size_t) (32 * b + i)];
+            mono.data[i] = in.lane[0][(std::size_t) (32 * b + i)];
+        }
+        hf->process (block, gains);
+        channel->process (mono, monoGains);
+        for (int i = 0; i < 32; ++i)
+        {
+            const std::size_t frame = (std::size_t) (32 * b + i);
+            const std::size_t sinceSwitch = (std::size_t) (32 * (b % blocksPerMode) + i);
+            if (frame < u || (mode == HfLimiterState::modeAbsolute && sinceSwitch < u))
+                continue;
+            const Stereo& source = mode == HfLimiterState::modeSolo ? high : in;
+            for (int lane = 0; lane < 2; ++lane)
+            {
+                ASSERT_NEAR (block.data[2 * i + lane], source.lane[lane][frame - u], 1e-12) << "mode " << mode << " at " << frame;
+                ASSERT_EQ (gains.data[2 * i + lane], 1.0);
+            }
+            ASSERT_NEAR (mono.data[i], source.lane[0][frame - u], 1e-12) << "per channel, mode " << mode << " at " << frame;
+        }
+    }
+}

@@ -78,30 +78,41 @@ TEST (LookaheadWindow, LengthsForRatesAndLookaheads)
 
 TEST (LookaheadWindow, SingleDipFallsHoldsAndRecovers)
 {
-    // 44100 Hz, 1x: u = 6, h = 28.
-    LookaheadWindow w;
-    w.configure (false, 44100.0, 1.0);
-    w.reset();
-    const uint32_t u = w.length, h = w.holdRing.ring.length;
-    const double dip = 0.5;
-    std::vector<double> gains (200, 1.0), signal (200, 0.0);
-    gains[0] = dip;
-    signal[0] = 1.0;
-    const WindowRun run = runWindow (w, gains, signal, 7);
+    // The dip falls over u frames, is held exactly until it leaves the hold span at frame h (the
+    // release filter, at rest on a falling gain, neither rings nor digs below it), then recovers.
+    struct Case
+    {
+        double rate, lookahead;
+    };
+    const Case cases[] = { { 44100.0, 1.0 }, { 44100.0, 3.0 }, { 48000.0, 2.0 }, { 96000.0, 1.0 }, { 192000.0, 3.0 } };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE (testing::Message() << c.rate << " Hz, " << c.lookahead << "x");
+        LookaheadWindow w;
+        w.configure (false, c.rate, c.lookahead);
+        w.reset();
+        const uint32_t u = w.length, h = w.holdRing.ring.length;
+        const double dip = 0.5;
+        const std::size_t frames = 4 * h + 20 * u + 2000;
+        std::vector<double> gains (frames, 1.0), signal (frames, 0.0);
+        gains[0] = dip;
+        signal[0] = 1.0;
+        const WindowRun run = runWindow (w, gains, signal, 7);
 
-    EXPECT_LT (run.gains[0], 1.0);                   // starts to fall at once
-    for (uint32_t i = 1; i <= u; ++i)
-        EXPECT_LT (run.gains[i], run.gains[i - 1]);  // falls steadily
-    EXPECT_NEAR (run.gains[u], dip, 1e-12);          // reaches the dip when its frame leaves the delay
-    EXPECT_EQ (run.signal[u], 1.0);
-    for (uint32_t i = u; i < h; ++i)
-        EXPECT_NEAR (run.gains[i], dip, 2e-3) << i;  // held (the release filter only ripples)
-    for (uint32_t i = h + 1; i < 200 && run.gains[i - 1] < 0.999; ++i)
-        EXPECT_GE (run.gains[i], run.gains[i - 1]) << i;  // recovers steadily
-    for (double g : run.gains)
-        EXPECT_LE (g, 1.0005);  // the Bessel release barely overshoots unity
-    EXPECT_LT (run.gains[h + u], 0.9);               // more slowly than the smoothing alone
-    EXPECT_GT (run.gains[199], 0.99);
+        EXPECT_LT (run.gains[0], 1.0);                   // starts to fall at once
+        for (uint32_t i = 1; i <= u; ++i)
+            EXPECT_LT (run.gains[i], run.gains[i - 1]);  // falls steadily
+        EXPECT_NEAR (run.gains[u], dip, 1e-12);          // reaches the dip when its frame leaves the delay
+        EXPECT_EQ (run.signal[u], 1.0);
+        for (uint32_t i = u; i < h; ++i)
+            ASSERT_NEAR (run.gains[i], dip, 1e-11) << i;  // held, and no deeper
+        for (uint32_t i = h + 1; i < frames && run.gains[i - 1] < 0.999; ++i)
+            EXPECT_GE (run.gains[i], run.gains[i - 1]) << i;  // recovers steadily
+        for (double g : run.gains)
+            EXPECT_LE (g, 1.0005);  // the Bessel release barely overshoots unity
+        EXPECT_LT (run.gains[h + u], 0.9);               // more slowly than the smoothing alone
+        EXPECT_GT (run.gains.back(), 0.99);
+    }
 }
 
 TEST (LookaheadWindow, GainCurveNeverAboveTheGainOfTheFrameLeavingTheDelay)

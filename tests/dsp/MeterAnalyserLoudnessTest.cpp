@@ -158,6 +158,46 @@ TEST (MeterAnalyserLoudness, BurstsMatchingTheWindowReadConstantly)
         }
 }
 
+// EBU cases 10, 11, 13 and 14: a tone as long as the window, started at 20 shifts of a step. Each
+// "file" (cases 10 and 13) is measured from a loudness reset and its maximum reads -23; "live"
+// (cases 11 and 14) the tones rise by 1 LU each, without reset, and the maximum follows them
+// from -38 to -19.
+TEST (MeterAnalyserLoudness, MaximaOfShiftedTones)
+{
+    constexpr double silent = -400.0;
+    struct Case
+    {
+        int number;
+        double toneSeconds, shiftSeconds;
+        bool live;
+        double MeterAnalyser::*maxPower;
+    };
+    const Case cases[] = {
+        { 10, 3.0, 0.15, false, &MeterAnalyser::shortTermMaxPower },
+        { 11, 3.0, 0.15, true, &MeterAnalyser::shortTermMaxPower },
+        { 13, 0.4, 0.02, false, &MeterAnalyser::momentaryMaxPower },
+        { 14, 0.4, 0.02, true, &MeterAnalyser::momentaryMaxPower },
+    };
+    for (double rate : { 48000.0, 44100.0 })
+        for (const auto& c : cases)
+        {
+            auto m = makeAnalyser (rate);
+            for (int i = 0; i < 20; ++i)
+            {
+                SCOPED_TRACE (testing::Message() << "case " << c.number << ", tone " << i << " at " << rate);
+                const double shift = i * c.shiftSeconds;
+                if (c.live)
+                    feedTone (*m, rate, { { shift, silent }, { c.toneSeconds, -38.0 + i }, { c.toneSeconds - shift, silent } });
+                else
+                {
+                    m->resetLoudness();
+                    feedTone (*m, rate, { { shift, silent }, { c.toneSeconds, -23.0 }, { 1.0, silent } });
+                }
+                EXPECT_NEAR (lufs ((*m).*c.maxPower), c.live ? -38.0 + i : -23.0, 0.1);
+            }
+        }
+}
+
 // EBU loudness-range cases 1 to 4 (within 1 LU). Shorter than 60 s the range is provisional and
 // reported negated; case 4 runs 100 s and is reported as it is.
 TEST (MeterAnalyserLoudness, LoudnessRangeConformance)

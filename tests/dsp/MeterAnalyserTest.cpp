@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 namespace
 {
@@ -106,7 +107,16 @@ TEST (MeterAnalyser, MonoRoadReportsTruePeakInBothChannels)
 {
     auto m = makeAnalyser (44100.0);
     for (int i = 0; i < 20000; ++i)
+    {
         m->processMonoSample (0.5 * std::sin (2.0 * pi * 1000.0 / 44100.0 * i));
+        // The tone shows in the true peak once through the convolver (416 frames), long before
+        // the stereo warm-up would end; the stereo warm-up count is left alone.
+        if (i == 600)
+        {
+            EXPECT_NEAR (m->truePeakHold.left, 0.5, 5e-3);
+            EXPECT_EQ (m->truePeakWarmup, 0u);
+        }
+    }
     EXPECT_NEAR (m->peakMax.left, 0.5, 1e-3);
     EXPECT_EQ (m->peakMax.right, 0.0);
     EXPECT_EQ (m->peakAverage.right, 0.0);
@@ -158,6 +168,80 @@ TEST (MeterAnalyser, TruePeakConformanceTones)
             EXPECT_EQ (m->truePeakMax.left, m->truePeakMax.right);
             if (c.number == 16)
                 EXPECT_NEAR (truePeak - db (m->peakMax.left), 3.01, 0.05);
+        }
+}
+
+/** The inter-sample-peak signal of the true-peak conformance cases 20 to 23, at the host rate: a
+    fs/6 tone of amplitude 0.5 made at four times the rate, with one period of fs/4 at amplitude 1.0
+    put in at a positive-going zero crossing (both tones resume from phase 0), low-passed at
+    23.5 kHz of a 192 kHz grid by a long Kaiser-windowed sinc, and every fourth sample kept from
+    `offset` on. `burstFrame` is the host frame near which the burst lies. */
+std::vector<double> interSamplePeakSignal (int frames, int burstFrame, int offset)
+{
+    constexpr int factor = 4;
+    constexpr int taps = 2049;             // low-pass length at four times the rate; centre 1024 on the grid
+    constexpr double cutoff = 23500.0 / 192000.0; // cycles per sample at four times the rate
+    constexpr double kaiserBeta = 10.0;
+    const int length = factor * frames + taps;
+    const int centre = taps / 2;
+    const int burstStart = 24 * ((factor * burstFrame + centre) / 24); // a zero crossing of the fs/6 tone
+    std::vector<double> fine (std::size_t (length), 0.0);
+    for (int n = 0; n < length; ++n)
+    {
+        if (n < burstStart)
+            fine[std::size_t (n)] = 0.5 * std::sin (2.0 * pi * n / 24.0);
+        else if (n < burstStart + 16)
+            fine[std::size_t (n)] = std::sin (2.0 * pi * (n - burstStart) / 16.0);
+        else
+            fine[std::size_t (n)] = 0.5 * std::sin (2.0 * pi * (n - burstStart - 16) / 24.0);
+    }
+    std::vector<double> kernel (static_cast<std::size_t> (taps));
+    double sum = 0.0;
+    for (int i = 0; i < taps; ++i)
+    {
+        const double t = i - centre;
+        const double sinc = t == 0.0 ? 2.0 * cutoff : std::sin (2.0 * pi * cutoff * t) / (pi * t);
+        const double r = t / centre;
+        kernel[std::size_t (i)] = sinc * std::cyl_bessel_i (0.0, kaiserBeta * std::sqrt (1.0 - r * r)) / std::cyl_bessel_i (0.0, kaiserBeta);
+        sum += kernel[std::size_t (i)];
+    }
+    std::vector<double> coarse (static_cast<std::size_t> (frames));
+    for (int f = 0; f < frames; ++f)
+    {
+        const int n = factor * f + offset; // the filter centred on fine sample n + centre
+        double y = 0.0;
+        for (int i = 0; i < taps; ++i)
+            y += kernel[std::size_t (i)] * fine[std::size_t (n + i)];
+        coarse[std::size_t (f)] = y / sum;
+    }
+    return coarse;
+}
+
+// True-peak cases 20 to 23: one period of fs/4 inside a fs/6 tone, sampled at four offsets, so
+// that the sample peak ranges from -0.13 to -2.50 dBFS while the true peak stays near -0.1. The meter must read 0.0 +0.2 / -0.4
+// dBTP whatever the offset; its four phases fall on the grid the signal was made on, so it reads
+// that grid's largest value, the sample peak of offset 0, every time.
+TEST (MeterAnalyser, TruePeakOfAnInterSamplePeak)
+{
+    const double publishedSamplePeaks[] = { -0.13, -0.46, -2.50, -0.46 }; // dBFS, offsets 0 to 3
+    for (double rate : { 48000.0, 44100.0 })
+        for (int offset = 0; offset < 4; ++offset)
+        {
+            SCOPED_TRACE (testing::Message() << "case " << 20 + offset << " at " << rate);
+            const auto signal = interSamplePeakSignal (int (0.45 * rate), int (0.2 * rate), offset);
+            double samplePeak = 0.0;
+            for (double x : signal)
+                samplePeak = std::max (samplePeak, std::abs (x));
+            ASSERT_NEAR (db (samplePeak), publishedSamplePeaks[offset], 0.01); // the signal as published
+
+            auto m = makeAnalyser (rate);
+            for (double x : signal)
+                m->processStereoSample (x, x);
+            const double truePeak = db (std::max (m->truePeakMax.left, m->truePeakAverage.left));
+            EXPECT_LE (truePeak, 0.2);
+            EXPECT_GE (truePeak, -0.4);
+            EXPECT_NEAR (truePeak, publishedSamplePeaks[0], 0.01);
+            EXPECT_NEAR (db (m->peakMax.left), db (samplePeak), 1e-9);
         }
 }
 
@@ -236,7 +320,7 @@ TEST (MeterAnalyser, RateChangeRestartsWindowsAndTheSameRateKeepsThem)
 TEST (MeterAnalyser, EngineSetsItUpForTheHostRate)
 {
     auto engine = std::make_unique<vantel::DynamicsEngine>();
-    for (int32_t quality : { vantel::DynamicsEngine::qualityInsane, vantel::DynamicsEngine::qualityLowLatency })
+    for (int32_t quality : { vantel::qualityInsane, vantel::qualityLowLatency })
     {
         engine->quality = quality;
         engine->prepare (48000.0);

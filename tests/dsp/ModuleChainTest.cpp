@@ -32,7 +32,7 @@ std::vector<double> monoSignal (int samples)
 }
 
 /** A chain set up for a quality at the test rate, every module off and settled. */
-std::unique_ptr<ModuleChain> makeChain (int32_t quality = ModuleChain::qualityPrecise)
+std::unique_ptr<ModuleChain> makeChain (int32_t quality = vantel::qualityPrecise)
 {
     auto chain = std::make_unique<ModuleChain>();
     chain->setSampleRate (quality, testRate);
@@ -221,7 +221,7 @@ TEST (ModuleChain, EveryOrderRunsTheModulesInThatOrder)
 TEST (ModuleChain, EntryAboveThreeLeavesItsModuleOut)
 {
     // An entry above 3 leaves its module out entirely: neither processed nor delayed.
-    auto chain = makeChain (ModuleChain::qualityEco);
+    auto chain = makeChain (vantel::qualityEco);
     chain->modules[1].enabled = true;
     chain->modules[1].gain = chain->modules[1].midGain = chain->modules[1].sideGain = 2.0;
     chain->modules[2].enabled = true;
@@ -245,7 +245,7 @@ TEST (ModuleChain, MidSideAtUnityGainIsTransparent)
 {
     // Encoding and decoding at unity gain return the input to rounding, whatever the slot; in
     // the qualities with a gain glide the glide's steady state is unity to about 1e-13.
-    for (const int32_t quality : { ModuleChain::qualityEco, ModuleChain::qualityPrecise })
+    for (const int32_t quality : { vantel::qualityEco, vantel::qualityPrecise })
     {
         for (uint32_t slot = 0; slot < 4; ++slot)
         {
@@ -260,8 +260,46 @@ TEST (ModuleChain, MidSideAtUnityGainIsTransparent)
             for (int k = 0; k < 256; ++k)
                 for (int lane = 0; lane < 2; ++lane)
                     ASSERT_NEAR (out[2 * k + lane], delayed (input, k, lane, latency),
-                                 quality == ModuleChain::qualityEco ? 1e-16 : 1e-12)
+                                 quality == vantel::qualityEco ? 1e-16 : 1e-12)
                         << "quality " << quality << " slot " << slot << " frame " << k;
+        }
+    }
+}
+
+TEST (ModuleChain, ResetSettlesTheGainGlideOnItsTargets)
+{
+    // After a reset the input gains stand at their targets at once (no glide from the old
+    // gains), in mid/side on the mid and side gains.
+    struct Case
+    {
+        const char* name;
+        bool midSide;
+        double gain;
+        double sideGain;
+    };
+    const Case cases[] = { { "plain", false, 2.0, 2.0 }, { "mid/side", true, 0.5, 1.5 } };
+    for (const auto& c : cases)
+    {
+        auto chain = makeChain (vantel::qualityPrecise);
+        auto& m = chain->modules[ModuleChain::compressorSlot];
+        m.enabled = true;
+        makeDelayModule (*chain, ModuleChain::compressorSlot, 0);
+        isolate (*chain, ModuleChain::compressorSlot);
+        runStereo (*chain, stereoSignal (320), 32);  // the glide state at unity
+        m.midSide = c.midSide;
+        m.gain = m.midGain = c.gain;
+        m.sideGain = c.sideGain;
+        chain->reset();
+
+        const auto input = stereoSignal (64);
+        const auto out = runStereo (*chain, input, 32);
+        for (int k = 0; k < 64; ++k)
+        {
+            const double l = input[2 * k], r = input[2 * k + 1];
+            const double mid = c.gain * (c.midSide ? (l + r) * 0.5 : l);
+            const double side = c.midSide ? c.sideGain * (l - r) * 0.5 : c.gain * r;
+            ASSERT_NEAR (out[2 * k], c.midSide ? mid + side : mid, 1e-12) << c.name << " frame " << k;
+            ASSERT_NEAR (out[2 * k + 1], c.midSide ? mid - side : side, 1e-12) << c.name << " frame " << k;
         }
     }
 }
@@ -276,7 +314,7 @@ TEST (ModuleChain, MidSideWidthScalesOnlyTheDifference)
     const Case cases[] = { { 1.0, 0.0 }, { 1.0, 2.0 }, { 0.5, 1.0 }, { 2.0, 0.25 } };
     for (const auto& c : cases)
     {
-        auto chain = makeChain (ModuleChain::qualityEco);
+        auto chain = makeChain (vantel::qualityEco);
         auto& m = chain->modules[ModuleChain::compressorSlot];
         m.enabled = true;
         m.midSide = true;
@@ -299,7 +337,7 @@ TEST (ModuleChain, MidSideWidthScalesOnlyTheDifference)
 
 TEST (ModuleChain, InputGainStepsInEcoAndGlidesOtherwise)
 {
-    for (const int32_t quality : { ModuleChain::qualityEco, ModuleChain::qualityPrecise })
+    for (const int32_t quality : { vantel::qualityEco, vantel::qualityPrecise })
     {
         // Stereo road on the compressor slot, per-channel road on the clipper slot.
         auto chain = makeChain (quality);
@@ -324,7 +362,7 @@ TEST (ModuleChain, InputGainStepsInEcoAndGlidesOtherwise)
         for (const auto* out : { &stereo, &mono })
         {
             const double first = (out == &mono) ? (*out)[static_cast<size_t> (latency)] : out->front();
-            if (quality == ModuleChain::qualityEco)
+            if (quality == vantel::qualityEco)
             {
                 EXPECT_EQ (first, 2.0);
             }
@@ -388,8 +426,8 @@ TEST (ModuleChain, BypassedModulesOnlyDelay)
 {
     // Modules that are off delay the block by their latencies on both roads, so that the
     // chain's total delay does not depend on which modules run.
-    for (const int32_t quality : { ModuleChain::qualityEco, ModuleChain::qualityPrecise, ModuleChain::qualityInsane,
-                                   ModuleChain::qualityLowLatency })
+    for (const int32_t quality : { vantel::qualityEco, vantel::qualityPrecise, vantel::qualityInsane,
+                                   vantel::qualityLowLatency })
     {
         auto chain = makeChain (quality);
         const int latency = static_cast<int> (chain->latency());
@@ -410,11 +448,11 @@ TEST (ModuleChain, BypassedModulesOnlyDelay)
 TEST (ModuleChain, ModuleLatenciesFollowTheQuality)
 {
     // The clipper delays only where it runs its own 2x stage (Eco and Insane).
-    for (const int32_t quality : { ModuleChain::qualityEco, ModuleChain::qualityPrecise, ModuleChain::qualityInsane,
-                                   ModuleChain::qualityLowLatency })
+    for (const int32_t quality : { vantel::qualityEco, vantel::qualityPrecise, vantel::qualityInsane,
+                                   vantel::qualityLowLatency })
     {
         auto chain = makeChain (quality);
-        const bool ownStage = quality == ModuleChain::qualityEco || quality == ModuleChain::qualityInsane;
+        const bool ownStage = quality == vantel::qualityEco || quality == vantel::qualityInsane;
         EXPECT_EQ (chain->modules[ModuleChain::compressorSlot].latency, 0);
         EXPECT_EQ (chain->modules[ModuleChain::hfLimiterSlot].latency, static_cast<int32_t> (chain->hfLimiter.latency()));
         EXPECT_EQ (chain->modules[ModuleChain::clipperSlot].latency,
@@ -449,7 +487,7 @@ TEST (ModuleChain, SwitchingFadeIsTimeAligned)
     constexpr int chunk = 17;
     for (const auto& c : cases)
     {
-        auto chain = makeChain (ModuleChain::qualityEco);
+        auto chain = makeChain (vantel::qualityEco);
         auto& m = chain->modules[ModuleChain::peakLimiterSlot];
         m.enabled = true;
         m.midSide = c.midSide;
@@ -492,7 +530,7 @@ TEST (ModuleChain, SwitchingFadeIsTimeAligned)
 
 TEST (ModuleChain, SwitchingFadeLengthAndEnds)
 {
-    auto chain = makeChain (ModuleChain::qualityEco);
+    auto chain = makeChain (vantel::qualityEco);
     auto& m = chain->modules[ModuleChain::compressorSlot];
     m.enabled = true;
     m.gain = m.midGain = m.sideGain = 0.0;  // the module's side is silence
@@ -520,7 +558,7 @@ TEST (ModuleChain, SwitchingFadeLengthAndEnds)
 
 TEST (ModuleChain, ChannelRoadKeepsItsOwnSwitchingState)
 {
-    auto chain = makeChain (ModuleChain::qualityEco);
+    auto chain = makeChain (vantel::qualityEco);
     auto& m = chain->modules[ModuleChain::compressorSlot];
     m.enabled = true;
     m.gain = m.midGain = m.sideGain = 0.5;
@@ -549,7 +587,7 @@ TEST (ModuleChain, ChannelRoadKeepsItsOwnSwitchingState)
 TEST (ModuleChain, ChannelRoadUsesTheGainAlone)
 {
     // The per-channel road applies `gain` and ignores the mid/side settings.
-    for (const int32_t quality : { ModuleChain::qualityEco, ModuleChain::qualityInsane })
+    for (const int32_t quality : { vantel::qualityEco, vantel::qualityInsane })
     {
         auto chain = makeChain (quality);
         auto& m = chain->modules[ModuleChain::hfLimiterSlot];
@@ -842,16 +880,31 @@ TEST (ModuleChain, RateSetupTimesAndSwitchStates)
         double rate;
         uint32_t fadeLength;
         uint32_t lookaheadFadeLength;
+        int32_t bandSwitchLength;  // the peak limiter's multiband/wideband crossfade
     };
-    const Case cases[] = { { 88200.0, 3175, 441 }, { 48000.0, 1728, 240 }, { 44100.0, 1588, 221 } };
+    const Case cases[] = { { 88200.0, 3175, 441, 26460 }, { 48000.0, 1728, 240, 14400 }, { 44100.0, 1588, 221, 13230 } };
     for (const auto& c : cases)
     {
         ModuleChain chain;
         chain.modules[0].enabled = true;
         chain.reset();
         chain.modules[1].enabled = true;  // switched on since the last block: still to fade in
-        chain.setSampleRate (ModuleChain::qualityInsane, c.rate);
-        EXPECT_EQ (chain.quality, ModuleChain::qualityInsane);
+        // Marks in the states the rate setup must leave alone: meter values and smoothers, the
+        // gain glide, the lookahead settings.
+        auto& meterMark = chain.modules[2].gainReductionMeters[0];
+        meterMark.value = meterMark.x1 = meterMark.y1 = meterMark.blockInput = meterMark.blockOutput = 0.25;
+        chain.modules[2].gainSmoother.previousInput[1] = chain.modules[2].gainSmoother.previousOutput[0] = 0.75;
+        chain.lookaheadChange.requestedLookahead = 3.0;
+        chain.setSampleRate (vantel::qualityInsane, c.rate);
+        for (const double v : { meterMark.value, meterMark.x1, meterMark.y1, meterMark.blockInput, meterMark.blockOutput })
+            EXPECT_EQ (v, 0.25);
+        EXPECT_EQ (chain.modules[2].gainSmoother.previousInput[1], 0.75);
+        EXPECT_EQ (chain.modules[2].gainSmoother.previousOutput[0], 0.75);
+        EXPECT_EQ (chain.lookaheadChange.requestedLookahead, 3.0);
+        EXPECT_EQ (chain.lookaheadChange.appliedLookahead, 1.0);
+        EXPECT_EQ (chain.peakLimiter.bandSwitchLength, c.bandSwitchLength);
+        EXPECT_EQ (chain.channelPeakLimiter.bandSwitchLength, c.bandSwitchLength);
+        EXPECT_EQ (chain.quality, vantel::qualityInsane);
         for (const auto& m : chain.modules)
         {
             EXPECT_EQ (m.fadeLength, c.fadeLength);
@@ -912,7 +965,7 @@ TEST (GainReductionMeter, NoReductionReadsOne)
     // After a reset every meter stands at exactly 1.0; a module that is off relaxes its meters
     // back to 1.0; a module at "Dry Amount" 100 % shows no reduction as the polynomial reads 1.0
     // (-0.0528 dB).
-    auto chain = makeChain (ModuleChain::qualityEco);
+    auto chain = makeChain (vantel::qualityEco);
     for (const auto& m : chain->modules)
         for (const auto& meter : m.gainReductionMeters)
             EXPECT_EQ (meter.value, 1.0);
@@ -932,6 +985,52 @@ TEST (GainReductionMeter, NoReductionReadsOne)
     runStereo (*chain, stereoSignal (44100), 32);
     for (const auto& meter : chain->modules[1].gainReductionMeters)
         EXPECT_NEAR (meter.value, 1.0, 1e-12);
+}
+
+TEST (GainReductionMeter, BypassedModuleRelaxesItsMeters)
+{
+    // A module that is off and faded out steps its meters back towards no reduction once per
+    // block: on the stereo road both meters, except meter 1 of the compressor outside mid/side
+    // (which never moves then); on the per-channel road only meter 0, whatever the slot.
+    struct Case
+    {
+        const char* name;
+        bool perChannel;
+        uint32_t slot;
+        bool midSide;
+        bool meterOneRelaxes;
+    };
+    const Case cases[] = {
+        { "stereo, compressor", false, ModuleChain::compressorSlot, false, false },
+        { "stereo, compressor mid/side", false, ModuleChain::compressorSlot, true, true },
+        { "stereo, peak limiter", false, ModuleChain::peakLimiterSlot, false, true },
+        { "stereo, clipper", false, ModuleChain::clipperSlot, false, true },
+        { "per channel, compressor mid/side", true, ModuleChain::compressorSlot, true, false },
+        { "per channel, HF limiter", true, ModuleChain::hfLimiterSlot, false, false },
+    };
+    constexpr double mark = 0.2;
+    for (const auto& c : cases)
+    {
+        auto chain = makeChain();
+        auto& m = chain->modules[c.slot];
+        m.midSide = c.midSide;
+        ASSERT_TRUE (c.perChannel ? m.channelBypassed() : m.bypassed()) << c.name;
+        for (auto& meter : m.gainReductionMeters)
+            meter.value = meter.x1 = meter.y1 = mark;
+        if (c.perChannel)
+            runChannel (*chain, monoSignal (32), 32);
+        else
+            runStereo (*chain, stereoSignal (32), 32);
+
+        const auto& meter0 = m.gainReductionMeters[0];
+        const double relaxed = meter0.c0 + meter0.c1 * mark + meter0.c2 * mark;
+        EXPECT_GT (relaxed, mark) << c.name;
+        EXPECT_EQ (meter0.value, relaxed) << c.name;
+        EXPECT_EQ (meter0.x1, 1.0) << c.name;
+        EXPECT_EQ (meter0.y1, relaxed) << c.name;
+        EXPECT_EQ (m.gainReductionMeters[1].value, c.meterOneRelaxes ? relaxed : mark) << c.name;
+        EXPECT_EQ (m.gainReductionMeters[1].x1, c.meterOneRelaxes ? 1.0 : mark) << c.name;
+    }
 }
 
 TEST (GainReductionMeter, LinkedCompressorMovesOnlyMeterZero)
@@ -962,8 +1061,8 @@ TEST (ModuleChain, EngineSetsItUpAtTheChainRate)
     // The engine runs the chain's rate setup at the host rate times the factor, with its quality,
     // and counts the module latencies into its own.
     auto engine = std::make_unique<DynamicsEngine>();
-    for (const int32_t quality : { ModuleChain::qualityEco, ModuleChain::qualityPrecise, ModuleChain::qualityInsane,
-                                   ModuleChain::qualityLowLatency })
+    for (const int32_t quality : { vantel::qualityEco, vantel::qualityPrecise, vantel::qualityInsane,
+                                   vantel::qualityLowLatency })
     {
         engine->quality = quality;
         engine->prepare (testRate);

@@ -366,8 +366,8 @@ const double offCeiling = vantel::dbToGain (-0.01);
 TEST (OutputStageEngine, WithEverythingOffTheOutputIsTheInputDelayedByTheLatency)
 {
     const struct { double rate; int32_t quality; } cases[] = {
-        { 44100.0, DynamicsEngine::qualityPrecise }, { 48000.0, DynamicsEngine::qualityEco },
-        { 96000.0, DynamicsEngine::qualityInsane }, { 48000.0, DynamicsEngine::qualityLowLatency } };
+        { 44100.0, vantel::qualityPrecise }, { 48000.0, vantel::qualityEco },
+        { 96000.0, vantel::qualityInsane }, { 48000.0, vantel::qualityLowLatency } };
     for (const auto& c : cases)
     {
         auto engine = makeEngine (c.rate, c.quality, OutputLimiter::off, offCeiling);
@@ -385,8 +385,8 @@ TEST (OutputStageEngine, WithEverythingOffTheOutputIsTheInputDelayedByTheLatency
 TEST (OutputStageEngine, LatencyIncludesTheOutputLimiterExceptInLowLatency)
 {
     const struct { double rate; int32_t quality; uint32_t outputLatency; } cases[] = {
-        { 44100.0, DynamicsEngine::qualityPrecise, 157 }, { 48000.0, DynamicsEngine::qualityPrecise, 164 },
-        { 96000.0, DynamicsEngine::qualityEco, 220 }, { 48000.0, DynamicsEngine::qualityLowLatency, 0 } };
+        { 44100.0, vantel::qualityPrecise, 157 }, { 48000.0, vantel::qualityPrecise, 164 },
+        { 96000.0, vantel::qualityEco, 220 }, { 48000.0, vantel::qualityLowLatency, 0 } };
     for (const auto& c : cases)
     {
         auto engine = makeEngine (c.rate, c.quality, OutputLimiter::truePeak, 0.9);
@@ -402,7 +402,7 @@ TEST (OutputStageEngine, LatencyIncludesTheOutputLimiterExceptInLowLatency)
 TEST (OutputStageEngine, DriveIntoPcmCeilingNeverExceedsIt)
 {
     const double ceiling = vantel::dbToGain (-0.2);
-    auto engine = makeEngine (48000.0, DynamicsEngine::qualityPrecise, OutputLimiter::pcm, ceiling);
+    auto engine = makeEngine (48000.0, vantel::qualityPrecise, OutputLimiter::pcm, ceiling);
     engine->outputDriveGain = vantel::dbToGain (6.0);
     const StereoSignal out = runEngine (*engine, stereoSine (9600, 0.9, 48000.0));
     double peak = 0.0;
@@ -421,7 +421,7 @@ TEST (OutputStageEngine, DeltaIsTheCompensatedOutputMinusTheInput)
     };
     for (const auto& c : cases)
     {
-        auto engine = makeEngine (sampleRate, DynamicsEngine::qualityPrecise, c.mode, c.ceiling);
+        auto engine = makeEngine (sampleRate, vantel::qualityPrecise, c.mode, c.ceiling);
         engine->outputDriveGain = vantel::dbToGain (c.driveDb);
         engine->outputStage.deltaEnabled = true;
         const StereoSignal in = stereoSine (3000, 0.4, sampleRate);
@@ -486,7 +486,7 @@ TEST (OutputStageEngine, BypassCrossfadesOverAFifthOfASecond)
 {
     const double sampleRate = 48000.0;
     const size_t fade = static_cast<size_t> (std::floor (0.2 * sampleRate + 0.5));
-    auto engine = makeEngine (sampleRate, DynamicsEngine::qualityPrecise, OutputLimiter::off, offCeiling);
+    auto engine = makeEngine (sampleRate, vantel::qualityPrecise, OutputLimiter::off, offCeiling);
     engine->outputDriveGain = 2.0; // processed 1.0 against a bypass signal of 0.5
     const size_t settle = 2048;
     runEngine (*engine, StereoSignal { std::vector<double> (settle, 0.5), std::vector<double> (settle, 0.5) });
@@ -513,7 +513,7 @@ TEST (OutputStageEngine, MeterSeesTheProcessedSignalOnlyWhileTheEditorIsOpen)
         { true, true, false, true }, { false, true, false, false }, { true, false, false, false }, { true, true, true, true } };
     for (const auto& c : cases)
     {
-        auto engine = makeEngine (sampleRate, DynamicsEngine::qualityPrecise, OutputLimiter::off, offCeiling);
+        auto engine = makeEngine (sampleRate, vantel::qualityPrecise, OutputLimiter::off, offCeiling);
         engine->meterActive = c.meterActive;
         engine->outputStage.deltaEnabled = c.delta;
         runEngine (*engine, in, c.editorOpen);
@@ -525,7 +525,7 @@ TEST (OutputStageEngine, MeterSeesTheProcessedSignalOnlyWhileTheEditorIsOpen)
 TEST (OutputStageEngine, NonFiniteProcessedSampleDoesNotPoisonThePaddedBypassSignal)
 {
     const double sampleRate = 48000.0;
-    auto engine = makeEngine (sampleRate, DynamicsEngine::qualityPrecise, OutputLimiter::off, offCeiling);
+    auto engine = makeEngine (sampleRate, vantel::qualityPrecise, OutputLimiter::off, offCeiling);
     engine->outputStage.setAutoPad (true, engine->nominalRate);
     runEngine (*engine, stereoSine (9600, 0.4, sampleRate));
 
@@ -561,8 +561,8 @@ TEST (OutputStageEngine, OneChannelRoadMatchesTheStereoRoadOnEqualChannels)
     // The same signal in both stereo channels and in the one-channel road, with drive, "PCM"
     // clipping, auto pad, delta and a bypass switch part-way: the two roads must agree.
     const double sampleRate = 44100.0;
-    auto stereo = makeEngine (sampleRate, DynamicsEngine::qualityPrecise, OutputLimiter::pcm, 0.7);
-    auto mono = makeEngine (sampleRate, DynamicsEngine::qualityPrecise, OutputLimiter::pcm, 0.7);
+    auto stereo = makeEngine (sampleRate, vantel::qualityPrecise, OutputLimiter::pcm, 0.7);
+    auto mono = makeEngine (sampleRate, vantel::qualityPrecise, OutputLimiter::pcm, 0.7);
     for (auto* e : { stereo.get(), mono.get() })
     {
         e->outputDriveGain = 1.5;

@@ -1,4 +1,5 @@
 // The six oversampling groups: interpolator and decimator of each, in stereo and mono form.
+#include "dsp/core/FirDesign.h"
 #include "dsp/core/HalfbandResampler.h"
 #include "dsp/core/PolyphaseDecimator.h"
 #include "dsp/core/PolyphaseInterpolator.h"
@@ -10,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -307,5 +309,136 @@ TEST (OversamplingStages, PolyphaseRecordSizes)
     EXPECT_EQ (d97.tapCount, 96u);
     EXPECT_EQ (d8.historyLength, 1377u);
     EXPECT_EQ (d8.factor, 8u);
+}
+} // namespace
+
+namespace
+{
+using vantel::SincWindow;
+
+// y[m] = Σ_k gain·h[k]·u[m + shift − k], with u the input x stuffed with factor − 1 zeros after
+// every sample (u[factor·i] = x[i]).
+std::vector<double> zeroStuffedConvolution (const double* h, uint32_t taps, int factor, double gain,
+                                            const std::vector<double>& x, int shift)
+{
+    std::vector<double> y (x.size() * static_cast<std::size_t> (factor), 0.0);
+    for (int m = 0; m < static_cast<int> (y.size()); ++m)
+        for (int k = 0; k < static_cast<int> (taps); ++k)
+        {
+            const int j = m + shift - k;
+            if (j >= 0 && j % factor == 0 && j / factor < static_cast<int> (x.size()))
+                y[static_cast<std::size_t> (m)] += gain * h[k] * x[static_cast<std::size_t> (j / factor)];
+        }
+    return y;
+}
+
+// d[n] = Σ_v h[v]·s[factor·n + shift − v]: the low-pass, keeping every factor-th frame.
+std::vector<double> decimatedConvolution (const double* h, uint32_t taps, int factor,
+                                          const std::vector<double>& s, int shift)
+{
+    std::vector<double> d (s.size() / static_cast<std::size_t> (factor), 0.0);
+    for (int n = 0; n < static_cast<int> (d.size()); ++n)
+        for (int v = 0; v < static_cast<int> (taps); ++v)
+        {
+            const int j = factor * n + shift - v;
+            if (j >= 0 && j < static_cast<int> (s.size()))
+                d[static_cast<std::size_t> (n)] += h[v] * s[static_cast<std::size_t> (j)];
+        }
+    return d;
+}
+
+// Every stage against its definition, to rounding: the interpolator is the kernel times the
+// factor run over the zero-stuffed input, the decimator the kernel run over its input and kept
+// every factor-th frame. A single misplaced, dropped or mis-scaled tap shows here, where the
+// level and round-trip tests above have to allow for the filters' own ripple.
+TEST (OversamplingStages, StagesAreTheirKernelsConvolution)
+{
+    struct Case
+    {
+        const char* name;
+        int factor;
+        uint32_t requested;  // kernel length; for the 4x builders the requested length
+        uint32_t kernelLength;
+        SincWindow window;
+        uint32_t trim;
+        int upShift;    // where the interpolator's output sits on the plain convolution
+        int downShift;  // the newest input a decimator output may use, from factor·n
+        bool withDecimator;
+    };
+    // A half-band interpolator puts the centre-tap branch first in each output pair: with an odd
+    // centre index that is one high-rate frame behind the plain convolution. A decimator's even
+    // delay lines its centre term up with the newest odd frame; with an even centre index the
+    // kernel's first tap (exactly 0) reaches one frame further.
+    const Case cases[] = {
+        { "precise2x", 2, 47, 47, SincWindow::BlackmanHarris7, 0, -1, 1, true },
+        { "insane2x", 2, 33, 33, SincWindow::BlackmanHarris7, 0, 0, 2, true },
+        { "eco2x", 2, 345, 345, SincWindow::BlackmanHarris7, 0, 0, 2, true },
+        { "clipper 2x", 2, 31, 31, SincWindow::BlackmanHarris7, 0, -1, 1, true },
+        { "precise4x", 4, 689, 689, SincWindow::BlackmanHarris7, 0, 0, 0, true },
+        { "insane8x", 8, 1377, 1377, SincWindow::BlackmanHarris7, 0, 0, 0, true },
+        { "insane4x", 4, 93, 97, SincWindow::BlackmanHarris7, 0, 0, 0, true },
+        { "output limiter 4x", 4, 1025, 769, SincWindow::BlackmanHarris4, 128, 0, 0, false },
+    };
+    constexpr std::size_t frames = 300;
+    constexpr double tolerance = 1e-12;
+    for (const auto& c : cases)
+    {
+        const std::unique_ptr<double[]> h (vantel::designWindowedSincKernel (c.kernelLength + 2 * c.trim, c.window, c.trim, 2.0 * c.factor));
+        const auto left = whiteNoise (frames, 21);
+        const auto right = whiteNoise (frames, 22, 0.5);
+        const auto highLeft = whiteNoise (frames * c.factor, 23);
+        const auto highRight = whiteNoise (frames * c.factor, 24, 0.5);
+
+        for (bool stereo : { false, true })
+        {
+            if (stereo && c.trim != 0)
+                continue;  // the stereo 4x builder takes neither a window nor a trim
+            const std::string where = std::string (c.name) + (stereo ? " stereo" : " mono");
+            std::vector<double> up ((stereo ? 2 : 1) * frames * c.factor), down ((stereo ? 2 : 1) * frames);
+            const auto in = stereo ? interleave (left, right) : left;
+            const auto highIn = stereo ? interleave (highLeft, highRight) : highLeft;
+            const int n = static_cast<int> (frames);
+            if (c.factor == 2)
+            {
+                vantel::HalfbandResampler u, d;
+                stereo ? u.initStereo (c.requested, 2.0) : u.initMono (c.requested, 2.0);
+                stereo ? d.initStereo (c.requested, 1.0) : d.initMono (c.requested, 1.0);
+                d.setUpDecimator();
+                stereo ? u.upsampleStereo (in.data(), up.data(), n) : u.upsampleMono (in.data(), up.data(), n);
+                stereo ? d.downsampleStereo (highIn.data(), down.data(), n) : d.downsampleMono (highIn.data(), down.data(), n);
+            }
+            else
+            {
+                vantel::PolyphaseInterpolator u;
+                if (c.factor == 8)
+                    stereo ? u.initStereo8x (c.requested) : u.initMono8x (c.requested);
+                else if (stereo)
+                    u.initStereo4x (c.requested);
+                else
+                    u.initMono4x (c.requested, c.window, c.trim);
+                stereo ? u.upsampleStereo (in.data(), up.data(), n) : u.upsampleMono (in.data(), up.data(), n);
+                if (c.withDecimator)
+                {
+                    vantel::PolyphaseDecimator d;
+                    stereo ? d.initStereo (c.kernelLength, c.factor) : d.initMono (c.kernelLength, c.factor);
+                    stereo ? d.downsampleStereo (highIn.data(), down.data(), n) : d.downsampleMono (highIn.data(), down.data(), n);
+                }
+            }
+
+            for (int lane = 0; lane < (stereo ? 2 : 1); ++lane)
+            {
+                const auto& x = lane == 0 ? left : right;
+                const auto& s = lane == 0 ? highLeft : highRight;
+                const auto gotUp = stereo ? channel (up, lane) : up;
+                const auto expectedUp = zeroStuffedConvolution (h.get(), c.kernelLength, c.factor, c.factor, x, c.upShift);
+                EXPECT_LT (maxDifference (gotUp, expectedUp, 0, gotUp.size()), tolerance) << where << " up, lane " << lane;
+                if (! c.withDecimator)
+                    continue;
+                const auto gotDown = stereo ? channel (down, lane) : down;
+                const auto expectedDown = decimatedConvolution (h.get(), c.kernelLength, c.factor, s, c.downShift);
+                EXPECT_LT (maxDifference (gotDown, expectedDown, 0, gotDown.size()), tolerance) << where << " down, lane " << lane;
+            }
+        }
+    }
 }
 } // namespace

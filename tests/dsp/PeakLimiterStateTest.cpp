@@ -161,6 +161,28 @@ TEST (PeakLimiter, ConstantAboveTheKneeSettlesAtTheLimit)
     }
 }
 
+TEST (PeakLimiter, MidBandIsTheProductOfItsHighPassAndLowPass)
+{
+    // The mid band's numerator is k (h0 + h1) l0 in its middle term, with k = 1 - 162/6410; the
+    // high-pass's two taps nearly cancel, so the order of the sums decides what is left of them.
+    using namespace peak_limiter_steps;
+    for (double rate : { 22050.0, 44100.0, 48000.0, 96000.0, 176400.0, 192000.0, 352800.0 })
+    {
+        PeakLimiterState pl;
+        pl.setSampleRate (rate, precise);
+        PeakLimiterState::OnePole h, l;
+        designHighPass (h, lowCrossoverHz, rate);
+        designLowPass (l, highCrossoverHz, rate);
+        const double k = 1.0 - 162.0 / 6410.0;
+        SCOPED_TRACE (rate);
+        EXPECT_EQ (pl.midBand.b0, k * h.b0 * l.b0);
+        EXPECT_EQ (pl.midBand.b1, k * (h.b0 + h.b1) * l.b0);
+        EXPECT_EQ (pl.midBand.b2, k * h.b1 * l.b0);
+        EXPECT_EQ (pl.midBand.c1, h.c1 + l.c1);
+        EXPECT_EQ (pl.midBand.c2, -h.c1 * l.c1);
+    }
+}
+
 TEST (PeakLimiter, CombineGainsSoftMinimum)
 {
     const double m3 = dbToLinear (-3.0);

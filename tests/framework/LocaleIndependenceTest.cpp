@@ -27,6 +27,7 @@ void expectPointTexts()
     EXPECT_EQ (NumberText::readRaw ("0.1"), 0.1);
     EXPECT_EQ (NumberText::readRaw ("0,1"), 0.0);      // the raw form has no comma: "0" is read
     EXPECT_EQ (NumberText::readRaw ("junk"), 0.0);
+    EXPECT_EQ (NumberText::readRaw ("0x10"), 0.0);     // the raw form is decimal only
 
     DecibelParameter gain ("gain", {}, "dB", 1, {}, -18.0, 18.0, 0.0, 0);
     EXPECT_EQ (gain.valueToText (1.25), "1.3");

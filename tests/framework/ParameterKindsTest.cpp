@@ -175,6 +175,13 @@ TEST (ParameterKinds, Parsing)
         { &k.toggle, "maybe", false, false, 0.0 },
         { &k.gain, "-12,5", false, true, -12.5 },
         { &k.gain, "+3 dB", false, true, 3.0 },
+        { &k.gain, "0x10", false, true, 16.0 },         // "%lf" reads hexadecimal numbers
+        { &k.gain, "-0x1.8p1 dB", false, true, -3.0 },
+        { &k.gain, "0xg", false, false, 0.0 },          // a prefix without digits is no number
+        { &k.gain, "1e-400", false, true, 0.0 },        // too small for a double: zero, as "%lf" reads it
+        { &k.gain, "-1e-400", false, true, 0.0 },
+        { &k.gain, "0.000001e-999", false, true, 0.0 },
+        { &k.gain, "1e400", false, false, 0.0 },        // too large: not finite, so no value
         { &k.dryMix, "OFF", false, true, -60.0 },
         { &k.scale, "6 dB", false, true, 3.0 },
         { &k.scale, "6 db", false, true, 3.0 },

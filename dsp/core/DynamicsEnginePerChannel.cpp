@@ -1,0 +1,73 @@
+// The one-channel road: a mono bus, or the left channel when `channels` is "Mono". It mirrors
+// the stereo road step for step on one lane, with its own stages, rings, ramps and module
+// states, so that switching between the roads continues each from where it stopped.
+#include "dsp/core/DynamicsEngine.h"
+
+#include <cstring>
+
+namespace vantel
+{
+namespace
+{
+/** One delay step per sample of the block, in place; a ring of length 0 is skipped. */
+void delaySamples (DelayRing& ring, MonoSampleBlock& block) noexcept
+{
+    if (ring.length == 0)
+        return;
+    for (int32_t i = 0; i < block.count; ++i)
+        block.data[i] = ring.delay (block.data[i]);
+}
+
+/** Up-sampling, the chain on `factor` sub-blocks of n samples in time order (each followed by
+    the align pad), and down-sampling back into the block. */
+void processChainOversampledChannel (DynamicsEngine& e, MonoSampleBlock& block) noexcept
+{
+    constexpr int maxFactor = 8;
+    double upsampled[maxFactor * maxChunkFrames];
+    const int n = block.count;
+    const int factor = static_cast<int> (e.oversampling);
+    e.upsampleMono (block.data, upsampled, n);
+
+    MonoSampleBlock sub;
+    sub.count = n;
+    for (int s = 0; s < factor; ++s)
+    {
+        double* part = upsampled + s * n;
+        std::memcpy (sub.data, part, sizeof (double) * static_cast<size_t> (n));
+        e.chain.processChannel (sub);
+        if (e.alignPadActive)
+            delaySamples (e.alignPadMono, sub);
+        std::memcpy (part, sub.data, sizeof (double) * static_cast<size_t> (n));
+    }
+
+    e.downsampleMono (upsampled, block.data, n);
+}
+} // namespace
+
+void DynamicsEngine::processPerChannel (MonoSampleBlock& block, bool hostBypassed, bool editorOpen) noexcept
+{
+    channelModulesOffRamp.off = ! anyModuleEnabled();
+    outputStage.channelBypassRamp.off = bypassParam || hostBypassed;
+
+    MonoSampleBlock totalDry = block;
+    delaySamples (totalDryDelayMono, totalDry);
+    MonoSampleBlock chainDry = block;
+    delaySamples (chainDryDelayMono, chainDry);
+
+    if (oversampling > 1 && channelModulesOffRamp.off && channelModulesOffRamp.position == 0)
+    {
+        // Nothing to hear from the chain: skip the resampling and the modules.
+        block = chainDry;
+    }
+    else
+    {
+        if (oversampling > 1)
+            processChainOversampledChannel (*this, block);
+        else
+            chain.processChannel (block);  // at factor 1 the align pad is never active
+        channelModulesOffRamp.crossfade (block, chainDry);
+    }
+
+    processOutputChannel (block, chainDry, totalDry, hostBypassed, editorOpen);
+}
+} // namespace vantel

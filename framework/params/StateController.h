@@ -1,0 +1,228 @@
+#pragma once
+
+#include "framework/params/ParamManager.h"
+#include "framework/params/SettingsStore.h"
+#include "framework/params/UndoHistory.h"
+
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
+class GlobalParamList;
+
+/**
+    The one object through which every user-level change of the plug-in's state passes:
+    parameter changes made in the editor, slider gestures, preset and A/B operations, undo and
+    redo, and the product settings.
+
+    It owns the parameter manager and serialises the state operations with one recursive lock.
+    Its undo history is a ring of entries with millisecond time stamps in which rapid changes of
+    one or several parameters merge into one entry. Preset file reads and writes take
+    presetFileLock inside the controller's lock, never the other way round.
+
+    All operations run on the message thread (editor callbacks, the host's program calls,
+    processor construction); the audio thread reads parameter values without this lock.
+*/
+class StateController
+{
+public:
+    /** The monotonic millisecond counter the history stamps its entries with; differences are
+        taken as unsigned 32-bit values, so it may wrap. */
+    using Clock = std::function<juce::uint32()>;
+
+    /** Takes ownership of the manager. fileName is the product file in the maker folder. An
+        empty clock means JUCE's millisecond counter. */
+    StateController (std::unique_ptr<ParamManager> manager, const juce::String& fileName, Clock clock = {});
+    ~StateController();
+
+    //==============================================================================================
+    // Parameters, gestures and undo
+
+    /** Records undo for the change (merging with the newest entry when it is recent), then stores
+        the position with every change bit set. Indices outside the list are ignored. */
+    void setParameterWithUndo (int index, float normalisedValue);
+
+    /** Records the value at the start of a slider drag and opens the parameter's gesture: while
+        it is open, changes of the parameter record nothing. */
+    void beginGesture (int index);
+
+    /** Closes the gesture; drops its entry when the value ended where it started. */
+    void endGesture (int index);
+
+    /** setParameterWithUndo for each (index, position) pair in order, under the lock. */
+    void applyParameterList (const std::vector<std::pair<int, float>>& changes);
+
+    /** Undoes the newest entry; false when there is nothing to undo. */
+    bool undo();
+
+    /** Redoes the entry undone last; false when there is nothing to redo. */
+    bool redo();
+
+    /** The tooltip text of an entry. */
+    juce::String describeHistoryEntry (const HistoryEntry& entry) const;
+
+    /** Records the host's parameter order (host position -> index) and its inverse. */
+    void setHostParameterOrder (const std::vector<int>& order);
+
+    /** Appends a copy of the entry at the write position, dropping every redoable entry. */
+    void pushHistoryEntry (const HistoryEntry& entry);
+
+    /** Removes the newest entry. */
+    void popHistoryEntry();
+
+    /** Pushes a parameter-change entry holding the parameter's previous position. */
+    void recordParameterChange (int index, float oldValue);
+    /** Pushes a preset-selection entry holding the slot that was current. */
+    void recordPresetChange (int slot);
+    /** Pushes a preset-values entry: a preset name, every plain value and the extra attributes. */
+    void recordPresetValues (const juce::String& presetName, const std::vector<double>& values,
+                             const std::map<juce::String, juce::String>& extraAttributes);
+    /** Pushes an A/B-selection entry holding the record that was active. */
+    void recordABSelection (juce::uint8 activeRecord);
+
+    //==============================================================================================
+    // Product settings (the settings elements of the product file, shared by the process)
+
+    /** The element's attribute, or else the fallback attribute; false when neither exists. */
+    bool readSetting (const juce::String& element, const juce::String& attribute,
+                      const juce::String& fallbackAttribute, juce::String& value);
+
+    /** Stores the value and rewrites the product file unless it is already stored; false when
+        nothing could be written. */
+    bool writeSetting (const juce::String& element, const juce::String& attribute, const juce::String& value);
+
+    /** Loads the product file into the shared store when it has none yet or the file changed. */
+    bool loadSettingsStore();
+
+    /** Installs a parameter's snap points; with persist, a list stored for the parameter in the
+        "snap" element wins over the given one. */
+    void setParameterSnapPoints (int index, const juce::String& listText, bool persist);
+
+    /** Writes the snap points of every parameter that has some but no stored list into the
+        "snap" element. */
+    bool restoreSnapPoints();
+
+    /** The product file's full path in the maker folder, as the last load of the store found it. */
+    const juce::String& getFilePath() const { return settings.getFilePath(); }
+
+    //==============================================================================================
+    // Presets and A/B
+
+    /** Selects slot s (recorded for undo); an index outside the table changes nothing but is
+        still recorded. */
+    void selectPreset (int slot);
+
+    /** Selects the next factory slot or used user slot; false when there is none. */
+    bool selectNextPreset();
+
+    /** Selects the previous factory slot or used user slot; false when there is none. */
+    bool selectPreviousPreset();
+
+    /** Throws away the unsaved changes of the current preset: its stored version (user slots,
+        or a stored replacement of the default), else its factory copy. */
+    void reloadPresetFile();
+
+    /** Writes the current preset to the product file; false when nothing could be written. */
+    bool saveCurrentPreset();
+
+    /**
+        Stores the live state as a new user preset in the free user slot s, under the name, and
+        makes it current; the preset that was edited keeps its stored version. False, with
+        nothing changed, when s is not a user slot (no free slot was found); false as well when
+        the product file could not be written, in which case the slot is not marked used.
+    */
+    bool storeUserPreset (int slot, const juce::String& name);
+
+    /** Stores the live state as the replacement of the default preset (slot 0); false when the
+        product file could not be written. */
+    bool overwriteDefaultPreset();
+
+    /** Marks the stored default deleted and makes slot 0 the factory "Default" again. */
+    void revertDefaultPreset();
+
+    /** Deletes the current user preset (nothing for a factory slot), rewrites the undo history
+        so that no entry leads back into it, and selects the preset that was current before. */
+    void deleteUserPreset();
+
+    /** Renames slot s. Slot 0 keeps its name until a preset operation has selected a slot. */
+    void renamePreset (int slot, const juce::String& name);
+
+    /** The name of slot s; "N/A" when it is empty. */
+    juce::String getPresetName (int slot) const;
+
+    /** True when some slot's name equals the name, ignoring letter case. */
+    bool findPresetByName (const juce::String& name) const;
+
+    /** Makes record A the active record (recorded for undo). */
+    void selectA();
+    /** Makes record B the active record (recorded for undo). */
+    void selectB();
+    /** Copies A to B and ends the A/B link (recorded for undo). */
+    void copyAToB();
+    /** Copies B to A and ends the A/B link (recorded for undo). */
+    void copyBToA();
+
+    /** Fills the element with the live state: one attribute per stored parameter (name = value
+        text) and the extra attributes, without a "logical" child. */
+    void createStateXml (juce::XmlElement& element) const;
+
+    //==============================================================================================
+    std::unique_ptr<ParamManager> paramManager;
+    juce::CriticalSection lock;        ///< recursive, with priority inheritance
+    juce::String fileName;             ///< the product file's name (its path: getFilePath)
+    bool abEqual = false;              ///< the live state equals the inactive A/B record
+    bool presetModified = false;       ///< the current preset shows as modified
+    std::vector<bool> touched;         ///< per parameter: its gesture is open
+    bool historyChanged = false;       ///< the editor refreshes its undo tooltips and clears it
+    GlobalParamList* globalSettings = nullptr;
+    UndoHistory history;
+    bool recordingEnabled = true;      ///< no operation clears it
+    bool hostOrderSet = false;
+    std::vector<int> hostOrder;        ///< host position -> parameter index
+    std::vector<int> hostOrderInverse; ///< parameter index -> host position
+
+private:
+    bool isValidParameter (int index) const { return index >= 0 && index < paramManager->size(); }
+    bool isValidSlot (int slot) const { return slot >= 0 && slot < paramManager->getNumSlots(); }
+    juce::uint32 now() const { return clock(); }
+
+    /** True when recording is enabled; then flags the history as changed for the entry the
+        caller pushes. */
+    bool startRecording();
+    /** Every parameter's live plain value. */
+    std::vector<double> livePlainValues() const;
+    /** A preset-values entry of the current slot's name and the live state. */
+    void recordCurrentPresetValues();
+
+    /** An entry of the given entry's kind holding the present state of what it would change. */
+    HistoryEntry captureReverseEntry (const HistoryEntry& entry) const;
+    /** Applies an entry's stored state. */
+    void applyHistoryEntry (const HistoryEntry& entry);
+    /** Sets every parameter's plain value (force) and puts the entry's extra attributes into the
+        live map. */
+    void applyPresetValues (const HistoryEntry& entry);
+    /** Sets the current slot's name when renaming it is allowed and the name differs. */
+    bool restoreCurrentSlotName (const juce::String& name);
+    /** The recomputed A/B and modified flags after undo or redo. */
+    void refreshFlagsAfterHistoryStep();
+
+    /** Captures the live state, applies slot s (as a preset selection does, or in full) and
+        makes it current. */
+    void selectSlot (int slot, bool inFull);
+    /** The A/B and modified flags after a selection. */
+    void finishSelection();
+    /** Searches for the next selectable slot in a direction; -1 when there is none. */
+    int findSelectableSlot (int direction) const;
+    bool selectAdjacentPreset (int direction);
+    void selectRecord (juce::uint8 record);
+    void copyRecord (bool aToB);
+    /** Drops every history entry that leads back into the deleted slot; returns the slot that
+        was current before it was chosen, or -1. */
+    int rewriteHistoryAfterDeleting (int deletedSlot);
+
+    Clock clock;
+    SettingsStore settings;
+
+    JUCE_DECLARE_NON_COPYABLE (StateController)
+};

@@ -1,0 +1,150 @@
+// The change path: how flagged parameter values reach the engine and the host.
+#include "framework/processor/OrvaneAudioProcessor.h"
+
+#include "framework/processor/OrvaneAudioProcessorParameter.h"
+#include "framework/processor/ReaperApi.h"
+
+namespace
+{
+    /** The round-robin frame counter restarts here, long before it could overflow. */
+    constexpr int refreshCounterLimit = 1000000000;
+    /** Passes of one dispatch: a dispatch may flag lower indices, which the next pass takes. */
+    constexpr int dispatchPasses = 3;
+}
+
+int OrvaneAudioProcessor::getHostIndex (int parameterIndex) const
+{
+    if (parameterIndex < 0 || parameterIndex >= getParameterCount())
+        return -1;
+
+    return stateController.hostOrderSet ? stateController.hostOrderInverse[(size_t) parameterIndex] : parameterIndex;
+}
+
+bool OrvaneAudioProcessor::isAudioRunning() const
+{
+    if (reaperApi != nullptr && ::reaperApi::Audio_IsRunning != nullptr)
+        return ::reaperApi::as<int()> (::reaperApi::Audio_IsRunning)() != 0;
+
+    return prepared.load();
+}
+
+void OrvaneAudioProcessor::applyUrgentParameters()
+{
+    for (const int index : urgentParameters)
+        if (parameterAt (index).testAndClearChangeFlag (Parameter::engineChange))
+            parameterChanged (index);
+}
+
+void OrvaneAudioProcessor::applyChangedParameters()
+{
+    if (getRemoteChannel() != nullptr)
+        return;
+
+    applyUrgentParameters();
+
+    const int count = getParameterCount();
+    const int blockSize = getBlockSize();
+
+    // While audio runs, at most one parameter per 32 frames of the announced block reaches the
+    // engine; the rest follow in later blocks and through the round-robin refresh.
+    int budget = count;
+    if (blockSize >= framesPerDispatch && isAudioRunning())
+        budget = blockSize / framesPerDispatch;
+
+    int applied = 0;
+
+    for (int pass = 0; pass < dispatchPasses; ++pass)
+    {
+        bool anyApplied = false;
+
+        for (int i = 0; i < count; ++i)
+        {
+            if (! parameterAt (i).testAndClearChangeFlag (Parameter::engineChange))
+                continue;
+
+            parameterChanged (i);
+            anyApplied = true;
+
+            if (++applied >= budget)
+                return;
+        }
+
+        if (! anyApplied)
+            return;
+    }
+}
+
+void OrvaneAudioProcessor::refreshNextParameter (int frames)
+{
+    applyUrgentParameters();
+
+    refreshCounter += juce::jmax (0, frames);
+    if (refreshCounter > refreshCounterLimit)
+        refreshCounter = 0;
+
+    const int count = getParameterCount();
+    if (count < 1)
+        return;
+
+    const int index = (refreshCounter / framesPerDispatch) % count;
+
+    if (parameterAt (index).testAndClearChangeFlag (Parameter::engineChange))
+        parameterChanged (index);
+}
+
+void OrvaneAudioProcessor::tryApplyChangedParameters()
+{
+    const juce::ScopedTryLock tryLock (getCallbackLock());
+
+    if (tryLock.isLocked())
+        applyChangedParameters();
+}
+
+void OrvaneAudioProcessor::setParameterFromGui (int index, float normalisedValue)
+{
+    stateController.setParameterWithUndo (index, normalisedValue);
+
+    if (getRemoteChannel() == nullptr)
+        tryApplyChangedParameters();
+
+    // Tell the host without writing through the host object: its setValue applies host writes.
+    const int hostIndex = getHostIndex (index);
+    if (hostIndex >= 0)
+        hostParameters[(size_t) hostIndex]->sendValueChangedMessageToListeners (normalisedValue);
+
+    parameterAt (index).testAndClearChangeFlag (Parameter::hostChange);
+}
+
+void OrvaneAudioProcessor::flushParameterChangesToHost()
+{
+    {
+        const juce::ScopedLock sl (getCallbackLock());
+        applyUrgentParameters();
+    }
+
+    for (int i = 0; i < getParameterCount(); ++i)
+    {
+        auto& p = parameterAt (i);
+
+        if (p.testAndClearChangeFlag (Parameter::hostChange))
+            hostParameters[(size_t) getHostIndex (i)]->sendValueChangedMessageToListeners (p.getNormalisedValue());
+    }
+}
+
+void OrvaneAudioProcessor::notifyHostOfStateChange()
+{
+    tryApplyChangedParameters();
+    updateHostDisplay (ChangeDetails().withProgramChanged (true).withNonParameterStateChanged (true));
+}
+
+void OrvaneAudioProcessor::beginHostGesture (const std::vector<OrvaneAudioProcessorParameter*>& parameters, int index)
+{
+    if (index >= 0 && index < (int) parameters.size())
+        parameters[(size_t) index]->beginChangeGesture();
+}
+
+void OrvaneAudioProcessor::endHostGesture (const std::vector<OrvaneAudioProcessorParameter*>& parameters, int index)
+{
+    if (index >= 0 && index < (int) parameters.size())
+        parameters[(size_t) index]->endChangeGesture();
+}

@@ -1,0 +1,97 @@
+// The values the editor fetches through the data interface, and the meter resets. Both run with
+// the callback lock held, so the engine's plain fields are read without further locking.
+#include "product/processor/OrvaneVantelAudioProcessor.h"
+
+namespace
+{
+/** Level of a detector that no engine record keeps. */
+constexpr double noDetectorDb = -200.0;
+/** Offset of the peak limiter's detector level as the editor shows it, dB. */
+constexpr double peakLimiterLevelOffsetDb = 1.259599;
+
+double peakDb (double x) noexcept
+{
+    return vantel::MeterAnalyser::levelDb (x);
+}
+
+juce::var doubles (const double* values, int count)
+{
+    juce::Array<juce::var> a;
+    a.ensureStorageAllocated (count);
+    for (int i = 0; i < count; ++i)
+        a.add (values[i]);
+    return a;
+}
+} // namespace
+
+juce::var OrvaneVantelAudioProcessor::handleParameterRequest (int dataId)
+{
+    const auto& analyser = engine.analyser;
+    const auto& chain = engine.chain;
+    switch (dataId)
+    {
+        case monoProcessing: return engine.channels == 0 || engine.monoBusActive;
+        case monoBus: return monoLayout;
+        case hostBypass: return hostBypassed;
+        case engineLowLatency: return engine.lowLatency;
+        case samplePeakLeft: return peakDb (analyser.peakAverage.left);
+        case samplePeakRight: return peakDb (analyser.peakAverage.right);
+        case samplePeakMaxLeft: return peakDb (analyser.peakMax.left);
+        case samplePeakMaxRight: return peakDb (analyser.peakMax.right);
+        case truePeakLeft: return peakDb (analyser.truePeakAverage.left);
+        case truePeakRight: return peakDb (analyser.truePeakAverage.right);
+        case truePeakMaxLeft: return peakDb (analyser.truePeakMax.left);
+        case truePeakMaxRight: return peakDb (analyser.truePeakMax.right);
+        case momentaryLoudness: return vantel::MeterAnalyser::loudnessLufs (analyser.momentaryPower);
+        case momentaryLoudnessMax: return vantel::MeterAnalyser::loudnessLufs (analyser.momentaryMaxPower);
+        case shortTermLoudness: return vantel::MeterAnalyser::loudnessLufs (analyser.shortTermPower);
+        case shortTermLoudnessMax: return vantel::MeterAnalyser::loudnessLufs (analyser.shortTermMaxPower);
+        case integratedLoudness: return analyser.integratedLoudness();
+        case loudnessRange:
+        {
+            const auto range = analyser.loudnessRange();
+            const double values[] = { range.low, range.range };
+            return doubles (values, 2);
+        }
+        case gainReduction:
+        {
+            double values[10];
+            for (int slot = 0; slot < 4; ++slot)
+                for (int lane = 0; lane < 2; ++lane)
+                {
+                    const auto& meter = chain.modules[slot].gainReductionMeters[lane];
+                    values[2 * slot + lane] = meter.value * meter.range - meter.range;
+                }
+            values[8] = engine.outputLimiters[0].gainReductionDb();
+            values[9] = engine.outputLimiters[1].gainReductionDb();
+            return doubles (values, 10);
+        }
+        case loudnessHistogram:
+        {
+            const auto bins = analyser.loudnessHistogram();
+            return doubles (bins.data(), static_cast<int> (bins.size()));
+        }
+        case outputOver: return engine.outputLimiters[0].overFlag || engine.outputLimiters[1].overFlag;
+        case moduleDetectorLevels:
+        {
+            // The compressor's display level of its mode and the peak limiter's block level are
+            // what the engine keeps; the HF limiter and the clipper keep no detector level.
+            const double compressorDb = chain.compressors[0].displayLevelDb();
+            const double peakLimiterDb = (chain.perChannelActive ? chain.channelPeakLimiter.levelDetector.levelDb
+                                                                 : chain.peakLimiter.levelDb)
+                                         + peakLimiterLevelOffsetDb;
+            const double values[] = { compressorDb, peakLimiterDb, noDetectorDb, noDetectorDb };
+            return doubles (values, 4);
+        }
+        default:
+            return {};
+    }
+}
+
+void OrvaneVantelAudioProcessor::handleControlRequest (int kind, const juce::var&)
+{
+    if (kind == resetPeaks)
+        engine.analyser.resetPeaks();
+    else if (kind == resetLoudness)
+        engine.analyser.resetLoudness();
+}

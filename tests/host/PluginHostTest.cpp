@@ -1,0 +1,636 @@
+// The built plug-in binaries, VST3 and LV2, opened through JUCE's plug-in hosting exactly as a
+// host opens them: parameters, programs, latency, state, automation, layouts, bad input, block
+// sizes and real-time safety, seen from the host's side only.
+#include "AllocationCounter.h"
+#include "tools/common/PluginLoader.h"
+#include "tools/common/ProgrammeSignal.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace
+{
+using vantel::host::PluginFormatKind;
+
+/** The factory preset count plus the user slots. */
+constexpr int programCount = 35;
+/** Parameters the product offers to the host. */
+constexpr int parameterCount = 81;
+
+juce::File bundleOf (PluginFormatKind kind)
+{
+    return juce::File (kind == PluginFormatKind::vst3 ? VANTEL_VST3_BUNDLE : VANTEL_LV2_BUNDLE);
+}
+
+/** One host-side view of the plug-in, prepared for a rate, block size and channel count. */
+struct Hosted
+{
+    juce::AudioPluginFormatManager formats;
+    std::unique_ptr<juce::AudioPluginInstance> plugin;
+    juce::MidiBuffer midi;
+
+    int blockSize;
+
+    Hosted (PluginFormatKind kind, double rate = 48000.0, int block = 512, int channels = 2)
+        : blockSize (block)
+    {
+        formats.addDefaultFormats();
+        juce::String error;
+        plugin = vantel::host::loadPlugin (formats, kind, bundleOf (kind), VANTEL_LV2_URI, rate, block, error);
+        if (plugin == nullptr)
+            ADD_FAILURE() << error;
+        else if (! vantel::host::prepareInstance (*plugin, channels, rate, block))
+            ADD_FAILURE() << "layout refused";
+    }
+
+    juce::AudioProcessorParameter& parameter (const juce::String& name)
+    {
+        auto* p = vantel::host::findParameter (*plugin, name);
+        if (p == nullptr)
+            throw std::runtime_error (("no parameter " + name).toStdString());
+        return *p;
+    }
+
+    /** Writes a parameter as host automation does. */
+    void set (const juce::String& name, float normalised)
+    {
+        parameter (name).setValueNotifyingHost (normalised);
+    }
+
+    /** Runs `buffer` through the plug-in in blocks of `block` frames, in place. */
+    void process (juce::AudioBuffer<float>& buffer, int block)
+    {
+        const int channels = buffer.getNumChannels();
+        for (int pos = 0; pos < buffer.getNumSamples(); pos += block)
+        {
+            const int n = std::min (block, buffer.getNumSamples() - pos);
+            juce::AudioBuffer<float> view (buffer.getArrayOfWritePointers(), channels, pos, n);
+            plugin->processBlock (view, midi);
+        }
+    }
+
+    /** Lets the plug-in take pending parameter writes (LV2 delivers them with the next run) and
+        the host take the plug-in's reports (VST3 posts a latency change to the message thread). */
+    void settle (int frames = 0)
+    {
+        juce::AudioBuffer<float> silence (plugin->getTotalNumInputChannels(), frames > 0 ? frames : 2 * blockSize);
+        silence.clear();
+        process (silence, blockSize);
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    }
+
+    /** Prepares again, as a host does after a change of rate, block size or latency. */
+    void reprepare (double rate, int block)
+    {
+        blockSize = block;
+        plugin->releaseResources();
+        plugin->setRateAndBufferSizeDetails (rate, block);
+        plugin->prepareToPlay (rate, block);
+    }
+
+    /** The latency the host sees once the plug-in has run. */
+    int latency()
+    {
+        settle();
+        return plugin->getLatencySamples();
+    }
+};
+
+/** Normalised value of item `item` of a parameter with `items` choices. */
+float itemValue (int item, int items)
+{
+    return static_cast<float> (item) / static_cast<float> (items - 1);
+}
+
+bool allFinite (const juce::AudioBuffer<float>& b)
+{
+    for (int c = 0; c < b.getNumChannels(); ++c)
+        for (int i = 0; i < b.getNumSamples(); ++i)
+            if (! std::isfinite (b.getSample (c, i)))
+                return false;
+    return true;
+}
+
+double rms (const juce::AudioBuffer<float>& b, int start = 0)
+{
+    double sum = 0.0;
+    int n = 0;
+    for (int c = 0; c < b.getNumChannels(); ++c)
+        for (int i = start; i < b.getNumSamples(); ++i, ++n)
+            sum += static_cast<double> (b.getSample (c, i)) * b.getSample (c, i);
+    return n > 0 ? std::sqrt (sum / n) : 0.0;
+}
+
+juce::AudioBuffer<float> sine (int channels, int frames, double rate, double frequency, float amplitude)
+{
+    juce::AudioBuffer<float> b (channels, frames);
+    for (int i = 0; i < frames; ++i)
+        for (int c = 0; c < channels; ++c)
+            b.setSample (c, i, amplitude * static_cast<float> (std::sin (6.283185307179586 * frequency * i / rate)));
+    return b;
+}
+
+class PluginHostTest : public ::testing::TestWithParam<PluginFormatKind>
+{
+};
+
+std::string formatLabel (const ::testing::TestParamInfo<PluginFormatKind>& info)
+{
+    return vantel::host::formatName (info.param).toStdString();
+}
+
+/** One host parameter as the product defines it: the name the host shows, its unit, and either
+    its item texts or its plain range (the texts at both ends parse to these numbers). */
+struct ParameterRow
+{
+    const char* name;
+    const char* unit;
+    const char* items;  // "|"-separated, or nullptr for a continuous or numbered parameter
+    double minimum;
+    double maximum;
+    const char* minimumText = nullptr;  // the special text shown at the minimum, if any
+};
+
+const char* const offOn = "Off|On";
+const char* const meterScales = "2 dB|3 dB|4 dB|6 dB|9 dB|12 dB|18 dB|24 dB";
+const char* const dryModes = "Dry Mix|Dry Amount";
+
+const ParameterRow productParameters[parameterCount] = {
+    { "Compressor Enabled", "", offOn, 0, 1 },
+    { "Compressor Visible", "", offOn, 0, 1 },
+    { "Comp MS Enabled", "", "Off|Off unlinked|On", 0, 2 },
+    { "Comp Mode", "", "Alpha|Sigma|Leveler|Zirra|Broadcast", 0, 4 },
+    { "Comp Gain", "dB", nullptr, -18, 18 },
+    { "Comp Width Gain", "dB", nullptr, -18, 18 },
+    { "Comp Thresh", "dB", nullptr, -36, 6 },
+    { "Comp Width Thresh", "dB", nullptr, -18, 6 },
+    { "Comp Ratio", ":1", nullptr, 1.1, 10 },
+    { "Comp Attack", "ms", nullptr, 1, 500 },
+    { "Comp Release", "ms", nullptr, 50, 2000 },
+    { "Comp DryMix Mode", "", dryModes, 0, 1 },
+    { "Comp Dry Amount", "%", nullptr, 0, 100 },
+    { "Comp Dry Mix", "dB", nullptr, -60, 0, "off" },
+    { "Comp Meter Scale", "", meterScales, 0, 7 },
+    { "Peak Lim Enabled", "", offOn, 0, 1 },
+    { "Peak Lim Visible", "", offOn, 0, 1 },
+    { "Peak Lim MS Enabled", "", "Off|Off unlinked|On", 0, 2 },
+    { "Peak Lim Gain", "dB", nullptr, -18, 18 },
+    { "Peak Lim Width Gain", "dB", nullptr, -18, 18 },
+    { "Peak Lim Threshold", "dB", nullptr, -18, 6 },
+    { "Peak Lim Width Threshold", "dB", nullptr, -18, 6 },
+    { "Peak Lim B. Wall", "", offOn, 0, 1 },
+    { "Peak Lim Multiband", "", offOn, 0, 1 },
+    { "Peak Lim Lookahead", "", "1x|2x|3x", 0, 2 },
+    { "Peak Lim Focus", "dB", nullptr, -6, 6 },
+    { "Peak Lim Release", "ms", nullptr, 1, 2000, "Fast" },
+    { "Peak Lim DryMix Mode", "", dryModes, 0, 1 },
+    { "Peak Lim Dry Amount", "%", nullptr, 0, 100 },
+    { "Peak Lim Dry Mix", "dB", nullptr, -60, 0, "off" },
+    { "Peak Lim Meter Scale", "", meterScales, 0, 7 },
+    { "HF Lim Enabled", "", offOn, 0, 1 },
+    { "HF Lim Visible", "", offOn, 0, 1 },
+    { "HF Lim MS Enabled", "", offOn, 0, 1 },
+    { "HF Lim Threshold", "dB", nullptr, -40, 12 },
+    { "HF Lim Width Threshold", "dB", nullptr, -40, 12 },
+    { "HF Lim Range", "dB", nullptr, -18, 0 },
+    { "HF Lim Width Range", "dB", nullptr, -18, 0 },
+    { "HF Lim Frequency", "Hz", nullptr, 1500, 18000 },
+    { "HF Lim Type", "", "Abs.|Rel.", 0, 1 },
+    { "HF Lim Dry Mix Mode", "", dryModes, 0, 1 },
+    { "HF Lim Dry Amount", "%", nullptr, 0, 100 },
+    { "HF Lim Dry Mix", "dB", nullptr, -60, 0, "off" },
+    { "HF Lim Meter Scale", "", meterScales, 0, 7 },
+    { "HF Lim Solo", "", offOn, 0, 1 },
+    { "Clipper Enabled", "", offOn, 0, 1 },
+    { "Clipper Visible", "", offOn, 0, 1 },
+    { "Clipper MS Enabled", "", offOn, 0, 1 },
+    { "Clipper Gain", "dB", nullptr, -18, 18 },
+    { "Clipper Width Gain", "dB", nullptr, -18, 18 },
+    { "Clipper Threshold", "dB", nullptr, -18, 6 },
+    { "Clipper Width Threshold", "dB", nullptr, -18, 6 },
+    { "Clipper Mode", "", "B. Wall|Open|LF Clipper", 0, 2 },
+    { "Clipper Separation", "%", nullptr, 0, 100 },
+    { "Clipper Knee", "dB", nullptr, 0, 12 },
+    { "Clipper Dry Mix Mode", "", dryModes, 0, 1 },
+    { "Clipper Dry Amount", "%", nullptr, 0, 100 },
+    { "Clipper Dry Mix", "dB", nullptr, -60, 0, "off" },
+    { "Clipper Meter Scale", "", meterScales, 0, 7 },
+    { "Output Drive", "dB", nullptr, -18, 18 },
+    { "Output Ceiling TP", "dB", nullptr, -6, 6 },
+    { "Output Ceiling PCM", "dB", nullptr, -6, 6 },
+    { "Output Lim PCM", "", "PCM|True Peak|Off", 0, 2 },
+    { "Output Meter Scale", "", meterScales, 0, 7 },
+    { "Meter Enabled", "", offOn, 0, 1 },
+    { "Meter Visible", "", offOn, 0, 1 },
+    { "Meter Configuration View", "", offOn, 0, 1 },
+    { "Meter Peak Range", "", "10 dB|20 dB|30 dB|40 dB|50 dB|60 dB|70 dB|80 dB", 0, 7 },
+    { "Meter EBU Range", "", "30 LU|40 LU|50 LU|60 LU|70 LU|EBU-9|EBU-18", 0, 6 },
+    { "Meter EBU Scale", "", "Absolute|Relative", 0, 1 },
+    { "Meter EBU Zero", "LUFS", nullptr, -30, -5 },
+    { "Meter Peak Display", "", "PCM PEAK|PCM PEAK max|TRUE PEAK|TRUE PEAK max", 0, 3 },
+    { "Meter Loudness Display", "", "MOMENTARY|MOMENTARY max|SHORT TERM|SHORT TERM max|INTEGRATED", 0, 4 },
+    { "Module Order", "", nullptr, 0, 119 },
+    { "Delta", "", offOn, 0, 1 },
+    { "Bypass", "", offOn, 0, 1 },
+    { "Auto Pad", "", offOn, 0, 1 },
+    { "Quality", "", "Eco|Precise|Insane|Low Latency", 0, 3 },
+    { "Channels", "", "Mono|Stereo", 0, 1 },
+    { "Dithering", "", offOn, 0, 1 },
+    { "MasterBypass", "", offOn, 0, 1 },
+};
+
+/** Parses the number at the start of a value text ("-18.0", "1500", "2.0:1"). */
+double leadingNumber (const juce::String& text)
+{
+    return text.retainCharacters ("+-.0123456789eE").getDoubleValue();
+}
+} // namespace
+
+TEST_P (PluginHostTest, OffersTheProductsParametersWithNamesUnitsRangesAndTexts)
+{
+    Hosted h (GetParam());
+    ASSERT_NE (h.plugin, nullptr);
+    const auto& params = h.plugin->getParameters();
+    // A host may add parameters of its own (JUCE's VST3 host offers the program list as one).
+    ASSERT_GE (params.size(), parameterCount);
+    for (int i = 0; i < parameterCount; ++i)
+    {
+        const auto& row = productParameters[i];
+        SCOPED_TRACE (row.name);
+        auto* p = vantel::host::findParameter (*h.plugin, row.name);
+        ASSERT_NE (p, nullptr);
+        // VST3 keeps the product's order; an LV2 host lists them as its TTL parser finds them.
+        if (GetParam() == PluginFormatKind::vst3)
+            EXPECT_EQ (p, params[i]);
+        if (row.items != nullptr)
+        {
+            const auto items = juce::StringArray::fromTokens (row.items, "|", "");
+            EXPECT_EQ (p->getNumSteps(), items.size());
+            for (int k = 0; k < items.size(); ++k)
+                EXPECT_EQ (p->getText (itemValue (k, items.size()), 1024), items[k]);
+        }
+        else if (GetParam() == PluginFormatKind::vst3)
+        {
+            // JUCE's LV2 export offers a plain 0..1 control without unit or value texts for a
+            // parameter that is not one of JUCE's ranged kinds; VST3 carries both.
+            EXPECT_EQ (p->getLabel(), row.unit);
+            const auto low = p->getText (0.0f, 1024);
+            const auto high = p->getText (1.0f, 1024);
+            if (row.minimumText != nullptr)
+                EXPECT_EQ (low, row.minimumText);
+            else
+                EXPECT_NEAR (leadingNumber (low), row.minimum, 1e-9) << low;
+            EXPECT_NEAR (leadingNumber (high), row.maximum, 1e-9) << high;
+        }
+    }
+    // The LV2 host offers the port of the LV2 "enabled" designation as its bypass instead.
+    if (GetParam() == PluginFormatKind::vst3)
+        EXPECT_EQ (vantel::host::findParameter (*h.plugin, "MasterBypass"), h.plugin->getBypassParameter());
+}
+
+TEST_P (PluginHostTest, OffersThePresetSlotsAsPrograms)
+{
+    Hosted h (GetParam());
+    ASSERT_NE (h.plugin, nullptr);
+    ASSERT_EQ (h.plugin->getNumPrograms(), programCount);
+    juce::StringArray names;
+    for (int i = 0; i < programCount; ++i)
+        names.add (h.plugin->getProgramName (i));
+    // The LV2 host lists the presets in the order of their URIs, the VST3 host in slot order.
+    if (GetParam() == PluginFormatKind::vst3)
+    {
+        EXPECT_EQ (names[0], "Default");
+        EXPECT_EQ (names[11], "USER001");
+        EXPECT_EQ (names[34], "USER024");
+    }
+    for (const char* name : { "Default", "USER001", "USER024" })
+        EXPECT_TRUE (names.contains (name)) << name;
+    names.removeDuplicates (false);
+    EXPECT_EQ (names.size(), programCount);
+}
+
+namespace
+{
+/** Reported latency per host rate: the fixed latency of "Eco", "Precise" and "Insane", and the
+    latency of "Low Latency". */
+struct LatencyRow
+{
+    double rate;
+    int fixedLatency;
+    int lowLatency;
+};
+
+const LatencyRow latencyTable[] = {
+    { 44100.0, 360, 12 }, { 48000.0, 369, 14 }, { 88200.0, 293, 24 },
+    { 96000.0, 300, 26 }, { 176400.0, 359, 48 }, { 192000.0, 372, 52 },
+};
+
+constexpr int qualityCount = 4;
+constexpr int lowLatencyQuality = 3;
+} // namespace
+
+TEST_P (PluginHostTest, ReportsTheLatencyOfEachRateAndQuality)
+{
+    constexpr int block = 512;
+    for (const auto& row : latencyTable)
+        for (int q = 0; q < qualityCount; ++q)
+        {
+            SCOPED_TRACE (juce::String (row.rate) + " Hz, quality " + juce::String (q));
+            Hosted h (GetParam(), row.rate, block);
+            ASSERT_NE (h.plugin, nullptr);
+            h.set ("Quality", itemValue (q, qualityCount));
+            h.settle();
+            // A VST3 host takes a changed latency at its next preparation. JUCE's LV2 host
+            // re-creates the plug-in instead, and reads the latency port after every run.
+            if (GetParam() == PluginFormatKind::vst3)
+                h.reprepare (row.rate, block);
+            h.settle();
+            EXPECT_EQ (h.latency(), q == lowLatencyQuality ? row.lowLatency : row.fixedLatency);
+        }
+}
+
+TEST_P (PluginHostTest, AnImpulseComesOutExactlyAtTheReportedLatency)
+{
+    constexpr double rate = 48000.0;
+    constexpr int block = 256;
+    constexpr float height = 0.5f;
+    for (int q = 0; q < qualityCount; ++q)
+    {
+        SCOPED_TRACE ("quality " + juce::String (q));
+        Hosted h (GetParam(), rate, block);
+        ASSERT_NE (h.plugin, nullptr);
+        h.set ("Quality", itemValue (q, qualityCount));
+        h.settle();
+        if (GetParam() == PluginFormatKind::vst3)
+            h.reprepare (rate, block);
+        h.settle();
+        const int latency = h.latency();
+        ASSERT_GT (latency, 0);
+        if (GetParam() == PluginFormatKind::vst3)
+            h.reprepare (rate, block);  // the impulse meets a cleared engine
+        else
+            h.settle (static_cast<int> (rate)); // a second of silence clears the LV2 instance
+
+        juce::AudioBuffer<float> b (2, latency + 4 * block);
+        b.clear();
+        b.setSample (0, 0, height);
+        b.setSample (1, 0, height);
+        h.process (b, block);
+
+        for (int c = 0; c < 2; ++c)
+        {
+            int loudest = 0;
+            for (int i = 1; i < b.getNumSamples(); ++i)
+                if (std::abs (b.getSample (c, i)) > std::abs (b.getSample (c, loudest)))
+                    loudest = i;
+            EXPECT_EQ (loudest, latency) << "channel " << c;
+            EXPECT_NEAR (b.getSample (c, latency), height, 0.05f);
+        }
+    }
+}
+
+namespace
+{
+/** Two seconds of programme at 48 kHz: enough for every detector to forget what came before. */
+juce::AudioBuffer<float> renderProgramme (Hosted& h)
+{
+    auto b = vantel::host::makeProgrammeSignal (48000.0, 2.0);
+    h.process (b, h.blockSize);
+    return b;
+}
+
+/** What an instance that selected `program` and took the host writes `edits` saves and plays. */
+std::pair<juce::MemoryBlock, juce::AudioBuffer<float>>
+    stateAfter (PluginFormatKind kind, int program, const std::vector<std::pair<const char*, float>>& edits)
+{
+    Hosted h (kind);
+    juce::MemoryBlock state;
+    if (h.plugin == nullptr)
+        return {};
+    h.plugin->setCurrentProgram (program);
+    h.settle();
+    for (const auto& [name, value] : edits)
+        h.set (name, value);
+    h.settle();
+    h.plugin->getStateInformation (state);
+    return { state, renderProgramme (h) };
+}
+
+/** A fresh instance that restored `state`: its host-visible values, its program and its sound. */
+struct Restored
+{
+    std::vector<float> values;
+    int program = -1;
+    juce::AudioBuffer<float> sound;
+};
+
+Restored restoredInFreshInstance (PluginFormatKind kind, const juce::MemoryBlock& state)
+{
+    Hosted h (kind);
+    Restored r;
+    if (h.plugin == nullptr)
+        return r;
+    h.plugin->setStateInformation (state.getData(), static_cast<int> (state.getSize()));
+    h.settle();
+    for (int i = 0; i < parameterCount; ++i)
+        r.values.push_back (vantel::host::findParameter (*h.plugin, productParameters[i].name)->getValue());
+    r.program = h.plugin->getCurrentProgram();
+    r.sound = renderProgramme (h);
+    return r;
+}
+
+/** Largest difference over the last quarter second of two renders. */
+float tailDifference (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)
+{
+    const int tail = 12000;
+    float d = 0.0f;
+    for (int c = 0; c < 2; ++c)
+        for (int i = a.getNumSamples() - tail; i < a.getNumSamples(); ++i)
+            d = std::max (d, std::abs (a.getSample (c, i) - b.getSample (c, i)));
+    return d;
+}
+} // namespace
+
+TEST_P (PluginHostTest, AStateSavedByOneInstanceRestoresEveryParameterAndTheProgramInAFreshOne)
+{
+    // The preset's own values, as a fresh instance shows them after restoring the preset alone;
+    // then the same preset with host edits on top must come back with exactly those edits.
+    constexpr int program = 3;
+    const std::vector<std::pair<const char*, float>> edits = {
+        { "Comp Gain", 0.75f }, { "Peak Lim Threshold", 0.25f }, { "Clipper Mode", 1.0f },
+        { "Output Drive", 0.6f }, { "Module Order", 17.0f / 119.0f },
+    };
+    const auto edited = stateAfter (GetParam(), program, edits);
+    const auto restored = restoredInFreshInstance (GetParam(), edited.first);
+    ASSERT_EQ (restored.values.size(), static_cast<size_t> (parameterCount));
+
+    // Whatever the host shows, the restored instance sounds like the one that saved.
+    EXPECT_LT (tailDifference (edited.second, restored.sound), 1e-5f);
+
+    // JUCE's LV2 host neither numbers programs as the plug-in does nor refreshes its parameter
+    // view after a restore: the values and the slot are checked through the VST3 host.
+    if (GetParam() == PluginFormatKind::lv2)
+        return;
+    const auto preset = restoredInFreshInstance (GetParam(), stateAfter (GetParam(), program, {}).first);
+    EXPECT_EQ (preset.program, program);
+    EXPECT_EQ (restored.program, program);
+    for (int i = 0; i < parameterCount; ++i)
+    {
+        float expected = preset.values[static_cast<size_t> (i)];
+        for (const auto& [name, value] : edits)
+            if (juce::String (name) == productParameters[i].name)
+                expected = value;
+        EXPECT_NEAR (restored.values[static_cast<size_t> (i)], expected, 1e-6) << productParameters[i].name;
+    }
+}
+
+TEST_P (PluginHostTest, HostAutomationChangesTheSound)
+{
+    constexpr double rate = 48000.0;
+    constexpr int block = 512;
+    Hosted h (GetParam(), rate, block);
+    ASSERT_NE (h.plugin, nullptr);
+    const int frames = static_cast<int> (rate);  // one second, well past the latency
+    auto quiet = sine (2, frames, rate, 440.0, 0.05f);
+    auto louder = quiet;
+    h.process (quiet, block);
+    // +6 dB of output drive: the quiet signal stays far below every threshold and the ceiling.
+    h.set ("Output Drive", static_cast<float> ((6.0 + 18.0) / 36.0));
+    h.settle();
+    h.process (louder, block);
+    const int tail = frames / 2;
+    EXPECT_NEAR (rms (louder, tail) / rms (quiet, tail), std::pow (10.0, 6.0 / 20.0), 0.05);
+}
+
+TEST_P (PluginHostTest, AcceptsMonoAndStereoLayoutsAndRefusesOthers)
+{
+    Hosted h (GetParam());
+    ASSERT_NE (h.plugin, nullptr);
+    auto accepts = [&h] (juce::AudioChannelSet in, juce::AudioChannelSet out) {
+        juce::AudioProcessor::BusesLayout l;
+        l.inputBuses.add (in);
+        l.outputBuses.add (out);
+        h.plugin->releaseResources();
+        return h.plugin->setBusesLayout (l) && h.plugin->getBusesLayout() == l;
+    };
+    const auto mono = juce::AudioChannelSet::mono();
+    const auto stereo = juce::AudioChannelSet::stereo();
+    const auto surround = juce::AudioChannelSet::create5point1();
+    EXPECT_TRUE (accepts (stereo, stereo));
+    EXPECT_FALSE (accepts (surround, surround));
+    EXPECT_FALSE (accepts (stereo, surround));
+    // An LV2 plug-in has a fixed set of ports, so only the VST3 host can ask for other layouts.
+    if (GetParam() == PluginFormatKind::vst3)
+    {
+        EXPECT_TRUE (accepts (mono, mono));
+        EXPECT_FALSE (accepts (mono, stereo));
+        EXPECT_FALSE (accepts (stereo, mono));
+    }
+}
+
+namespace
+{
+struct BadInputCase
+{
+    const char* name;
+    float value;
+};
+
+const BadInputCase badInputs[] = {
+    { "NaN", std::numeric_limits<float>::quiet_NaN() },
+    { "+Inf", std::numeric_limits<float>::infinity() },
+    { "-Inf", -std::numeric_limits<float>::infinity() },
+    { "huge", 1.0e6f },
+};
+} // namespace
+
+TEST_P (PluginHostTest, BadInputGivesFiniteOutputAndProcessingRecovers)
+{
+    constexpr double rate = 48000.0;
+    constexpr int block = 256;
+    const int layouts = GetParam() == PluginFormatKind::vst3 ? 2 : 1;  // LV2: stereo only
+    for (int channels = 2; channels >= 3 - layouts; --channels)
+        for (const auto& bad : badInputs)
+        {
+            SCOPED_TRACE (juce::String (bad.name) + ", channels " + juce::String (channels));
+            Hosted h (GetParam(), rate, block, channels);
+            ASSERT_NE (h.plugin, nullptr);
+            auto b = sine (channels, 4 * block, rate, 440.0, 0.3f);
+            for (int i = 100; i < 140; ++i)
+                b.setSample (0, i, bad.value);
+            h.process (b, block);
+            EXPECT_TRUE (allFinite (b));
+
+            // A second after the bad samples, a clean signal comes out clean and audible.
+            auto clean = sine (channels, static_cast<int> (rate), rate, 440.0, 0.3f);
+            h.process (clean, block);
+            EXPECT_TRUE (allFinite (clean));
+            EXPECT_GT (rms (clean, clean.getNumSamples() / 2), 0.1);
+        }
+}
+
+TEST_P (PluginHostTest, EveryBlockSizeWorksIncludingOneLargerThanPrepared)
+{
+    constexpr double rate = 48000.0;
+    constexpr int prepared = 512;
+    const int frames = static_cast<int> (rate);
+    const auto input = vantel::host::makeProgrammeSignal (rate, 1.0);
+    double referenceRms = 0.0;
+    for (int block : { prepared, 1, 31, 32, 33, 511, 4096 })
+    {
+        // A VST3 host must not exceed the block size it prepared with: JUCE's VST3 wrapper copies
+        // into buffers of that size. LV2 hosts may, and the plug-in takes such a block in pieces.
+        if (block > prepared && GetParam() == PluginFormatKind::vst3)
+            continue;
+        SCOPED_TRACE ("block " + juce::String (block));
+        Hosted h (GetParam(), rate, prepared);
+        ASSERT_NE (h.plugin, nullptr);
+        auto b = input;
+        h.process (b, block);
+        ASSERT_EQ (b.getNumSamples(), frames);
+        EXPECT_TRUE (allFinite (b));
+        const double level = rms (b, frames / 2);
+        if (block == prepared)
+            referenceRms = level;
+        // Detectors that work per sub-block may differ a little; the sound may not.
+        EXPECT_NEAR (level, referenceRms, 0.05 * referenceRms);
+    }
+}
+
+TEST_P (PluginHostTest, ProcessingAllocatesNothingAfterPrepareWhileParametersChange)
+{
+    if (GetParam() == PluginFormatKind::vst3)
+        GTEST_SKIP() << "JUCE 7.0.5's VST3 wrapper, which lives in the plug-in binary, allocates in "
+                        "its buffer remapping on every block before the processor runs; the LV2 "
+                        "case counts the processor's allocations";
+    constexpr double rate = 48000.0;
+    constexpr int block = 256;
+    Hosted h (GetParam(), rate, block);
+    ASSERT_NE (h.plugin, nullptr);
+    auto& drive = h.parameter ("Output Drive");
+    auto& threshold = h.parameter ("Peak Lim Threshold");
+    auto& order = h.parameter ("Module Order");
+    auto signal = vantel::host::makeProgrammeSignal (rate, 2.0);
+    juce::AudioBuffer<float> b (2, block);
+    h.settle();  // the first block applies every parameter of the preset
+
+    size_t allocations = 0;
+    for (int pos = 0, k = 0; pos + block <= signal.getNumSamples(); pos += block, ++k)
+    {
+        for (int c = 0; c < 2; ++c)
+            b.copyFrom (c, 0, signal, c, pos, block);
+        // Only what the plug-in binary allocates counts: JUCE's LV2 host grows its own queues.
+        vantel::host::startCountingAllocations ("QVZ Vantel");
+        drive.setValue ((k % 2 == 0) ? 0.55f : 0.45f);
+        threshold.setValue ((k % 3) / 3.0f);
+        order.setValue ((k % 24) / 119.0f);
+        h.plugin->processBlock (b, h.midi);
+        allocations += vantel::host::stopCountingAllocations();
+    }
+    EXPECT_EQ (allocations, 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P (Formats, PluginHostTest,
+                          ::testing::Values (PluginFormatKind::vst3, PluginFormatKind::lv2), formatLabel);

@@ -1,0 +1,69 @@
+// The whole plug-in, loaded from its built LV2 binary through JUCE's hosting (single-precision
+// blocks, as LV2 and Standalone hosts call it), with the factory preset "Default", per quality at
+// 44.1 and 48 kHz. Reports the speed as a multiple of real time on one core.
+#include "tools/common/PluginLoader.h"
+#include "tools/common/ProgrammeSignal.h"
+
+#include <benchmark/benchmark.h>
+#include <juce_events/juce_events.h>
+
+namespace
+{
+constexpr int blockSize = 512;
+const char* const qualities[] = { "Eco", "Precise", "Insane", "Low Latency" };
+
+void processWholePlugin (benchmark::State& state, double rate, int quality)
+{
+    juce::AudioPluginFormatManager formats;
+    formats.addDefaultFormats();
+    juce::String error;
+    auto plugin = vantel::host::loadPlugin (formats, vantel::host::PluginFormatKind::lv2,
+                                            juce::File (VANTEL_LV2_BUNDLE), VANTEL_LV2_URI, rate, blockSize, error);
+    if (plugin == nullptr || ! vantel::host::prepareInstance (*plugin, 2, rate, blockSize))
+    {
+        state.SkipWithError (error.toRawUTF8());
+        return;
+    }
+    plugin->setCurrentProgram (vantel::host::findProgram (*plugin, "Default"));
+    vantel::host::findParameter (*plugin, "Quality")->setValueNotifyingHost (quality / 3.0f);
+
+    const auto signal = vantel::host::makeProgrammeSignal (rate, 2.0);
+    juce::AudioBuffer<float> block (2, blockSize);
+    juce::MidiBuffer midi;
+    for (int i = 0; i < 32; ++i)  // every parameter applied, the detectors running
+        plugin->processBlock (block, midi);
+
+    int position = 0;
+    for (auto _ : state)
+    {
+        if (position + blockSize > signal.getNumSamples())
+            position = 0;
+        for (int c = 0; c < 2; ++c)
+            block.copyFrom (c, 0, signal, c, position, blockSize);
+        plugin->processBlock (block, midi);
+        position += blockSize;
+        benchmark::DoNotOptimize (block.getReadPointer (0));
+    }
+    // Seconds of audio per second of processing.
+    state.counters["x_realtime"] = benchmark::Counter (blockSize / rate, benchmark::Counter::kIsIterationInvariantRate);
+}
+
+const bool registered = [] {
+    for (double rate : { 44100.0, 48000.0 })
+        for (int q = 0; q < 4; ++q)
+            benchmark::RegisterBenchmark ((juce::String ("WholePlugin/") + qualities[q] + "/" + juce::String ((int) rate)).toRawUTF8(),
+                                          [rate, q] (benchmark::State& s) { processWholePlugin (s, rate, q); })
+                ->Unit (benchmark::kMicrosecond)
+                ->MinTime (0.5);
+    return true;
+}();
+} // namespace
+
+int main (int argc, char** argv)
+{
+    juce::ScopedJuceInitialiser_GUI juce;
+    benchmark::Initialize (&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
