@@ -226,7 +226,7 @@ void OutputLimiter::writeDip()
         return;
     const double* p = peakEstimate.points + InterSamplePeak::intervalStart;
     const double samplePeak = std::max (std::fabs (p[0]), std::fabs (p[InterSamplePeak::pointsPerSample]));
-    const double r = dipDepth (truePeak, samplePeak, ceiling, quality == 0);
+    const double r = dipDepth (truePeak, samplePeak, ceiling, quality == qualityEco);
 
     // The dip is centred on the slot of the interval's end sample: the window is flat there to
     // the sixth order, so the peak, less than a sample earlier, meets the full depth.

@@ -445,7 +445,7 @@ TEST (OutputStageEngine, DeltaOfAChainThatLimitsNothingIsSilence)
     // rounding; "Precise" adds the resampling filters' tiny ripple at these low frequencies.
     const double sampleRate = 44100.0;
     const struct { int32_t quality; double tolerance; } qualities[] = {
-        { DynamicsEngine::qualityLowLatency, 1e-12 }, { DynamicsEngine::qualityPrecise, 1e-9 } };
+        { vantel::qualityLowLatency, 1e-12 }, { vantel::qualityPrecise, 1e-9 } };
     for (const auto& q : qualities)
     {
         auto engine = makeEngine (sampleRate, q.quality, OutputLimiter::off, offCeiling);
