@@ -29,8 +29,9 @@ namespace
     constexpr double fixedPointStep = 7.105427357601002e-15;     // 2^-47
     constexpr double noiseScale = 4294967296.0;                  // 2^32: noise units of 2^-15
     constexpr double noiseOffset = 0.5;
-    // Samples from this magnitude on do not fit the fixed-point form (2^47 * 2^16 = 2^63).
-    constexpr double ditherMagnitudeLimit = 65536.0;
+    // Samples from this magnitude on do not fit the fixed-point form (2^47 * 2^16 = 2^63) once
+    // the noise (at most 2.5 units of 2^-15) is added; three units leave room for it.
+    constexpr double ditherMagnitudeLimit = 65536.0 - 3.0 / 32768.0;
 
     uint32_t roundedSamples (double seconds, double rate) noexcept
     {
@@ -273,8 +274,8 @@ void OutputStage::ditherSamples (double* samples, int32_t count) noexcept
         const double u1 = ditherNoise[0].next();
         const double u2 = ditherNoise[1].next();
         const double x = samples[i];
-        // Beyond the fixed-point range the conversion would overflow; such a sample (far above
-        // full scale, or not a number) is passed as it is.
+        // Beyond the fixed-point range the conversion or the sum would overflow; such a sample
+        // (far above full scale, or not a number) is passed as it is.
         if (! (std::fabs (x) < ditherMagnitudeLimit))
             continue;
         const auto signal = static_cast<int64_t> (x * fixedPointScale);

@@ -150,6 +150,26 @@ TEST (OutputStageDither, SamplesBeyondFixedPointRangePassUnchanged)
     EXPECT_NE (edge.data[0], 65535.5);
 }
 
+TEST (OutputStageDither, SamplesJustBelowTheRangeNeverWrapAround)
+{
+    // The noise adds up to 2.5 steps of 2^-15 in the fixed-point sum: a sample closer than that
+    // to 65536 would overflow the 64-bit sum and come out with the wrong sign.
+    PreparedStage stage;
+    stage.ditherEnabled = true;
+    const double nearLimit[] = { 65536.0 - sixteenBitStep / 2.0, -(65536.0 - sixteenBitStep / 2.0),
+                                 65536.0 - 2.0 * sixteenBitStep, -(65536.0 - 2.0 * sixteenBitStep) };
+    for (const double x : nearLimit)
+    {
+        for (int chunk = 0; chunk < 8; ++chunk)
+        {
+            SampleBlock out = constantBlock (x, x);
+            stage.applyDither (out);
+            for (int32_t i = 0; i < 2 * out.count; ++i)
+                ASSERT_LE (std::fabs (out.data[i] - x), 2.5 * sixteenBitStep) << x;
+        }
+    }
+}
+
 TEST (OutputStageDither, MonoBlocksAdvanceBothGeneratorsPerSample)
 {
     PreparedStage stage;
