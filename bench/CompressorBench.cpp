@@ -11,7 +11,7 @@ namespace
 using namespace vantel;
 
 // Both compressor lanes on a stereo programme-like signal at a 192 kHz chain rate, reported as
-// a multiple of real time ("x realtime" counter).
+// a multiple of real time ("xRealTime" counter).
 void compressorLanes (benchmark::State& state)
 {
     constexpr double rate = 192000.0;
@@ -41,7 +41,7 @@ void compressorLanes (benchmark::State& state)
         benchmark::DoNotOptimize (lanes[0].data[0]);
         frames += 32;
     }
-    state.counters["x realtime"] = benchmark::Counter (static_cast<double> (frames) / rate, benchmark::Counter::kIsRate);
+    state.counters["xRealTime"] = benchmark::Counter (static_cast<double> (frames) / rate, benchmark::Counter::kIsRate);
 }
 BENCHMARK (compressorLanes)->DenseRange (0, 4)->ArgName ("mode");
 } // namespace

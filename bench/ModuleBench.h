@@ -13,7 +13,7 @@ namespace modulebench
 constexpr double chainRate = 192000.0;
 
 /** Runs `process (block, gains)` once per iteration on the same noise block and reports the
-    counter "realTime": seconds of audio processed per second, the multiple of real time. */
+    counter "xRealTime": seconds of audio processed per second, the multiple of real time. */
 template <typename Process>
 void runOnNoise (benchmark::State& state, Process&& process)
 {
@@ -32,6 +32,6 @@ void runOnNoise (benchmark::State& state, Process&& process)
         process (block, gains);
         benchmark::DoNotOptimize (block.data[0]);
     }
-    state.counters["realTime"] = benchmark::Counter ((double) state.iterations() * 32.0 / chainRate, benchmark::Counter::kIsRate);
+    state.counters["xRealTime"] = benchmark::Counter ((double) state.iterations() * 32.0 / chainRate, benchmark::Counter::kIsRate);
 }
 } // namespace modulebench

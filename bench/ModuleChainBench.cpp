@@ -6,7 +6,7 @@
 
 // The module chain on stereo blocks of 32 frames of full-scale noise at a 192 kHz chain rate
 // (quality Precise): the compressor alone in each of its five modes, then all four modules.
-// Counter "realTime": seconds of audio processed per second, the multiple of real time.
+// Counter "xRealTime": seconds of audio processed per second, the multiple of real time.
 namespace
 {
 /** A chain at the bench rate with both compressor lanes in `mode`, compressing the noise. */

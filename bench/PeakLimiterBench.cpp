@@ -1,18 +1,16 @@
+#include "ModuleBench.h"
 #include "dsp/core/SampleBlock.h"
 #include "dsp/modules/PeakLimiterState.h"
 
 #include <benchmark/benchmark.h>
 
 #include <memory>
-#include <random>
 
 // The stereo peak limiter alone at a 192 kHz chain rate (Precise, 3x lookahead), on blocks of 32
-// frames of full-scale noise driven well over the threshold. Counter "realTime": seconds of
+// frames of full-scale noise driven well over the threshold. Counter "xRealTime": seconds of
 // audio processed per second, the multiple of real time.
 namespace
 {
-constexpr double benchChainRate = 192000.0;
-
 void peakLimiter (benchmark::State& state)
 {
     auto pl = std::make_unique<vantel::PeakLimiterState>();
@@ -21,27 +19,13 @@ void peakLimiter (benchmark::State& state)
     pl->brickwall = true;
     pl->linked = true;
     pl->setThreshold (-12.0, 0.0, false);
-    pl->setSampleRate (benchChainRate, 1);
-    pl->setRelease (50.0, benchChainRate);
+    pl->setSampleRate (modulebench::chainRate, 1);
+    pl->setRelease (50.0, modulebench::chainRate);
     pl->reset();
 
-    std::mt19937 gen (1);
-    std::uniform_real_distribution<double> dist (-1.0, 1.0);
-    vantel::SampleBlock source {};
-    source.count = 32;
-    for (double& v : source.data)
-        v = dist (gen);
-
-    vantel::SampleBlock block {}, gains {};
-    for (auto _ : state)
-    {
-        block = source;
-        gains.count = 32;
+    modulebench::runOnNoise (state, [&] (vantel::SampleBlock& block, vantel::SampleBlock& gains) {
         pl->process (block, gains);
-        benchmark::DoNotOptimize (block.data[0]);
-    }
-    state.counters["realTime"] = benchmark::Counter (static_cast<double> (state.iterations()) * 32.0 / benchChainRate,
-                                                     benchmark::Counter::kIsRate);
+    });
 }
 } // namespace
 

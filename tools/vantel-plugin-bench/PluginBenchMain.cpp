@@ -45,7 +45,7 @@ void processWholePlugin (benchmark::State& state, double rate, int quality)
         benchmark::DoNotOptimize (block.getReadPointer (0));
     }
     // Seconds of audio per second of processing.
-    state.counters["x_realtime"] = benchmark::Counter (blockSize / rate, benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["xRealTime"] = benchmark::Counter (blockSize / rate, benchmark::Counter::kIsIterationInvariantRate);
 }
 
 const bool registered = [] {
