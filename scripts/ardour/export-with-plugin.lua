@@ -61,10 +61,17 @@ reference:phase_control ():set_phase_invert (0, true)
 reference:phase_control ():set_phase_invert (1, true)
 
 -- Record the generator on both tracks at once, so they hold the same audio.
-local recordSeconds = seconds + 2 * margin / rate + 1
+-- The transport position is polled, not a fixed time waited: a loaded machine runs the engine
+-- slower than real time.
+local needed = seconds * rate + 2 * margin + rate // 2
+local pollMicroseconds = 100000
+local patience = 600  -- polls before giving up
 Session:maybe_enable_record (false)
 Session:request_roll (ARDOUR.TransportRequestSource.TRS_UI)
-ARDOUR.LuaAPI.usleep (math.floor (recordSeconds * 1000000))
+for _ = 1, patience do
+	if Session:transport_sample () >= needed then break end
+	ARDOUR.LuaAPI.usleep (pollMicroseconds)
+end
 Session:request_stop (false, false, ARDOUR.TransportRequestSource.TRS_UI)
 ARDOUR.LuaAPI.usleep (500000)
 Session:disable_record (false, false)
@@ -74,7 +81,8 @@ for _, track in ipairs ({ processed, reference }) do
 	for region in track:playlist ():region_list ():iter () do
 		recorded = math.max (recorded, region:length ():samples ())
 	end
-	assert (recorded >= seconds * rate + 2 * margin, "too little recorded on " .. track:name ())
+	assert (recorded >= seconds * rate + 2 * margin,
+	        string.format ("%d frames recorded on %s, at %d", recorded, track:name (), Session:transport_sample ()))
 end
 
 local ptype = env ("VANTEL_TYPE") == "VST3" and ARDOUR.PluginType.VST3 or ARDOUR.PluginType.LV2
