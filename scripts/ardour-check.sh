@@ -21,7 +21,7 @@ seconds=2
 null_limit=-80
 
 for tool in ardour7-lua sox; do
-    command -v "$tool" >/dev/null || { echo "ardour-check: $tool is missing (WITH_HOSTS=1 scripts/setup.sh)"; exit 2; }
+    command -v "$tool" >/dev/null || { echo "ardour-check: $tool is missing (scripts/setup.sh installs it); the check is skipped"; exit 2; }
 done
 
 # Ardour writes its plug-in cache and configuration below HOME: keep it out of the user's.
@@ -43,24 +43,25 @@ LD_LIBRARY_PATH=/usr/lib/ardour7 /usr/lib/ardour7/ardour-vst3-scanner "$scratch/
 # stat <file> <row>: one "Overall" column of sox's statistics.
 stat() { sox "$1" -n stats 2>&1 | awk -v row="$2" 'index($0, row) == 1 { print $(NF - 2) }'; }
 
-status=0
-for type in VST3 LV2; do
-    stem="ardour-$(echo "$type" | tr '[:upper:]' '[:lower:]')"
-    level="$out_dir/$stem-level.wav"
-    null="$out_dir/$stem-null.wav"
-    rm -f "$level" "$null"
+# check <type> <attempt>: one Ardour session; prints one line and sets `verdict`.
+check() {
+    local type="$1" attempt="$2"
+    local stem="ardour-$(echo "$type" | tr '[:upper:]' '[:lower:]')"
+    local level="$out_dir/$stem-level.wav" null="$out_dir/$stem-null.wav" log="$scratch/$type-$attempt.log"
+    rm -rf "$level" "$null" "$scratch/session-$type"
     VANTEL_SESSION_DIR="$scratch/session-$type" VANTEL_EXPORT_DIR="$out_dir" VANTEL_EXPORT_NAME="$stem" \
     VANTEL_EXPORT_PRESET="$export_preset" VANTEL_PLUGIN="QVZ Vantel" VANTEL_TYPE="$type" \
     VANTEL_PRESET="$preset" VANTEL_SECONDS="$seconds" VANTEL_INPUT="Pink Noise" \
-        timeout 300 ardour7-lua "$root/scripts/ardour/export-with-plugin.lua" >"$scratch/$type.log" 2>&1
-    lua_status=$?
+        timeout 300 ardour7-lua "$root/scripts/ardour/export-with-plugin.lua" >"$log" 2>&1
+    local lua_status=$?
     if [ ! -s "$level" ] || [ ! -s "$null" ]; then
-        echo "FAIL $type: Ardour exported nothing (exit $lua_status)"
-        grep -v "^\[WARNING\]\|queue call-slot\|MP3" "$scratch/$type.log" | tail -5
-        status=1
-        continue
+        verdict="nothing exported"
+        echo "$type attempt $attempt: Ardour exported nothing (exit $lua_status)"
+        grep -av "^\[WARNING\]\|queue call-slot\|MP3" "$log" | tail -3 | sed 's/^/    /'
+        return
     fi
-    latency="$(awk '/^plug-in/ { print $NF }' "$scratch/$type.log")"
+    local latency peak level_rms null_peak
+    latency="$(awk '/^plug-in/ { print $NF }' "$log")"
     peak="$(stat "$level" "Pk lev dB")"
     level_rms="$(stat "$level" "RMS lev dB")"
     null_peak="$(stat "$null" "Pk lev dB")"
@@ -71,8 +72,20 @@ for type in VST3 LV2; do
         if (lat == "" || lat + 0 <= 0) { print "no latency reported"; exit }
         if (np != "-inf" && np + 0 > limit + 0) { print "not aligned"; exit }
         print "ok" }')"
-    printf '%-4s %s: latency %s, preset "%s": peak %s dBFS, RMS %s dBFS; transparent, minus the unprocessed track: peak %s dBFS (Ardour exit %d)\n' \
-           "$type" "$verdict" "${latency:-?}" "$preset" "$peak" "$level_rms" "$null_peak" "$lua_status"
+    printf '%-4s attempt %d %s: latency %s, preset "%s": peak %s dBFS, RMS %s dBFS; transparent, minus the unprocessed track: peak %s dBFS (Ardour exit %d)\n' \
+           "$type" "$attempt" "$verdict" "${latency:-?}" "$preset" "$peak" "$level_rms" "$null_peak" "$lua_status"
+}
+
+# Ardour's Lua tool is flaky on its own, also with no plug-in in the session: it may crash
+# before the exports are complete, or export one track as silence. A session is tried again
+# then; a fault of the plug-in fails every attempt.
+attempts=3
+status=0
+for type in VST3 LV2; do
+    for attempt in $(seq 1 $attempts); do
+        check "$type" "$attempt"
+        [ "$verdict" = ok ] && break
+    done
     [ "$verdict" = ok ] || status=1
 done
 exit $status

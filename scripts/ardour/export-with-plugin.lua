@@ -1,15 +1,16 @@
--- Ardour headless session on the dummy backend: two tracks record the same generated input, then
--- play it back from disk; track "processed" carries the plug-in, track "reference" does not. Two
--- exports, 32-bit float:
+-- Ardour headless session on the dummy backend: a track records the generated input, then two
+-- tracks play that recording back from disk; track "processed" carries the plug-in, track
+-- "reference" does not. Two exports, 32-bit float:
 --   <name>-level.wav  the processed track alone, with the factory preset (level and finiteness
 --                     are checked)
 --   <name>-null.wav   both tracks, the reference with inverted polarity, after the plug-in was
 --                     made transparent through its own parameters (every module off, output
 --                     limit off, drive 0 dB, no dither). Its latency stays, so this export is
---                     silent only when Ardour delays the reference by exactly the latency the
---                     plug-in reports: it proves latency-compensated alignment.
--- Playback from disk, not live input: Ardour compensates a plug-in's latency on playback, and this
--- session has no event loop to run its recalculation for live-monitored inputs.
+--                     silent only when Ardour lines the two tracks up by exactly the latency
+--                     the plug-in reports: it proves latency-compensated alignment.
+-- Playback from disk, not live input: Ardour lines tracks up by reading each one ahead by its
+-- latency; with live input monitoring this session was seen to leave the unprocessed track
+-- undelayed (its residual was that of a 369-frame lag).
 -- Settings come from the environment:
 --   VANTEL_SESSION_DIR  new session folder (must not exist)
 --   VANTEL_EXPORT_DIR   folder for the exported files
@@ -51,7 +52,6 @@ local function newTrack (name)
 	track:input ():disconnect_all (nil)
 	track:input ():audio (0):connect (capture:at (0))
 	track:input ():audio (1):connect (capture:at (1))
-	track:rec_enable_control ():set_value (1, disposition)
 	return track
 end
 
@@ -60,7 +60,10 @@ local reference = newTrack ("reference")
 reference:phase_control ():set_phase_invert (0, true)
 reference:phase_control ():set_phase_invert (1, true)
 
--- Record the generator on both tracks at once, so they hold the same audio.
+-- Record the generator on the reference track; the processed track then plays the same
+-- playlist, so both hold the very same audio (two recordings could differ where the machine was
+-- too slow to keep up).
+reference:rec_enable_control ():set_value (1, disposition)
 -- The transport position is polled, not a fixed time waited: a loaded machine runs the engine
 -- slower than real time.
 local needed = seconds * rate + 2 * margin + rate // 2
@@ -75,15 +78,14 @@ end
 Session:request_stop (false, false, ARDOUR.TransportRequestSource.TRS_UI)
 ARDOUR.LuaAPI.usleep (500000)
 Session:disable_record (false, false)
-for _, track in ipairs ({ processed, reference }) do
-	track:rec_enable_control ():set_value (0, disposition)
-	local recorded = 0
-	for region in track:playlist ():region_list ():iter () do
-		recorded = math.max (recorded, region:length ():samples ())
-	end
-	assert (recorded >= seconds * rate + 2 * margin,
-	        string.format ("%d frames recorded on %s, at %d", recorded, track:name (), Session:transport_sample ()))
+reference:rec_enable_control ():set_value (0, disposition)
+local recorded = 0
+for region in reference:playlist ():region_list ():iter () do
+	recorded = math.max (recorded, region:length ():samples ())
 end
+assert (recorded >= seconds * rate + 2 * margin,
+        string.format ("%d frames recorded, transport at %d", recorded, Session:transport_sample ()))
+assert (processed:use_playlist (ARDOUR.DataType ("audio"), reference:playlist (), false) == 0, "playlist not shared")
 
 local ptype = env ("VANTEL_TYPE") == "VST3" and ARDOUR.PluginType.VST3 or ARDOUR.PluginType.LV2
 local proc = ARDOUR.LuaAPI.new_plugin (Session, env ("VANTEL_PLUGIN"), ptype, "")
