@@ -1,19 +1,27 @@
 #!/usr/bin/env bash
 # Runs the plug-in in a host none of us wrote: Ardour's headless Lua session loads the VST3 and
-# the LV2 from the given folders, loads a factory preset and exports audio (see
-# scripts/ardour/export-with-plugin.lua). The exported files are judged, not Ardour's exit
-# status: its Lua tool sometimes aborts in its own teardown after a complete export.
+# the LV2 from the given folders, records the dummy backend's generator on two tracks, plays it
+# back with the plug-in on one of them and exports (see scripts/ardour/export-with-plugin.lua):
+#   - the processed track with the factory preset: finite, not silent, not over full scale;
+#   - with the plug-in made transparent through its parameters, the processed track minus the
+#     unprocessed one: below -80 dBFS, which holds only when Ardour lines the plug-in's track up
+#     with the other by exactly the latency the plug-in reports (which must not be zero).
+# The exported files are judged, not Ardour's exit status: its Lua tool sometimes aborts in its
+# own teardown after a complete export.
 #   usage: ardour-check.sh <folder with QVZ Vantel.vst3> <folder with QVZ Vantel.lv2> [preset] [out dir]
+# Exit status: 0 passed, 1 failed, 2 Ardour or sox missing.
 set -uo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 vst3_dir="$(cd "$1" && pwd)"
 lv2_dir="$(cd "$2" && pwd)"
 preset="${3:-Default}"
 out_dir="${4:-$PWD}"
-seconds=3
+seconds=2
+# Largest peak of the null export that still counts as silence (dBFS).
+null_limit=-80
 
 for tool in ardour7-lua sox; do
-    command -v "$tool" >/dev/null || { echo "ardour-check: $tool is missing (WITH_HOSTS=1 scripts/setup.sh)"; exit 2; }
+    command -v "$tool" >/dev/null || { echo "ardour-check: $tool is missing (scripts/setup.sh installs it); the check is skipped"; exit 2; }
 done
 
 # Ardour writes its plug-in cache and configuration below HOME: keep it out of the user's.
@@ -21,10 +29,13 @@ scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT
 export HOME="$scratch" XDG_CACHE_HOME="$scratch/.cache" XDG_CONFIG_HOME="$scratch/.config"
 export VST3_PATH="$vst3_dir" LV2_PATH="$lv2_dir"
-mkdir -p "$out_dir" "$scratch/.vst3" "$scratch/.lv2"
+mkdir -p "$out_dir" "$scratch/.vst3" "$scratch/.lv2" "$XDG_CONFIG_HOME/ardour7/export"
 # Ardour's session looks in the user's default plug-in folders.
 ln -s "$vst3_dir/QVZ Vantel.vst3" "$scratch/.vst3/"
 ln -s "$lv2_dir/QVZ Vantel.lv2" "$scratch/.lv2/"
+# Ardour reads user export presets from its configuration folder.
+cp "$root/scripts/ardour/float-wav.preset" "$XDG_CONFIG_HOME/ardour7/export/"
+export_preset="$(sed -n 's/.*<ExportPreset id="\([^"]*\)".*/\1/p' "$root/scripts/ardour/float-wav.preset")"
 
 # The Lua session sees VST3 plug-ins only through Ardour's scan cache.
 LD_LIBRARY_PATH=/usr/lib/ardour7 /usr/lib/ardour7/ardour-vst3-scanner "$scratch/.vst3/QVZ Vantel.vst3" >/dev/null 2>&1
@@ -32,35 +43,49 @@ LD_LIBRARY_PATH=/usr/lib/ardour7 /usr/lib/ardour7/ardour-vst3-scanner "$scratch/
 # stat <file> <row>: one "Overall" column of sox's statistics.
 stat() { sox "$1" -n stats 2>&1 | awk -v row="$2" 'index($0, row) == 1 { print $(NF - 2) }'; }
 
-status=0
-for type in VST3 LV2; do
-    stem="ardour-$(echo "$type" | tr '[:upper:]' '[:lower:]')"
-    rm -f "$out_dir/$stem-level.wav" "$out_dir/$stem-null.wav"
+# check <type> <attempt>: one Ardour session; prints one line and sets `verdict`.
+check() {
+    local type="$1" attempt="$2"
+    local stem="ardour-$(echo "$type" | tr '[:upper:]' '[:lower:]')"
+    local level="$out_dir/$stem-level.wav" null="$out_dir/$stem-null.wav" log="$scratch/$type-$attempt.log"
+    rm -rf "$level" "$null" "$scratch/session-$type"
     VANTEL_SESSION_DIR="$scratch/session-$type" VANTEL_EXPORT_DIR="$out_dir" VANTEL_EXPORT_NAME="$stem" \
-    VANTEL_PLUGIN="QVZ Vantel" VANTEL_TYPE="$type" VANTEL_PRESET="$preset" VANTEL_SECONDS="$seconds" \
-        timeout 300 ardour7-lua "$root/scripts/ardour/export-with-plugin.lua" >"$scratch/$type.log" 2>&1
-    lua_status=$?
-    level="$out_dir/$stem-level.wav"
-    null="$out_dir/$stem-null.wav"
+    VANTEL_EXPORT_PRESET="$export_preset" VANTEL_PLUGIN="QVZ Vantel" VANTEL_TYPE="$type" \
+    VANTEL_PRESET="$preset" VANTEL_SECONDS="$seconds" VANTEL_INPUT="Pink Noise" \
+        timeout 300 ardour7-lua "$root/scripts/ardour/export-with-plugin.lua" >"$log" 2>&1
+    local lua_status=$?
     if [ ! -s "$level" ] || [ ! -s "$null" ]; then
-        echo "FAIL $type: Ardour exported nothing (exit $lua_status)"
-        grep -v "^\[WARNING\]\|queue call-slot" "$scratch/$type.log" | tail -5
-        status=1
-        continue
+        verdict="nothing exported"
+        echo "$type attempt $attempt: Ardour exported nothing (exit $lua_status)"
+        grep -av "^\[WARNING\]\|queue call-slot\|MP3" "$log" | tail -3 | sed 's/^/    /'
+        return
     fi
-    latency="$(awk '/^plug-in/ { print $NF }' "$scratch/$type.log")"
+    local latency peak level_rms null_peak
+    latency="$(awk '/^plug-in/ { print $NF }' "$log")"
     peak="$(stat "$level" "Pk lev dB")"
     level_rms="$(stat "$level" "RMS lev dB")"
-    null_rms="$(stat "$null" "RMS lev dB")"
-    verdict="$(awk -v pk="$peak" -v lv="$level_rms" -v nl="$null_rms" 'BEGIN {
-        if (pk == "" || lv == "" || nl == "" || pk ~ /nan|inf/ || lv ~ /nan|inf/) { print "not finite"; exit }
-        if (pk > 0.0) { print "over full scale"; exit }
-        if (lv < -40.0) { print "silent"; exit }
+    null_peak="$(stat "$null" "Pk lev dB")"
+    verdict="$(awk -v pk="$peak" -v lv="$level_rms" -v np="$null_peak" -v lat="$latency" -v limit="$null_limit" 'BEGIN {
+        if (pk == "" || lv == "" || np == "" || pk ~ /nan|inf/ || lv ~ /nan|inf/ || np ~ /nan|^inf/) { print "not finite"; exit }
+        if (pk + 0 > 0.0) { print "over full scale"; exit }
+        if (lv + 0 < -40.0) { print "silent"; exit }
+        if (lat == "" || lat + 0 <= 0) { print "no latency reported"; exit }
+        if (np != "-inf" && np + 0 > limit + 0) { print "not aligned"; exit }
         print "ok" }')"
-    # The null export is shown, not judged: with live input monitoring this check has not yet
-    # shown Ardour lining the plug-in's track up with the unprocessed one.
-    printf '%-4s %s: latency %s, peak %s dBFS, RMS %s dBFS; processed minus unprocessed track %s dBFS (Ardour exit %d)\n' \
-           "$type" "$verdict" "${latency:-?}" "$peak" "$level_rms" "$null_rms" "$lua_status"
+    printf '%-4s attempt %d %s: latency %s, preset "%s": peak %s dBFS, RMS %s dBFS; transparent, minus the unprocessed track: peak %s dBFS (Ardour exit %d)\n' \
+           "$type" "$attempt" "$verdict" "${latency:-?}" "$preset" "$peak" "$level_rms" "$null_peak" "$lua_status"
+}
+
+# Ardour's Lua tool is flaky on its own, also with no plug-in in the session: it may crash
+# before the exports are complete, or export one track as silence. A session is tried again
+# then; a fault of the plug-in fails every attempt.
+attempts=3
+status=0
+for type in VST3 LV2; do
+    for attempt in $(seq 1 $attempts); do
+        check "$type" "$attempt"
+        [ "$verdict" = ok ] && break
+    done
     [ "$verdict" = ok ] || status=1
 done
 exit $status

@@ -10,7 +10,7 @@
 #   SKIP_ARDOUR=1 leaves the Ardour check out
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-WITH_HOSTS=1 "$root/scripts/setup.sh"
+"$root/scripts/setup.sh"
 
 build="${BUILD_DIR:-$root/build-release}"
 preset="${PRESET:-Default}"

@@ -9,11 +9,8 @@ packages=(
     xvfb xauth openbox             # headless display for the GUI tests
     libebur128-dev                 # loudness and true-peak meter of the render tool
     fonts-open-sans fonts-font-awesome   # text and icon faces embedded in the plug-in
+    sox ardour                     # a meter and a host we did not write (scripts/ardour-check.sh)
 )
-# scripts/run.sh also runs the plug-in in hosts and meters we did not write.
-if [ "${WITH_HOSTS:-0}" = 1 ]; then
-    packages+=(sox ardour)
-fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 
 namespace
@@ -601,10 +602,6 @@ TEST_P (PluginHostTest, EveryBlockSizeWorksIncludingOneLargerThanPrepared)
 
 TEST_P (PluginHostTest, ProcessingAllocatesNothingAfterPrepareWhileParametersChange)
 {
-    if (GetParam() == PluginFormatKind::vst3)
-        GTEST_SKIP() << "JUCE 7.0.5's VST3 wrapper, which lives in the plug-in binary, allocates in "
-                        "its buffer remapping on every block before the processor runs; the LV2 "
-                        "case counts the processor's allocations";
     constexpr double rate = 48000.0;
     constexpr int block = 256;
     Hosted h (GetParam(), rate, block);
@@ -616,20 +613,58 @@ TEST_P (PluginHostTest, ProcessingAllocatesNothingAfterPrepareWhileParametersCha
     juce::AudioBuffer<float> b (2, block);
     h.settle();  // the first block applies every parameter of the preset
 
-    size_t allocations = 0;
-    for (int pos = 0, k = 0; pos + block <= signal.getNumSamples(); pos += block, ++k)
+    // LV2: whatever the plug-in binary allocates counts (JUCE's LV2 host grows its own queues,
+    // outside it). VST3: JUCE 7.0.5's VST3 wrapper, which lives in the plug-in binary too,
+    // allocates in its channel mapping on every block before the processor runs, so only what the
+    // product's own code allocates counts: the processor's audio callbacks with everything they
+    // call, and the parameter writes the wrapper hands over before each block.
+    const bool vst3 = GetParam() == PluginFormatKind::vst3;
+    const char* const vst3Binary = "QVZ Vantel.vst3/";
+    vantel::host::FunctionRanges productCode;
+    if (vst3)
     {
-        for (int c = 0; c < 2; ++c)
-            b.copyFrom (c, 0, signal, c, pos, block);
-        // Only what the plug-in binary allocates counts: JUCE's LV2 host grows its own queues.
-        vantel::host::startCountingAllocations ("QVZ Vantel");
-        drive.setValue ((k % 2 == 0) ? 0.55f : 0.45f);
-        threshold.setValue ((k % 3) / 3.0f);
-        order.setValue ((k % 24) / 119.0f);
-        h.plugin->processBlock (b, h.midi);
-        allocations += vantel::host::stopCountingAllocations();
+        productCode = vantel::host::findFunctions (vst3Binary, { "OrvaneAudioProcessor::process",
+                                                                 "OrvaneVantelAudioProcessor::process",
+                                                                 "OrvaneAudioProcessor::OrvaneAudioProcessorParameter::setValue(" });
+        // processBlock (float, double), its bypassed forms, the float path, the product's callback
+        // and the parameter write at the least: fewer means the binary lost its symbol table.
+        ASSERT_GE (productCode.ranges.size(), 7u) << "the VST3 binary has no symbol table to find the processor's code in";
     }
-    EXPECT_EQ (allocations, 0u);
+
+    auto playBlocks = [&] (int blocks, const std::function<void()>& startCounting) {
+        size_t allocations = 0;
+        for (int pos = 0, k = 0; k < blocks && pos + block <= signal.getNumSamples(); pos += block, ++k)
+        {
+            for (int c = 0; c < 2; ++c)
+                b.copyFrom (c, 0, signal, c, pos, block);
+            startCounting();
+            drive.setValue ((k % 2 == 0) ? 0.55f : 0.45f);
+            threshold.setValue ((k % 3) / 3.0f);
+            order.setValue ((k % 24) / 119.0f);
+            h.plugin->processBlock (b, h.midi);
+            allocations += vantel::host::stopCountingAllocations();
+        }
+        return allocations;
+    };
+
+    const int allBlocks = signal.getNumSamples() / block;
+    EXPECT_EQ (playBlocks (allBlocks, [&] {
+                   if (vst3)
+                       vantel::host::startCountingAllocations (productCode);
+                   else
+                       vantel::host::startCountingAllocations ("QVZ Vantel");
+               }),
+               0u);
+
+    if (vst3)
+    {
+        // The counter reads the call stack through the plug-in's own frames: aimed at the
+        // wrapper's process call, which calls the processor, it sees that call's allocations.
+        const auto wrapperCall = vantel::host::findFunctions (vst3Binary, { "juce::JuceVST3Component::process(" });
+        ASSERT_FALSE (wrapperCall.ranges.empty());
+        EXPECT_GT (playBlocks (8, [&] { vantel::host::startCountingAllocations (wrapperCall); }), 0u)
+            << "the wrapper of JUCE 7.0.5 allocates once per block; without it this check has nothing to see";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P (Formats, PluginHostTest,
