@@ -28,12 +28,15 @@ endfunction()
 # vantel_add_gtest(<target> SOURCES ... LIBS ... [GUI])
 # One test executable, its cases discovered by CTest. A logged JUCE assertion fails the case.
 function(vantel_add_gtest target)
-    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "" "ASSERTION_REGEX" "SOURCES;LIBS" ${ARGN})
+    if(NOT ARG_ASSERTION_REGEX)
+        set(ARG_ASSERTION_REGEX "JUCE Assertion failure")
+    endif()
     add_executable(${target} ${ARG_SOURCES})
     target_link_libraries(${target} PRIVATE ${ARG_LIBS})
     target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
     gtest_discover_tests(${target}
         DISCOVERY_MODE PRE_TEST
         DISCOVERY_TIMEOUT 60
-        PROPERTIES FAIL_REGULAR_EXPRESSION "JUCE Assertion failure")
+        PROPERTIES FAIL_REGULAR_EXPRESSION "${ARG_ASSERTION_REGEX}")
 endfunction()

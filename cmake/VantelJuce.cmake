@@ -13,6 +13,10 @@ set(VANTEL_JUCE_DEFS
     JUCE_STRICT_REFCOUNTEDPOINTER=1
     JUCE_PLUGINHOST_VST3=1         # the host-load tests open the built plug-ins
     JUCE_PLUGINHOST_LV2=1)
+if(VANTEL_BUILD_TESTS)
+    # Test builds log JUCE's assertions in every build type, and CTest fails a case that logs one.
+    list(APPEND VANTEL_JUCE_DEFS JUCE_LOG_ASSERTIONS=1)
+endif()
 
 add_library(vantel_juce STATIC)
 target_link_libraries(vantel_juce
