@@ -114,7 +114,8 @@ bool OrvaneVantelAudioProcessor::hasEditor() const
 void OrvaneVantelAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
     OrvaneAudioProcessor::setStateInformation (data, sizeInBytes);
-    engine.outputStage.padSignalPeak = paramElement.getDoubleAttribute ("pad_signal_peak", 0.0);
+    const juce::ScopedLock audioLock (getCallbackLock());
+    engine.outputStage.padSignalPeak = storedPadPeak.load();
 }
 
 juce::int32 OrvaneVantelAudioProcessor::getAAXPluginIDForMainBusConfig (const juce::AudioChannelSet& mainInputLayout,

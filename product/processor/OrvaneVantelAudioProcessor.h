@@ -3,6 +3,7 @@
 #include "framework/processor/OrvaneAudioProcessor.h"
 #include "product/processor/VantelDataId.h"
 
+#include <atomic>
 #include <cstdint>
 
 /** The limiter product's processor: the framework processor with the product's 81 parameters,
@@ -96,6 +97,10 @@ private:
     bool monoLayout = false;
     /** The bypassed argument of the last processing call. */
     bool hostBypassed = false;
+    /** The auto-pad peak as the last `autoPad` change left it, read back by the state-restore
+        hook. The change may run on the audio thread, so it is a plain atomic rather than a text
+        attribute, whose writing would allocate there. */
+    std::atomic<double> storedPadPeak { 0.0 };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OrvaneVantelAudioProcessor)
 };

@@ -418,11 +418,7 @@ void OrvaneVantelAudioProcessor::applyOutputCeiling()
 void OrvaneVantelAudioProcessor::applyAutoPad()
 {
     engine.outputStage.setAutoPad (param (autoPad).getBoolValue(), engine.nominalRate);
-    // Kept for the state hook. Writing the text allocates, and this runs on the audio thread:
-    // only a peak that differs from the stored one is written.
-    const double peak = engine.outputStage.padSignalPeak;
-    if (! paramElement.hasAttribute ("pad_signal_peak") || paramElement.getDoubleAttribute ("pad_signal_peak") != peak)
-        paramElement.setAttribute ("pad_signal_peak", peak);
+    storedPadPeak.store (engine.outputStage.padSignalPeak);
 }
 
 void OrvaneVantelAudioProcessor::applyQuality()
