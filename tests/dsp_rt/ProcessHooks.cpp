@@ -1,21 +1,13 @@
-// Replacements of the allocation functions and of pthread_mutex_lock, for the real-time test
-// executable only. Each forwards to the C library's own function and, while the calling thread
-// counts, adds one to its counter. Nothing here allocates.
+// Counters behind the allocation hooks and a replacement of pthread_mutex_lock, for the real-time
+// test executables only. Each hook forwards to the C library's own function and, while the calling
+// thread counts, adds one to its counter. Nothing here allocates.
+#include "HeapHooks.h"
 #include "ProcessHooks.h"
 
 #include <dlfcn.h>
 #include <pthread.h>
 
 #include <cstdint>
-
-extern "C"
-{
-void* __libc_malloc (std::size_t);
-void* __libc_calloc (std::size_t, std::size_t);
-void* __libc_realloc (void*, std::size_t);
-void* __libc_memalign (std::size_t, std::size_t);
-void __libc_free (void*);
-}
 
 namespace
 {
@@ -76,54 +68,14 @@ Counts end() noexcept
 }
 } // namespace rtcheck
 
+// Both allocations and frees count: either is a call into the heap.
+void heaphooks::onHeapCall (heaphooks::HeapCall) noexcept
+{
+    countHeapCall();
+}
+
 extern "C"
 {
-void* malloc (std::size_t size)
-{
-    countHeapCall();
-    return __libc_malloc (size);
-}
-
-void* calloc (std::size_t count, std::size_t size)
-{
-    countHeapCall();
-    return __libc_calloc (count, size);
-}
-
-void* realloc (void* p, std::size_t size)
-{
-    countHeapCall();
-    return __libc_realloc (p, size);
-}
-
-void* memalign (std::size_t alignment, std::size_t size)
-{
-    countHeapCall();
-    return __libc_memalign (alignment, size);
-}
-
-void* aligned_alloc (std::size_t alignment, std::size_t size)
-{
-    countHeapCall();
-    return __libc_memalign (alignment, size);
-}
-
-int posix_memalign (void** out, std::size_t alignment, std::size_t size)
-{
-    countHeapCall();
-    void* p = __libc_memalign (alignment, size);
-    if (p == nullptr)
-        return 12;  // ENOMEM
-    *out = p;
-    return 0;
-}
-
-void free (void* p)
-{
-    countHeapCall();
-    __libc_free (p);
-}
-
 int pthread_mutex_lock (pthread_mutex_t* mutex)
 {
     if (realMutexLock == nullptr)

@@ -2,6 +2,7 @@
 // test can see every allocation its thread makes, including those inside a dlopen'ed plug-in:
 // the executable's definitions come first in the global symbol scope.
 #include "AllocationCounter.h"
+#include "HeapHooks.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -15,14 +16,6 @@
 #include <new>
 #include <string>
 
-extern "C"
-{
-void* __libc_malloc (std::size_t);
-void* __libc_calloc (std::size_t, std::size_t);
-void* __libc_realloc (void*, std::size_t);
-void* __libc_memalign (std::size_t, std::size_t);
-void __libc_free (void*);
-}
 
 namespace
 {
@@ -185,52 +178,11 @@ std::size_t stopCountingAllocations() noexcept
 }
 } // namespace vantel::host
 
-extern "C"
+// Only allocations count here; frees of memory allocated before counting began are harmless.
+void heaphooks::onHeapCall (heaphooks::HeapCall call) noexcept
 {
-void* malloc (std::size_t size)
-{
-    noteAllocation();
-    return __libc_malloc (size);
-}
-
-void* calloc (std::size_t count, std::size_t size)
-{
-    noteAllocation();
-    return __libc_calloc (count, size);
-}
-
-void* realloc (void* p, std::size_t size)
-{
-    noteAllocation();
-    return __libc_realloc (p, size);
-}
-
-void* memalign (std::size_t alignment, std::size_t size)
-{
-    noteAllocation();
-    return __libc_memalign (alignment, size);
-}
-
-void* aligned_alloc (std::size_t alignment, std::size_t size)
-{
-    noteAllocation();
-    return __libc_memalign (alignment, size);
-}
-
-int posix_memalign (void** out, std::size_t alignment, std::size_t size)
-{
-    noteAllocation();
-    void* p = __libc_memalign (alignment, size);
-    if (p == nullptr)
-        return 12;  // ENOMEM
-    *out = p;
-    return 0;
-}
-
-void free (void* p)
-{
-    __libc_free (p);
-}
+    if (call == heaphooks::HeapCall::allocate)
+        noteAllocation();
 }
 
 void* operator new (std::size_t size)
