@@ -10,6 +10,7 @@ packages=(
     libebur128-dev                 # loudness and true-peak meter of the render tool
     fonts-open-sans fonts-font-awesome   # text and icon faces embedded in the plug-in
     sox ardour                     # a meter and a host we did not write (scripts/ardour-check.sh)
+    locales                        # locale sources: the tests compile a comma-decimal locale
 )
 
 missing=()
