@@ -4,6 +4,7 @@
 // the frame k steps older at writeIndex + k); a block of up to 32 frames is written into the
 // spare frames below the live area when needed, and afterwards the newest historyLength frames
 // are copied back up, so that every read is contiguous.
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -58,24 +59,49 @@ inline void dotProduct (const double* taps, const double* frames, uint32_t count
 }
 
 #if defined(__GNUC__)
+/** Pair of doubles in one SSE2 register. */
+typedef double DoublePair __attribute__ ((vector_size (16)));
+
+/** The pair of doubles at `p` (any alignment). */
+inline DoublePair loadPair (const double* p) noexcept
+{
+    DoublePair x;
+    std::memcpy (&x, p, sizeof (DoublePair));
+    return x;
+}
+
 /** Two-lane dot product on pairs of doubles: the same operations, in the same order per lane,
-    as the generic form, so the results are identical; only both lanes go at once. */
+    as the generic form, so the results are identical; only both lanes go at once. The four
+    partial sums are named rather than indexed so that they stay in registers. */
 template <>
 inline void dotProduct<2> (const double* taps, const double* frames, uint32_t count, double* out) noexcept
 {
-    typedef double Pair __attribute__ ((vector_size (16)));
-    Pair acc[4] = {};
-    for (uint32_t k = 0; k < count; k += 4)
-        for (int j = 0; j < 4; ++j)
-        {
-            Pair x;
-            std::memcpy (&x, frames + 2 * (k + j), sizeof (Pair));
-            const Pair t = { taps[k + j], taps[k + j] };
-            acc[j] += t * x;
-        }
-    const Pair sum = (acc[0] + acc[1]) + (acc[2] + acc[3]);
+    DoublePair acc0 = {}, acc1 = {}, acc2 = {}, acc3 = {};
+    for (std::size_t k = 0; k < count; k += 4)
+    {
+        const double* x = frames + 2 * k;
+        acc0 += DoublePair { taps[k], taps[k] } * loadPair (x);
+        acc1 += DoublePair { taps[k + 1], taps[k + 1] } * loadPair (x + 2);
+        acc2 += DoublePair { taps[k + 2], taps[k + 2] } * loadPair (x + 4);
+        acc3 += DoublePair { taps[k + 3], taps[k + 3] } * loadPair (x + 6);
+    }
+    const DoublePair sum = (acc0 + acc1) + (acc2 + acc3);
     out[0] = sum[0];
     out[1] = sum[1];
+}
+
+/** One-lane dot product with the partial sums for tap positions 0, 1 in one pair and 2, 3 in
+    the other: the same operations as the generic form, so the results are identical. */
+template <>
+inline void dotProduct<1> (const double* taps, const double* frames, uint32_t count, double* out) noexcept
+{
+    DoublePair acc01 = {}, acc23 = {};
+    for (std::size_t k = 0; k < count; k += 4)
+    {
+        acc01 += loadPair (taps + k) * loadPair (frames + k);
+        acc23 += loadPair (taps + k + 2) * loadPair (frames + k + 2);
+    }
+    out[0] = (acc01[0] + acc01[1]) + (acc23[0] + acc23[1]);
 }
 #endif
 } // namespace vantel::resampling
