@@ -4,6 +4,8 @@
 
 #include <cfloat>
 #include <cstdint>
+#include <cstring>
+#include <limits>
 
 namespace vantel
 {
@@ -79,6 +81,19 @@ struct HeldMinimumRing
             return;
         }
         refreshBlock (ring.write (frame) / 8);
+#if defined(__GNUC__)
+        if constexpr (Lanes == 2)
+        {
+            const Pair result = minimumOfGroups<Pair> (loadPair);
+            std::memcpy (minimum, &result, sizeof (Pair));
+            return;
+        }
+#endif
+        if constexpr (Lanes == 1)
+        {
+            minimum[0] = minimumOfGroups<double> ([] (const double* p) { return *p; });
+            return;
+        }
         double result[Lanes];
         for (int lane = 0; lane < Lanes; ++lane)
             result[lane] = blockMinima[lane];
@@ -91,6 +106,50 @@ struct HeldMinimumRing
 
 private:
     static double pick (double a, double b) noexcept { return b < a ? b : a; }
+
+#if defined(__GNUC__)
+    /** Two lanes in one SSE2 register. */
+    typedef double Pair __attribute__ ((vector_size (16)));
+
+    static Pair loadPair (const double* p) noexcept
+    {
+        Pair x;
+        std::memcpy (&x, p, sizeof (Pair));
+        return x;
+    }
+
+    /** pick lane by lane. */
+    static Pair pick (Pair a, Pair b) noexcept { return b < a ? b : a; }
+#endif
+
+    /** The picks over the groups in order (group 0 first), as four independent runs so that
+        they overlap: group 0 and the first quarter of the rest, then three later runs, each
+        started from +infinity, joined in order. A later run only replaces an earlier result
+        when strictly lower and then holds the first of its lowest values, so the result equals
+        the single run's exactly, NaN and signed zeros included. `V` holds one frame. */
+    template <typename V, typename Load>
+    V minimumOfGroups (Load load) const noexcept
+    {
+        constexpr double infinity = std::numeric_limits<double>::infinity();
+        const V highest = V {} + infinity;
+        const uint32_t rest = blockCount - 1;
+        const uint32_t quarter = rest / 4;
+        const double* run0 = blockMinima + Lanes;
+        const double* run1 = run0 + Lanes * quarter;
+        const double* run2 = run1 + Lanes * quarter;
+        const double* run3 = run2 + Lanes * quarter;
+        V r0 = load (blockMinima), r1 = highest, r2 = highest, r3 = highest;
+        for (uint32_t i = 0; i < quarter; ++i)
+        {
+            r0 = pick (r0, load (run0 + Lanes * i));
+            r1 = pick (r1, load (run1 + Lanes * i));
+            r2 = pick (r2, load (run2 + Lanes * i));
+            r3 = pick (r3, load (run3 + Lanes * i));
+        }
+        for (uint32_t i = quarter; i < rest - 3 * quarter; ++i)
+            r3 = pick (r3, load (run3 + Lanes * i));
+        return pick (pick (pick (r0, r1), r2), r3);
+    }
 
     void refreshBlock (uint32_t b) noexcept
     {
