@@ -191,20 +191,33 @@ void PolyphaseInterpolator::upsample (const double* in, double* out, int count) 
         const int n = std::min (count, spareFrames);
         const int start = static_cast<int> (writeIndex);
         pushFrames<Lanes> (live, start, in, n);
-        for (int i = 0; i < n; ++i)
-        {
-            const double* newest = live + (start - 1 - i) * Lanes;
-            double* group = out + i * factor * Lanes;
+        const auto branchZero = [&] (const double* newest, double* group) {
             if (branchZeroIsDelay)
                 for (int lane = 0; lane < Lanes; ++lane)
                     group[lane] = centreGain * newest[delayOffset * Lanes + lane];
             else
                 dotProduct<Lanes> (zero.taps, newest, zero.count, group);
-
+        };
+        for (int i = 0; i < n; ++i)
+        {
+            const double* newest = live + (start - 1 - i) * Lanes;
+            double* group = out + i * factor * Lanes;
+            branchZero (newest, group);
             if (interleaved.taps != nullptr)
             {
                 // Branches 1..3 at once: the same partial sums as three separate dot products.
                 threeBranchDotProduct<Lanes> (interleaved.taps, newest, interleaved.count / 3, group + Lanes);
+            }
+            else if (i + 1 < n)
+            {
+                // Two input frames per pass: the same dot products, sharing the taps' loads.
+                const double* next = newest - Lanes;
+                double* nextGroup = group + factor * Lanes;
+                branchZero (next, nextGroup);
+                for (int p = 1; p < factor; ++p)
+                    dotProductTwice<Lanes> (branches[p].taps, newest, next, branches[p].count, group + p * Lanes,
+                                            nextGroup + p * Lanes);
+                ++i;
             }
             else
             {

@@ -58,6 +58,16 @@ inline void dotProduct (const double* taps, const double* frames, uint32_t count
         out[lane] = (acc[0][lane] + acc[1][lane]) + (acc[2][lane] + acc[3][lane]);
 }
 
+/** dotProduct for two frame positions with the same taps (outputs A and B), each result exactly
+    as dotProduct gives it; the specialised forms share the taps' loads and overlap the sums. */
+template <int Lanes>
+inline void dotProductTwice (const double* taps, const double* framesA, const double* framesB, uint32_t count,
+                             double* outA, double* outB) noexcept
+{
+    dotProduct<Lanes> (taps, framesA, count, outA);
+    dotProduct<Lanes> (taps, framesB, count, outB);
+}
+
 #if defined(__GNUC__)
 /** Pair of doubles in one SSE2 register. */
 typedef double DoublePair __attribute__ ((vector_size (16)));
@@ -102,6 +112,35 @@ inline void dotProduct<1> (const double* taps, const double* frames, uint32_t co
         acc23 += loadPair (taps + k + 2) * loadPair (frames + k + 2);
     }
     out[0] = (acc01[0] + acc01[1]) + (acc23[0] + acc23[1]);
+}
+/** Two-lane form: both outputs' four partial sums in registers, each tap broadcast once. */
+template <>
+inline void dotProductTwice<2> (const double* taps, const double* framesA, const double* framesB, uint32_t count,
+                                double* outA, double* outB) noexcept
+{
+    DoublePair a0 = {}, a1 = {}, a2 = {}, a3 = {};
+    DoublePair b0 = {}, b1 = {}, b2 = {}, b3 = {};
+    for (std::size_t k = 0; k < count; k += 4)
+    {
+        const double* xa = framesA + 2 * k;
+        const double* xb = framesB + 2 * k;
+        const DoublePair t0 = { taps[k], taps[k] };
+        a0 += t0 * loadPair (xa);
+        b0 += t0 * loadPair (xb);
+        const DoublePair t1 = { taps[k + 1], taps[k + 1] };
+        a1 += t1 * loadPair (xa + 2);
+        b1 += t1 * loadPair (xb + 2);
+        const DoublePair t2 = { taps[k + 2], taps[k + 2] };
+        a2 += t2 * loadPair (xa + 4);
+        b2 += t2 * loadPair (xb + 4);
+        const DoublePair t3 = { taps[k + 3], taps[k + 3] };
+        a3 += t3 * loadPair (xa + 6);
+        b3 += t3 * loadPair (xb + 6);
+    }
+    const DoublePair sumA = (a0 + a1) + (a2 + a3);
+    const DoublePair sumB = (b0 + b1) + (b2 + b3);
+    std::memcpy (outA, &sumA, sizeof (DoublePair));
+    std::memcpy (outB, &sumB, sizeof (DoublePair));
 }
 #endif
 } // namespace vantel::resampling
