@@ -1,5 +1,6 @@
 #pragma once
 #include "dsp/core/AlignedMemory.h"
+#include "dsp/core/OrderedPick.h"
 #include "dsp/modules/WindowRing.h"
 
 #include <cfloat>
@@ -122,33 +123,12 @@ private:
     static Pair pick (Pair a, Pair b) noexcept { return b < a ? b : a; }
 #endif
 
-    /** The picks over the groups in order (group 0 first), as four independent runs so that
-        they overlap: group 0 and the first quarter of the rest, then three later runs, each
-        started from +infinity, joined in order. A later run only replaces an earlier result
-        when strictly lower and then holds the first of its lowest values, so the result equals
-        the single run's exactly, NaN and signed zeros included. `V` holds one frame. */
+    /** The picks over the groups in order, group 0 first. `V` holds one frame. */
     template <typename V, typename Load>
     V minimumOfGroups (Load load) const noexcept
     {
-        constexpr double infinity = std::numeric_limits<double>::infinity();
-        const V highest = V {} + infinity;
-        const uint32_t rest = blockCount - 1;
-        const uint32_t quarter = rest / 4;
-        const double* run0 = blockMinima + Lanes;
-        const double* run1 = run0 + Lanes * quarter;
-        const double* run2 = run1 + Lanes * quarter;
-        const double* run3 = run2 + Lanes * quarter;
-        V r0 = load (blockMinima), r1 = highest, r2 = highest, r3 = highest;
-        for (uint32_t i = 0; i < quarter; ++i)
-        {
-            r0 = pick (r0, load (run0 + Lanes * i));
-            r1 = pick (r1, load (run1 + Lanes * i));
-            r2 = pick (r2, load (run2 + Lanes * i));
-            r3 = pick (r3, load (run3 + Lanes * i));
-        }
-        for (uint32_t i = quarter; i < rest - 3 * quarter; ++i)
-            r3 = pick (r3, load (run3 + Lanes * i));
-        return pick (pick (pick (r0, r1), r2), r3);
+        const V never = V {} + std::numeric_limits<double>::infinity();
+        return pickInOrder<V> (blockMinima, blockCount, Lanes, never, load, [] (V a, V b) { return pick (a, b); });
     }
 
     void refreshBlock (uint32_t b) noexcept
