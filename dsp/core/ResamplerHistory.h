@@ -142,5 +142,22 @@ inline void dotProductTwice<2> (const double* taps, const double* framesA, const
     std::memcpy (outA, &sumA, sizeof (DoublePair));
     std::memcpy (outB, &sumB, sizeof (DoublePair));
 }
+/** One-lane form: both outputs' partial sums in pairs (tap positions 0, 1 and 2, 3). */
+template <>
+inline void dotProductTwice<1> (const double* taps, const double* framesA, const double* framesB, uint32_t count,
+                                double* outA, double* outB) noexcept
+{
+    DoublePair a01 = {}, a23 = {}, b01 = {}, b23 = {};
+    for (std::size_t k = 0; k < count; k += 4)
+    {
+        const DoublePair t01 = loadPair (taps + k), t23 = loadPair (taps + k + 2);
+        a01 += t01 * loadPair (framesA + k);
+        a23 += t23 * loadPair (framesA + k + 2);
+        b01 += t01 * loadPair (framesB + k);
+        b23 += t23 * loadPair (framesB + k + 2);
+    }
+    outA[0] = (a01[0] + a01[1]) + (a23[0] + a23[1]);
+    outB[0] = (b01[0] + b01[1]) + (b23[0] + b23[1]);
+}
 #endif
 } // namespace vantel::resampling
