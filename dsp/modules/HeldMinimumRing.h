@@ -134,6 +134,17 @@ private:
     void refreshBlock (uint32_t b) noexcept
     {
         const double* slot = ring.data + static_cast<std::size_t> (8 * b) * Lanes;
+#if defined(__GNUC__)
+        if constexpr (Lanes == 2)
+        {
+            // Both lanes at once, slots in the same order.
+            Pair e = loadPair (slot);
+            for (int k = 1; k < 8; ++k)
+                e = pick (e, loadPair (slot + 2 * k));
+            std::memcpy (blockMinima + 2 * b, &e, sizeof (Pair));
+            return;
+        }
+#endif
         for (int lane = 0; lane < Lanes; ++lane)
         {
             double e = slot[lane];
