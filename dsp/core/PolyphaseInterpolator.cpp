@@ -46,8 +46,6 @@ void threeBranchDotProduct (const double* entry, const double* frames, uint32_t 
 template <>
 void threeBranchDotProduct<2> (const double* entry, const double* frames, uint32_t rounded, double* out) noexcept
 {
-    using resampling::DoublePair;
-    using resampling::loadPair;
     DoublePair a0 = {}, a1 = {}, a2 = {}, a3 = {};  // branch 1, tap positions 0..3
     DoublePair b0 = {}, b1 = {}, b2 = {}, b3 = {};  // branch 2
     DoublePair c0 = {}, c1 = {}, c2 = {}, c3 = {};  // branch 3
@@ -77,8 +75,6 @@ void threeBranchDotProduct<2> (const double* entry, const double* frames, uint32
 template <>
 void threeBranchDotProduct<1> (const double* entry, const double* frames, uint32_t rounded, double* out) noexcept
 {
-    using resampling::DoublePair;
-    using resampling::loadPair;
     DoublePair a01 = {}, a23 = {}, b01 = {}, b23 = {}, c01 = {}, c23 = {};
     for (std::size_t k = 0; k < rounded; k += 4, entry += 12)
     {

@@ -4,6 +4,8 @@
 // the frame k steps older at writeIndex + k); a block of up to 32 frames is written into the
 // spare frames below the live area when needed, and afterwards the newest historyLength frames
 // are copied back up, so that every read is contiguous.
+#include "dsp/core/DoublePair.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -69,16 +71,6 @@ inline void dotProductTwice (const double* taps, const double* framesA, const do
 }
 
 #if defined(__GNUC__)
-/** Pair of doubles in one SSE2 register. */
-typedef double DoublePair __attribute__ ((vector_size (16)));
-
-/** The pair of doubles at `p` (any alignment). */
-inline DoublePair loadPair (const double* p) noexcept
-{
-    DoublePair x;
-    std::memcpy (&x, p, sizeof (DoublePair));
-    return x;
-}
 
 /** Two-lane dot product on pairs of doubles: the same operations, in the same order per lane,
     as the generic form, so the results are identical; only both lanes go at once. The four

@@ -1,5 +1,6 @@
 #pragma once
 #include "dsp/core/AlignedMemory.h"
+#include "dsp/core/DoublePair.h"
 #include "dsp/core/OrderedPick.h"
 #include "dsp/modules/WindowRing.h"
 
@@ -110,14 +111,7 @@ private:
 
 #if defined(__GNUC__)
     /** Two lanes in one SSE2 register. */
-    typedef double Pair __attribute__ ((vector_size (16)));
-
-    static Pair loadPair (const double* p) noexcept
-    {
-        Pair x;
-        std::memcpy (&x, p, sizeof (Pair));
-        return x;
-    }
+    using Pair = DoublePair;
 
     /** pick lane by lane. */
     static Pair pick (Pair a, Pair b) noexcept { return b < a ? b : a; }
