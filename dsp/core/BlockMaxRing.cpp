@@ -1,6 +1,7 @@
 #include "dsp/core/BlockMaxRing.h"
 
 #include "dsp/core/AlignedMemory.h"
+#include "dsp/core/OrderedPick.h"
 
 #include <limits>
 
@@ -62,10 +63,9 @@ double BlockMaxRing::maximum() const noexcept
 {
     if (ring.length == 0)
         return 0.0;
-    double m = blockMax[0];
-    for (uint32_t b = 1; b < blockCount; ++b)
-        if (blockMax[b] > m)
-            m = blockMax[b];
-    return m;
+    // The first greatest block, as a scan in order keeping m unless a block is strictly greater.
+    return pickInOrder<double> (
+        blockMax, blockCount, 1, -std::numeric_limits<double>::infinity(), [] (const double* p) { return *p; },
+        [] (double m, double b) { return b > m ? b : m; });
 }
 } // namespace vantel

@@ -87,13 +87,25 @@ void HalfbandResampler::upsample (const double* in, double* out, int count) noex
     {
         const int n = std::min (count, spareFrames);
         pushFrames<Lanes> (live, writeIndex, in, n);
-        for (int i = 0; i < n; ++i)
+        for (int i = 0; i < n; i += 2)
         {
+            // Two input frames per pass where two remain: the same dot products, sharing the
+            // taps' loads.
             const double* newest = live + (writeIndex - 1 - i) * Lanes;
             double* pair = out + 2 * i * Lanes;
+            const double* next = newest - Lanes;
+            double* nextPair = pair + 2 * Lanes;
+            const bool two = i + 1 < n;
             for (int lane = 0; lane < Lanes; ++lane)
                 pair[lane] = centreGain * newest[centreOffset * Lanes + lane];
-            dotProduct<Lanes> (taps, newest, tapCount, pair + Lanes);
+            if (! two)
+            {
+                dotProduct<Lanes> (taps, newest, tapCount, pair + Lanes);
+                continue;
+            }
+            for (int lane = 0; lane < Lanes; ++lane)
+                nextPair[lane] = centreGain * next[centreOffset * Lanes + lane];
+            dotProductTwice<Lanes> (taps, newest, next, tapCount, pair + Lanes, nextPair + Lanes);
         }
         writeIndex = finishPushes (live, writeIndex, n, historyLength, Lanes);
         in += n * Lanes;
@@ -117,24 +129,34 @@ void HalfbandResampler::downsample (Ring& delay, const double* in, double* out, 
             for (int lane = 0; lane < Lanes; ++lane)
                 b[lane] = pair[Lanes + lane];
         }
-        for (int i = 0; i < n; ++i)
+        for (int i = 0; i < n; i += 2)
         {
-            const double* pair = in + 2 * i * Lanes;
-            double even[Lanes];
-            if constexpr (Lanes == 2)
-            {
-                const StereoPair a = delayPair (delay, pair[0], pair[1]);
-                even[0] = a.left;
-                even[1] = a.right;
-            }
+            // The odd-phase sums of two outputs per pass where two remain, sharing the taps' loads.
+            const double* newest = live + (writeIndex - 1 - i) * Lanes;
+            const int outputs = std::min (2, n - i);
+            double sums[2][Lanes];
+            if (outputs == 2)
+                dotProductTwice<Lanes> (taps, newest, newest - Lanes, tapCount, sums[0], sums[1]);
             else
+                dotProduct<Lanes> (taps, newest, tapCount, sums[0]);
+            for (int o = 0; o < outputs; ++o)
             {
-                even[0] = delayOne (delay, pair[0]);
+                const int frame = i + o;
+                const double* pair = in + 2 * frame * Lanes;
+                double even[Lanes];
+                if constexpr (Lanes == 2)
+                {
+                    const StereoPair a = delayPair (delay, pair[0], pair[1]);
+                    even[0] = a.left;
+                    even[1] = a.right;
+                }
+                else
+                {
+                    even[0] = delayOne (delay, pair[0]);
+                }
+                for (int lane = 0; lane < Lanes; ++lane)
+                    out[frame * Lanes + lane] = evenCentreGain * even[lane] + sums[o][lane];
             }
-            double sum[Lanes];
-            dotProduct<Lanes> (taps, live + (writeIndex - 1 - i) * Lanes, tapCount, sum);
-            for (int lane = 0; lane < Lanes; ++lane)
-                out[i * Lanes + lane] = evenCentreGain * even[lane] + sum[lane];
         }
         writeIndex = finishPushes (live, writeIndex, n, historyLength, Lanes);
         in += 2 * n * Lanes;

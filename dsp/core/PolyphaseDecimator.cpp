@@ -57,7 +57,19 @@ void PolyphaseDecimator::downsample (const double* in, double* out, int count) n
     using namespace resampling;
     double* live = liveArea (history, Lanes);
     const int step = static_cast<int> (factor);
-    for (int n = 0; n < count; ++n)
+    int n = 0;
+    // Two outputs per pass where two groups fit the spare frames: the same dot products, sharing
+    // the taps' loads.
+    const bool twoAtOnce = 2 * step <= spareFrames;
+    for (; twoAtOnce && n + 1 < count; n += 2)
+    {
+        const int start = static_cast<int> (writeIndex);
+        pushFrames<Lanes> (live, start, in + n * step * Lanes, 2 * step);
+        dotProductTwice<Lanes> (taps, live + (start - 1) * Lanes, live + (start - 1 - step) * Lanes, tapCount,
+                                out + n * Lanes, out + (n + 1) * Lanes);
+        writeIndex = static_cast<uint32_t> (finishPushes (live, start, 2 * step, historyLength, Lanes));
+    }
+    for (; n < count; ++n)
     {
         const int start = static_cast<int> (writeIndex);
         pushFrames<Lanes> (live, start, in + n * step * Lanes, step);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 
 namespace vantel
@@ -18,6 +19,78 @@ constexpr uint32_t factor8 = 8;
 
 // The builders design kernels whose length is one more than a multiple of 8.
 uint32_t fourTimesKernelLength (uint32_t requested) { return (requested + 6) / 8 * 8 + 1; }
+
+/** Branches 1..3 of the 4x form from the interleaved table (per group of four history frames,
+    four taps of each branch in turn): per branch and lane, the same four partial sums added
+    pairwise as dotProduct, so the results equal three separate dot products. `rounded` is the
+    branch length rounded up to 4; the three results go to out[0 .. 3·Lanes). */
+template <int Lanes>
+void threeBranchDotProduct (const double* entry, const double* frames, uint32_t rounded, double* out) noexcept
+{
+    double acc[3][4][Lanes] = {};
+    for (uint32_t k = 0; k < rounded; k += 4, entry += 12)
+        for (int j = 0; j < 4; ++j)
+            for (int lane = 0; lane < Lanes; ++lane)
+            {
+                const double x = frames[(k + j) * Lanes + lane];
+                for (int b = 0; b < 3; ++b)
+                    acc[b][j][lane] += entry[4 * b + j] * x;
+            }
+    for (int b = 0; b < 3; ++b)
+        for (int lane = 0; lane < Lanes; ++lane)
+            out[b * Lanes + lane] = (acc[b][0][lane] + acc[b][1][lane]) + (acc[b][2][lane] + acc[b][3][lane]);
+}
+
+#if defined(__GNUC__)
+/** Stereo form on pairs of doubles, the partial sums kept in registers. */
+template <>
+void threeBranchDotProduct<2> (const double* entry, const double* frames, uint32_t rounded, double* out) noexcept
+{
+    DoublePair a0 = {}, a1 = {}, a2 = {}, a3 = {};  // branch 1, tap positions 0..3
+    DoublePair b0 = {}, b1 = {}, b2 = {}, b3 = {};  // branch 2
+    DoublePair c0 = {}, c1 = {}, c2 = {}, c3 = {};  // branch 3
+    const auto both = [] (double t) { return DoublePair { t, t }; };
+    for (std::size_t k = 0; k < rounded; k += 4, entry += 12)
+    {
+        const double* x = frames + 2 * k;
+        const DoublePair x0 = loadPair (x), x1 = loadPair (x + 2), x2 = loadPair (x + 4), x3 = loadPair (x + 6);
+        a0 += both (entry[0]) * x0;
+        a1 += both (entry[1]) * x1;
+        a2 += both (entry[2]) * x2;
+        a3 += both (entry[3]) * x3;
+        b0 += both (entry[4]) * x0;
+        b1 += both (entry[5]) * x1;
+        b2 += both (entry[6]) * x2;
+        b3 += both (entry[7]) * x3;
+        c0 += both (entry[8]) * x0;
+        c1 += both (entry[9]) * x1;
+        c2 += both (entry[10]) * x2;
+        c3 += both (entry[11]) * x3;
+    }
+    const DoublePair sums[3] = { (a0 + a1) + (a2 + a3), (b0 + b1) + (b2 + b3), (c0 + c1) + (c2 + c3) };
+    std::memcpy (out, sums, sizeof (sums));
+}
+
+/** Mono form with the partial sums for tap positions 0, 1 and 2, 3 of each branch in pairs. */
+template <>
+void threeBranchDotProduct<1> (const double* entry, const double* frames, uint32_t rounded, double* out) noexcept
+{
+    DoublePair a01 = {}, a23 = {}, b01 = {}, b23 = {}, c01 = {}, c23 = {};
+    for (std::size_t k = 0; k < rounded; k += 4, entry += 12)
+    {
+        const DoublePair x01 = loadPair (frames + k), x23 = loadPair (frames + k + 2);
+        a01 += loadPair (entry) * x01;
+        a23 += loadPair (entry + 2) * x23;
+        b01 += loadPair (entry + 4) * x01;
+        b23 += loadPair (entry + 6) * x23;
+        c01 += loadPair (entry + 8) * x01;
+        c23 += loadPair (entry + 10) * x23;
+    }
+    out[0] = (a01[0] + a01[1]) + (a23[0] + a23[1]);
+    out[1] = (b01[0] + b01[1]) + (b23[0] + b23[1]);
+    out[2] = (c01[0] + c01[1]) + (c23[0] + c23[1]);
+}
+#endif
 } // namespace
 
 PolyphaseInterpolator::~PolyphaseInterpolator() { freeAlignedBlock (history); }
@@ -114,32 +187,33 @@ void PolyphaseInterpolator::upsample (const double* in, double* out, int count) 
         const int n = std::min (count, spareFrames);
         const int start = static_cast<int> (writeIndex);
         pushFrames<Lanes> (live, start, in, n);
-        for (int i = 0; i < n; ++i)
-        {
-            const double* newest = live + (start - 1 - i) * Lanes;
-            double* group = out + i * factor * Lanes;
+        const auto branchZero = [&] (const double* newest, double* group) {
             if (branchZeroIsDelay)
                 for (int lane = 0; lane < Lanes; ++lane)
                     group[lane] = centreGain * newest[delayOffset * Lanes + lane];
             else
                 dotProduct<Lanes> (zero.taps, newest, zero.count, group);
-
+        };
+        for (int i = 0; i < n; ++i)
+        {
+            const double* newest = live + (start - 1 - i) * Lanes;
+            double* group = out + i * factor * Lanes;
+            branchZero (newest, group);
             if (interleaved.taps != nullptr)
             {
                 // Branches 1..3 at once: the same partial sums as three separate dot products.
-                double acc[3][4][Lanes] = {};
-                const double* entry = interleaved.taps;
-                for (uint32_t k = 0; k < interleaved.count / 3; k += 4, entry += 12)
-                    for (int j = 0; j < 4; ++j)
-                        for (int lane = 0; lane < Lanes; ++lane)
-                        {
-                            const double x = newest[(k + j) * Lanes + lane];
-                            for (int b = 0; b < 3; ++b)
-                                acc[b][j][lane] += entry[4 * b + j] * x;
-                        }
-                for (int b = 0; b < 3; ++b)
-                    for (int lane = 0; lane < Lanes; ++lane)
-                        group[(b + 1) * Lanes + lane] = (acc[b][0][lane] + acc[b][1][lane]) + (acc[b][2][lane] + acc[b][3][lane]);
+                threeBranchDotProduct<Lanes> (interleaved.taps, newest, interleaved.count / 3, group + Lanes);
+            }
+            else if (i + 1 < n)
+            {
+                // Two input frames per pass: the same dot products, sharing the taps' loads.
+                const double* next = newest - Lanes;
+                double* nextGroup = group + factor * Lanes;
+                branchZero (next, nextGroup);
+                for (int p = 1; p < factor; ++p)
+                    dotProductTwice<Lanes> (branches[p].taps, newest, next, branches[p].count, group + p * Lanes,
+                                            nextGroup + p * Lanes);
+                ++i;
             }
             else
             {

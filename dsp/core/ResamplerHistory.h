@@ -4,6 +4,9 @@
 // the frame k steps older at writeIndex + k); a block of up to 32 frames is written into the
 // spare frames below the live area when needed, and afterwards the newest historyLength frames
 // are copied back up, so that every read is contiguous.
+#include "dsp/core/DoublePair.h"
+
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -57,25 +60,96 @@ inline void dotProduct (const double* taps, const double* frames, uint32_t count
         out[lane] = (acc[0][lane] + acc[1][lane]) + (acc[2][lane] + acc[3][lane]);
 }
 
+/** dotProduct for two frame positions with the same taps (outputs A and B), each result exactly
+    as dotProduct gives it; the specialised forms share the taps' loads and overlap the sums. */
+template <int Lanes>
+inline void dotProductTwice (const double* taps, const double* framesA, const double* framesB, uint32_t count,
+                             double* outA, double* outB) noexcept
+{
+    dotProduct<Lanes> (taps, framesA, count, outA);
+    dotProduct<Lanes> (taps, framesB, count, outB);
+}
+
 #if defined(__GNUC__)
+
 /** Two-lane dot product on pairs of doubles: the same operations, in the same order per lane,
-    as the generic form, so the results are identical; only both lanes go at once. */
+    as the generic form, so the results are identical; only both lanes go at once. The four
+    partial sums are named rather than indexed so that they stay in registers. */
 template <>
 inline void dotProduct<2> (const double* taps, const double* frames, uint32_t count, double* out) noexcept
 {
-    typedef double Pair __attribute__ ((vector_size (16)));
-    Pair acc[4] = {};
-    for (uint32_t k = 0; k < count; k += 4)
-        for (int j = 0; j < 4; ++j)
-        {
-            Pair x;
-            std::memcpy (&x, frames + 2 * (k + j), sizeof (Pair));
-            const Pair t = { taps[k + j], taps[k + j] };
-            acc[j] += t * x;
-        }
-    const Pair sum = (acc[0] + acc[1]) + (acc[2] + acc[3]);
+    DoublePair acc0 = {}, acc1 = {}, acc2 = {}, acc3 = {};
+    for (std::size_t k = 0; k < count; k += 4)
+    {
+        const double* x = frames + 2 * k;
+        acc0 += DoublePair { taps[k], taps[k] } * loadPair (x);
+        acc1 += DoublePair { taps[k + 1], taps[k + 1] } * loadPair (x + 2);
+        acc2 += DoublePair { taps[k + 2], taps[k + 2] } * loadPair (x + 4);
+        acc3 += DoublePair { taps[k + 3], taps[k + 3] } * loadPair (x + 6);
+    }
+    const DoublePair sum = (acc0 + acc1) + (acc2 + acc3);
     out[0] = sum[0];
     out[1] = sum[1];
+}
+
+/** One-lane dot product with the partial sums for tap positions 0, 1 in one pair and 2, 3 in
+    the other: the same operations as the generic form, so the results are identical. */
+template <>
+inline void dotProduct<1> (const double* taps, const double* frames, uint32_t count, double* out) noexcept
+{
+    DoublePair acc01 = {}, acc23 = {};
+    for (std::size_t k = 0; k < count; k += 4)
+    {
+        acc01 += loadPair (taps + k) * loadPair (frames + k);
+        acc23 += loadPair (taps + k + 2) * loadPair (frames + k + 2);
+    }
+    out[0] = (acc01[0] + acc01[1]) + (acc23[0] + acc23[1]);
+}
+/** Two-lane form: both outputs' four partial sums in registers, each tap broadcast once. */
+template <>
+inline void dotProductTwice<2> (const double* taps, const double* framesA, const double* framesB, uint32_t count,
+                                double* outA, double* outB) noexcept
+{
+    DoublePair a0 = {}, a1 = {}, a2 = {}, a3 = {};
+    DoublePair b0 = {}, b1 = {}, b2 = {}, b3 = {};
+    for (std::size_t k = 0; k < count; k += 4)
+    {
+        const double* xa = framesA + 2 * k;
+        const double* xb = framesB + 2 * k;
+        const DoublePair t0 = { taps[k], taps[k] };
+        a0 += t0 * loadPair (xa);
+        b0 += t0 * loadPair (xb);
+        const DoublePair t1 = { taps[k + 1], taps[k + 1] };
+        a1 += t1 * loadPair (xa + 2);
+        b1 += t1 * loadPair (xb + 2);
+        const DoublePair t2 = { taps[k + 2], taps[k + 2] };
+        a2 += t2 * loadPair (xa + 4);
+        b2 += t2 * loadPair (xb + 4);
+        const DoublePair t3 = { taps[k + 3], taps[k + 3] };
+        a3 += t3 * loadPair (xa + 6);
+        b3 += t3 * loadPair (xb + 6);
+    }
+    const DoublePair sumA = (a0 + a1) + (a2 + a3);
+    const DoublePair sumB = (b0 + b1) + (b2 + b3);
+    std::memcpy (outA, &sumA, sizeof (DoublePair));
+    std::memcpy (outB, &sumB, sizeof (DoublePair));
+}
+/** One-lane form: both outputs' partial sums in pairs (tap positions 0, 1 and 2, 3). */
+template <>
+inline void dotProductTwice<1> (const double* taps, const double* framesA, const double* framesB, uint32_t count,
+                                double* outA, double* outB) noexcept
+{
+    DoublePair a01 = {}, a23 = {}, b01 = {}, b23 = {};
+    for (std::size_t k = 0; k < count; k += 4)
+    {
+        const DoublePair t01 = loadPair (taps + k), t23 = loadPair (taps + k + 2);
+        a01 += t01 * loadPair (framesA + k);
+        a23 += t23 * loadPair (framesA + k + 2);
+        b01 += t01 * loadPair (framesB + k);
+        b23 += t23 * loadPair (framesB + k + 2);
+    }
+    outA[0] = (a01[0] + a01[1]) + (a23[0] + a23[1]);
+    outB[0] = (b01[0] + b01[1]) + (b23[0] + b23[1]);
 }
 #endif
 } // namespace vantel::resampling

@@ -1,9 +1,13 @@
 #pragma once
 #include "dsp/core/AlignedMemory.h"
+#include "dsp/core/DoublePair.h"
+#include "dsp/core/OrderedPick.h"
 #include "dsp/modules/WindowRing.h"
 
 #include <cfloat>
 #include <cstdint>
+#include <cstring>
+#include <limits>
 
 namespace vantel
 {
@@ -79,6 +83,19 @@ struct HeldMinimumRing
             return;
         }
         refreshBlock (ring.write (frame) / 8);
+#if defined(__GNUC__)
+        if constexpr (Lanes == 2)
+        {
+            const Pair result = minimumOfGroups<Pair> (loadPair);
+            std::memcpy (minimum, &result, sizeof (Pair));
+            return;
+        }
+#endif
+        if constexpr (Lanes == 1)
+        {
+            minimum[0] = minimumOfGroups<double> ([] (const double* p) { return *p; });
+            return;
+        }
         double result[Lanes];
         for (int lane = 0; lane < Lanes; ++lane)
             result[lane] = blockMinima[lane];
@@ -92,9 +109,36 @@ struct HeldMinimumRing
 private:
     static double pick (double a, double b) noexcept { return b < a ? b : a; }
 
+#if defined(__GNUC__)
+    /** Two lanes in one SSE2 register. */
+    using Pair = DoublePair;
+
+    /** pick lane by lane. */
+    static Pair pick (Pair a, Pair b) noexcept { return b < a ? b : a; }
+#endif
+
+    /** The picks over the groups in order, group 0 first. `V` holds one frame. */
+    template <typename V, typename Load>
+    V minimumOfGroups (Load load) const noexcept
+    {
+        const V never = V {} + std::numeric_limits<double>::infinity();
+        return pickInOrder<V> (blockMinima, blockCount, Lanes, never, load, [] (V a, V b) { return pick (a, b); });
+    }
+
     void refreshBlock (uint32_t b) noexcept
     {
         const double* slot = ring.data + static_cast<std::size_t> (8 * b) * Lanes;
+#if defined(__GNUC__)
+        if constexpr (Lanes == 2)
+        {
+            // Both lanes at once, slots in the same order.
+            Pair e = loadPair (slot);
+            for (int k = 1; k < 8; ++k)
+                e = pick (e, loadPair (slot + 2 * k));
+            std::memcpy (blockMinima + 2 * b, &e, sizeof (Pair));
+            return;
+        }
+#endif
         for (int lane = 0; lane < Lanes; ++lane)
         {
             double e = slot[lane];

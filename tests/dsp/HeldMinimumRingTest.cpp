@@ -1,0 +1,93 @@
+#include "dsp/modules/HeldMinimumRing.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <random>
+
+namespace
+{
+using namespace vantel;
+
+// The value of the first slot (in slot order) holding the lowest value of the live slots: what
+// the grouped picks must give, down to the sign of a zero.
+template <int Lanes>
+double firstLowest (const HeldMinimumRing<Lanes>& r, int lane)
+{
+    double result = r.ring.data[lane];
+    for (uint32_t slot = 1; slot < r.ring.length; ++slot)
+    {
+        const double v = r.ring.data[slot * Lanes + lane];
+        if (v < result)
+            result = v;
+    }
+    return result;
+}
+
+bool sameBits (double a, double b) { return std::memcmp (&a, &b, sizeof (double)) == 0; }
+
+// Values drawn from a few levels with both zeros, so ties and -0 / +0 ties happen often; every
+// length from 1 to 80 covers each split of the groups into the four overlapping runs.
+template <int Lanes>
+void checkAgainstFirstLowest()
+{
+    const double levels[] = { 0.0, -0.0, 0.5, 1.0, 0.25 };
+    std::mt19937 gen (11);
+    std::uniform_int_distribution<int> pickLevel (0, 4);
+    for (uint32_t length = 1; length <= 80; ++length)
+    {
+        HeldMinimumRing<Lanes> r;
+        const double one[Lanes] = {};
+        r.resize (length, one);
+        for (int step = 0; step < 3 * static_cast<int> (length) + 20; ++step)
+        {
+            double frame[Lanes], minimum[Lanes];
+            for (int lane = 0; lane < Lanes; ++lane)
+                frame[lane] = levels[pickLevel (gen)];
+            r.push (frame, minimum);
+            for (int lane = 0; lane < Lanes; ++lane)
+                ASSERT_TRUE (sameBits (minimum[lane], firstLowest (r, lane)))
+                    << "length " << length << " step " << step << " lane " << lane;
+        }
+    }
+}
+} // namespace
+
+TEST (HeldMinimumRingTest, GivesTheFirstLowestSlotBitForBit)
+{
+    checkAgainstFirstLowest<1>();
+    checkAgainstFirstLowest<2>();
+}
+
+TEST (HeldMinimumRingTest, AFirstGroupNanHoldsAndALaterNanIsPassedOver)
+{
+    constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+    HeldMinimumRing<2> r;
+    const double fill[2] = { 1.0, 1.0 };
+    r.resize (40, fill);
+    double minimum[2];
+    // Slot 0 (group 0) gets NaN in lane 0; lane 1 gets a low value in a later group.
+    const double first[2] = { nan, 1.0 };
+    r.push (first, minimum);
+    EXPECT_TRUE (std::isnan (minimum[0]));
+    for (int i = 1; i < 20; ++i)
+    {
+        const double frame[2] = { 1.0, i == 17 ? 0.125 : 1.0 };
+        r.push (frame, minimum);
+    }
+    EXPECT_TRUE (std::isnan (minimum[0]));
+    EXPECT_EQ (minimum[1], 0.125);
+
+    // A NaN outside group 0 is never lower than anything, so it does not win.
+    r.fillWith (fill);
+    for (int i = 0; i < 30; ++i)
+    {
+        const double frame[2] = { i == 25 ? nan : 0.5, i == 9 ? -0.0 : 0.75 };
+        r.push (frame, minimum);
+    }
+    EXPECT_EQ (minimum[0], 0.5);
+    EXPECT_TRUE (std::signbit (minimum[1]) && minimum[1] == 0.0);
+}
