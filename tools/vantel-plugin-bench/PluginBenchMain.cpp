@@ -5,6 +5,8 @@
 #include "tools/common/ProgrammeSignal.h"
 
 #include <benchmark/benchmark.h>
+
+#include <cstdlib>
 #include <juce_events/juce_events.h>
 
 namespace
@@ -61,9 +63,16 @@ const bool registered = [] {
 
 int main (int argc, char** argv)
 {
+    // The LV2 host also scans the user's ~/.lv2, where an installed copy of the plug-in would
+    // shadow the one just built: run with an empty home of our own so the built bundle is measured.
+    char home[] = "/tmp/vantel-plugin-bench-XXXXXX";
+    if (mkdtemp (home) != nullptr)
+        setenv ("HOME", home, 1);
+
     juce::ScopedJuceInitialiser_GUI juce;
     benchmark::Initialize (&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    juce::File (home).deleteRecursively();
     return 0;
 }
