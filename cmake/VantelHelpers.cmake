@@ -25,18 +25,24 @@ function(vantel_add_glob_library target folder)
     endif()
 endfunction()
 
-# vantel_add_gtest(<target> SOURCES ... LIBS ... [GUI])
-# One test executable, its cases discovered by CTest. A logged JUCE assertion fails the case.
+# vantel_add_gtest(<target> SOURCES ... LIBS ... [ASSERTION_REGEX <regex>] [HOME <folder>])
+# One test executable, its cases discovered by CTest. A logged JUCE assertion (or what
+# ASSERTION_REGEX matches) fails the case. HOME gives the cases a home folder of their own.
 function(vantel_add_gtest target)
-    cmake_parse_arguments(ARG "" "ASSERTION_REGEX" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "" "ASSERTION_REGEX;HOME" "SOURCES;LIBS" ${ARGN})
     if(NOT ARG_ASSERTION_REGEX)
         set(ARG_ASSERTION_REGEX "JUCE Assertion failure")
     endif()
     add_executable(${target} ${ARG_SOURCES})
     target_link_libraries(${target} PRIVATE ${ARG_LIBS})
     target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
+    set(environment)
+    if(ARG_HOME)
+        file(MAKE_DIRECTORY ${ARG_HOME})
+        set(environment ENVIRONMENT "HOME=${ARG_HOME};XDG_CONFIG_HOME=${ARG_HOME}/.config")
+    endif()
     gtest_discover_tests(${target}
         DISCOVERY_MODE PRE_TEST
         DISCOVERY_TIMEOUT 60
-        PROPERTIES FAIL_REGULAR_EXPRESSION "${ARG_ASSERTION_REGEX}")
+        PROPERTIES FAIL_REGULAR_EXPRESSION "${ARG_ASSERTION_REGEX}" ${environment})
 endfunction()
