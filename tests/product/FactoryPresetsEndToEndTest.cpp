@@ -41,10 +41,11 @@ constexpr double truePeakMarginDb = 0.1;
 /** Output RMS that still counts as sound, in dBFS. */
 constexpr double silenceDb = -60.0;
 
-/** How many times the input's largest sample-to-sample step the output's may be. Measured over
-    every preset, rate and quality the ratio stays under 1.1 (limiting mostly shrinks steps);
-    twice the input's step leaves room for drive stages and still catches a discontinuity. */
-constexpr double clickFactor = 2.0;
+/** How many times the input's largest sample-to-sample step around the same stretch the output's
+    may be. Measured over every preset, rate and quality the ratio stays under 1.45 (the highest
+    with the loudest make-up gain); three times leaves room and still catches a discontinuity,
+    which stands far out from the steps of the music around it. */
+constexpr double clickFactor = 3.0;
 
 /** A stereo programme: a bass line, a chord with a slow swell, drum-like noise bursts on a beat
     and a little decorrelation between the sides, scaled so the loudest sample is at
@@ -89,14 +90,34 @@ std::vector<std::vector<float>> programmeSignal (double rate, int frames)
     return out;
 }
 
-/** Largest |x[i] - x[i-1]| over both channels. */
-double largestStep (const std::vector<std::vector<float>>& x)
+/** Frames per window of the click check. */
+constexpr int clickWindow = 1024;
+
+/** The largest ratio, over windows of `clickWindow` output frames, of the output's largest
+    sample-to-sample step to the input's largest step around the same stretch of signal (the
+    input shifted by `latency`, one window either side for the limiters' look-ahead). A
+    discontinuity stands out from the steps the music around it takes. */
+double largestStepRatio (const std::vector<std::vector<float>>& input, const std::vector<std::vector<float>>& output,
+                         int latency)
 {
-    double step = 0.0;
-    for (auto& c : x)
-        for (size_t i = 1; i < c.size(); ++i)
-            step = std::max (step, std::abs ((double) c[i] - (double) c[i - 1]));
-    return step;
+    const int frames = (int) output[0].size();
+    auto stepIn = [] (const std::vector<std::vector<float>>& x, int from, int to) {
+        double step = 0.0;
+        from = std::max (from, 1);
+        to = std::min (to, (int) x[0].size());
+        for (auto& c : x)
+            for (int i = from; i < to; ++i)
+                step = std::max (step, std::abs ((double) c[(size_t) i] - (double) c[(size_t) i - 1]));
+        return step;
+    };
+    double ratio = 0.0;
+    for (int start = latency + clickWindow; start + 2 * clickWindow <= frames; start += clickWindow)
+    {
+        const double out = stepIn (output, start, start + clickWindow);
+        const double in = stepIn (input, start - latency - clickWindow, start - latency + 2 * clickWindow);
+        ratio = std::max (ratio, out / std::max (in, 1.0e-9));
+    }
+    return ratio;
 }
 
 double samplePeak (const std::vector<std::vector<float>>& x)
@@ -228,7 +249,6 @@ TEST_F (FactoryPresetsEndToEnd, EveryPresetAtEveryRateAndQualityStaysCleanAndUnd
     for (double rate : { 44100.0, 96000.0 })
     {
         const auto input = programmeSignal (rate, (int) (rate * caseSeconds));
-        const double inputStep = largestStep (input);
 
         for (int q = 0; q < 4; ++q)
             for (int preset = 0; preset < factoryPresets; ++preset)
@@ -251,8 +271,7 @@ TEST_F (FactoryPresetsEndToEnd, EveryPresetAtEveryRateAndQualityStaysCleanAndUnd
 
                 ASSERT_TRUE (allFinite (output));
                 EXPECT_GT (rmsDb (output), silenceDb);
-                const double step = largestStep (output);
-                EXPECT_LE (step, clickFactor * inputStep) << "largest output step " << step << ", input's " << inputStep;
+                EXPECT_LE (largestStepRatio (input, output, processor->getLatencySamples()), clickFactor);
 
                 // In "Low Latency" nothing is delayed and "True Peak" behaves like "Off" by design:
                 // no ceiling to hold there, only the finite, audible and click-free checks above.
