@@ -330,7 +330,9 @@ double OutputLimiter::processSample (double x)
     }
 
     const bool plainAtRest = modeFade.off && modeFade.position == 0;
-    if (limitMode == pcm)
+    // Without look-ahead ("Low Latency") the true-peak path cannot run; a "True Peak" ceiling is
+    // then held by clipping at it, as "PCM" does, rather than not at all.
+    if (limitMode == pcm || (limitMode == truePeak && isLowLatency()))
     {
         if (std::fabs (plain) >= ceiling)
         {

@@ -17,7 +17,7 @@ namespace vantel
     smooth gain dip ahead of each one that reaches the ceiling;
     "Off" passes the delayed signal and only drives the over indicator. Changes between "True
     Peak" and the other two cross-fade over 0.15 s. In the "Low Latency" quality nothing is
-    delayed and "True Peak" behaves like "Off". Runs at the host rate, one sample per call. */
+    delayed and "True Peak", which needs look-ahead, clips at its ceiling like "PCM". Runs at the host rate, one sample per call. */
 struct OutputLimiter
 {
     /** Values of `limitMode` (parameter `outputLimit`). */

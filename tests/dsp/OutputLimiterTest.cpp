@@ -474,11 +474,14 @@ TEST (OutputLimiter, SwitchingToTruePeakFadesOverAFifteenthOfASecond)
     EXPECT_EQ (lim->modeFade.position, 0u);
 }
 
-TEST (OutputLimiter, LowLatencyIsUndelayedAndOnlyPcmLimits)
+TEST (OutputLimiter, LowLatencyIsUndelayedAndClipsInPcmAndTruePeak)
 {
+    // "True Peak" has no look-ahead here: it holds its ceiling by clipping, instead of letting
+    // everything through.
     const struct { int32_t mode; double in; double out; } cases[] = {
         { OutputLimiter::pcm, 0.8, 0.5 }, { OutputLimiter::pcm, -0.3, -0.3 },
-        { OutputLimiter::truePeak, 0.8, 0.8 }, { OutputLimiter::off, 0.8, 0.8 } };
+        { OutputLimiter::truePeak, 0.8, 0.5 }, { OutputLimiter::truePeak, -0.9, -0.5 },
+        { OutputLimiter::truePeak, 0.3, 0.3 }, { OutputLimiter::off, 0.8, 0.8 } };
     for (const auto& c : cases)
     {
         auto lim = makeLimiter (44100.0, lowLatency, c.mode, 0.5);

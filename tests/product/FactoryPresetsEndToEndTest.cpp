@@ -273,18 +273,19 @@ TEST_F (FactoryPresetsEndToEnd, EveryPresetAtEveryRateAndQualityStaysCleanAndUnd
                 EXPECT_GT (rmsDb (output), silenceDb);
                 EXPECT_LE (largestStepRatio (input, output, processor->getLatencySamples()), clickFactor);
 
-                // In "Low Latency" nothing is delayed and "True Peak" behaves like "Off" by design:
-                // no ceiling to hold there, only the finite, audible and click-free checks above.
-                const bool holdsCeiling = mode == vantel::OutputLimiter::pcm
-                                          || (mode == vantel::OutputLimiter::truePeak && q != lowLatencyQuality);
+                // In "Low Latency" nothing is delayed and "True Peak" clips at its ceiling like
+                // "PCM": the samples hold the ceiling, the peaks between them are not looked for.
+                const bool clips = mode == vantel::OutputLimiter::pcm
+                                   || (mode == vantel::OutputLimiter::truePeak && q == lowLatencyQuality);
+                const bool holdsCeiling = mode == vantel::OutputLimiter::pcm || mode == vantel::OutputLimiter::truePeak;
                 if (holdsCeiling)
                 {
                     const double peak = samplePeak (output);
                     EXPECT_LE (peak, 1.0 + samplePeakMargin) << toDb (peak) << " dBFS";
-                    if (mode == vantel::OutputLimiter::pcm)
+                    if (clips)
                         EXPECT_LE (peak, ceiling + samplePeakMargin) << toDb (peak) << " dBFS against " << toDb (ceiling);
                 }
-                if (holdsCeiling && mode == vantel::OutputLimiter::truePeak)
+                if (holdsCeiling && ! clips)
                 {
                     const double tp = truePeak (output, ceiling);
                     EXPECT_LE (toDb (tp), toDb (ceiling) + truePeakMarginDb) << "ceiling " << toDb (ceiling) << " dBTP";
