@@ -1,11 +1,18 @@
 #include "product/processor/ModuleOrderTable.h"
 
-const std::array<ModuleOrdering, numModuleOrders> ModuleOrderTable {{
-    { 0, 1, 2, 3 }, { 0, 1, 3, 2 }, { 0, 2, 1, 3 }, { 0, 2, 3, 1 }, { 0, 3, 1, 2 }, { 0, 3, 2, 1 },
-    { 1, 0, 2, 3 }, { 1, 0, 3, 2 }, { 1, 2, 0, 3 }, { 1, 2, 3, 0 }, { 1, 3, 0, 2 }, { 1, 3, 2, 0 },
-    { 2, 0, 1, 3 }, { 2, 0, 3, 1 }, { 2, 1, 0, 3 }, { 2, 1, 3, 0 }, { 2, 3, 0, 1 }, { 2, 3, 1, 0 },
-    { 3, 0, 1, 2 }, { 3, 0, 2, 1 }, { 3, 1, 0, 2 }, { 3, 1, 2, 0 }, { 3, 2, 0, 1 }, { 3, 2, 1, 0 }
-}};
+#include "dsp/modules/ModuleOrder.h"
+
+// The engine's chain walks the same orders; its rows are the one source of them.
+const std::array<ModuleOrdering, numModuleOrders> ModuleOrderTable = [] {
+    std::array<ModuleOrdering, numModuleOrders> table {};
+    for (uint32_t i = 0; i < (uint32_t) numModuleOrders; ++i)
+    {
+        const auto row = vantel::moduleOrderRow (i);
+        for (size_t k = 0; k < row.size(); ++k)
+            table[i][k] = (int32_t) row[k];
+    }
+    return table;
+}();
 
 const ModuleOrdering& getModuleOrdering (int orderIndex)
 {
