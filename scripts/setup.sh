@@ -11,6 +11,7 @@ packages=(
     fonts-open-sans fonts-font-awesome   # text and icon faces embedded in the plug-in
     sox ardour                     # a meter and a host we did not write (scripts/ardour-check.sh)
     locales                        # locale sources: the tests compile a comma-decimal locale
+    xdotool xclip x11-apps         # driving the Standalone, the clipboard and screenshots under Xvfb
 )
 
 missing=()
@@ -23,5 +24,6 @@ echo "setup: installing ${missing[*]}"
 as_root=()
 [ "$(id -u)" -ne 0 ] && as_root=(sudo)
 export DEBIAN_FRONTEND=noninteractive
-"${as_root[@]}" apt-get update -qq
-"${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+# Several builds may set up at once: wait for the package lock instead of failing on it.
+"${as_root[@]}" apt-get -o DPkg::Lock::Timeout=900 update -qq
+"${as_root[@]}" apt-get -o DPkg::Lock::Timeout=900 install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
