@@ -2,7 +2,7 @@
 // measuring, bypass fade, pad and dither; the meter analyser is not fed) at 48 and 192 kHz, by
 // output-limiter mode and quality. Reported as a multiple of real time: seconds of stereo audio
 // processed per second of CPU time.
-#include "dsp/core/DynamicsEngine.h"
+#include "dsp/engine/DynamicsEngine.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "dsp/core/DynamicsEngine.h"
+#include "dsp/engine/DynamicsEngine.h"
 #include "framework/processor/OrvaneAudioProcessor.h"
 #include "product/processor/VantelDataId.h"
 

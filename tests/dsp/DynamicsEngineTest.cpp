@@ -1,4 +1,4 @@
-#include "dsp/core/DynamicsEngine.h"
+#include "dsp/engine/DynamicsEngine.h"
 
 #include "SignalHelpers.h"
 

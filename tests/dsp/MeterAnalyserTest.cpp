@@ -4,7 +4,7 @@
 #include "MeterAnalyserHelpers.h"
 #include "SignalHelpers.h"
 
-#include "dsp/core/DynamicsEngine.h"
+#include "dsp/engine/DynamicsEngine.h"
 
 #include <gtest/gtest.h>
 

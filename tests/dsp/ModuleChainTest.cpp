@@ -1,6 +1,6 @@
 #include "dsp/modules/ModuleChain.h"
 
-#include "dsp/core/DynamicsEngine.h"
+#include "dsp/engine/DynamicsEngine.h"
 
 #include "dsp/modules/LevelMath.h"
 #include "SignalHelpers.h"

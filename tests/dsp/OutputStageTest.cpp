@@ -1,6 +1,6 @@
 #include "dsp/output/OutputStage.h"
 
-#include "dsp/core/DynamicsEngine.h"
+#include "dsp/engine/DynamicsEngine.h"
 #include "dsp/modules/LevelMath.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 // product prepares it, the settings of the "Default" factory preset written the way the
 // product's parameter handler writes them, and the product's per-chunk loop (guard, latency pad,
 // flags, road) on a stereo or a mono bus.
-#include "dsp/core/DynamicsEngine.h"
+#include "dsp/engine/DynamicsEngine.h"
 #include "dsp/core/EngineConstants.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 // The one-channel road: a mono bus, or the left channel when `channels` is "Mono". It mirrors
 // the stereo road step for step on one lane, with its own stages, rings, ramps and module
 // states, so that switching between the roads continues each from where it stopped.
-#include "dsp/core/DynamicsEngine.h"
+#include "dsp/engine/DynamicsEngine.h"
 
 #include <cstring>
 

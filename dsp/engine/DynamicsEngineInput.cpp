@@ -1,6 +1,6 @@
 // What the product does to every chunk before it enters a road: the input guard and the
 // latency pad. Both are here so that the stereo and the one-channel bus share one version.
-#include "dsp/core/DynamicsEngine.h"
+#include "dsp/engine/DynamicsEngine.h"
 
 #include <algorithm>
 #include <cmath>

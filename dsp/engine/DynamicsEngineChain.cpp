@@ -1,5 +1,5 @@
 // The module chain's place in the engine: its rate setup, latency, processing and reset.
-#include "dsp/core/DynamicsEngine.h"
+#include "dsp/engine/DynamicsEngine.h"
 
 namespace vantel
 {
