@@ -5,7 +5,6 @@
 #include "framework/processor/InstanceRegistry.h"
 #include "framework/processor/OrvaneAudioPlayHead.h"
 #include "framework/processor/OrvaneAudioProcessorParameter.h"
-#include "gui/widgets/SharedFonts.h"
 
 namespace
 {
@@ -34,9 +33,9 @@ namespace
     }
 
     /** The product name with every space removed: the tag of the state element. */
-    juce::String stateTag()
+    juce::String stateTag (const OrvaneAudioProcessor& processor)
     {
-        return juce::String (OrvaneAudioProcessor::productName).removeCharacters (" ");
+        return processor.getProductInfo().name.removeCharacters (" ");
     }
 
     /** The value kept within the parameter's range, whichever way round the range is given. */
@@ -52,11 +51,12 @@ namespace
 }
 
 //==================================================================================================
-OrvaneAudioProcessor::OrvaneAudioProcessor (std::unique_ptr<ParamManager> manager, const BusesProperties& buses,
-                                            const std::vector<int>& hostOrder)
+OrvaneAudioProcessor::OrvaneAudioProcessor (ProductInfo product, std::unique_ptr<ParamManager> manager,
+                                            const BusesProperties& buses, const std::vector<int>& hostOrder)
     : juce::AudioProcessor (buses),
       DataInterface (getCallbackLock()),
-      stateController (std::move (manager), productFileName)
+      stateController (std::move (manager), product.fileName),
+      productInfo (std::move (product))
 {
     const int count = getParameterCount();
 
@@ -122,7 +122,9 @@ OrvaneAudioProcessor::~OrvaneAudioProcessor()
 
         if (InstanceRegistry::remove (*this))
         {
-            SharedFonts::deleteInstance();
+            if (productInfo.releaseWithLastInstance != nullptr)
+                productInfo.releaseWithLastInstance();
+
             SettingsStore::releaseDocument();
         }
     }
@@ -143,7 +145,7 @@ int OrvaneAudioProcessor::getParameterCount() const
     return stateController.paramManager->size();
 }
 
-const juce::String OrvaneAudioProcessor::getName() const { return productName; }
+const juce::String OrvaneAudioProcessor::getName() const { return productInfo.name; }
 bool OrvaneAudioProcessor::supportsDoublePrecisionProcessing() const { return true; }
 double OrvaneAudioProcessor::getTailLengthSeconds() const { return 0.0; }
 bool OrvaneAudioProcessor::acceptsMidi() const { return false; }
@@ -326,7 +328,7 @@ void OrvaneAudioProcessor::setStateInformation (const void* data, int sizeInByte
     if (data != nullptr && sizeInBytes > 8)
         state = getXmlFromBinary (data, sizeInBytes);
 
-    const bool restored = state != nullptr && state->hasTagName (stateTag()) && restoreSessionState (*state);
+    const bool restored = state != nullptr && state->hasTagName (stateTag (*this)) && restoreSessionState (*state);
 
     if (! restored)
         resetToFirstFactoryPreset();
@@ -392,7 +394,7 @@ namespace
 
 std::unique_ptr<juce::XmlElement> OrvaneAudioProcessor::createSessionState()
 {
-    auto state = std::make_unique<juce::XmlElement> (stateTag());
+    auto state = std::make_unique<juce::XmlElement> (stateTag (*this));
 
     const juce::ScopedLock sl (stateController.lock);
     const auto& manager = *stateController.paramManager;

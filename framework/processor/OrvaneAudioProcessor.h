@@ -38,17 +38,29 @@ public:
     class OrvaneAudioProcessorParameter;
     class OrvaneAudioPlayHead;
 
-    /** The product's display name. */
-    static constexpr const char* productName = "QVZ Vantel";
-    /** The product file in the maker folder. */
-    static constexpr const char* productFileName = "QVZ Vantel.conf";
+    /** What the product tells the base about itself. */
+    struct ProductInfo
+    {
+        /** The display name: the host's name of the plug-in, the root of the instance names and,
+            without its spaces, the tag of the host state element. */
+        juce::String name;
+        /** The product file in the maker folder. */
+        juce::String fileName;
+        /** Releases process-wide resources of the layers above the framework (the editors'
+            shared fonts) when the last instance of the process goes; the next use builds them
+            again. Runs under the instance-registry lock, before the settings store lets its
+            document go. Null when there is nothing to release. */
+        void (*releaseWithLastInstance)() = nullptr;
+    };
+
     /** Frames of host block per parameter the change path may pass to the engine. */
     static constexpr int framesPerDispatch = 32;
 
-    /** Builds the instance around a fully built parameter manager (taken over). The host order,
-        when not empty, lists every parameter index once in the order the host should see them. */
-    OrvaneAudioProcessor (std::unique_ptr<ParamManager> manager, const BusesProperties& buses,
-                          const std::vector<int>& hostOrder = {});
+    /** Builds the instance of a product around its fully built parameter manager (taken over).
+        The host order, when not empty, lists every parameter index once in the order the host
+        should see them. */
+    OrvaneAudioProcessor (ProductInfo product, std::unique_ptr<ParamManager> manager,
+                          const BusesProperties& buses, const std::vector<int>& hostOrder = {});
     ~OrvaneAudioProcessor() override;
 
     //==============================================================================================
@@ -165,6 +177,9 @@ public:
     /** True when a live instance carries exactly this name (looked up under the registry lock). */
     static bool isInstanceNameInUse (const juce::String& name);
 
+    /** The product this instance belongs to. */
+    const ProductInfo& getProductInfo() const noexcept { return productInfo; }
+
     //==============================================================================================
     StateController stateController;
     GlobalParamList globalSettings;
@@ -182,6 +197,8 @@ public:
     std::unique_ptr<juce::ReaperExtensions> reaperApi;
 
 private:
+    const ProductInfo productInfo;
+
     /** The parameter at an index, or the invalid sentinel. */
     Parameter& parameterAt (int index) const;
     int getParameterCount() const;

@@ -57,7 +57,7 @@ bool OrvaneAudioProcessor::isInstanceNameInUse (const juce::String& name)
 
 void OrvaneAudioProcessor::assignNumberedName (const juce::String& base)
 {
-    const juce::String root = base.isNotEmpty() ? base : juce::String (productName);
+    const juce::String root = base.isNotEmpty() ? base : productInfo.name;
 
     for (int n = 1; n <= maxNameNumber; ++n)
     {
@@ -100,9 +100,9 @@ void OrvaneAudioProcessor::updateInstanceName()
     if (reaperApi == nullptr || ! isInstanceNameDerived())
         return;
 
-    const auto quoted = [] (const juce::String& text)
+    const auto quoted = [this] (const juce::String& text)
     {
-        return juce::String (productName) + " \"" + text + "\"";
+        return productInfo.name + " \"" + text + "\"";
     };
 
     if (::reaperApi::GetTakeName != nullptr)

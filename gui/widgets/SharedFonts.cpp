@@ -4,7 +4,9 @@
  #include "BinaryData.h"
 #endif
 
-std::atomic<SharedFonts*> SharedFonts::instance { nullptr };
+#include <utility>
+
+SharedFonts* SharedFonts::instance = nullptr;
 bool SharedFonts::creating = false;
 
 namespace
@@ -44,40 +46,46 @@ juce::CriticalSection& SharedFonts::lock()
 
 SharedFonts* SharedFonts::getInstance()
 {
-    if (auto* existing = instance.load())
-        return existing;
-
+    // Always under the lock: an unlocked first look could see a holder that another thread is
+    // deleting. The lock is recursive, so a call made while the faces are built finds the
+    // creation flag set and returns null instead of building a second holder.
     const juce::ScopedLock sl (lock());
 
-    if (instance.load() == nullptr && ! creating)
+    if (instance == nullptr && ! creating)
     {
         creating = true;
-        instance.store (new SharedFonts());
+        instance = new SharedFonts();
         creating = false;
     }
 
-    return instance.load();
+    return instance;
 }
 
 void SharedFonts::deleteInstance()
 {
     const juce::ScopedLock sl (lock());
-    delete instance.exchange (nullptr);
+    delete std::exchange (instance, nullptr);
 }
 
 bool SharedFonts::hasInstance() noexcept
 {
-    return instance.load() != nullptr;
+    const juce::ScopedLock sl (lock());
+    return instance != nullptr;
+}
+
+juce::Typeface::Ptr SharedFonts::face (juce::Typeface::Ptr SharedFonts::* which)
+{
+    const juce::ScopedLock sl (lock());
+    auto* fonts = getInstance();
+    return fonts != nullptr ? fonts->*which : nullptr;
 }
 
 juce::Font getRegularFont (float height)
 {
-    auto* fonts = SharedFonts::getInstance();
-    return fontOn (fonts != nullptr ? fonts->regular : nullptr, height);
+    return fontOn (SharedFonts::face (&SharedFonts::regular), height);
 }
 
 juce::Font getSemiBoldFont (float height)
 {
-    auto* fonts = SharedFonts::getInstance();
-    return fontOn (fonts != nullptr ? fonts->semiBold : nullptr, height);
+    return fontOn (SharedFonts::face (&SharedFonts::semiBold), height);
 }

@@ -1,5 +1,6 @@
 #include "product/processor/OrvaneVantelAudioProcessor.h"
 
+#include "gui/widgets/SharedFonts.h"
 #include "product/processor/VantelParameterSet.h"
 
 namespace
@@ -10,7 +11,8 @@ constexpr juce::int32 aaxAudioSuiteId = 0x6A796161;
 } // namespace
 
 OrvaneVantelAudioProcessor::OrvaneVantelAudioProcessor()
-    : OrvaneAudioProcessor (createVantelParameterSet(),
+    : OrvaneAudioProcessor ({ productName, productFileName, &SharedFonts::deleteInstance },
+                            createVantelParameterSet(),
                             BusesProperties()
                                 .withInput ("Input", juce::AudioChannelSet::stereo(), true)
                                 .withOutput ("Output", juce::AudioChannelSet::stereo(), true),

@@ -14,6 +14,11 @@
 class OrvaneVantelAudioProcessor : public OrvaneAudioProcessor
 {
 public:
+    /** The product's display name, the root of its instance names. */
+    static constexpr const char* productName = "QVZ Vantel";
+    /** The product file in the maker folder. */
+    static constexpr const char* productFileName = "QVZ Vantel.conf";
+
     /** Builds the parameter set with the factory presets, stereo "Input" and "Output" buses, the
         framework processor and the engine, then installs the product's snap points. */
     OrvaneVantelAudioProcessor();

@@ -126,7 +126,7 @@ TEST_F (HostStateTest, UnknownOrDamagedBlocksApplyTheFirstFactoryPreset)
     struct Case { const char* what; juce::MemoryBlock block; };
     const Case cases[] = {
         { "empty",               {} },
-        { "old empty element",   blockOf (juce::XmlElement ("QVZVantel")) },
+        { "old empty element",   blockOf (juce::XmlElement ("TestStrip")) },
         { "another product",     blockOf (juce::XmlElement ("OtherProduct")) },
         { "truncated",           truncated },   // its length field now reaches past the end
         { "wrong magic",         wrongMagic },
@@ -150,7 +150,7 @@ TEST_F (HostStateTest, UnknownOrDamagedBlocksApplyTheFirstFactoryPreset)
 
 TEST_F (HostStateTest, HostileContentStaysInsideTheParameterRanges)
 {
-    juce::XmlElement state ("QVZVantel");
+    juce::XmlElement state ("TestStrip");
     state.setAttribute ("currentSlot", 999);
     state.setAttribute ("activeRecord", -4);
     auto* live = state.createNewChildElement ("live");

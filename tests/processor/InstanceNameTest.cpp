@@ -1,6 +1,5 @@
 #include "ProcessorFixture.h"
 
-#include "gui/widgets/SharedFonts.h"
 
 using InstanceNameTest = ProcessorFixture;
 
@@ -9,16 +8,16 @@ TEST_F (InstanceNameTest, NumbersAreUniqueAndFreedNumbersAreReused)
     auto second = std::make_unique<TestProduct>();
     auto third = std::make_unique<TestProduct>();
 
-    EXPECT_EQ (product->getInstanceName(), "QVZ Vantel (1)");
-    EXPECT_EQ (second->getInstanceName(), "QVZ Vantel (2)");
-    EXPECT_EQ (third->getInstanceName(), "QVZ Vantel (3)");
+    EXPECT_EQ (product->getInstanceName(), "Test Strip (1)");
+    EXPECT_EQ (second->getInstanceName(), "Test Strip (2)");
+    EXPECT_EQ (third->getInstanceName(), "Test Strip (3)");
     EXPECT_TRUE (third->isInstanceNameDerived());
 
     second.reset();
     auto fourth = std::make_unique<TestProduct>();
-    EXPECT_EQ (fourth->getInstanceName(), "QVZ Vantel (2)");
+    EXPECT_EQ (fourth->getInstanceName(), "Test Strip (2)");
 
-    EXPECT_TRUE (OrvaneAudioProcessor::isInstanceNameInUse ("QVZ Vantel (3)"));
+    EXPECT_TRUE (OrvaneAudioProcessor::isInstanceNameInUse ("Test Strip (3)"));
     EXPECT_FALSE (OrvaneAudioProcessor::isInstanceNameInUse ("qvz vantel (3)"));
 }
 
@@ -66,21 +65,25 @@ TEST_F (InstanceNameTest, ReadsWhileAnotherThreadRenamesSeeWholeNames)
     for (int i = 0; i < 20000; ++i)
     {
         const auto name = product->getInstanceName();
-        ASSERT_TRUE (name.startsWith ("Name ") || name.startsWith ("QVZ Vantel")) << name;
+        ASSERT_TRUE (name.startsWith ("Name ") || name.startsWith ("Test Strip")) << name;
     }
 
     stop = true;
     renamer.join();
 }
 
-TEST_F (InstanceNameTest, LastInstanceReleasesTheSharedFonts)
+TEST_F (InstanceNameTest, OnlyTheLastInstanceRunsTheProductsReleaseHook)
 {
     auto other = std::make_unique<TestProduct>();
-    SharedFonts::getInstance();
+    const int before = TestProduct::releasesWithLastInstance;
 
     other.reset();
-    EXPECT_TRUE (SharedFonts::hasInstance());
+    EXPECT_EQ (TestProduct::releasesWithLastInstance, before);
 
     product.reset();
-    EXPECT_FALSE (SharedFonts::hasInstance());
+    EXPECT_EQ (TestProduct::releasesWithLastInstance, before + 1);
+
+    // A new first instance and its departure: the hook runs again.
+    std::make_unique<TestProduct>().reset();
+    EXPECT_EQ (TestProduct::releasesWithLastInstance, before + 2);
 }

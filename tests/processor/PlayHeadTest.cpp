@@ -90,7 +90,7 @@ TEST_F (PlayHeadTest, ReaperDrivesTransportNamesAndTheAudioRunningTest)
     EXPECT_TRUE (product->isAudioRunning());
 
     // The derived name takes the take's name once; a later preparation keeps it.
-    EXPECT_EQ (product->getInstanceName(), "QVZ Vantel \"Vocal take\" (1)");
+    EXPECT_EQ (product->getInstanceName(), "Test Strip \"Vocal take\" (1)");
     EXPECT_FALSE (product->isInstanceNameDerived());
 
     product.reset();

@@ -78,7 +78,11 @@ struct TestProduct : OrvaneAudioProcessor
                                 .withOutput ("Output", juce::AudioChannelSet::stereo());
     }
 
-    TestProduct() : OrvaneAudioProcessor (makeParameters(), stereoBuses()) {}
+    /** Counts the release hook's runs: the base runs it when the last instance goes. */
+    static inline int releasesWithLastInstance = 0;
+    static void countRelease() { ++releasesWithLastInstance; }
+
+    TestProduct() : OrvaneAudioProcessor ({ "Test Strip", "Test Strip.conf", &countRelease }, makeParameters(), stereoBuses()) {}
 
     void parameterChanged (int index) override
     {

@@ -1,21 +1,17 @@
 // The real parameter set on the processor base: what a host sees of the product.
-#include "ProcessorFixture.h"
+#include "framework/params/ConfigFile.h"
+#include "product/processor/OrvaneVantelAudioProcessor.h"
+#include "product/processor/VantelParamIndex.h"
+#include "tests/framework/TempFolders.h"
 
-#include "product/processor/VantelParameterSet.h"
+#include <gtest/gtest.h>
 
-namespace
-{
-    struct ProductOnBase : OrvaneAudioProcessor
-    {
-        ProductOnBase() : OrvaneAudioProcessor (createVantelParameterSet(), TestProduct::stereoBuses()) {}
-        void parameterChanged (int) override {}
-    };
-}
+#include <set>
 
 TEST (ProductParametersOnBaseTest, HostSeesEightyOneUniqueIdsProgramsAndTheBypass)
 {
     TempConfigHome home;
-    ProductOnBase product;
+    OrvaneVantelAudioProcessor product;
 
     const auto& parameters = product.getParameters();
     ASSERT_EQ (parameters.size(), 81);
@@ -32,4 +28,22 @@ TEST (ProductParametersOnBaseTest, HostSeesEightyOneUniqueIdsProgramsAndTheBypas
     EXPECT_EQ (product.getNumPrograms(), 35);
     EXPECT_EQ (product.getProgramName (0), "Default");
     EXPECT_EQ (product.getProgramName (11), "USER001");
+}
+
+TEST (ProductParametersOnBaseTest, TheProductNamesThePluginItsInstancesItsStateAndItsFile)
+{
+    TempConfigHome home;
+    OrvaneVantelAudioProcessor product;
+
+    EXPECT_EQ (product.getName(), "QVZ Vantel");
+    EXPECT_EQ (product.getInstanceName(), "QVZ Vantel (1)");
+
+    juce::MemoryBlock block;
+    product.getStateInformation (block);
+    const auto state = juce::AudioProcessor::getXmlFromBinary (block.getData(), (int) block.getSize());
+    ASSERT_NE (state, nullptr);
+    EXPECT_EQ (state->getTagName(), "QVZVantel");
+
+    // The construction writes its first product setting into the product file.
+    EXPECT_TRUE (juce::File (makeMakerDataPath ("QVZ Vantel.conf")).existsAsFile());
 }
