@@ -1,0 +1,7 @@
+#include "gui/lookandfeel/LfBubbleTextEditor.h"
+#include "gui/lookandfeel/ColourTables.h"
+
+LfBubbleTextEditor::LfBubbleTextEditor()
+{
+    applyColourTable (*this, ColourTable::bubbleTextEditor);
+}

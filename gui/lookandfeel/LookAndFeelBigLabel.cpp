@@ -1,0 +1,3 @@
+#include "gui/lookandfeel/LookAndFeelBigLabel.h"
+
+LookAndFeelBigLabel::LookAndFeelBigLabel() = default;

@@ -1,0 +1,7 @@
+#include "gui/lookandfeel/LookAndFeelGold.h"
+#include "gui/lookandfeel/ColourTables.h"
+
+LookAndFeelGold::LookAndFeelGold()
+{
+    applyColourTable (*this, ColourTable::custom);
+}

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "gui/lookandfeel/LookAndFeelCustom.h"
+
+/** The main look with a crimson face for toggle buttons that are on. */
+class LookAndFeelGold : public LookAndFeelCustom
+{
+public:
+    LookAndFeelGold();
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LookAndFeelGold)
+};

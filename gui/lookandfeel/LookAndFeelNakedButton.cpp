@@ -1,0 +1,7 @@
+#include "gui/lookandfeel/LookAndFeelNakedButton.h"
+#include "gui/lookandfeel/ColourTables.h"
+
+LookAndFeelNakedButton::LookAndFeelNakedButton()
+{
+    applyColourTable (*this, ColourTable::custom);
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "gui/lookandfeel/LookAndFeelCustom.h"
+
+/** The main look for control captions: push buttons without a face, labels as bare SemiBold
+    text over a one-pixel black shadow. */
+class LookAndFeelNakedButton : public LookAndFeelCustom
+{
+public:
+    LookAndFeelNakedButton();
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LookAndFeelNakedButton)
+};

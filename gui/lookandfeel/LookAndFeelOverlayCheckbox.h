@@ -1,0 +1,12 @@
+#pragma once
+
+#include "gui/lookandfeel/LookAndFeelOverlay.h"
+
+/** The overlay look for the settings dialog's check boxes: the button face with a check-mark glyph. */
+class LookAndFeelOverlayCheckbox : public LookAndFeelOverlay
+{
+public:
+    LookAndFeelOverlayCheckbox();
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LookAndFeelOverlayCheckbox)
+};

@@ -1,0 +1,3 @@
+#include "gui/lookandfeel/LookAndFeelOverlaySymbol.h"
+
+LookAndFeelOverlaySymbol::LookAndFeelOverlaySymbol() = default;

@@ -1,0 +1,3 @@
+#include "gui/lookandfeel/LookAndFeelSmallSlider.h"
+
+LookAndFeelSmallSlider::LookAndFeelSmallSlider() = default;

@@ -1,0 +1,3 @@
+#include "gui/lookandfeel/LookAndFeelTextNakedSlider.h"
+
+LookAndFeelTextNakedSlider::LookAndFeelTextNakedSlider() = default;

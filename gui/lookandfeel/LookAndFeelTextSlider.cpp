@@ -1,0 +1,3 @@
+#include "gui/lookandfeel/LookAndFeelTextSlider.h"
+
+LookAndFeelTextSlider::LookAndFeelTextSlider() = default;

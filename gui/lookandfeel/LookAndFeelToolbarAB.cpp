@@ -1,0 +1,3 @@
+#include "gui/lookandfeel/LookAndFeelToolbarAB.h"
+
+LookAndFeelToolbarAB::LookAndFeelToolbarAB() = default;

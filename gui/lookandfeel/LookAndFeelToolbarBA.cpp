@@ -1,0 +1,3 @@
+#include "gui/lookandfeel/LookAndFeelToolbarBA.h"
+
+LookAndFeelToolbarBA::LookAndFeelToolbarBA() = default;

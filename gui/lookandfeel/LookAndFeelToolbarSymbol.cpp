@@ -1,0 +1,3 @@
+#include "gui/lookandfeel/LookAndFeelToolbarSymbol.h"
+
+LookAndFeelToolbarSymbol::LookAndFeelToolbarSymbol() = default;
