@@ -8,10 +8,13 @@
 namespace vantel
 {
 /** Values of the engine's `quality` setting (parameter `quality`). */
-inline constexpr int32_t qualityEco = 0;
-inline constexpr int32_t qualityPrecise = 1;
-inline constexpr int32_t qualityInsane = 2;
-inline constexpr int32_t qualityLowLatency = 3;
+enum Quality : int32_t
+{
+    qualityEco = 0,
+    qualityPrecise = 1,
+    qualityInsane = 2,
+    qualityLowLatency = 3,
+};
 
 /** The circle constant, as the closest double. */
 inline constexpr double pi = 3.141592653589793;
@@ -44,6 +47,20 @@ inline constexpr double kneeK1 = -0.1885480107003341;
 inline constexpr double kneeK2 = 0.08270273922137554;
 inline constexpr double kneeK3 = -0.01481264680793888;
 inline constexpr double kneeK4 = 0.0009923096247055638;
+
+/** Corner of the engine's 0.3 s level releases (display levels, gain-reduction meters, level
+    signals and the broadcast band detectors): 1 / (2 pi 0.3 s). */
+inline constexpr double levelReleaseHz = 0.5305164769729844;
+
+/** Corner of the 0.5 ms level attack smoothers: 1 / (2 pi 0.5 ms), that is 1000 / pi. */
+inline constexpr double levelAttackHz = 318.30988618379064;
+
+/** Crossovers of the three bands of the peak limiter and the clipper. */
+inline constexpr double lowCrossoverHz = 162.0;
+inline constexpr double highCrossoverHz = 6410.0;
+/** Scale of the mid band, 1 - 162/6410, with which the analog responses of the three bands add
+    up to exactly 1. */
+inline constexpr double midBandScale = 0.9747269890795632;
 
 /** Length of the knee in units of the knee width (kneeEnd = kneeStart + kneeSpan * width). */
 inline constexpr double kneeSpan = 1.8046875;

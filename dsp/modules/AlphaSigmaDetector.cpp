@@ -60,8 +60,6 @@ constexpr double rumbleHz = 35.15;
 // "Alpha" smooths its gain with a fixed low-pass, at most just below half the rate.
 constexpr double alphaGainSmoothingHz = 21600.0;
 constexpr double alphaGainSmoothingLimit = 0.49;
-// 0.3 s time constant of the falling display level.
-constexpr double displayHz = 0.5305164769729844;
 } // namespace
 
 void AlphaSigmaDetector::init() noexcept
@@ -115,7 +113,7 @@ void AlphaSigmaDetector::setTimeConstants (double attackSeconds, double releaseS
                                       alpha ? std::min (alphaGainSmoothingLimit, alphaGainSmoothingHz / sampleRate)
                                             : std::max (fa, fr));
 
-    design::designLowPass (displaySmoother, displayHz, sampleRate);
+    design::designLowPass (displaySmoother, levelReleaseHz, sampleRate);
     programDependent = alpha;
 }
 

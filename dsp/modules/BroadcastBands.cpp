@@ -17,9 +17,6 @@ namespace design = compressor_design;
 
 constexpr double crossoverHz = 200.0;
 constexpr double trebleHz = 6100.0;
-// Display detector: 0.5 ms envelope (1000 / pi Hz), 0.3 s release.
-constexpr double detectorEnvelopeHz = 318.30988618379064;
-constexpr double detectorReleaseHz = 0.5305164769729844;
 // Time scaling of the bands: the low band is twice as slow, the high band twice as fast.
 constexpr double bandTimeScale[3] = { 2.0, 1.0, 0.5 };
 // Knee half-width is this many dB divided by the ratio; the range floor of each band and the
@@ -45,11 +42,11 @@ void BroadcastBands::init()
 
 void BroadcastBands::setSampleRate (double sampleRate)
 {
-    const auto envelope = designFirstOrderLowPass (detectorEnvelopeHz, sampleRate);
+    const auto envelope = designFirstOrderLowPass (levelAttackHz, sampleRate);
     detector.b0 = envelope.b0;
     detector.b1 = envelope.b1;
     detector.a1 = envelope.a1;
-    const auto release = designFirstOrderLowPass (detectorReleaseHz, sampleRate);
+    const auto release = designFirstOrderLowPass (levelReleaseHz, sampleRate);
     detector.r0 = release.b0;
     detector.r1 = release.b1;
     detector.r2 = release.a1;

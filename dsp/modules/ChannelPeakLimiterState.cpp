@@ -22,7 +22,7 @@ ChannelPeakLimiterState::ChannelPeakLimiterState() { levelDetector.reset (levelF
 void ChannelPeakLimiterState::setSampleRate (double rate, int32_t quality)
 {
     steps::setSampleRate (*this, rate, quality);
-    levelDetector.setCoefficients (steps::levelFilterHz, steps::levelReleaseHz, rate);
+    levelDetector.setCoefficients (levelAttackHz, levelReleaseHz, rate);
 }
 
 void ChannelPeakLimiterState::reset() noexcept

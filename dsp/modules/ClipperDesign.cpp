@@ -9,10 +9,6 @@ namespace vantel::clipper
 {
 namespace
 {
-constexpr double lowCrossoverHz = 162.0;
-constexpr double highCrossoverHz = 6410.0;
-/** 1 - 162/6410: scales the mid band so that low + mid + high sums to unity. */
-constexpr double midBandScale = 0.9747269890795632;
 constexpr double lfSplitHz = 2000.0;
 constexpr double lfGainSmootherHz = 100.0;
 constexpr double emphasisHz = 6000.0;

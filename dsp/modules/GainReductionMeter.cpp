@@ -7,21 +7,17 @@ namespace vantel
 {
 namespace
 {
-/** Corner of the per-sample smoother, Hz (1000 / pi). */
-constexpr double sampleSmootherFrequency = 318.30988618379064;
-/** Corner of the release smoother, Hz: a time constant of 0.3 s. */
-constexpr double releaseSmootherFrequency = 0.5305164769729844;
 /** Frames per release-smoother update: the smoother runs once per block of this size. */
 constexpr double framesPerMeterUpdate = 32.0;
 } // namespace
 
 void GainReductionMeter::setSampleRate (double rate) noexcept
 {
-    const auto perSample = designFirstOrderLowPass (sampleSmootherFrequency, rate);
+    const auto perSample = designFirstOrderLowPass (levelAttackHz, rate);
     b0 = perSample.b0;
     b1 = perSample.b1;
     a1 = perSample.a1;
-    const auto release = designFirstOrderLowPass (releaseSmootherFrequency, rate / framesPerMeterUpdate);
+    const auto release = designFirstOrderLowPass (levelReleaseHz, rate / framesPerMeterUpdate);
     c0 = release.b0;
     c1 = release.b1;
     c2 = release.a1;

@@ -16,7 +16,6 @@ namespace
 namespace design = compressor_design;
 
 constexpr double highPassHz = 105.0;
-constexpr double displayHz = 0.5305164769729844;         // 0.3 s
 constexpr double rectifierHz = 7440.476190476191;        // -3 dB of the Bessel rectifier smoother
 constexpr double levelSmootherHz = 183.23389971985694;   // 1 ms per 10 dB
 constexpr double powerSmootherHz = 7.957747154594767;    // 20 ms
@@ -68,7 +67,7 @@ void LevelerDetector::init() noexcept
 void LevelerDetector::setSampleRate (double sampleRate) noexcept
 {
     design::designHighPass (highPass, highPassHz, sampleRate);
-    design::designLowPass (displaySmoother, displayHz, sampleRate);
+    design::designLowPass (displaySmoother, levelReleaseHz, sampleRate);
 }
 
 void LevelerDetector::setTimeConstants (double attackSeconds, double releaseSeconds, double sampleRate) noexcept

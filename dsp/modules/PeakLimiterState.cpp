@@ -39,8 +39,8 @@ void measureStereoLevel (PeakLimiterState& s, SampleBlock& detector) noexcept
 void PeakLimiterState::setSampleRate (double rate, int32_t quality)
 {
     steps::setSampleRate (*this, rate, quality);
-    steps::designLowPass (levelFilter, steps::levelFilterHz, rate);
-    steps::designLowPass (levelRelease, steps::levelReleaseHz, rate);
+    steps::designLowPass (levelFilter, levelAttackHz, rate);
+    steps::designLowPass (levelRelease, levelReleaseHz, rate);
 }
 
 void PeakLimiterState::reset() noexcept

@@ -12,12 +12,6 @@
 
 namespace vantel::peak_limiter_steps
 {
-// Crossover of the three bands.
-constexpr double lowCrossoverHz = 162.0;
-constexpr double highCrossoverHz = 6410.0;
-// Scale of the mid band, 1 - 162/6410, with which the analog responses of the three bands add
-// up to exactly 1.
-constexpr double midBandScale = 0.9747269890795632;
 // Bessel smoothers of the low, mid and high band envelopes (one-pole in Eco).
 constexpr double envelopeHz[3] = { 16.666666666666668, 25.0, 50.0 };
 // Pre-smoothers (-3 dB points) of the band release paths and of the wideband slow, medium and
@@ -28,9 +22,6 @@ constexpr double widebandPreSmootherHz[3] = { 33.333333333333336, 200.0, 500.0 }
 constexpr double releaseTimeDivisor[3] = { 10.0, 2.5, 1.0 };
 // Bessel smoother of the wideband gains when the windows do not hold them (brickwall off).
 constexpr double postSmootherHz = 1000.0;
-// Level signal: 0.5 ms low-pass, and a 0.3 s fall.
-constexpr double levelFilterHz = 318.30988618379064;
-constexpr double levelReleaseHz = 0.5305164769729844;
 // Length of the crossfade between the structures, in seconds.
 constexpr double bandSwitchSeconds = 0.3;
 // The limit lies this factor (about 0.052 dB) below the set threshold.
@@ -279,8 +270,8 @@ template <typename State>
 void setSampleRate (State& s, double rate, int32_t quality)
 {
     s.sampleRate = rate;
-    s.lowLatency = quality == 3;
-    s.eco = quality == 0;
+    s.lowLatency = quality == qualityLowLatency;
+    s.eco = quality == qualityEco;
     designLowPass (s.lowBand, lowCrossoverHz, rate);
     designMidBand (s.midBand, rate);
     designHighPass (s.highBand, highCrossoverHz, rate);

@@ -17,7 +17,6 @@ namespace design = compressor_design;
 constexpr double tiltLowPassHz = 7440.476190476191;   // -3 dB of the Bessel power smoother
 constexpr double powerSmootherHz = 183.23389971985694; // 1 ms per 10 dB
 constexpr double slowPowerHz = 9.161694985992847;      // 17.4 ms
-constexpr double displayHz = 0.5305164769729844;       // 0.3 s
 // The tilt: high-passes at 200, 20 and 2 Hz weighted 10/13, 2/13 and 1/13, so that the gain
 // rises from 1/13 above 2 Hz through 3/13 above 20 Hz to 1 above 200 Hz.
 struct TiltBand
@@ -72,7 +71,7 @@ void ZirraDetector::setSampleRate (double sampleRate) noexcept
     designTilt (tiltHighPass200, tilt200, sampleRate);
     designTilt (tiltHighPass20, tilt20, sampleRate);
     designTilt (tiltHighPass2, tilt2, sampleRate);
-    design::designLowPass (displaySmoother, displayHz, sampleRate);
+    design::designLowPass (displaySmoother, levelReleaseHz, sampleRate);
 }
 
 void ZirraDetector::setTimeConstants (double attackSeconds, double releaseSeconds, double sampleRate) noexcept

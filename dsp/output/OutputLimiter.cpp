@@ -31,10 +31,6 @@ namespace
     // Gain smoother: second-order low-pass whose normalised frequency is this over the hold length.
     constexpr double smootherFrequencyTimesHold = 0.4811252243246881;
 
-    // Gain-reduction meter: fast attack (1000/pi Hz) and slow release ((5/3)/pi Hz) sections.
-    constexpr double meterAttackHz = 318.30988618379064;
-    constexpr double meterReleaseHz = 0.5305164769729844;
-
     // Mode changes between "True Peak" and the plain modes cross-fade over this time; the over
     // indicator stays lit for the same time after the last over.
     constexpr double modeFadeSeconds = 0.15;
@@ -96,12 +92,12 @@ OutputLimiter::OutputLimiter()
 
 bool OutputLimiter::isLowLatency() const noexcept
 {
-    return quality < 0 || quality > 2;
+    return quality < qualityEco || quality > qualityInsane;
 }
 
 bool OutputLimiter::isInsane() const noexcept
 {
-    return quality == 2;
+    return quality == qualityInsane;
 }
 
 void OutputLimiter::setSampleRate (double rate)
@@ -148,8 +144,8 @@ void OutputLimiter::setSampleRate (double rate)
         }
     }
 
-    meterAttack = designMeterSection (meterAttackHz, rate);
-    meterRelease = designMeterSection (meterReleaseHz, rate);
+    meterAttack = designMeterSection (levelAttackHz, rate);
+    meterRelease = designMeterSection (levelReleaseHz, rate);
 
     plainDelay.resize (interpolatorCentre + hold + n / 2 + 1, 0.0);
 
@@ -286,7 +282,7 @@ double OutputLimiter::processSample (double x)
             // The gain must stay down for as long as any sample of the hold window needs it:
             // the hold keeps the smallest gain of the window, which the block-maximum ring finds
             // as the largest negated gain. Eco uses the ring as a plain delay of the same length.
-            if (quality == 0)
+            if (quality == qualityEco)
                 gain = gainHold.ring.length > 0 ? -gainHold.ring.delay (-oldestGain) : oldestGain;
             else
                 gain = gainSmoother.process (holdSmallestGain (oldestGain));

@@ -3,6 +3,7 @@
 #include "dsp/core/BlockMaxRing.h"
 #include "dsp/core/CrossfadeRamp.h"
 #include "dsp/core/DelayRing.h"
+#include "dsp/core/EngineConstants.h"
 #include "dsp/output/InterSamplePeak.h"
 #include "dsp/output/TruePeakInterpolator.h"
 
@@ -35,7 +36,7 @@ struct OutputLimiter
     /** The four-times points of the last three samples, from which the true peak of the middle
         sample's interval is found (one sample after its points were computed). */
     InterSamplePeak peakEstimate;
-    int32_t quality = 1;
+    int32_t quality = qualityPrecise;
     std::vector<double> gainCurve;
     uint32_t gainCurveLength = 0;
     uint32_t gainCurveOffset = 0;

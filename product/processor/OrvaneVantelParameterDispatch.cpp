@@ -21,11 +21,10 @@ constexpr int midSideOn = 2;
 /** Items of `outputLimit`. */
 constexpr int outputLimitPcm = 0;
 constexpr int outputLimitOff = 2;
-/** Module slots of the chain. */
-constexpr int compressorSlot = 0;
-constexpr int peakLimiterSlot = 1;
-constexpr int hfLimiterSlot = 2;
-constexpr int clipperSlot = 3;
+constexpr auto compressorSlot = vantel::ModuleChain::compressorSlot;
+constexpr auto peakLimiterSlot = vantel::ModuleChain::peakLimiterSlot;
+constexpr auto hfLimiterSlot = vantel::ModuleChain::hfLimiterSlot;
+constexpr auto clipperSlot = vantel::ModuleChain::clipperSlot;
 
 /** Item of a discrete parameter, clamped to a table of `count` entries. */
 int tableIndex (int item, int count) noexcept
@@ -252,8 +251,8 @@ void OrvaneVantelAudioProcessor::applyCompressorTimes()
 
 void OrvaneVantelAudioProcessor::applyMeterScales()
 {
-    const int scaleParams[] = { compMeterScale, peakLimiterMeterScale, hfLimiterMeterScale, clipperMeterScale };
-    for (int slot = 0; slot < 4; ++slot)
+    const int scaleParams[vantel::moduleSlotCount] = { compMeterScale, peakLimiterMeterScale, hfLimiterMeterScale, clipperMeterScale };
+    for (uint32_t slot = 0; slot < vantel::moduleSlotCount; ++slot)
     {
         const double range = meterScaleDb[tableIndex (take (param (scaleParams[slot])).getIntValue(), 8)];
         for (auto& meter : engine.chain.modules[slot].gainReductionMeters)
