@@ -77,6 +77,14 @@ void DelayRing::resize (uint32_t newLength, double fill)
     resizeRing (*this, newLength, &fill, 1);
 }
 
+void DelayRing::delayBlock (double* samples, int32_t count) noexcept
+{
+    if (length == 0)
+        return;
+    for (int32_t i = 0; i < count; ++i)
+        samples[i] = delay (samples[i]);
+}
+
 void DelayRing::reset() noexcept
 {
     std::fill (data, data + length, 0.0);
@@ -105,6 +113,8 @@ void StereoDelayRing::resize (uint32_t newLength, double fillLeft, double fillRi
 
 void StereoDelayRing::delayBlock (SampleBlock& block) noexcept
 {
+    if (length == 0)
+        return;
     transformFrames (block, [this] (double left, double right) { return delay (left, right); });
 }
 

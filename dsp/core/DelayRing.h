@@ -37,6 +37,10 @@ struct DelayRing
         return y;
     }
 
+    /** One delay step per sample, in place; a ring of length 0 leaves the samples as they are. */
+    void delayBlock (double* samples, int32_t count) noexcept;
+    void delayBlock (MonoSampleBlock& block) noexcept { delayBlock (block.data, block.count); }
+
     /** Zeroes the contents up to the length and sets the position to 0; the length stays. */
     void reset() noexcept;
 };
@@ -70,7 +74,8 @@ struct StereoDelayRing
         return y;
     }
 
-    /** One delay step per frame of the block, in place. The ring's length must not be 0. */
+    /** One delay step per frame of the block, in place; a ring of length 0 leaves the block as
+        it is. */
     void delayBlock (SampleBlock& block) noexcept;
 
     /** Zeroes the contents up to the length and sets the position to 0; the length stays. */

@@ -245,11 +245,9 @@ void DynamicsEngine::clearLatencyPads() noexcept
 void DynamicsEngine::processStereo (SampleBlock& block, bool hostBypassed, bool editorOpen) noexcept
 {
     SampleBlock totalDry = block;
-    if (totalDryDelayStereo.length > 0)
-        totalDryDelayStereo.delayBlock (totalDry);
+    totalDryDelayStereo.delayBlock (totalDry);
     SampleBlock chainDry = block;
-    if (chainDryDelayStereo.length > 0)
-        chainDryDelayStereo.delayBlock (chainDry);
+    chainDryDelayStereo.delayBlock (chainDry);
 
     const bool allModulesOff = modulesOffRamp.off;
     if (oversampling > 1 && allModulesOff && modulesOffRamp.position == 0)
@@ -285,7 +283,7 @@ void DynamicsEngine::processChainOversampledStereo (SampleBlock& block) noexcept
         double* part = upsampled + 2 * s * n;
         std::memcpy (sub.data, part, sizeof (double) * 2 * n);
         processChainStereo (sub);
-        if (alignPadActive && alignPadStereo.length > 0)
+        if (alignPadActive)
             alignPadStereo.delayBlock (sub);
         std::memcpy (part, sub.data, sizeof (double) * 2 * n);
     }

@@ -38,14 +38,13 @@ bool DynamicsEngine::guardChunk (MonoSampleBlock& block) noexcept { return zeroW
 
 void DynamicsEngine::applyLatencyPad (SampleBlock& block) noexcept
 {
-    if (quality != qualityLowLatency && latencyPadActive && latencyPadStereo.length > 0)
+    if (quality != qualityLowLatency && latencyPadActive)
         latencyPadStereo.delayBlock (block);
 }
 
 void DynamicsEngine::applyLatencyPad (MonoSampleBlock& block) noexcept
 {
-    if (quality != qualityLowLatency && latencyPadActive && latencyPadMono.length > 0)
-        for (int32_t i = 0; i < block.count; ++i)
-            block.data[i] = latencyPadMono.delay (block.data[i]);
+    if (quality != qualityLowLatency && latencyPadActive)
+        latencyPadMono.delayBlock (block);
 }
 } // namespace vantel

@@ -67,7 +67,7 @@ void DynamicsEngine::processOutputStereo (SampleBlock& main, SampleBlock& chainD
                                           bool hostBypassed, bool editorOpen) noexcept
 {
     // The bypass signal waits for the output limiter's look-ahead, like the processed one.
-    if (! lowLatency && outputLookaheadDelay.length > 0)
+    if (! lowLatency)
         outputLookaheadDelay.delayBlock (chainDry);
 
     const int32_t frames = main.count;
@@ -108,9 +108,8 @@ void DynamicsEngine::processOutputStereo (SampleBlock& main, SampleBlock& chainD
 void DynamicsEngine::processOutputChannel (MonoSampleBlock& main, MonoSampleBlock& chainDry, MonoSampleBlock& totalDry,
                                            bool hostBypassed, bool editorOpen) noexcept
 {
-    if (! lowLatency && outputLookaheadDelayMono.length > 0)
-        for (int32_t i = 0; i < chainDry.count; ++i)
-            chainDry.data[i] = outputLookaheadDelayMono.delay (chainDry.data[i]);
+    if (! lowLatency)
+        outputLookaheadDelayMono.delayBlock (chainDry);
 
     const int32_t frames = main.count;
     const CrossfadeRamp& bypass = outputStage.channelBypassRamp;

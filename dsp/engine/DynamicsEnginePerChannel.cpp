@@ -9,15 +9,6 @@ namespace vantel
 {
 namespace
 {
-/** One delay step per sample of the block, in place; a ring of length 0 is skipped. */
-void delaySamples (DelayRing& ring, MonoSampleBlock& block) noexcept
-{
-    if (ring.length == 0)
-        return;
-    for (int32_t i = 0; i < block.count; ++i)
-        block.data[i] = ring.delay (block.data[i]);
-}
-
 /** Up-sampling, the chain on `factor` sub-blocks of n samples in time order (each followed by
     the align pad), and down-sampling back into the block. */
 void processChainOversampledChannel (DynamicsEngine& e, MonoSampleBlock& block) noexcept
@@ -36,7 +27,7 @@ void processChainOversampledChannel (DynamicsEngine& e, MonoSampleBlock& block) 
         std::memcpy (sub.data, part, sizeof (double) * static_cast<size_t> (n));
         e.chain.processChannel (sub);
         if (e.alignPadActive)
-            delaySamples (e.alignPadMono, sub);
+            e.alignPadMono.delayBlock (sub);
         std::memcpy (part, sub.data, sizeof (double) * static_cast<size_t> (n));
     }
 
@@ -50,9 +41,9 @@ void DynamicsEngine::processPerChannel (MonoSampleBlock& block, bool hostBypasse
     outputStage.channelBypassRamp.off = bypassParam || hostBypassed;
 
     MonoSampleBlock totalDry = block;
-    delaySamples (totalDryDelayMono, totalDry);
+    totalDryDelayMono.delayBlock (totalDry);
     MonoSampleBlock chainDry = block;
-    delaySamples (chainDryDelayMono, chainDry);
+    chainDryDelayMono.delayBlock (chainDry);
 
     if (oversampling > 1 && channelModulesOffRamp.off && channelModulesOffRamp.position == 0)
     {

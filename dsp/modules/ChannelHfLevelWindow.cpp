@@ -28,8 +28,6 @@ void ChannelHfLevelWindow::processLevels (MonoSampleBlock& input, MonoSampleBloc
         output.data[i] = lane.level (input.data[i], t);
     for (int32_t i = 0; i < n; ++i)
         output.data[i] = levelCurve.gain (std::sqrt (std::max (output.data[i], 0.0)));
-    if (signalDelay.length > 0)
-        for (int32_t i = 0; i < n; ++i)
-            input.data[i] = signalDelay.delay (input.data[i]);
+    signalDelay.delayBlock (input);
 }
 } // namespace vantel

@@ -9,16 +9,6 @@
 
 namespace vantel
 {
-namespace
-{
-void delayInPlace (DelayRing& ring, double* x, int32_t n) noexcept
-{
-    if (ring.length > 0)
-        for (int32_t i = 0; i < n; ++i)
-            x[i] = ring.delay (x[i]);
-}
-} // namespace
-
 ChannelHfLimiterState::ChannelHfLimiterState()
 {
     grid.build();
@@ -56,10 +46,9 @@ void ChannelHfLimiterState::process (MonoSampleBlock& block, MonoSampleBlock& ga
 
     if (mode == HfLimiterState::modeSolo)
     {
-        if (lowDelay.length > 0)
-            for (int32_t i = 0; i < n; ++i)
-                lowDelay.delay (low.data[i]);
-        delayInPlace (highDelay, high.data, n);
+        // The low band is not heard, but its delay stays current for a switch back.
+        lowDelay.delayBlock (low);
+        highDelay.delayBlock (high);
         std::copy (high.data, high.data + n, block.data);
         std::fill (gains.data, gains.data + n, 1.0);
         return;
@@ -85,17 +74,17 @@ void ChannelHfLimiterState::process (MonoSampleBlock& block, MonoSampleBlock& ga
             ratio.data[i] = r * gateSmoother.process (hf::gateValue (gateClosed, pw));
         }
         window.processLevels (ratio, gains, range);
-        delayInPlace (highDelay, high.data, n);
+        highDelay.delayBlock (high);
     }
     else
     {
-        if (highDelay.length > 0)
-            for (int32_t i = 0; i < n; ++i)
-                highDelay.delay (high.data[i]);
+        // The window delays the band itself; the band's own delay stays current for a switch.
+        MonoSampleBlock written = high;
+        highDelay.delayBlock (written);
         window.processLevels (high, gains, threshold * compensation);
     }
 
-    delayInPlace (lowDelay, low.data, n);
+    lowDelay.delayBlock (low);
     vec::multiply (high.data, gains.data, high.data, (std::size_t) n);
     vec::add (low.data, high.data, block.data, (std::size_t) n);
 }

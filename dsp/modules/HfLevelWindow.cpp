@@ -33,7 +33,6 @@ void HfLevelWindow::processLevels (SampleBlock& input, SampleBlock& output, doub
     }
     for (int32_t k = 0; k < 2 * n; ++k)
         output.data[k] = std::sqrt (std::max (output.data[k], 0.0));
-    if (signalDelay.length > 0)
-        signalDelay.delayBlock (input);
+    signalDelay.delayBlock (input);
 }
 } // namespace vantel

@@ -54,8 +54,7 @@ void HfLimiterState::process (SampleBlock& block, SampleBlock& gains) noexcept
         if (lowDelay.length > 0)
             for (int32_t i = 0; i < n; ++i)
                 lowDelay.delay (low.data[2 * i], low.data[2 * i + 1]);
-        if (highDelay.length > 0)
-            highDelay.delayBlock (high);
+        highDelay.delayBlock (high);
         std::copy (high.data, high.data + 2 * n, block.data);
         std::fill (gains.data, gains.data + 2 * n, 1.0);
     }
@@ -84,8 +83,7 @@ void HfLimiterState::processAbsolute (SampleBlock& low, SampleBlock& high, Sampl
         gains.data[2 * i + 1] = g.second;
     }
     vec::multiply (high.data, gains.data, high.data, (std::size_t) (2 * n));
-    if (lowDelay.length > 0)
-        lowDelay.delayBlock (low);
+    lowDelay.delayBlock (low);
 }
 
 void HfLimiterState::processRelative (const SampleBlock& wideband, SampleBlock& low, SampleBlock& high,
@@ -136,10 +134,8 @@ void HfLimiterState::processRelative (const SampleBlock& wideband, SampleBlock& 
         gains.data[2 * i] = g.first;
         gains.data[2 * i + 1] = g.second;
     }
-    if (lowDelay.length > 0)
-        lowDelay.delayBlock (low);
-    if (highDelay.length > 0)
-        highDelay.delayBlock (high);
+    lowDelay.delayBlock (low);
+    highDelay.delayBlock (high);
     vec::multiply (high.data, gains.data, high.data, values);
 }
 } // namespace vantel

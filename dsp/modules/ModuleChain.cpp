@@ -131,7 +131,7 @@ void ModuleChain::processStereo (SampleBlock& block) noexcept
         if (m.bypassed())
         {
             // Still delayed, so that the chain's total delay does not depend on which modules run.
-            if (m.hasLatency() && m.bypassDelay.length != 0)
+            if (m.hasLatency())
                 m.bypassDelay.delayBlock (block);
             m.gainReductionMeters[0].relax();
             if (slot != compressorSlot || m.midSide)
@@ -151,7 +151,7 @@ void ModuleChain::processStereoSlot (uint32_t slot, SampleBlock& block) noexcept
     // The fade source runs through the bypass delay on every block, so that it is the signal the
     // bypassed module would put out, whatever the switching state.
     SampleBlock source = block;
-    if (m.hasLatency() && m.bypassDelay.length != 0)
+    if (m.hasLatency())
         m.bypassDelay.delayBlock (source);
 
     double lane0Gain = m.gain;
@@ -171,7 +171,7 @@ void ModuleChain::processStereoSlot (uint32_t slot, SampleBlock& block) noexcept
     applyInputGain (m, block, lane0Gain, lane1Gain);
 
     SampleBlock dry = block;
-    if (m.hasLatency() && m.dryDelay.length != 0)
+    if (m.hasLatency())
         m.dryDelay.delayBlock (dry);
 
     SampleBlock gains {};
@@ -245,9 +245,8 @@ void ModuleChain::processChannel (MonoSampleBlock& block) noexcept
         ModuleSettings& m = modules[slot];
         if (m.channelBypassed())
         {
-            if (m.hasLatency() && m.channelBypassDelay.length != 0)
-                for (int k = 0; k < block.count; ++k)
-                    block.data[k] = m.channelBypassDelay.delay (block.data[k]);
+            if (m.hasLatency())
+                m.channelBypassDelay.delayBlock (block);
             m.gainReductionMeters[0].relax();
             continue;
         }
@@ -262,9 +261,8 @@ void ModuleChain::processChannelSlot (uint32_t slot, MonoSampleBlock& block) noe
     const auto values = static_cast<size_t> (n);
 
     MonoSampleBlock source = block;
-    if (m.hasLatency() && m.channelBypassDelay.length != 0)
-        for (int k = 0; k < n; ++k)
-            source.data[k] = m.channelBypassDelay.delay (source.data[k]);
+    if (m.hasLatency())
+        m.channelBypassDelay.delayBlock (source);
 
     if (quality == qualityEco)
     {
@@ -283,9 +281,8 @@ void ModuleChain::processChannelSlot (uint32_t slot, MonoSampleBlock& block) noe
     }
 
     MonoSampleBlock dry = block;
-    if (m.hasLatency() && m.channelDryDelay.length != 0)
-        for (int k = 0; k < n; ++k)
-            dry.data[k] = m.channelDryDelay.delay (dry.data[k]);
+    if (m.hasLatency())
+        m.channelDryDelay.delayBlock (dry);
 
     // Every core writes all n gains, so the block needs no clearing.
     MonoSampleBlock gains;
@@ -421,8 +418,7 @@ void applyLookaheadChange (Limiter& limiter, LookaheadChange<Ring>& change, doub
 void ModuleChain::runPeakLimiter (SampleBlock& block, SampleBlock& gains) noexcept
 {
     SampleBlock held = block;
-    if (lookaheadChange.lookaheadInputDelay.length != 0)
-        lookaheadChange.lookaheadInputDelay.delayBlock (held);
+    lookaheadChange.lookaheadInputDelay.delayBlock (held);
     vec::multiplyScalar (held.data, 0.5, held.data, static_cast<size_t> (2 * held.count));
 
     peakLimiter.process (block, gains);
@@ -432,10 +428,7 @@ void ModuleChain::runPeakLimiter (SampleBlock& block, SampleBlock& gains) noexce
 void ModuleChain::runChannelPeakLimiter (MonoSampleBlock& block, MonoSampleBlock& gains) noexcept
 {
     MonoSampleBlock held = block;
-    auto& delay = channelLookaheadChange.lookaheadInputDelay;
-    if (delay.length != 0)
-        for (int k = 0; k < held.count; ++k)
-            held.data[k] = delay.delay (held.data[k]);
+    channelLookaheadChange.lookaheadInputDelay.delayBlock (held);
     vec::multiplyScalar (held.data, 0.5, held.data, static_cast<size_t> (held.count));
 
     channelPeakLimiter.process (block, gains);

@@ -109,3 +109,44 @@ TEST (StereoDelayRing, ResizeFillsPairsAndBlockStepMatchesFrameStep)
     EXPECT_EQ (a.position, b.position);
 }
 } // namespace
+
+// The block step of both ring kinds: a ring of length 0 leaves the block alone, a ring with a
+// length continues across blocks exactly as single steps would.
+TEST (DelayRing, BlockStepMatchesSingleStepsAndLengthZeroPassesThrough)
+{
+    struct Case
+    {
+        uint32_t length;
+        std::vector<double> expected;  // the block 1..5 after two earlier steps of 8 and 9
+    };
+    const Case cases[] = { { 0, { 1, 2, 3, 4, 5 } }, { 1, { 9, 1, 2, 3, 4 } }, { 3, { 0, 8, 9, 1, 2 } } };
+    for (const auto& c : cases)
+    {
+        DelayRing mono;
+        StereoDelayRing stereo;
+        mono.resize (c.length, 0.0);
+        stereo.resize (c.length, 0.0, 0.0);
+        if (c.length > 0)
+            for (double x : { 8.0, 9.0 })
+            {
+                mono.delay (x);
+                stereo.delay (x, -x);
+            }
+        vantel::MonoSampleBlock m {};
+        vantel::SampleBlock s {};
+        m.count = s.count = 5;
+        for (int i = 0; i < 5; ++i)
+        {
+            m.data[i] = s.data[2 * i] = i + 1.0;
+            s.data[2 * i + 1] = -(i + 1.0);
+        }
+        mono.delayBlock (m);
+        stereo.delayBlock (s);
+        for (int i = 0; i < 5; ++i)
+        {
+            EXPECT_EQ (m.data[i], c.expected[(size_t) i]) << "length " << c.length << ", sample " << i;
+            EXPECT_EQ (s.data[2 * i], c.expected[(size_t) i]) << "length " << c.length << ", frame " << i;
+            EXPECT_EQ (s.data[2 * i + 1], -c.expected[(size_t) i]) << "length " << c.length << ", frame " << i;
+        }
+    }
+}
