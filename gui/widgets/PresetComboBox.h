@@ -1,0 +1,55 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+/**
+    The preset selector of the editor's toolbar. A left click opens the list of presets as any
+    combo box does; a right click or Control-click opens the menu of preset and state commands,
+    whose choice goes to the parent component (the editor) as a `MenuCommandHandler`.
+
+    The editor framework refreshes the enabling flags and owns the menu's look-and-feel.
+*/
+class PresetComboBox : public juce::ComboBox
+{
+public:
+    /** Command ids of the menu, shared with the editor's command handler. */
+    enum CommandId
+    {
+        resetToOriginal = 1,
+        saveAsNewUserPreset = 2,
+        overwriteOrRenameUserPreset = 3,
+        deleteUserPreset = 4,
+        copyState = 5,
+        pasteState = 6,
+        shareState = 7,
+        saveAsDefaultState = 8,
+        revertDefaultState = 9
+    };
+
+    PresetComboBox();
+    ~PresetComboBox() override;
+
+    void mouseDown (const juce::MouseEvent& e) override;
+    void resized() override;
+
+    /** Stores a new user-interface scale and lays the box out again; equal values do nothing. */
+    virtual void setScale (float newScale);
+
+    /** The command menu as the current flags make it. */
+    juce::PopupMenu createCommandMenu() const;
+
+    /** Look-and-feel of the command menu, not owned; null means the box's own. */
+    juce::LookAndFeel* menuLookAndFeel = nullptr;
+    bool canReset = false;
+    bool canDeleteUserPreset = false;
+    bool showPresetCommands = false;
+    bool canRevertDefault = false;
+    float scale = 1.0f;
+
+protected:
+    /** Shows the command menu asynchronously at the box; the callback receives the choice. */
+    virtual void showCommandMenu (juce::PopupMenu menu, juce::ModalComponentManager::Callback* callback);
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PresetComboBox)
+};
