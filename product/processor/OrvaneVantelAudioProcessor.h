@@ -56,8 +56,10 @@ public:
         "Insane" the largest of the three at the prepared rate, for "Low Latency" the engine's. */
     int getCurrentLatency() const noexcept;
 
-    /** The engine, for tests and the editor's read-only views. */
-    const vantel::DynamicsEngine& getEngine() const noexcept { return engine; }
+protected:
+    /** The engine itself, for a subclass that inspects or plants engine state (the tests). It is
+        audio-thread state: an editor reads the engine only through the data interface. */
+    vantel::DynamicsEngine& getEngineState() noexcept { return engine; }
 
 private:
     /** The parameter at an index of the product's list. */

@@ -20,7 +20,7 @@ struct PresetTestSet
 
     static constexpr int factoryCount = 2;
     static constexpr int userCount = 3;
-    static constexpr const char* fileName = "QVZ Vantel.conf";
+    static constexpr const char* fileName = "Test Strip.conf";
 
     static std::unique_ptr<ParamManager> make()
     {

@@ -355,7 +355,7 @@ TEST (StateControllerDescriptions, ListsAtMostSixParameters)
     for (int i = 0; i < 8; ++i)
         manager->set (i, new Parameter ("p" + juce::String (i), "P" + juce::String (i), i == 0 ? "%" : "", 0, {}, 0.0, 100.0, 50.0, 0));
 
-    StateController controller (std::move (manager), "QVZ Vantel.conf", [] { return 5000u; });
+    StateController controller (std::move (manager), "Test Strip.conf", [] { return 5000u; });
     HistoryEntry e;
     e.kind = multiParameterChange;
 

@@ -257,7 +257,7 @@ TEST_F (FactoryPresetsEndToEnd, EveryPresetAtEveryRateAndQualityStaysCleanAndUnd
                 SCOPED_TRACE (name + " @ " + std::to_string ((int) rate) + " Hz, " + qualityNames[q]);
 
                 // A fresh processor per case: no state carried over from the previous one.
-                processor = std::make_unique<OrvaneVantelAudioProcessor>();
+                processor = std::make_unique<InspectableVantelProcessor>();
                 processor->setCurrentProgram (preset);
                 set (quality, q);
                 prepare (rate, hostBlock);
@@ -299,7 +299,7 @@ TEST_F (FactoryPresetsEndToEnd, SwitchingPresetsDuringPlaybackStaysFiniteAndUnde
     for (double rate : { 44100.0, 96000.0 })
     {
         SCOPED_TRACE (std::to_string ((int) rate) + " Hz");
-        processor = std::make_unique<OrvaneVantelAudioProcessor>();
+        processor = std::make_unique<InspectableVantelProcessor>();
         prepare (rate, hostBlock);
 
         const int blocksPerSwitch = (int) (0.5 * rate) / hostBlock;
@@ -341,7 +341,7 @@ TEST_F (FactoryPresetsEndToEnd, SwitchingQualityDuringPlaybackStaysFiniteAndUnde
         {
             const std::string name = processor->getProgramName (preset).toStdString();
             SCOPED_TRACE (name + " @ " + std::to_string ((int) rate) + " Hz");
-            processor = std::make_unique<OrvaneVantelAudioProcessor>();
+            processor = std::make_unique<InspectableVantelProcessor>();
             processor->setCurrentProgram (preset);
             prepare (rate, hostBlock);
             const auto& limiter = engine().outputLimiters[0];

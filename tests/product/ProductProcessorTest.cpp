@@ -112,7 +112,7 @@ TEST_F (ProductLatency, SwitchingAmongEcoPreciseAndInsaneNeverChangesTheLatency)
 TEST_F (ProductLatency, UnderLv2TheNewLatencyIsReportedAtOnceWhileAudioRuns)
 {
     juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_LV2);
-    processor = std::make_unique<OrvaneVantelAudioProcessor>();
+    processor = std::make_unique<InspectableVantelProcessor>();
     juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
 
     prepare (48000.0);

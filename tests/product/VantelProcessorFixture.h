@@ -15,18 +15,25 @@ inline double gainOf (double db)
     return std::pow (10.0, db / 20.0);
 }
 
+/** The product processor with its engine open to the tests, which check the settings the
+    parameters turn into and plant meter values for the data interface to read. */
+struct InspectableVantelProcessor : OrvaneVantelAudioProcessor
+{
+    using OrvaneVantelAudioProcessor::getEngineState;
+};
+
 /** The product processor in a temporary configuration folder (the real home is never touched),
     with helpers that write parameters the way every writer does and let the change path hand
     them to the engine. */
 struct VantelProcessorFixture : ::testing::Test
 {
     TempConfigHome home;
-    std::unique_ptr<OrvaneVantelAudioProcessor> processor = std::make_unique<OrvaneVantelAudioProcessor>();
+    std::unique_ptr<InspectableVantelProcessor> processor = std::make_unique<InspectableVantelProcessor>();
 
-    const vantel::DynamicsEngine& engine() const { return processor->getEngine(); }
+    const vantel::DynamicsEngine& engine() const { return processor->getEngineState(); }
 
     /** The engine, writable: only for planting meter values that the data interface must read. */
-    vantel::DynamicsEngine& engineForPlanting() { return const_cast<vantel::DynamicsEngine&> (processor->getEngine()); }
+    vantel::DynamicsEngine& engineForPlanting() { return processor->getEngineState(); }
 
     Parameter& param (int index) const { return *processor->stateController.paramManager->get (index); }
 
