@@ -46,3 +46,24 @@ function(vantel_add_gtest target)
         DISCOVERY_TIMEOUT 60
         PROPERTIES FAIL_REGULAR_EXPRESSION "${ARG_ASSERTION_REGEX}" ${environment})
 endfunction()
+
+# vantel_write_target_links(<file>): writes "target: link;link;..." for every library and
+# executable defined below the project's root, with generator expressions evaluated, so a script
+# can judge the target graph of the configured build.
+function(vantel_write_target_links file)
+    set(folders ${PROJECT_SOURCE_DIR})
+    set(lines)
+    while(folders)
+        list(POP_FRONT folders folder)
+        get_property(targets DIRECTORY ${folder} PROPERTY BUILDSYSTEM_TARGETS)
+        foreach(target IN LISTS targets)
+            get_target_property(type ${target} TYPE)
+            if(type MATCHES "^(STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY|EXECUTABLE)$")
+                string(APPEND lines "${target}: $<TARGET_PROPERTY:${target},LINK_LIBRARIES>\n")
+            endif()
+        endforeach()
+        get_property(children DIRECTORY ${folder} PROPERTY SUBDIRECTORIES)
+        list(APPEND folders ${children})
+    endwhile()
+    file(GENERATE OUTPUT ${file} CONTENT "${lines}")
+endfunction()

@@ -4,6 +4,7 @@ set -euo pipefail
 
 packages=(
     build-essential cmake ninja-build pkg-config ccache
+    python3                        # the layer check (scripts/check-layers.py)
     juce-modules-source            # JUCE 7.0.5 modules, CMake config, juceaide, LV2 helper
     libgtest-dev libbenchmark-dev
     xvfb xauth openbox             # headless display for the GUI tests

@@ -1,0 +1,3 @@
+#pragma once
+// The engine may include its primitives.
+#include "dsp/core/Primitive.h"
