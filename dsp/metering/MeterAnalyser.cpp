@@ -107,12 +107,11 @@ void applyRateLengths (MeterAnalyser& m, double rate)
 MeterAnalyser::MeterAnalyser()
     : sampleRate (std::numeric_limits<double>::quiet_NaN())
 {
-    // The stereo true peak is trusted once the convolvers' zero history has passed: a block plus
-    // half the kernel delay, counted in frames (1408). The sample-peak path is delayed by a quarter
-    // of that (352 frames), which brings it near the true-peak path's own lag of 416 frames.
-    truePeakWarmup = 0;
-    truePeakWarmupLength = monoTruePeak.blockLength + monoTruePeak.kernelDelay / 2;
-    peakDelay.resize (truePeakWarmupLength / monoTruePeak.phaseCount);
+    // The sample-peak path is delayed by a convolver block plus half the kernel delay, counted
+    // at four times the rate (352 frames), which brings it near the true-peak path's own lag of
+    // 416 frames. The convolvers start from zeros, so both paths measure from the first frame.
+    const uint32_t alignmentSamples = monoTruePeak.blockLength + monoTruePeak.kernelDelay / 2;
+    peakDelay.resize (alignmentSamples / monoTruePeak.phaseCount);
 
     rangeTimer = 0;
     applyRateLengths (*this, nominalRate);
@@ -152,12 +151,7 @@ void MeterAnalyser::processStereoSample (double left, double right) noexcept
     const float tr[4] = { rightTruePeak.processSample (static_cast<float> (right)), rightTruePeak.processSample (0.0f),
                           rightTruePeak.processSample (0.0f), rightTruePeak.processSample (0.0f) };
 
-    // Until the convolvers have seen a full block plus half the kernel, their output is the
-    // zero history; the true-peak values keep what they hold.
-    if (truePeakWarmup < truePeakWarmupLength)
-        ++truePeakWarmup;
-    else
-        measureTruePeak (*this, tl, tr);
+    measureTruePeak (*this, tl, tr);
 
     processLoudness (left, right);
 }
@@ -177,6 +171,9 @@ void MeterAnalyser::resetPeaks() noexcept
     truePeakAverage = truePeakHold = truePeakMax = {};
     peakHoldCounter = { peakHoldLength, peakHoldLength };
     truePeakHoldCounter = { truePeakHoldLength, truePeakHoldLength };
+    // The maximum follows the average, so held values of before the reset left in its window
+    // would come straight back as the new maximum.
+    truePeakWindow.reset();
 }
 
 void MeterAnalyser::processLoudness (double left, double right) noexcept
@@ -207,7 +204,12 @@ void MeterAnalyser::processLoudness (double left, double right) noexcept
         {
             const std::lock_guard<PriorityInheritanceMutex> guard (integratedLock);
             integratedEnergy += momentaryPower;
-            ++integratedHistogram[std::size_t (loudnessBin (loudness, 10.0, lowestBin, highestBin) - lowestBin)];
+            const auto k = std::size_t (loudnessBin (loudness, 10.0, lowestBin, highestBin) - lowestBin);
+            if (integratedHistogram[k]++ == 0)
+                integratedBinLowest[k] = integratedBinHighest[k] = momentaryPower;
+            integratedBinLowest[k] = std::min (integratedBinLowest[k], momentaryPower);
+            integratedBinHighest[k] = std::max (integratedBinHighest[k], momentaryPower);
+            integratedBinEnergy[k] += momentaryPower;
             ++integratedCount;
         }
     }
@@ -255,6 +257,9 @@ void MeterAnalyser::resetLoudness() noexcept
         const std::lock_guard<PriorityInheritanceMutex> guard (integratedLock);
         integratedEnergy = 0.0;
         integratedHistogram.fill (0);
+        integratedBinEnergy.fill (0.0);
+        integratedBinLowest.fill (0.0);
+        integratedBinHighest.fill (0.0);
         integratedCount = 0;
     }
     {
@@ -281,20 +286,33 @@ double MeterAnalyser::integratedLoudness() const noexcept
     const std::lock_guard<PriorityInheritanceMutex> guard (integratedLock);
     if (integratedCount == 0)
         return silenceReading;
-    const double ungated = loudnessLufs (integratedEnergy / integratedCount);
-    const int gateBin = loudnessBin (ungated + integratedRelativeGate, 10.0, lowestBin, highestBin);
+    // The relative gate as a power: the ungated mean power scaled by the gate's ratio.
+    const double gatePower = integratedEnergy / integratedCount * std::pow (10.0, integratedRelativeGate / 10.0);
 
-    // Blocks strictly above the gate bin, each at its bin's power.
-    int32_t count = 0;
+    // Every block at or above the gate, at its own power. A bin whose blocks all lie on one side
+    // of the gate counts whole or not at all; only the bin the gate falls inside holds blocks on
+    // both sides (all within 0.1 LU of the gate), and counts the share of them above the gate,
+    // taken as spread evenly between its lowest and highest block.
+    double count = 0.0;
     double energy = 0.0;
-    for (int bin = gateBin + 1; bin <= highestBin; ++bin)
+    for (std::size_t k = 0; k < integratedHistogram.size(); ++k)
     {
-        const auto k = std::size_t (bin - lowestBin);
-        count += integratedHistogram[k];
-        energy += integratedHistogram[k] * binPower[k];
+        const int32_t n = integratedHistogram[k];
+        if (n == 0 || integratedBinHighest[k] < gatePower)
+            continue;
+        if (integratedBinLowest[k] >= gatePower)
+        {
+            count += n;
+            energy += integratedBinEnergy[k];
+            continue;
+        }
+        const double lowest = integratedBinLowest[k], highest = integratedBinHighest[k];
+        const double share = (highest - gatePower) / (highest - lowest);
+        count += share * n;
+        energy += share * n * 0.5 * (gatePower + highest);
     }
-    // With the gate in the top bin nothing lies above it: no gated mean to form.
-    if (count == 0)
+    // Only blocks of infinite power can leave nothing at or above the gate: no mean to form.
+    if (! (count > 0.0))
         return silenceReading;
     return loudnessLufs (energy / count);
 }

@@ -68,8 +68,6 @@ struct MeterAnalyser
     FftConvolver monoTruePeak;
     FftConvolver leftTruePeak;
     FftConvolver rightTruePeak;
-    uint32_t truePeakWarmup = 0;       // stereo frames counted up to the warm-up length
-    uint32_t truePeakWarmupLength = 0; // frames before the stereo true peak is trusted
     SlidingWindowSum peakDelay;        // two-channel delay ring aligning sample peak with true peak
 
     uint32_t rangeTimer = 0;           // loudness steps since the loudness reset, up to the limit
@@ -87,6 +85,12 @@ struct MeterAnalyser
     int32_t gatingCounter = 0;         // position within the gating step
     int32_t gatingStep = 0;            // 0.1 s of samples
     std::array<int32_t, histogramBins> integratedHistogram {};
+    // Per 0.1 LU bin, the exact powers of its blocks: their sum and the lowest and highest, so
+    // that the gated mean counts every block at or above the relative gate, wherever the gate
+    // falls inside a bin.
+    std::array<double, histogramBins> integratedBinEnergy {};
+    std::array<double, histogramBins> integratedBinLowest {};
+    std::array<double, histogramBins> integratedBinHighest {};
     int32_t integratedCount = 0;
     std::array<double, histogramBins> binPower {}; // mean square reading exactly -70 + k/10 LUFS
     std::array<int64_t, momentaryHistogramBins> momentaryHistogram {};
@@ -112,7 +116,9 @@ struct MeterAnalyser
         true peak is reported in both channels. */
     void processMonoSample (double x) noexcept;
 
-    /** Clears the peak values and maxima; windows, delay and convolvers keep their contents. */
+    /** Clears the peak values, maxima and the true-peak average's window, so nothing measured
+        before the reset reaches the true-peak maximum again; the sample-peak window, the delay
+        and the convolvers keep their contents. */
     void resetPeaks() noexcept;
 
     /** Starts the loudness measurement afresh: values, windows, filters and histograms. */
@@ -127,7 +133,8 @@ struct MeterAnalyser
     /** Mean square in LUFS: -160 below 1e-8. */
     static double loudnessLufs (double power) noexcept;
 
-    /** Gated integrated loudness in LUFS; -160 while nothing is counted. */
+    /** Gated integrated loudness in LUFS: the mean power of every counted block at or above the
+        relative gate; -160 while nothing is counted. */
     double integratedLoudness() const noexcept;
 
     /** Lower bound (LUFS) and loudness range (LU); (-180, 0) while nothing is counted. */

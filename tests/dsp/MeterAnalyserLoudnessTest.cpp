@@ -22,6 +22,9 @@ using vantel::MeterAnalyser;
 
 constexpr double silence = -160.0;
 
+/** The host rates the meters are checked at. */
+constexpr double meterRates[] = { 44100.0, 48000.0, 96000.0, 192000.0 };
+
 /** One stretch of a tone: its length and its per-channel peak level. */
 struct Segment
 {
@@ -120,7 +123,7 @@ TEST_P (MeterAnalyserLoudnessAtRate, ConformanceTonesReadTheirLoudness)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P (HostRates, MeterAnalyserLoudnessAtRate, testing::Values (48000.0, 44100.0));
+INSTANTIATE_TEST_SUITE_P (HostRates, MeterAnalyserLoudnessAtRate, testing::ValuesIn (meterRates));
 
 // EBU cases 9 and 12: tone bursts whose period equals the window, so the short-term (case 9) or
 // momentary (case 12) value stays at -23 within 0.1 LU once the window has filled.
@@ -138,7 +141,7 @@ TEST (MeterAnalyserLoudness, BurstsMatchingTheWindowReadConstantly)
         { "short-term", { 1.34, -20.0 }, { 1.66, -30.0 }, 5, 3.0, &MeterAnalyser::shortTermPower },
         { "momentary", { 0.18, -20.0 }, { 0.22, -30.0 }, 25, 1.0, &MeterAnalyser::momentaryPower },
     };
-    for (double rate : { 48000.0, 44100.0 })
+    for (double rate : meterRates)
         for (const auto& c : cases)
         {
             SCOPED_TRACE (testing::Message() << c.name << " at " << rate);
@@ -178,7 +181,7 @@ TEST (MeterAnalyserLoudness, MaximaOfShiftedTones)
         { 13, 0.4, 0.02, false, &MeterAnalyser::momentaryMaxPower },
         { 14, 0.4, 0.02, true, &MeterAnalyser::momentaryMaxPower },
     };
-    for (double rate : { 48000.0, 44100.0 })
+    for (double rate : meterRates)
         for (const auto& c : cases)
         {
             auto m = makeAnalyser (rate);
@@ -214,23 +217,24 @@ TEST (MeterAnalyserLoudness, LoudnessRangeConformance)
         { 3, { { 20.0, -40.0 }, { 20.0, -20.0 } }, 20.0 },
         { 4, { { 20.0, -50.0 }, { 20.0, -35.0 }, { 20.0, -20.0 }, { 20.0, -35.0 }, { 20.0, -50.0 } }, 15.0 },
     };
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE (c.number);
-        auto m = makeAnalyser (48000.0);
-        feedTone (*m, 48000.0, c.signal);
-        const auto result = m->loudnessRange();
-        const bool provisional = c.number != 4;
-        EXPECT_EQ (result.range < 0.0, provisional);
-        EXPECT_NEAR (std::abs (result.range), c.expected, 1.0);
-    }
+    for (double rate : meterRates)
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (testing::Message() << "case " << c.number << " at " << rate);
+            auto m = makeAnalyser (rate);
+            feedTone (*m, rate, c.signal);
+            const auto result = m->loudnessRange();
+            const bool provisional = c.number != 4;
+            EXPECT_EQ (result.range < 0.0, provisional);
+            EXPECT_NEAR (std::abs (result.range), c.expected, 1.0);
+        }
 }
 
 // A 997 Hz sine of amplitude 1.0 in one channel reads -3.01 LUFS momentary; amplitude 0.1 in both
 // reads -20.00 LUFS.
 TEST (MeterAnalyserLoudness, FullScaleAndTenthScaleSines)
 {
-    for (double rate : { 48000.0, 44100.0 })
+    for (double rate : meterRates)
     {
         SCOPED_TRACE (rate);
         for (const auto& [leftAmplitude, rightAmplitude, expected] :
@@ -353,37 +357,107 @@ TEST (MeterAnalyserLoudness, GateAndBinEdges)
     }
 }
 
-/** Fills the integrated or range histogram directly: `count` blocks at each listed bin (index into
-    the 901 bins), with the exact energies of those bins. */
-void fillBlocks (MeterAnalyser& m, bool range, std::initializer_list<std::pair<int, int>> bins)
+/** Fills the integrated or range histogram directly: `count` blocks at each listed loudness
+    (LUFS), each at its exact power and in the bin the loudness rounds to. */
+void fillBlocks (MeterAnalyser& m, bool range, std::initializer_list<std::pair<double, int>> blocks)
 {
-    for (const auto& [bin, count] : bins)
+    for (const auto& [loudness, count] : blocks)
     {
-        const double energy = count * m.binPower[std::size_t (bin)];
+        const auto k = std::size_t (std::clamp (std::floor (10.0 * loudness + 0.5), -700.0, 200.0) + 700.0);
+        const double power = std::pow (10.0, (loudness + 0.647763) / 10.0);
         if (range)
         {
-            m.rangeHistogram[std::size_t (bin)] += count;
+            m.rangeHistogram[k] += count;
             m.rangeCount += count;
-            m.rangeEnergy += energy;
+            m.rangeEnergy += count * power;
         }
         else
         {
-            m.integratedHistogram[std::size_t (bin)] += count;
+            if (m.integratedHistogram[k] == 0)
+                m.integratedBinLowest[k] = m.integratedBinHighest[k] = power;
+            m.integratedBinLowest[k] = std::min (m.integratedBinLowest[k], power);
+            m.integratedBinHighest[k] = std::max (m.integratedBinHighest[k], power);
+            m.integratedHistogram[k] += count;
+            m.integratedBinEnergy[k] += count * power;
             m.integratedCount += count;
-            m.integratedEnergy += energy;
+            m.integratedEnergy += count * power;
         }
     }
 }
 
-// Nine blocks at -20 LUFS and one in the gate bin 10 LU below their mean (-30.4): the integrated
-// loudness leaves the gate bin out.
-TEST (MeterAnalyserLoudness, IntegratedExcludesItsGateBin)
+// The gated mean counts every block at or above the relative gate (10 LU below the ungated mean)
+// at its own power, also where the gate and the blocks just above it share a 0.1 LU bin, and no
+// block below the gate.
+TEST (MeterAnalyserLoudness, IntegratedCountsEveryBlockAtOrAboveTheGate)
 {
-    auto m = makeAnalyser (48000.0);
-    fillBlocks (*m, false, { { 500, 9 }, { 396, 1 } }); // -20.0 and -30.4 LUFS
-    const double ungated = lufs (m->integratedEnergy / m->integratedCount);
-    ASSERT_EQ (std::floor (10.0 * (ungated - 10.0) + 0.5), -304.0);
-    EXPECT_NEAR (m->integratedLoudness(), -20.0, 1e-9);
+    using Blocks = std::vector<std::pair<double, int>>; // (LUFS, count)
+    const auto power = [] (double loudness) { return std::pow (10.0, (loudness + 0.647763) / 10.0); };
+    // The gated mean block by block: every block at or above 10 LU below the power mean of all.
+    const auto gatedMean = [&] (const Blocks& blocks) {
+        double energy = 0.0, n = 0.0;
+        for (const auto& [loudness, count] : blocks)
+        {
+            energy += count * power (loudness);
+            n += count;
+        }
+        const double gate = lufs (energy / n) - 10.0;
+        energy = n = 0.0;
+        for (const auto& [loudness, count] : blocks)
+            if (loudness >= gate)
+            {
+                energy += count * power (loudness);
+                n += count;
+            }
+        return lufs (energy / n);
+    };
+    Blocks spread { { -20.0, 90 } };
+    for (int i = 0; i < 10; ++i)
+        spread.push_back ({ -30.445 + 0.01 * i, 1 });
+
+    struct Case
+    {
+        const char* name;
+        Blocks blocks;
+        double tolerance; // LU
+    };
+    const Case cases[] = {
+        // Nine at -20 and one at -30.4: the mean is -20.41, the gate -30.41, so the quiet block
+        // counts although it lies in the gate's own 0.1 LU bin.
+        { "just above, same bin", { { -20.0, 9 }, { -30.4, 1 } }, 1e-9 },
+        // One at -30.43, in the same bin, lies below the gate of -30.41: left out.
+        { "just below, same bin", { { -20.0, 9 }, { -30.43, 1 } }, 1e-9 },
+        // Blocks spread through the gate's bin (the gate at -30.414): the six above count, the
+        // four below not. Inside one bin the blocks are no longer told apart, so the share above
+        // the gate is estimated from the bin's lowest and highest block: off by a fraction of
+        // one quiet block, where leaving the bin out would be 0.25 LU off.
+        { "spread through the gate's bin", spread, 0.03 },
+        // Every block at one level: the gate is 10 LU under all of them.
+        { "steady", { { -23.0, 30 } }, 1e-9 },
+        // Blocks far above the top bin's +20 LUFS still count at their own power.
+        { "beyond the top bin", { { 40.0, 5 } }, 1e-9 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        auto m = makeAnalyser (48000.0);
+        for (const auto& block : c.blocks)
+            fillBlocks (*m, false, { block });
+        EXPECT_NEAR (m->integratedLoudness(), gatedMean (c.blocks), c.tolerance);
+    }
+}
+
+// Ten seconds at -20 dBFS, then thirty at a level whose blocks lie a little above the gate that
+// their own share of the mean sets (a 1 kHz stereo tone): the integrated loudness is their power
+// mean with the loud stretch, -25.7 LUFS, not the loud stretch alone (-20.1).
+TEST (MeterAnalyserLoudness, QuietStretchJustAboveTheGateCounts)
+{
+    for (double rate : meterRates)
+    {
+        SCOPED_TRACE (rate);
+        auto m = makeAnalyser (rate);
+        feedTone (*m, rate, { { 10.0, -20.0 }, { 30.0, -35.69 } });
+        EXPECT_NEAR (m->integratedLoudness(), -25.71, 0.03);
+    }
 }
 
 // Blocks at -10, -35 and eight at -40.0 LUFS, the range gate's bin (20 LU below the mean of
@@ -392,22 +466,12 @@ TEST (MeterAnalyserLoudness, IntegratedExcludesItsGateBin)
 TEST (MeterAnalyserLoudness, RangeIncludesItsGateBin)
 {
     auto m = makeAnalyser (48000.0);
-    fillBlocks (*m, true, { { 600, 1 }, { 350, 1 }, { 300, 8 } });
+    fillBlocks (*m, true, { { -10.0, 1 }, { -35.0, 1 }, { -40.0, 8 } });
     const double mean = lufs (m->rangeEnergy / m->rangeCount);
     ASSERT_EQ (std::floor (10.0 * (mean - 20.0) + 0.5), -400.0);
     const auto result = m->loudnessRange();
     EXPECT_NEAR (result.low, -40.0, 1e-9);
     EXPECT_NEAR (result.range, -30.0, 1e-9); // provisional: negated
-}
-
-// Everything counted in the top bin puts the integrated gate there too; no bin lies above it, so
-// the query answers silence rather than 0/0.
-TEST (MeterAnalyserLoudness, IntegratedWithNothingAboveTheGateReadsSilence)
-{
-    auto m = makeAnalyser (48000.0);
-    fillBlocks (*m, false, { { 900, 5 } });
-    m->integratedEnergy = 5 * std::pow (10.0, (40.0 + 0.647763) / 10.0); // blocks at +40 LUFS
-    EXPECT_EQ (m->integratedLoudness(), silence);
 }
 
 // After 60 s the range is reported as it is.

@@ -20,7 +20,11 @@ using testsignals::pi;
 using vantel::MeterAnalyser;
 
 constexpr uint32_t sampleDelay = 352;    // frames the sample-peak path lags its input
-constexpr uint32_t warmupFrames = 1408;  // stereo frames before true peak is measured
+constexpr uint32_t truePeakLead = 288;   // frames before the interpolation kernel's first tap reaches a step
+constexpr uint32_t truePeakDelay = 416;  // frames the true-peak path lags its input (kernel centre)
+
+/** The host rates the meters are checked at. */
+constexpr double meterRates[] = { 44100.0, 48000.0, 96000.0, 192000.0 };
 
 double db (double x)
 {
@@ -56,21 +60,48 @@ TEST (MeterAnalyser, SilenceReadsSilenceEverywhere)
         EXPECT_EQ (db (v), -160.0);
 }
 
-// A full-scale step at frame 0: the sample peak shows it after the alignment delay; the true
-// peak stays at 0 until the warm-up is over.
-TEST (MeterAnalyser, StepReachesSamplePeakAfterTheDelayAndTruePeakAfterWarmup)
+// A full-scale step at frame 0: the sample peak shows it after the alignment delay, the true
+// peak as soon as the interpolation reaches it; nothing is held back after construction.
+TEST (MeterAnalyser, StepReachesSamplePeakAfterTheDelayAndTruePeakThroughTheInterpolation)
 {
     auto m = makeAnalyser (48000.0);
-    for (uint32_t frame = 0; frame < warmupFrames; ++frame)
+    for (uint32_t frame = 0; frame < truePeakDelay + 8; ++frame)
     {
         m->processStereoSample (1.0, 1.0);
         ASSERT_EQ (m->peakMax.left, frame >= sampleDelay ? 1.0 : 0.0) << frame;
-        ASSERT_EQ (m->truePeakHold.left, 0.0) << frame;
-        ASSERT_EQ (m->truePeakMax.right, 0.0) << frame;
+        if (frame < truePeakLead)
+        {
+            ASSERT_EQ (m->truePeakHold.left, 0.0) << frame;
+            ASSERT_EQ (m->truePeakMax.right, 0.0) << frame;
+        }
     }
-    m->processStereoSample (1.0, 1.0);
     EXPECT_GT (m->truePeakHold.left, 0.99);
     EXPECT_GT (m->truePeakHold.right, 0.99);
+}
+
+// A burst in the very first frames after construction is measured like any later one: its true
+// peak maximum reads its level, on the stereo road as on the mono road.
+TEST (MeterAnalyser, TruePeakMeasuresFromTheFirstFrame)
+{
+    for (double rate : meterRates)
+        for (bool stereo : { true, false })
+        {
+            SCOPED_TRACE (testing::Message() << (stereo ? "stereo" : "mono") << " at " << rate);
+            auto m = makeAnalyser (rate);
+            const double amplitude = std::pow (10.0, -1.0 / 20.0);
+            const int burst = int (0.005 * rate), total = int (0.2 * rate);
+            for (int i = 0; i < total; ++i)
+            {
+                const double x = i < burst ? amplitude * std::sin (2.0 * pi * 1000.0 / rate * i) : 0.0;
+                if (stereo)
+                    m->processStereoSample (x, x);
+                else
+                    m->processMonoSample (x);
+            }
+            EXPECT_NEAR (db (m->peakMax.left), -1.0, 0.01);
+            EXPECT_NEAR (db (m->truePeakMax.left), -1.0, 0.05);
+            EXPECT_NEAR (db (m->truePeakMax.right), -1.0, 0.05);
+        }
 }
 
 // An isolated peak is held for exactly one window; the average reaches it on the hold's last
@@ -102,20 +133,16 @@ TEST (MeterAnalyser, IsolatedPeakIsHeldForOneWindow)
 }
 
 // On the one-channel road the right sample peak sees zeros while the true peak is reported in
-// both channels; there is no warm-up.
+// both channels.
 TEST (MeterAnalyser, MonoRoadReportsTruePeakInBothChannels)
 {
     auto m = makeAnalyser (44100.0);
     for (int i = 0; i < 20000; ++i)
     {
         m->processMonoSample (0.5 * std::sin (2.0 * pi * 1000.0 / 44100.0 * i));
-        // The tone shows in the true peak once through the convolver (416 frames), long before
-        // the stereo warm-up would end; the stereo warm-up count is left alone.
+        // The tone shows in the true peak once through the convolver (416 frames).
         if (i == 600)
-        {
             EXPECT_NEAR (m->truePeakHold.left, 0.5, 5e-3);
-            EXPECT_EQ (m->truePeakWarmup, 0u);
-        }
     }
     EXPECT_NEAR (m->peakMax.left, 0.5, 1e-3);
     EXPECT_EQ (m->peakMax.right, 0.0);
@@ -155,7 +182,7 @@ TEST (MeterAnalyser, TruePeakConformanceTones)
         { 18, 8.0, 0.50, 67.5, -6.0 },
         { 19, 4.0, 1.41, 45.0, 3.0 },
     };
-    for (double rate : { 48000.0, 44100.0 })
+    for (double rate : meterRates)
         for (const auto& c : cases)
         {
             SCOPED_TRACE (testing::Message() << "case " << c.number << " at " << rate);
@@ -224,7 +251,7 @@ std::vector<double> interSamplePeakSignal (int frames, int burstFrame, int offse
 TEST (MeterAnalyser, TruePeakOfAnInterSamplePeak)
 {
     const double publishedSamplePeaks[] = { -0.13, -0.46, -2.50, -0.46 }; // dBFS, offsets 0 to 3
-    for (double rate : { 48000.0, 44100.0 })
+    for (double rate : meterRates)
         for (int offset = 0; offset < 4; ++offset)
         {
             SCOPED_TRACE (testing::Message() << "case " << 20 + offset << " at " << rate);
@@ -268,15 +295,52 @@ TEST (MeterAnalyser, ResetPeaksDuringASteadyTone)
         EXPECT_EQ (v, 0.0);
     EXPECT_EQ (m->peakHoldCounter.left, m->peakHoldLength);
     EXPECT_EQ (m->truePeakHoldCounter.right, m->truePeakHoldLength);
+    EXPECT_EQ (m->truePeakWindow.sumLeft, 0.0);
 
-    // The windows still hold the old held values, so the averages resume at once.
+    // The sample-peak window still holds the old held values, so its average resumes at once;
+    // the true-peak window starts empty and fills again over one window.
     tone (1, i);
     EXPECT_NEAR (m->peakAverage.left, average, 1e-3);
-    EXPECT_NEAR (m->truePeakAverage.left, truePeakAverage, 1e-3);
+    EXPECT_LT (m->truePeakAverage.left, 0.01 * truePeakAverage);
     EXPECT_GT (m->peakMax.left, 0.0);
     tone (48, i); // one period of the tone
     EXPECT_NEAR (m->peakMax.left, 0.5, 1e-3);
+    tone (int (0.15 * rate), i);
+    EXPECT_NEAR (m->truePeakAverage.left, truePeakAverage, 1e-3);
     EXPECT_NEAR (m->truePeakMax.left, truePeakAverage, 1e-3);
+}
+
+// A peak reset shortly after a loud passage: what follows is measured on its own, the loud
+// passage's held values do not come back through the averaging window.
+TEST (MeterAnalyser, PeakResetAfterALoudPassageForgetsIt)
+{
+    struct Case
+    {
+        double loudDb, quietDb, resetAfterSeconds;
+    };
+    const Case cases[] = { { -6.0, -20.0, 0.02 }, { 0.0, -30.0, 0.05 }, { -6.0, -20.0, 0.2 } };
+    for (double rate : meterRates)
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (testing::Message() << c.loudDb << " then " << c.quietDb << " at " << rate);
+            auto m = makeAnalyser (rate);
+            long frame = 0;
+            auto tone = [&] (double dbfs, double seconds) {
+                const double amplitude = std::pow (10.0, dbfs / 20.0);
+                for (const long end = frame + long (seconds * rate); frame < end; ++frame)
+                {
+                    const double x = amplitude * std::sin (2.0 * pi * 997.0 / rate * double (frame));
+                    m->processStereoSample (x, x);
+                }
+            };
+            tone (c.loudDb, 0.5);
+            tone (-400.0, c.resetAfterSeconds);
+            m->resetPeaks();
+            tone (c.quietDb, 0.5);
+            EXPECT_NEAR (db (m->truePeakMax.left), c.quietDb, 0.1);
+            EXPECT_NEAR (db (m->truePeakMax.right), c.quietDb, 0.1);
+            EXPECT_NEAR (db (m->peakMax.left), c.quietDb, 0.01);
+        }
 }
 
 // A changed rate resizes the windows, which restart empty; the same rate again changes nothing.
