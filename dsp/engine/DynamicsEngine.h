@@ -64,7 +64,8 @@ struct DynamicsEngine
 
     /** Parameter `channels`: 0 "Mono", 1 "Stereo". */
     int32_t channels = 1;
-    /** The main bus was mono at the last prepare (written by the product). */
+    /** The main bus is mono (written by the product at each prepare and processing call); when
+        not, the one-channel road's output goes to both channels of a stereo bus. */
     bool monoBusActive = false;
 
     /** The four modules, their order and settings. */

@@ -130,9 +130,17 @@ void DynamicsEngine::processOutputChannel (MonoSampleBlock& main, MonoSampleBloc
         }
     }
 
+    // The meters measure what is output: one channel on a mono bus; on a stereo bus ("Mono"
+    // channels) the same signal in both channels, which counts twice in the loudness.
     if (editorOpen && meterActive)
-        for (int32_t i = 0; i < meterSignal->count; ++i)
-            analyser.processMonoSample (meterSignal->data[i]);
+    {
+        if (monoBusActive)
+            for (int32_t i = 0; i < meterSignal->count; ++i)
+                analyser.processMonoSample (meterSignal->data[i]);
+        else
+            for (int32_t i = 0; i < meterSignal->count; ++i)
+                analyser.processStereoSample (meterSignal->data[i], meterSignal->data[i]);
+    }
 
     if (outputStage.autoPadEnabled && ! hostBypassed)
         vec::multiplyScalar (chainDry.data, outputStage.levelMatchGainMono, chainDry.data, static_cast<size_t> (chainDry.count));

@@ -31,6 +31,7 @@ void OrvaneVantelAudioProcessor::processMonoBus (const juce::AudioBuffer<double>
                                                   bool bypassed, bool editorOpen) noexcept
 {
     monoLayout = true;
+    engine.monoBusActive = true;
     const int frames = in.getNumSamples();
     const double* source = in.getReadPointer (0);
     double* target = out.getWritePointer (0);
@@ -54,6 +55,8 @@ void OrvaneVantelAudioProcessor::processStereoBus (const juce::AudioBuffer<doubl
                                                     bool bypassed, bool editorOpen) noexcept
 {
     monoLayout = false;
+    // Also tells the one-channel road ("Mono") that its output goes to both channels.
+    engine.monoBusActive = false;
     const int frames = in.getNumSamples();
     const double* left = in.getReadPointer (0);
     const double* right = in.getReadPointer (in.getNumChannels() > 1 ? 1 : 0);
@@ -88,7 +91,6 @@ void OrvaneVantelAudioProcessor::processStereoBus (const juce::AudioBuffer<doubl
         }
         else
         {
-            engine.monoBusActive = false;
             engine.processStereo (block, bypassed, editorOpen);
         }
 

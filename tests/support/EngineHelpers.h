@@ -168,9 +168,9 @@ struct ProductLoop
         engine.applyLatencyPad (block);
         engine.modulesOffRamp.off = ! engine.anyModuleEnabled();
         engine.outputStage.bypassRamp.off = engine.bypassParam || hostBypassed;
+        engine.monoBusActive = false;
         if (engine.channels != 0)
         {
-            engine.monoBusActive = false;
             engine.processStereo (block, hostBypassed, editorOpen);
             return;
         }
@@ -188,6 +188,7 @@ struct ProductLoop
     {
         DynamicsEngine::guardChunk (block);
         engine.applyLatencyPad (block);
+        engine.monoBusActive = true;
         engine.processPerChannel (block, hostBypassed, editorOpen);
     }
 
