@@ -67,3 +67,22 @@ function(vantel_write_target_links file)
     endwhile()
     file(GENERATE OUTPUT ${file} CONTENT "${lines}")
 endfunction()
+
+# vantel_add_gui_test(<target> SUITE <name> SOURCES ... LIBS ...)
+# A GUI test program of one subsystem (orvane_widgets_tests, orvane_lookandfeel_tests, ...): the
+# sources with the GUI test main and tests/support/GuiTestSupport. Its goldens are
+# tests/golden/<suite>/*.png; the pictures of failed comparisons go to build/test-output/<suite>/.
+# Run with VANTEL_UPDATE_GOLDEN=1 to (re)write the goldens.
+function(vantel_add_gui_test target)
+    cmake_parse_arguments(ARG "" "SUITE" "SOURCES;LIBS" ${ARGN})
+    if(NOT ARG_SUITE)
+        message(FATAL_ERROR "vantel_add_gui_test(${target}): SUITE names the folder of its goldens")
+    endif()
+    vantel_add_gtest(${target}
+        SOURCES ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/GuiTestMain.cpp
+                ${PROJECT_SOURCE_DIR}/tests/support/GuiTestSupport.cpp
+        LIBS ${ARG_LIBS} GTest::gtest)
+    target_compile_definitions(${target} PRIVATE
+        VANTEL_GOLDEN_DIR="${PROJECT_SOURCE_DIR}/tests/golden/${ARG_SUITE}"
+        VANTEL_TEST_OUTPUT_DIR="${PROJECT_BINARY_DIR}/test-output/${ARG_SUITE}")
+endfunction()
