@@ -2,6 +2,8 @@
 
 #include "BinaryData.h"
 
+#include <juce_core/juce_core.h>
+
 #include <algorithm>
 #include <vector>
 
@@ -19,18 +21,30 @@ namespace
         return { resourceNameHash (name), data, size };
     }
 
-    /** Every registered resource, sorted by hash. */
+    /** The embedded files the registry holds: the text faces, the images and the documents.
+        The icon font and the mouse outline path are embedded but looked up by nobody. */
+    bool isRegisteredKind (const juce::String& fileName)
+    {
+        return fileName.endsWithIgnoreCase (".ttf") || fileName.endsWithIgnoreCase (".png")
+            || fileName.endsWithIgnoreCase (".xml");
+    }
+
+    /** Every registered resource under its data symbol's name ("presets_xml"), sorted by hash. */
     const std::vector<Entry>& registry()
     {
         static const std::vector<Entry> entries = []
         {
-            std::vector<Entry> list {
-                entry ("presets_xml", BinaryData::presets_xml, BinaryData::presets_xmlSize),
-               #if VANTEL_EMBEDDED_FONTS
-                entry ("OpenSansRegular_ttf", BinaryData::OpenSansRegular_ttf, BinaryData::OpenSansRegular_ttfSize),
-                entry ("OpenSansSemiBold_ttf", BinaryData::OpenSansSemiBold_ttf, BinaryData::OpenSansSemiBold_ttfSize),
-               #endif
-            };
+            std::vector<Entry> list;
+
+            for (int i = 0; i < BinaryData::namedResourceListSize; ++i)
+            {
+                if (! isRegisteredKind (BinaryData::originalFilenames[i]))
+                    continue;
+
+                int size = 0;
+                const auto* data = BinaryData::getNamedResource (BinaryData::namedResourceList[i], size);
+                list.push_back (entry (BinaryData::namedResourceList[i], data, size));
+            }
 
             std::sort (list.begin(), list.end(), [] (const Entry& a, const Entry& b) { return a.hash < b.hash; });
             return list;

@@ -4,8 +4,9 @@
     The registry of embedded resources by name. Code that uses a resource refers to its bytes
     directly; only the dynamic help looks resources up by name.
 
-    The registry holds the embedded text faces and documents. A name is matched through its
-    hash (31 × h + byte, bytes taken as signed 8-bit values, 32-bit wrap-around), so a different
+    The registry holds the embedded text faces, images and documents under the names of their
+    data symbols ("presets_xml", "OpenSansRegular_ttf"); the icon font and the mouse outline path
+    are embedded but not registered. A name is matched through its hash (31 × h + byte, bytes taken as signed 8-bit values, 32-bit wrap-around), so a different
     name with an equal hash finds the same entry.
 */
 

@@ -3,6 +3,7 @@
 #include "BinaryData.h"
 
 #include <gtest/gtest.h>
+#include <juce_core/juce_core.h>
 
 TEST (ResourceRegistryTest, RegisteredNamesFindTheirBytes)
 {
@@ -19,6 +20,44 @@ TEST (ResourceRegistryTest, RegisteredNamesFindTheirBytes)
     // The icon face is embedded but not registered.
     EXPECT_EQ (getNamedResource ("FontAwesome_otf", size), nullptr);
    #endif
+}
+
+TEST (ResourceRegistryTest, HoldsTheTextFacesImagesAndDocumentsButNotTheIconFontOrThePath)
+{
+    int faces = 0, images = 0, documents = 0, unregistered = 0;
+
+    for (int i = 0; i < BinaryData::namedResourceListSize; ++i)
+    {
+        const auto* name = BinaryData::namedResourceList[i];
+        const juce::String file (BinaryData::originalFilenames[i]);
+        int expectedSize = 0;
+        const auto* expected = BinaryData::getNamedResource (name, expectedSize);
+        int size = -1;
+        const auto* found = getNamedResource (name, size);
+
+        if (file.endsWith (".otf") || file.endsWith (".path"))
+        {
+            EXPECT_EQ (found, nullptr) << file;
+            ++unregistered;
+            continue;
+        }
+
+        // Each name finds its own bytes: no two registered names share a hash.
+        EXPECT_EQ (found, expected) << file;
+        EXPECT_EQ (size, expectedSize) << file;
+        faces += file.endsWith (".ttf") ? 1 : 0;
+        images += file.endsWith (".png") ? 1 : 0;
+        documents += file.endsWith (".xml") ? 1 : 0;
+    }
+
+   #if VANTEL_EMBEDDED_FONTS
+    EXPECT_EQ (faces, 2);
+    EXPECT_EQ (unregistered, 2) << "the icon font and the mouse outline";
+   #endif
+    EXPECT_EQ (images, 51);
+    // The factory presets now; the two help documents join them when they are written.
+    EXPECT_GE (documents, 1);
+    EXPECT_LE (documents, 3);
 }
 
 TEST (ResourceRegistryTest, UnknownNullAndEmptyNamesGiveNothingAndSizeZero)
