@@ -94,26 +94,29 @@ void AlphaSigmaDetector::setTimeConstants (double attackSeconds, double releaseS
     detectorGain = dbToGain (detector.trimDb);
 
     rmsFollower.setTimes (detector.attack, detector.release, sampleRate);
-    design::designButterworthLowPass (
-        rmsFollower.smoothing, std::max (1.0 / (detector.attack * sampleRate), 1.0 / (detector.release * sampleRate)));
+    // The smoothers below are designed for normalised frequencies (a rate of 1).
+    setCoefficients (rmsFollower.smoothing,
+                     designSecondOrderLowPass (std::max (1.0 / (detector.attack * sampleRate), 1.0 / (detector.release * sampleRate)),
+                                               1.0, butterworthInverseQ));
 
     transientGain = dbToGain (transientTrimDb);
     transientFollower.attackCoefficient = design::followerCoefficient (transientAttackHz / sampleRate);
     transientFollower.releaseCoefficient = design::followerCoefficient (transientReleaseHz / sampleRate);
-    design::designButterworthLowPass (transientFollower.smoothing, transientAttackHz / sampleRate);
+    setCoefficients (transientFollower.smoothing, designSecondOrderLowPass (transientAttackHz, sampleRate, butterworthInverseQ));
 
-    design::designLowPass (slowPower, slowPowerHz, sampleRate);
+    setCoefficients (slowPower, designFirstOrderLowPass (slowPowerHz, sampleRate));
     design::designRumbleHighPass (rumbleFilter1, rumbleHz / sampleRate);
     design::designRumbleHighPass (rumbleFilter2, rumbleHz / sampleRate);
 
     gainFollower.setTimes (attackSeconds, releaseSeconds, sampleRate);
     const double fa = 1.0 / (attackSeconds * sampleRate);
     const double fr = 1.0 / (releaseSeconds * sampleRate);
-    design::designButterworthLowPass (gainFollower.smoothing,
-                                      alpha ? std::min (alphaGainSmoothingLimit, alphaGainSmoothingHz / sampleRate)
-                                            : std::max (fa, fr));
+    setCoefficients (gainFollower.smoothing,
+                     designSecondOrderLowPass (alpha ? std::min (alphaGainSmoothingLimit, alphaGainSmoothingHz / sampleRate)
+                                                     : std::max (fa, fr),
+                                               1.0, butterworthInverseQ));
 
-    design::designLowPass (displaySmoother, levelReleaseHz, sampleRate);
+    setCoefficients (displaySmoother, designFirstOrderLowPass (levelReleaseHz, sampleRate));
     programDependent = alpha;
 }
 

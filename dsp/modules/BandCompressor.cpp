@@ -45,9 +45,9 @@ void BandCompressor::init() noexcept
 
 void BandCompressor::setSampleRate (double sampleRate)
 {
-    design::designHighPass (inputHighPass, inputHighPassHz, sampleRate);
+    setCoefficients (inputHighPass, designFirstOrderHighPass (inputHighPassHz, sampleRate));
     powerAverage.setLength (static_cast<uint32_t> (std::ceil (powerWindowSeconds * sampleRate)), 0.0);
-    design::designLowPass (peakRelease, tenDbDecayRadians / (2.0 * pi * peakReleaseSeconds), sampleRate);
+    setCoefficients (peakRelease, designFirstOrderLowPass (tenDbDecayRadians / (2.0 * pi * peakReleaseSeconds), sampleRate));
     slowAttack = design::exactOnePoleCoefficient (slowAttackSeconds, sampleRate);
     slowRelease = design::exactOnePoleCoefficient (slowReleaseSeconds, sampleRate);
 }

@@ -3,7 +3,7 @@
 #include "dsp/core/EngineConstants.h"
 #include "dsp/core/VectorOps.h"
 #include "dsp/modules/CompressorDesign.h"
-#include "dsp/modules/FirstOrderDesign.h"
+#include "dsp/core/FilterDesign.h"
 #include "dsp/modules/LevelMath.h"
 
 #include <algorithm>
@@ -54,17 +54,24 @@ void BroadcastBands::setSampleRate (double sampleRate)
     for (BandCompressor& band : bands)
         band.setSampleRate (sampleRate);
 
+    BiquadCoefficients lowDesign[crossoverSections];
+    BiquadCoefficients highDesign[crossoverSections];
+    designButterworth4 (lowDesign, crossoverHz, sampleRate, false);
+    designButterworth4 (highDesign, crossoverHz, sampleRate, true);
     BiquadFilter lowPass[crossoverSections];
     BiquadFilter highPass[crossoverSections];
-    design::designButterworth4 (lowPass, crossoverHz, sampleRate, false);
-    design::designButterworth4 (highPass, crossoverHz, sampleRate, true);
+    for (int s = 0; s < crossoverSections; ++s)
+    {
+        setCoefficients (lowPass[s], lowDesign[s]);
+        setCoefficients (highPass[s], highDesign[s]);
+    }
     lowSplit.setCoefficients (lowPass, crossoverSections);
     recombine[0].setCoefficients (lowPass, crossoverSections);
     highSplit.setCoefficients (highPass, crossoverSections);
     recombine[1].setCoefficients (highPass, crossoverSections);
     recombine[2].setCoefficients (highPass, crossoverSections);
 
-    design::designHighPass (trebleSplit, trebleHz, sampleRate);
+    setCoefficients (trebleSplit, designFirstOrderHighPass (trebleHz, sampleRate));
 }
 
 void BroadcastBands::setTimeConstants (double attackSeconds, double releaseSeconds, double sampleRate) noexcept

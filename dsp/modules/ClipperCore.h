@@ -47,20 +47,6 @@ void linkLanes (const Stage& stage, SampleBlock& block) noexcept
 template <typename Stage>
 void linkLanes (const Stage&, MonoSampleBlock&) noexcept {}
 
-/** Writes third-order coefficients (and a0 = 1) into a one- or two-lane section; its state stays. */
-template <typename Section>
-void setCoefficients (Section& section, const ThirdOrderCoefficients& c) noexcept
-{
-    section.b0 = c.b0;
-    section.b1 = c.b1;
-    section.b2 = c.b2;
-    section.b3 = c.b3;
-    section.a0 = 1.0;
-    section.c1 = c.c1;
-    section.c2 = c.c2;
-    section.c3 = c.c3;
-}
-
 inline void upsample (HalfbandResampler& r, const SampleBlock& in, double* out) noexcept { r.upsampleStereo (in.data, out, in.count); }
 inline void upsample (HalfbandResampler& r, const MonoSampleBlock& in, double* out) noexcept { r.upsampleMono (in.data, out, in.count); }
 inline void downsample (HalfbandResampler& r, const double* in, SampleBlock& out) noexcept { r.downsampleStereo (in, out.data, out.count); }

@@ -17,24 +17,12 @@ constexpr double emphasisDb = 6.0;
 constexpr double emphasisTwoQ = 1.2;
 /** Corner of the band envelope smoothers, Hz (25/3). */
 constexpr double envelopeHz = 8.333333333333334;
-/** Frequency scale that puts a third-order Bessel low-pass's -3 dB point at its design frequency. */
-constexpr double besselThirdOrderScale = 1.7556723686812092;
 /** Newton iterations of the band solver, and the step below which it has converged. */
 constexpr int solverSteps = 10;
 constexpr double solverTolerance = 0.00000001;
 /** Smallest share of the envelope a band is weighted with. */
 constexpr double minimumBandWeight = 0.01;
 
-BiquadCoefficients passThrough() noexcept { return { 1.0, 0.0, 0.0, 0.0, 0.0 }; }
-
-/** First-order high-pass as the complement of the low-pass at the same frequency (1 - LP), so
-    that the bands built from the two sum to the input to rounding. The low-pass's pass-through
-    fallback at or above half the rate makes this one silent. */
-FirstOrderCoefficients complementHighPass (double frequency, double fs) noexcept
-{
-    const FirstOrderCoefficients low = designFirstOrderLowPass (frequency, fs);
-    return { 1.0 - low.b0, -low.b1 - low.a1, low.a1 };
-}
 } // namespace
 
 const double lowEnvelopeWeight = dbToGain (-6.0);
@@ -43,19 +31,9 @@ const double bandThresholdScale = dbToGain (-3.0);
 
 FirstOrderCoefficients bandLow (double fs) noexcept { return designFirstOrderLowPass (lowCrossoverHz, fs); }
 
-BiquadCoefficients bandMid (double fs) noexcept
-{
-    const FirstOrderCoefficients h = complementHighPass (lowCrossoverHz, fs);
-    const FirstOrderCoefficients l = designFirstOrderLowPass (highCrossoverHz, fs);
-    // The cascade of the two sections: with both designed, l.b1 equals l.b0.
-    return { midBandScale * h.b0 * l.b0,
-             midBandScale * (h.b0 * l.b1 + h.b1 * l.b0),
-             midBandScale * h.b1 * l.b1,
-             h.a1 + l.a1,
-             -h.a1 * l.a1 };
-}
+BiquadCoefficients bandMid (double fs) noexcept { return designFirstOrderBand (lowCrossoverHz, highCrossoverHz, midBandScale, fs); }
 
-FirstOrderCoefficients bandHigh (double fs) noexcept { return complementHighPass (highCrossoverHz, fs); }
+FirstOrderCoefficients bandHigh (double fs) noexcept { return designFirstOrderHighPass (highCrossoverHz, fs); }
 
 FirstOrderCoefficients lfSplit (double fs) noexcept { return designFirstOrderLowPass (lfSplitHz, fs); }
 
@@ -63,7 +41,7 @@ BiquadCoefficients lfGainSmoother (double fs) noexcept
 {
     const double f = lfGainSmootherHz / fs;
     if (! (f < 0.5))
-        return passThrough();
+        return {};
     const double w = 2.0 * pi * f;
     const double c = std::cos (w);
     const double s = std::sin (w);
@@ -76,7 +54,7 @@ BiquadCoefficients emphasis (double fs) noexcept
 {
     const double f = emphasisHz / fs;
     if (! (f < 0.5))
-        return passThrough();
+        return {};
     const double a = std::sqrt (dbToGain (emphasisDb));
     const double w = 2.0 * pi * f;
     const double c = std::cos (w);
@@ -97,21 +75,7 @@ BiquadCoefficients deemphasis (const BiquadCoefficients& e) noexcept
 
 FirstOrderCoefficients envelopeOnePole (double fs) noexcept { return designFirstOrderLowPass (envelopeHz, fs); }
 
-ThirdOrderCoefficients envelopeSmoother (double fs) noexcept
-{
-    const double f = envelopeHz / fs;
-    if (! (f < 0.5))
-        return { 1.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0 };
-    const double k = std::tan (pi * f);
-    const double u = besselThirdOrderScale / k;
-    const double u2 = u * u;
-    const double u3 = u2 * u;
-    const double d = u3 + 6.0 * u2 + 15.0 * u + 15.0;
-    return { 15.0 / d, 45.0 / d, 45.0 / d, 15.0 / d,
-             (3.0 * u3 + 6.0 * u2 - 15.0 * u - 45.0) / d,
-             (-3.0 * u3 + 6.0 * u2 + 15.0 * u - 45.0) / d,
-             (u3 - 6.0 * u2 + 15.0 * u - 15.0) / d };
-}
+ThirdOrderCoefficients envelopeSmoother (double fs) noexcept { return designBesselLowPass (envelopeHz, fs); }
 
 BandGains solveBandGains (double a1, double a2, double a3, double e1, double e2, double e3, double gT) noexcept
 {

@@ -1,18 +1,12 @@
 #pragma once
 
-#include "dsp/modules/SectionDesign.h"
+#include "dsp/core/FilterDesign.h"
 
 // Filter designs and the band-gain solver of the clipper, shared by the stereo and the
 // one-channel record. Every design takes the rate at which the clipper's core runs (the chain
 // rate, or twice it with the clipper's own oversampling).
 namespace vantel::clipper
 {
-/** Coefficients of a third-order section (feedback coefficients with the sign they are added). */
-struct ThirdOrderCoefficients
-{
-    double b0 = 0.0, b1 = 0.0, b2 = 0.0, b3 = 0.0, c1 = 0.0, c2 = 0.0, c3 = 0.0;
-};
-
 /** Low band: first-order low-pass at the lower crossover. */
 FirstOrderCoefficients bandLow (double fs) noexcept;
 /** Mid band: high-pass at the lower crossover times low-pass at the upper one, scaled so that

@@ -1,12 +1,13 @@
 #pragma once
 
 #include "dsp/core/BiquadFilter.h"
+#include "dsp/core/FilterDesign.h"
 #include "dsp/core/FirstOrderSection.h"
 #include "dsp/core/ThirdOrderSection.h"
 
-// Filter designs and small shaping functions of the compressor. Frequencies named `f` are
-// normalised (cycles per sample); the others are in Hz with the rate beside them. A design at or
-// above half the rate gives a pass-through section.
+// Small designs and shaping functions of the compressor (its filters come from
+// dsp/core/FilterDesign.h). Frequencies named `f` are normalised (cycles per sample); the others
+// are in Hz with the rate beside them.
 namespace vantel::compressor_design
 {
 /** Coefficients of a first-order section y = b0 x + b1 x1 + c1 y1 (c1 is added). */
@@ -28,20 +29,8 @@ OnePole quickOnePole (double f) noexcept;
 /** Copies one-pole coefficients into a section, keeping its state. */
 void setCoefficients (FirstOrderSection& section, const OnePole& c) noexcept;
 
-/** Pre-warped bilinear one-pole low-pass. */
-void designLowPass (FirstOrderSection& section, double hz, double rate) noexcept;
-
-/** Pre-warped bilinear one-pole high-pass. */
-void designHighPass (FirstOrderSection& section, double hz, double rate) noexcept;
-
-/** Second-order Butterworth low-pass. */
-void designButterworthLowPass (BiquadFilter& section, double f) noexcept;
-
 /** Second-order high-pass with Q 0.385, the section the rumble filter doubles up. */
 void designRumbleHighPass (BiquadFilter& section, double f) noexcept;
-
-/** Third-order Bessel low-pass, -3 dB at f. */
-void designBesselLowPass (ThirdOrderSection& section, double f) noexcept;
 
 /** Step size of a one-pole follower at f: 1 / (1 / (2 pi f) + 1). */
 double followerCoefficient (double f) noexcept;
@@ -52,9 +41,6 @@ double tenDbFrequency (double seconds, double rate) noexcept;
 /** Step size c of a smoother y += c (x - y) that covers 10 dB in `seconds`, exact for the
     sampled one-pole (no bilinear approximation). */
 double exactOnePoleCoefficient (double seconds, double rate) noexcept;
-
-/** Fourth-order Butterworth low-pass or high-pass as two biquad sections (pre-warped bilinear). */
-void designButterworth4 (BiquadFilter (&sections)[2], double hz, double rate, bool highPass) noexcept;
 
 /** The steady-state output of a first-order section for a constant input. */
 double steadyState (const FirstOrderSection& section, double input) noexcept;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dsp/modules/SectionDesign.h"
+#include "dsp/core/FilterDesign.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,6 +1,6 @@
 #include "dsp/modules/GainReductionMeter.h"
 
-#include "dsp/modules/FirstOrderDesign.h"
+#include "dsp/core/FilterDesign.h"
 #include "dsp/modules/LevelMath.h"
 
 namespace vantel

@@ -1,6 +1,6 @@
 #include "dsp/modules/GainSmoother.h"
 
-#include "dsp/modules/FirstOrderDesign.h"
+#include "dsp/core/FilterDesign.h"
 
 namespace vantel
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dsp/modules/SectionDesign.h"
+#include "dsp/core/FilterDesign.h"
 
 #include <cmath>
 
@@ -21,12 +21,13 @@ inline constexpr double gateCloseLevel = 0.0001;
 /** Mean wideband power at which a closed gate opens again (1.5 dB higher). */
 inline constexpr double gateOpenLevel = 0.000141254;
 
-/** Second-order low-pass of damping 2 (Q 0.25) at the power smoothers' corner, for rate fs. */
+/** Damping 1/Q of the power smoothers (Q 0.25: two real poles, the slower one dominant). */
+inline constexpr double powerSmootherInverseQ = 4.0;
+
+/** The power smoothers' second-order low-pass, for rate fs. */
 inline BiquadCoefficients powerSmoother (double fs) noexcept
 {
-    const double k = 1.0 / std::tan (pi * powerSmootherHz / fs);
-    const double d = k * k + 4.0 * k + 1.0;
-    return { 1.0 / d, 2.0 / d, 1.0 / d, -2.0 * (1.0 - k * k) / d, -(k * k - 4.0 * k + 1.0) / d };
+    return designSecondOrderLowPass (powerSmootherHz, fs, powerSmootherInverseQ);
 }
 
 /** One step of the gate on the mean wideband power a: 0 while closed, 1 while open. A closed gate

@@ -66,17 +66,17 @@ void LevelerDetector::init() noexcept
 
 void LevelerDetector::setSampleRate (double sampleRate) noexcept
 {
-    design::designHighPass (highPass, highPassHz, sampleRate);
-    design::designLowPass (displaySmoother, levelReleaseHz, sampleRate);
+    setCoefficients (highPass, designFirstOrderHighPass (highPassHz, sampleRate));
+    setCoefficients (displaySmoother, designFirstOrderLowPass (levelReleaseHz, sampleRate));
 }
 
 void LevelerDetector::setTimeConstants (double attackSeconds, double releaseSeconds, double sampleRate) noexcept
 {
     attackFrequency = design::tenDbFrequency (attackSeconds, sampleRate);
     releaseFrequency = design::tenDbFrequency (releaseSeconds, sampleRate);
-    design::designBesselLowPass (rectifierLowPass, rectifierHz / sampleRate);
-    design::designLowPass (levelSmoother, levelSmootherHz, sampleRate);
-    design::designLowPass (powerSmoother, powerSmootherHz, sampleRate);
+    setCoefficients (rectifierLowPass, designBesselLowPass (rectifierHz, sampleRate));
+    setCoefficients (levelSmoother, designFirstOrderLowPass (levelSmootherHz, sampleRate));
+    setCoefficients (powerSmoother, designFirstOrderLowPass (powerSmootherHz, sampleRate));
 }
 
 void LevelerDetector::setThresholdRatio (double threshold, double normalisedRatio, double ratio) noexcept

@@ -1,41 +1,22 @@
 #include "dsp/modules/PeakLevelDetector.h"
 
 #include "dsp/core/EngineConstants.h"
+#include "dsp/core/FilterDesign.h"
 
 #include <cmath>
 
 namespace vantel
 {
-namespace
-{
-struct OnePole
-{
-    double b0, b1, feedback;
-};
-
-// Bilinear first-order low-pass, K = tan(pi f / rate): b0 = b1 = K / (1 + K), feedback
-// (1 - K) / (1 + K). At or above half the rate the section passes the signal unchanged.
-OnePole bilinearLowPass (double hz, double sampleRate) noexcept
-{
-    const double f = hz / sampleRate;
-    if (! (f < 0.5))
-        return { 1.0, 0.0, 0.0 };
-    const double k = std::tan (pi * f);
-    const double g = k / (1.0 + k);
-    return { g, g, (1.0 - k) / (1.0 + k) };
-}
-} // namespace
-
 void PeakLevelDetector::setCoefficients (double envelopeHz, double releaseHz, double sampleRate) noexcept
 {
-    const auto envelope = bilinearLowPass (envelopeHz, sampleRate);
+    const auto envelope = designFirstOrderLowPass (envelopeHz, sampleRate);
     b0 = envelope.b0;
     b1 = envelope.b1;
-    a1 = envelope.feedback;
-    const auto release = bilinearLowPass (releaseHz, sampleRate);
+    a1 = envelope.a1;
+    const auto release = designFirstOrderLowPass (releaseHz, sampleRate);
     r0 = release.b0;
     r1 = release.b1;
-    r2 = release.feedback;
+    r2 = release.a1;
 }
 
 void PeakLevelDetector::reset (double startLevelDb) noexcept

@@ -39,8 +39,8 @@ void measureStereoLevel (PeakLimiterState& s, SampleBlock& detector) noexcept
 void PeakLimiterState::setSampleRate (double rate, int32_t quality)
 {
     steps::setSampleRate (*this, rate, quality);
-    steps::designLowPass (levelFilter, levelAttackHz, rate);
-    steps::designLowPass (levelRelease, levelReleaseHz, rate);
+    setCoefficients (levelFilter, designFirstOrderLowPass (levelAttackHz, rate));
+    setCoefficients (levelRelease, designFirstOrderLowPass (levelReleaseHz, rate));
 }
 
 void PeakLimiterState::reset() noexcept

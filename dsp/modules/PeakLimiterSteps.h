@@ -3,6 +3,7 @@
 // ChannelPeakLimiterState (one lane) differ only in lane linking and in how they measure their
 // level. Included only by the two limiters' sources.
 #include "dsp/core/EngineConstants.h"
+#include "dsp/core/FilterDesign.h"
 #include "dsp/core/SampleBlock.h"
 #include "dsp/core/StereoPair.h"
 
@@ -37,93 +38,6 @@ constexpr double newtonTolerance = 1e-8;
 constexpr double minimumBandWeight = 0.01;
 
 // ----------------------------------------------------------------------------------------------
-// Filter designs: bilinear transform with prewarping at the chain rate; a design at or above
-// half the rate is the identity. Each works on any section with the named coefficient fields.
-
-/** Tangent K = tan(pi f / fs) of the bilinear transform, or 0 when f / fs >= 0.5. */
-inline double prewarp (double hz, double rate) noexcept
-{
-    const double f = hz / rate;
-    return f < 0.5 ? std::tan (f * (2.0 * pi) * 0.5) : 0.0;
-}
-
-template <typename OnePole>
-void designLowPass (OnePole& s, double hz, double rate) noexcept
-{
-    const double k = prewarp (hz, rate);
-    if (k == 0.0)
-    {
-        s.b0 = 1.0;
-        s.b1 = s.c1 = 0.0;
-        return;
-    }
-    const double a = 1.0 / k;
-    s.b0 = s.b1 = 1.0 / (1.0 + a);
-    s.c1 = -(1.0 - a) / (1.0 + a);
-}
-
-/** One minus the low-pass at the same frequency. */
-template <typename OnePole>
-void designHighPass (OnePole& s, double hz, double rate) noexcept
-{
-    if (prewarp (hz, rate) == 0.0)
-    {
-        s.b0 = 1.0;
-        s.b1 = s.c1 = 0.0;
-        return;
-    }
-    designLowPass (s, hz, rate);
-    const double b0 = s.b0;
-    s.b0 = 1.0 - b0;
-    s.b1 = -b0 - s.c1;
-}
-
-/** The mid band: the 162 Hz high-pass times the 6410 Hz low-pass, numerator scaled. */
-template <typename Biquad>
-void designMidBand (Biquad& s, double rate) noexcept
-{
-    struct
-    {
-        double b0, b1, c1;
-    } h {}, l {};
-    designHighPass (h, lowCrossoverHz, rate);
-    designLowPass (l, highCrossoverHz, rate);
-    s.b0 = midBandScale * h.b0 * l.b0;
-    s.b1 = midBandScale * (h.b0 + h.b1) * l.b0;  // the low-pass's two taps are equal
-    s.b2 = midBandScale * h.b1 * l.b1;
-    s.a0 = 1.0;
-    s.c1 = h.c1 + l.c1;
-    s.c2 = -h.c1 * l.c1;
-}
-
-/** Third-order Bessel low-pass 15 / (s^3 + 6s^2 + 15s + 15), its -3 dB point mapped to hz. */
-template <typename ThirdOrder>
-void designBessel3 (ThirdOrder& s, double hz, double rate) noexcept
-{
-    // -3 dB frequency of the prototype.
-    constexpr double prototypeCorner = 1.7556723686812092;
-    const double k = prewarp (hz, rate);
-    if (k == 0.0)
-    {
-        s.b0 = 1.0;
-        s.b1 = s.b2 = s.b3 = s.c1 = s.c2 = s.c3 = 0.0;
-        s.a0 = 1.0;
-        return;
-    }
-    const double a = prototypeCorner / k;
-    const double a2 = a * a, a3 = a2 * a;
-    const double d0 = a3 + 6.0 * a2 + 15.0 * a + 15.0;
-    const double d1 = -3.0 * a3 - 6.0 * a2 + 15.0 * a + 45.0;
-    const double d2 = 3.0 * a3 - 6.0 * a2 - 15.0 * a + 45.0;
-    const double d3 = -a3 + 6.0 * a2 - 15.0 * a + 15.0;
-    s.b0 = s.b3 = 15.0 / d0;
-    s.b1 = s.b2 = 45.0 / d0;
-    s.a0 = 1.0;
-    s.c1 = -d1 / d0;
-    s.c2 = -d2 / d0;
-    s.c3 = -d3 / d0;
-}
-
 // ----------------------------------------------------------------------------------------------
 // Lane-generic helpers.
 
@@ -246,8 +160,8 @@ void setRelease (State& s, double releaseMs, double chainRate) noexcept
     for (int k = 0; k < 3; ++k)
     {
         const double hz = 1.0 / (releaseTimeDivisor[k] * seconds);
-        designLowPass (s.bandRelease[k], hz, chainRate);
-        designLowPass (s.widebandRelease[k], hz, chainRate);
+        setCoefficients (s.bandRelease[k], designFirstOrderLowPass (hz, chainRate));
+        setCoefficients (s.widebandRelease[k], designFirstOrderLowPass (hz, chainRate));
     }
     s.releaseActive = releaseMs > minimumReleaseMs;
 }
@@ -272,19 +186,19 @@ void setSampleRate (State& s, double rate, int32_t quality)
     s.sampleRate = rate;
     s.lowLatency = quality == qualityLowLatency;
     s.eco = quality == qualityEco;
-    designLowPass (s.lowBand, lowCrossoverHz, rate);
-    designMidBand (s.midBand, rate);
-    designHighPass (s.highBand, highCrossoverHz, rate);
+    setCoefficients (s.lowBand, designFirstOrderLowPass (lowCrossoverHz, rate));
+    setCoefficients (s.midBand, designFirstOrderBand (lowCrossoverHz, highCrossoverHz, midBandScale, rate));
+    setCoefficients (s.highBand, designFirstOrderHighPass (highCrossoverHz, rate));
     for (int b = 0; b < 3; ++b)
     {
         if (s.eco)
-            designLowPass (s.envelopeOnePole[b], envelopeHz[b], rate);
+            setCoefficients (s.envelopeOnePole[b], designFirstOrderLowPass (envelopeHz[b], rate));
         else
-            designBessel3 (s.envelopeSmoother[b], envelopeHz[b], rate);
-        designBessel3 (s.bandRelease[b].preSmoother, bandPreSmootherHz[b], rate);
-        designBessel3 (s.widebandRelease[b].preSmoother, widebandPreSmootherHz[b], rate);
+            setCoefficients (s.envelopeSmoother[b], designBesselLowPass (envelopeHz[b], rate));
+        setCoefficients (s.bandRelease[b].preSmoother, designBesselLowPass (bandPreSmootherHz[b], rate));
+        setCoefficients (s.widebandRelease[b].preSmoother, designBesselLowPass (widebandPreSmootherHz[b], rate));
     }
-    designBessel3 (s.widebandPostSmoother, postSmootherHz, rate);
+    setCoefficients (s.widebandPostSmoother, designBesselLowPass (postSmootherHz, rate));
     s.applyLookahead (s.lookahead);
     s.bandSwitchLength = static_cast<int32_t> (std::floor (bandSwitchSeconds * rate + 0.5));
     s.bandSwitchPosition = s.widebandTarget ? 0 : s.bandSwitchLength;

@@ -38,7 +38,7 @@ constexpr double initialRate = 44100.0;
 
 void designTilt (FirstOrderSection& section, const TiltBand& band, double rate) noexcept
 {
-    design::designHighPass (section, band.hz, rate);
+    setCoefficients (section, designFirstOrderHighPass (band.hz, rate));
     section.b0 *= band.weight;
     section.b1 *= band.weight;
 }
@@ -64,14 +64,14 @@ void ZirraDetector::init() noexcept
 
 void ZirraDetector::setSampleRate (double sampleRate) noexcept
 {
-    design::designBesselLowPass (tiltLowPass, tiltLowPassHz / sampleRate);
-    design::designLowPass (powerSmoother, powerSmootherHz, sampleRate);
+    setCoefficients (tiltLowPass, designBesselLowPass (tiltLowPassHz, sampleRate));
+    setCoefficients (powerSmoother, designFirstOrderLowPass (powerSmootherHz, sampleRate));
     transientFrequency = powerSmootherHz / sampleRate;
-    design::designLowPass (slowPower, slowPowerHz, sampleRate);
+    setCoefficients (slowPower, designFirstOrderLowPass (slowPowerHz, sampleRate));
     designTilt (tiltHighPass200, tilt200, sampleRate);
     designTilt (tiltHighPass20, tilt20, sampleRate);
     designTilt (tiltHighPass2, tilt2, sampleRate);
-    design::designLowPass (displaySmoother, levelReleaseHz, sampleRate);
+    setCoefficients (displaySmoother, designFirstOrderLowPass (levelReleaseHz, sampleRate));
 }
 
 void ZirraDetector::setTimeConstants (double attackSeconds, double releaseSeconds, double sampleRate) noexcept

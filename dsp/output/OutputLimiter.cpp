@@ -1,6 +1,7 @@
 #include "dsp/output/OutputLimiter.h"
 
 #include "dsp/core/EngineConstants.h"
+#include "dsp/core/FilterDesign.h"
 #include "dsp/core/FirDesign.h"
 #include "dsp/modules/LevelMath.h"
 
@@ -60,18 +61,6 @@ namespace
 
     // Dip window: 1 at the centre and flat there to the sixth order, close to 0 at the ends.
     constexpr double windowA0 = 0.6875, windowA1 = 0.46875, windowA2 = -0.1875, windowA3 = 0.03125;
-
-    OutputLimiter::MeterSection designMeterSection (double frequency, double rate)
-    {
-        OutputLimiter::MeterSection s;
-        if (frequency / rate >= 0.5)
-            return s;
-        const double k = std::tan (pi * frequency / rate);
-        s.b0 = 1.0 / (1.0 + 1.0 / k);
-        s.b1 = s.b0;
-        s.c1 = (1.0 / k - 1.0) / (1.0 / k + 1.0);
-        return s;
-    }
 
     template <typename Sample, typename Designer>
     void buildInterpolator (TruePeakInterpolator<Sample>& interpolator, Designer design)
@@ -144,8 +133,8 @@ void OutputLimiter::setSampleRate (double rate)
         }
     }
 
-    meterAttack = designMeterSection (levelAttackHz, rate);
-    meterRelease = designMeterSection (levelReleaseHz, rate);
+    setCoefficients (meterAttack, designFirstOrderLowPass (levelAttackHz, rate));
+    setCoefficients (meterRelease, designFirstOrderLowPass (levelReleaseHz, rate));
 
     plainDelay.resize (interpolatorCentre + hold + n / 2 + 1, 0.0);
 

@@ -1,5 +1,7 @@
 #include "dsp/output/OutputStage.h"
 
+#include "dsp/core/FilterDesign.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -16,8 +18,9 @@ namespace
     constexpr double padMinimumPeak = 0.001;
     // Auto-pad measuring time after switching on without a known peak, at the nominal rate.
     constexpr double padMeasureSeconds = 10.0;
-    // Level-matching ratio smoother.
+    // Level-matching ratio smoother: critically damped (two equal real poles).
     constexpr double matchSmootherHz = 0.3333333333333333;
+    constexpr double criticalDamping = 2.0;
 
     // Dither: the sum is formed in 64-bit fixed point with 47 fraction bits; the noise (two
     // uniform values in [-1, 1] plus an offset of one half) is scaled so that one unit is
@@ -35,20 +38,6 @@ namespace
         return static_cast<uint32_t> (std::floor (seconds * rate + 0.5));
     }
 
-    // Critically damped second-order low-pass: two equal real poles, unity gain at DC.
-    void designCriticallyDampedLowPass (BiquadFilter& f, double frequency, double rate) noexcept
-    {
-        if (frequency / rate >= 0.5)
-            return f.setPassThrough();
-        const double k = 1.0 / std::tan (pi * frequency / rate);
-        const double n = k * k + 2.0 * k + 1.0;
-        f.b0 = 1.0 / n;
-        f.b1 = 2.0 / n;
-        f.b2 = 1.0 / n;
-        f.a0 = 1.0;
-        f.c1 = 2.0 * (k * k - 1.0) / n;
-        f.c2 = -(k * k - 2.0 * k + 1.0) / n;
-    }
 
     void parkAtTarget (CrossfadeRamp& ramp) noexcept { ramp.position = ramp.off ? 0 : ramp.length; }
 
@@ -121,10 +110,10 @@ void OutputStage::setSampleRate (double rate) noexcept
 
     referenceFollower.design (rate);
     outputFollower.design (rate);
-    designCriticallyDampedLowPass (matchGainSmoother, matchSmootherHz, rate);
+    setCoefficients (matchGainSmoother, designSecondOrderLowPass (matchSmootherHz, rate, criticalDamping));
     referenceFollowerMono.design (rate);
     outputFollowerMono.design (rate);
-    designCriticallyDampedLowPass (matchGainSmootherMono, matchSmootherHz, rate);
+    setCoefficients (matchGainSmootherMono, designSecondOrderLowPass (matchSmootherHz, rate, criticalDamping));
 }
 
 void OutputStage::reset (bool bypassParam) noexcept

@@ -1,6 +1,7 @@
 #include "dsp/output/WeightedRmsFollower.h"
 
 #include "dsp/core/EngineConstants.h"
+#include "dsp/core/FilterDesign.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,28 +20,10 @@ namespace
 
     constexpr double sqrt2 = 1.4142135623730951;
 
-    bool aboveNyquist (double frequency, double rate) noexcept { return frequency / rate >= 0.5; }
-
-    template <typename Section>
-    void designButterworthLowPass (Section& f, double frequency, double rate) noexcept
-    {
-        if (aboveNyquist (frequency, rate))
-            return f.setPassThrough();
-        const double k = 1.0 / std::tan (pi * frequency / rate);
-        const double q = k * sqrt2;
-        const double n = k * k + q + 1.0;
-        f.b0 = 1.0 / n;
-        f.b1 = 2.0 / n;
-        f.b2 = 1.0 / n;
-        f.a0 = 1.0;
-        f.c1 = 2.0 * (k * k - 1.0) / n;
-        f.c2 = -(k * k - q + 1.0) / n;
-    }
-
     template <typename Section>
     void designHighShelf (Section& f, double frequency, double gainDb, double rate) noexcept
     {
-        if (aboveNyquist (frequency, rate))
+        if (! belowHalfRate (frequency, rate))
             return f.setPassThrough();
         const double a = std::sqrt (std::exp (gainDb * dbToGainFactor));
         const double w = 2.0 * pi * frequency / rate;
@@ -56,12 +39,12 @@ namespace
         f.c2 = -((a + 1.0) - (a - 1.0) * cw - s) / a0;
     }
 
-    // Below a host rate of twice the corner the design has no meaning; the section then passes.
+    // A high-pass at or above half the rate passes nothing, as every design of the engine.
     template <typename Section>
     void designHighPass (Section& f, double frequency, double rate) noexcept
     {
-        if (aboveNyquist (frequency, rate))
-            return f.setPassThrough();
+        if (! belowHalfRate (frequency, rate))
+            return setCoefficients (f, BiquadCoefficients { 0.0, 0.0, 0.0, 0.0, 0.0 });
         const double w = 2.0 * pi * frequency / rate;
         const double cw = std::cos (w);
         const double sw = std::sin (w);
@@ -76,7 +59,7 @@ namespace
     template <typename Follower>
     void designFollower (Follower& follower, double rate) noexcept
     {
-        designButterworthLowPass (follower.rmsLowPass, rmsLowPassHz, rate);
+        setCoefficients (follower.rmsLowPass, designSecondOrderLowPass (rmsLowPassHz, rate, butterworthInverseQ));
         designHighShelf (follower.shelf, shelfHz, shelfGainDb, rate);
         designHighPass (follower.highPass, highPassHz, rate);
     }

@@ -35,56 +35,15 @@ double responseDb (const BiquadFilter& s, double hz)
     return responseDb (b, 3, c, 2, hz);
 }
 
-TEST (CompressorDesign, FiltersHaveTheirCornersWhereDesigned)
+TEST (CompressorDesign, RumbleHighPassAndQuickOnePole)
 {
-    BiquadFilter butterworth;
-    designButterworthLowPass (butterworth, 1000.0 / rate);
-    EXPECT_NEAR (responseDb (butterworth, 1.0), 0.0, 1e-6);
-    EXPECT_NEAR (responseDb (butterworth, 1000.0), -3.0103, 1e-3);
-
     BiquadFilter rumble;
     designRumbleHighPass (rumble, 35.15 / rate);
     EXPECT_NEAR (responseDb (rumble, 20000.0), 0.0, 0.01);
     EXPECT_LT (responseDb (rumble, 35.15), -6.0); // Q 0.385: well down at its corner
     EXPECT_LT (responseDb (rumble, 5.0), -30.0);
 
-    ThirdOrderSection bessel;
-    designBesselLowPass (bessel, 7440.476190476191 / rate);
-    const double bb[] = { bessel.b0, bessel.b1, bessel.b2, bessel.b3 };
-    const double bc[] = { bessel.c1, bessel.c2, bessel.c3 };
-    EXPECT_NEAR (responseDb (bb, 4, bc, 3, 1.0), 0.0, 1e-6);
-    EXPECT_NEAR (responseDb (bb, 4, bc, 3, 7440.476190476191), -3.0103, 0.01);
-
-    FirstOrderSection low, high;
-    designLowPass (low, 100.0, rate);
-    designHighPass (high, 100.0, rate);
-    const double lb[] = { low.b0, low.b1 }, lc[] = { low.c1 };
-    const double hb[] = { high.b0, high.b1 }, hc[] = { high.c1 };
-    EXPECT_NEAR (responseDb (lb, 2, lc, 1, 100.0), -3.0103, 1e-3);
-    EXPECT_NEAR (responseDb (hb, 2, hc, 1, 100.0), -3.0103, 1e-3);
-    EXPECT_NEAR (responseDb (hb, 2, hc, 1, 20000.0), 0.0, 1e-3);
-
-    // Fourth-order Butterworth split at 200 Hz: both halves -3 dB at the corner; squared (as the
-    // split and the recombination apply them) they sum flat.
-    BiquadFilter lp[2], hp[2];
-    designButterworth4 (lp, 200.0, rate, false);
-    designButterworth4 (hp, 200.0, rate, true);
-    for (const double hz : { 20.0, 100.0, 200.0, 400.0, 5000.0 })
-    {
-        const double l = responseDb (lp[0], hz) + responseDb (lp[1], hz);
-        const double h = responseDb (hp[0], hz) + responseDb (hp[1], hz);
-        if (hz == 200.0)
-        {
-            EXPECT_NEAR (l, -3.0103, 1e-3);
-            EXPECT_NEAR (h, -3.0103, 1e-3);
-        }
-        EXPECT_NEAR (std::pow (10.0, l / 10.0) + std::pow (10.0, h / 10.0), 1.0, 1e-9) << hz;
-    }
-
-    // Designs at or above half the rate pass the signal through.
-    designButterworthLowPass (butterworth, 0.5);
-    EXPECT_EQ (butterworth.b0, 1.0);
-    EXPECT_EQ (butterworth.c1, 0.0);
+    // At or above half the rate the quick one-pole passes the signal through.
     EXPECT_EQ (quickOnePole (0.6).b0, 1.0);
 }
 
@@ -97,11 +56,10 @@ TEST (CompressorDesign, SmoothersAndBlend)
     EXPECT_NEAR (responseDb (b, 1, fb, 1, 1.1512925464970227 / (twoPi * 0.01)), -3.0103, 1e-6);
 
     // The quick one-pole approximates the tangent design at low frequencies.
-    FirstOrderSection tangent;
-    designLowPass (tangent, 100.0, rate);
+    const FirstOrderCoefficients tangent = designFirstOrderLowPass (100.0, rate);
     const OnePole quick = quickOnePole (100.0 / rate);
     EXPECT_NEAR (quick.b0, tangent.b0, 1e-6);
-    EXPECT_NEAR (quick.c1, tangent.c1, 1e-6);
+    EXPECT_NEAR (quick.c1, tangent.a1, 1e-6);
 
     struct BlendCase
     {

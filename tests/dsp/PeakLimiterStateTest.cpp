@@ -1,6 +1,7 @@
 #include "PeakLimiterTestSupport.h"
 
 #include "dsp/core/EngineConstants.h"
+#include "dsp/modules/ClipperDesign.h"
 #include "dsp/modules/PeakLimiterState.h"
 #include "dsp/modules/PeakLimiterSteps.h"
 
@@ -161,25 +162,29 @@ TEST (PeakLimiter, ConstantAboveTheKneeSettlesAtTheLimit)
     }
 }
 
-TEST (PeakLimiter, MidBandIsTheProductOfItsHighPassAndLowPass)
+TEST (PeakLimiter, ItsThreeBandsAreTheClippersSplitBitForBit)
 {
-    // The mid band's numerator is k (h0 + h1) l0 in its middle term, with k = 1 - 162/6410; the
-    // high-pass's two taps nearly cancel, so the order of the sums decides what is left of them.
-    using namespace peak_limiter_steps;
-    for (double rate : { 22050.0, 44100.0, 48000.0, 96000.0, 176400.0, 192000.0, 352800.0 })
+    // One three-band split at 162 / 6410 Hz serves both: a fix to it lands in both modules. At
+    // 11025 Hz the upper crossover lies above half the rate; the high band is then empty.
+    for (double rate : { 11025.0, 22050.0, 44100.0, 48000.0, 96000.0, 176400.0, 192000.0, 352800.0 })
     {
         PeakLimiterState pl;
         pl.setSampleRate (rate, precise);
-        PeakLimiterState::OnePole h, l;
-        designHighPass (h, lowCrossoverHz, rate);
-        designLowPass (l, highCrossoverHz, rate);
-        const double k = 1.0 - 162.0 / 6410.0;
+        const auto low = clipper::bandLow (rate);
+        const auto mid = clipper::bandMid (rate);
+        const auto high = clipper::bandHigh (rate);
         SCOPED_TRACE (rate);
-        EXPECT_EQ (pl.midBand.b0, k * h.b0 * l.b0);
-        EXPECT_EQ (pl.midBand.b1, k * (h.b0 + h.b1) * l.b0);
-        EXPECT_EQ (pl.midBand.b2, k * h.b1 * l.b0);
-        EXPECT_EQ (pl.midBand.c1, h.c1 + l.c1);
-        EXPECT_EQ (pl.midBand.c2, -h.c1 * l.c1);
+        EXPECT_EQ (pl.lowBand.b0, low.b0);
+        EXPECT_EQ (pl.lowBand.b1, low.b1);
+        EXPECT_EQ (pl.lowBand.c1, low.a1);
+        EXPECT_EQ (pl.midBand.b0, mid.b0);
+        EXPECT_EQ (pl.midBand.b1, mid.b1);
+        EXPECT_EQ (pl.midBand.b2, mid.b2);
+        EXPECT_EQ (pl.midBand.c1, mid.c1);
+        EXPECT_EQ (pl.midBand.c2, mid.c2);
+        EXPECT_EQ (pl.highBand.b0, high.b0);
+        EXPECT_EQ (pl.highBand.b1, high.b1);
+        EXPECT_EQ (pl.highBand.c1, high.a1);
     }
 }
 
