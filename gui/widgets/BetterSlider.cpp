@@ -119,6 +119,9 @@ float BetterSlider::nearestSnapPosition (float value) const
 
 double BetterSlider::snapValue (double attemptedValue, DragMode)
 {
+    if (openingWheelGesture)
+        return getValue();
+
     if (hasSnapPoints() && buttonDown && (hasPopupMenuModifier (lastModifiers) != steppedMode))
         return nearestSnapPosition ((float) attemptedValue);
 
@@ -194,8 +197,12 @@ void BetterSlider::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseW
 
     const auto target = wheelTarget (wheel, e.mods);
 
-    // One gesture, as for a click: listeners see a drag start, the change and a drag end.
+    // One gesture, as for a click: listeners see a drag start, the change and a drag end. JUCE's
+    // mouse-down also drags to the pointer's position (a linear slider jumps there), which would
+    // send that value to the parameter first; the gesture opens at the current value instead.
+    openingWheelGesture = true;
     juce::Slider::mouseDown (e);
+    openingWheelGesture = false;
     setValue (snapValue (target, notDragging), juce::sendNotificationSync);
     juce::Slider::mouseUp (e);
 }

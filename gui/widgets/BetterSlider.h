@@ -66,6 +66,8 @@ protected:
     void paintHighlight (juce::Graphics& g);
 
 private:
+    bool openingWheelGesture = false;
+
     bool hasSnapPoints() const;
     bool isInvertedParameter() const;
     double wheelTarget (const juce::MouseWheelDetails& wheel, const juce::ModifierKeys& mods) const;

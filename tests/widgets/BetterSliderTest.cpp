@@ -149,6 +149,26 @@ TEST_F (SliderFixture, WheelIsOneGestureAndIgnoresPurelyHorizontalMovement)
     EXPECT_EQ (counts.ends, 1);
 }
 
+TEST_F (SliderFixture, WheelOnALinearSliderNeverSendsThePointersPosition)
+{
+    struct Values : juce::Slider::Listener
+    {
+        std::vector<double> seen;
+        void sliderValueChanged (juce::Slider* s) override { seen.push_back (s->getValue()); }
+    } values;
+    slider.addListener (&values);
+    slider.setSliderStyle (juce::Slider::LinearVertical);
+    slider.setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
+    slider.setBounds (0, 0, 20, 110);
+    slider.setValue (0.5, juce::dontSendNotification);
+
+    // The pointer sits near the bottom, where a click would mean about 0.1.
+    slider.mouseWheelMove (mouseEvent (slider, { 10.0f, 100.0f }, mods (0)), wheel (0.125f));
+    ASSERT_EQ (values.seen.size(), 1u);
+    EXPECT_NEAR (values.seen[0], 0.5 + slider.wheelStep, 1e-6);
+    slider.removeListener (&values);
+}
+
 TEST_F (SliderFixture, WheelStepsThroughSnapPointsWhenControlOrSteppedModeSaysSo)
 {
     struct Case { bool stepped; int modifiers; double from; float deltaY; double to; };
