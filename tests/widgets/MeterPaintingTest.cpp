@@ -298,3 +298,119 @@ TEST (MeterPainting, ValueBoxOverColourAndRim)
                 ++reds;
     EXPECT_GT (reds, 10);
 }
+
+namespace
+{
+    /** The brightest nearly opaque pixel of an area, by its largest channel (the faint edges of
+        anti-aliased shapes say little about their colour). */
+    int brightestIn (const juce::Image& image, juce::Rectangle<int> area)
+    {
+        int best = 0;
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+            for (int x = area.getX(); x < area.getRight(); ++x)
+            {
+                const auto c = guitest::pixelAt (image, x, y);
+                if (c.getAlpha() > 200)
+                    best = std::max ({ best, (int) c.getRed(), (int) c.getGreen(), (int) c.getBlue() });
+            }
+        return best;
+    }
+}
+
+TEST (MeterPainting, LoudnessBelowTheScaleDrawsNoBarButKeepsTheArrows)
+{
+    LoudnessMeter meter;
+    meter.colour = loudness;
+    meter.setScaleMode (1, 0, -23.0);   // -42 .. 0 LUFS, 10 px per LU, arrows at y 230
+    meter.setBounds (0, 0, 40, 420);
+    meter.setVisible (true);
+    meter.setValue (0, -60.0f);
+    meter.setValue (1, -60.0f);
+
+    const auto image = guitest::snapshot (meter);
+    EXPECT_EQ (guitest::countPaintedPixels (image.getClippedImage ({ 0, 300, 16, 120 })), 0) << "no bar";
+    EXPECT_TRUE (guitest::pixelIs (image, 1, 230, juce::Colours::white, 8)) << "arrows, white: far from the target";
+}
+
+TEST (MeterPainting, NegativeLoudnessRangeWidthDrawsItsMagnitudeWithDimmedTexts)
+{
+    int brightness[2] = {};
+    juce::Colour column[2];
+
+    for (int negative = 0; negative < 2; ++negative)
+    {
+        LoudnessMeter meter;
+        meter.colour = juce::Colours::white;
+        meter.lraColour = lra;
+        meter.setBounds (0, 0, 60, 420);   // -42 .. 0 LUFS, 10 px per LU
+        meter.setVisible (true);
+        meter.setValue (2, -20.0f);
+        meter.setValue (3, negative ? -3.2f : 3.2f);
+
+        const auto image = guitest::snapshot (meter);
+        // The column (x 23..35) runs from the range's top (y 168) to its lower end (y 200); the
+        // number's baseline is 17 px below that.
+        EXPECT_EQ (guitest::pixelAt (image, 24, 170), lra) << "top line";
+        EXPECT_EQ (guitest::pixelAt (image, 24, 165).getAlpha(), 0) << "nothing above the top";
+        column[negative] = guitest::pixelAt (image, 24, 185);
+        brightness[negative] = brightestIn (image, { 18, 205, 36, 14 });
+    }
+
+    EXPECT_EQ (column[0], column[1]);
+    EXPECT_EQ (column[0], lra.withMultipliedBrightness (0.2f));
+    EXPECT_GT (brightness[0], 230);
+    EXPECT_LT (brightness[1], 140);
+}
+
+TEST (MeterPainting, LevelBelowTheRangeDrawsAnEmptyBar)
+{
+    LevelMeterComponent meter;
+    meter.pcmColour = pcm;
+    meter.setBounds (0, 0, 35, 420);
+    meter.setVisible (true);
+    meter.setValue (0, -50.0f);
+    meter.setValue (2, -50.0f);
+    EXPECT_EQ (guitest::countPaintedPixels (guitest::snapshot (meter).getClippedImage ({ 0, 0, 12, 420 })), 0);
+}
+
+TEST (MeterPainting, GainReductionHintsDimWhileTheModuleIsOff)
+{
+    int brightness[2] = {};
+    for (int active = 0; active < 2; ++active)
+    {
+        GRMeterBackground face;
+        face.accentColour = juce::Colours::white;
+        face.active = active == 1;
+        face.minusHintShown = true;
+        face.setBounds (0, 0, 60, 101);
+        face.setVisible (true);
+        brightness[active] = brightestIn (guitest::snapshot (face), { 0, 0, 30, 30 });
+    }
+    EXPECT_GT (brightness[1], 240);
+    EXPECT_NEAR (brightness[0], 0.3 * 255, 12);
+}
+
+TEST (MeterPainting, NeedleBeyondTheRangeIsBrighterAndPaler)
+{
+    juce::Colour needleColour[2];
+    for (int beyond = 0; beyond < 2; ++beyond)
+    {
+        GRMeterVU meter;
+        meter.minDb = -6.0f;
+        meter.maxDb = 0.0f;
+        meter.range = 6.0f;
+        meter.mirrored = true;
+        meter.colour1 = juce::Colour (0xff804020);
+        meter.setBounds (0, 0, 60, 101);
+        meter.setVisible (true);
+        meter.setValue (0, beyond ? -9.0f : -6.0f);   // both rest at the end of the arc
+
+        // Along the needle at full scale (-135 degrees from the pivot at 68, 50.5): 40 px out.
+        const auto image = guitest::snapshot (meter);
+        const auto a = juce::degreesToRadians (-135.0f);
+        needleColour[beyond] = guitest::pixelAt (image, (int) (68.0f + 40.0f * std::sin (a)), (int) (50.5f - 40.0f * std::cos (a)));
+    }
+
+    EXPECT_EQ (needleColour[0], juce::Colour (0xff804020));
+    EXPECT_EQ (needleColour[1], juce::Colour (0xff804020).withMultipliedBrightness (2.0f).withMultipliedSaturation (0.5f));
+}
