@@ -181,3 +181,75 @@ TEST (RotaryVUSlider, RingDrawnOnlyWhenItHasExtentAndMovingItsEndRepaintsTheSect
     EXPECT_LE (sector.getBottom(), 50);
     EXPECT_LT (sector.getWidth() * sector.getHeight(), 100 * 100 / 8);
 }
+
+TEST (RotaryRuler, LayoutCentresASquareBoxWithItsMargin)
+{
+    struct Box { float x, y, side; };
+    struct Case { int w, h; float fixed, margin, scale; Box box; };
+    const Case cases[] = {
+        { 80, 80, 0.0f,  0.0f, 1.0f, { 0.0f, 0.0f, 80.0f } },
+        { 100, 80, 0.0f, 0.0f, 1.0f, { 10.25f, 0.0f, 80.0f } },      // wider than high: centred
+        { 80, 100, 0.0f, 0.0f, 1.0f, { 0.0f, 0.0f, 80.0f } },        // higher than wide: top kept
+        { 80, 80, 60.0f, 0.0f, 1.0f, { 10.0f, 0.0f, 60.0f } },       // fixed diameter, top not moved
+        { 80, 80, 90.0f, 0.0f, 1.0f, { 0.0f, 0.0f, 80.0f } },        // larger than the box: ignored
+        { 80, 80, 0.0f,  2.0f, 1.5f, { 3.0f, 3.0f, 74.0f } },
+    };
+
+    for (const auto& c : cases)
+    {
+        RotaryRuler ruler;
+        ruler.fixedDiameter = c.fixed;
+        ruler.marginFactor = c.margin;
+        ruler.scale = c.scale;
+        ruler.setBounds (0, 0, c.w, c.h);
+        const auto box = ruler.getDrawingBox();
+        EXPECT_EQ (box, juce::Rectangle<float> (c.box.x, c.box.y, c.box.side, c.box.side))
+            << c.w << "x" << c.h << " fixed " << c.fixed << " margin " << c.margin;
+    }
+}
+
+TEST (BetterSlider, ScaleReachesTheRulerAndItsLayout)
+{
+    BetterSlider slider ("s");
+    slider.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
+    slider.setTextBoxStyle (juce::Slider::TextBoxBelow, true, 60, 20);
+    slider.ruler.marginFactor = 2.0f;
+    slider.setBounds (0, 0, 80, 100);
+    slider.setScale (1.5f);
+
+    EXPECT_FLOAT_EQ (slider.scale, 1.5f);
+    EXPECT_FLOAT_EQ (slider.ruler.scale, 1.5f);
+    EXPECT_EQ (slider.ruler.getBounds(), juce::Rectangle<int> (0, 0, 80, 80)) << "above the text box";
+    EXPECT_EQ (slider.ruler.getDrawingBox(), juce::Rectangle<float> (3.0f, 3.0f, 74.0f, 74.0f));
+}
+
+TEST (BetterSlider, HighlightSitsOnTheKnob)
+{
+    struct Case { int width; juce::Rectangle<float> area; juce::Point<int> inside, outside; };
+    const Case cases[] = {
+        { 54, {},                          { 26, 25 }, { 10, 25 } },   // the small knob's face
+        { 80, { 10.0f, 10.0f, 20.0f, 20.0f }, { 20, 20 }, { 40, 40 } }, // an area set by the owner
+    };
+
+    for (const auto& c : cases)
+    {
+        BetterSlider slider ("s");
+        slider.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
+        slider.setTextBoxStyle (juce::Slider::NoTextBox, true, 0, 0);
+        slider.setBounds (0, 0, c.width, 60);
+        slider.setColour (juce::Slider::rotarySliderFillColourId, juce::Colours::transparentBlack);
+        slider.setColour (juce::Slider::rotarySliderOutlineColourId, juce::Colours::transparentBlack);
+        slider.setColour (juce::Slider::thumbColourId, juce::Colours::transparentBlack);
+        slider.showHoverHighlight = true;
+        slider.hoverColour = juce::Colours::red;
+        slider.hoverArea = c.area;
+        slider.setVisible (true);
+
+        const auto image = guitest::snapshot (slider);
+        EXPECT_TRUE (guitest::pixelIs (image, c.inside.x, c.inside.y, juce::Colours::red)) << c.width;
+        EXPECT_NE (guitest::pixelAt (image, c.outside.x, c.outside.y), juce::Colours::red) << c.width;
+
+        slider.hoverColour = juce::Colours::red.withAlpha ((juce::uint8) 0);
+        EXPECT_EQ (guitest::pixelAt (guitest::snapshot (slider), c.inside.x, c.inside.y).getAlpha(), 0) << "no colour, no highlight";
+    }
+}
