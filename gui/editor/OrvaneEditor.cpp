@@ -1,0 +1,358 @@
+// The editor base: construction, destruction, the listener callbacks handled here, overlays and
+// banners.
+#include "gui/editor/OrvaneEditor.h"
+
+#include "framework/params/ConfigFile.h"
+#include "framework/processor/OrvaneAudioProcessor.h"
+#include "gui/editor/EditorSettings.h"
+#include "gui/editor/LiveEditorRegistry.h"
+
+namespace
+{
+    /** Icon-font code points of the toolbar's glyphs. */
+    enum Glyph : juce::juce_wchar
+    {
+        arrowLeft = 0xf060,
+        arrowRight = 0xf061,
+        caretUp = 0xf0d8,
+        caretDown = 0xf0d7,
+        question = 0xf128,
+        cog = 0xf013,
+        productPage = 0xf13e
+    };
+
+    juce::String glyph (juce::juce_wchar code) { return juce::String::charToString (code); }
+
+    constexpr juce::uint32 helpOnColour = 0xffffa500;
+}
+
+OrvaneEditor::OrvaneEditor (OrvaneAudioProcessor& p)
+    : juce::AudioProcessorEditor (p),
+      wallClockMs ([] { return juce::Time::currentTimeMillis(); }),
+      openInBrowser ([] (const juce::URL& url) { url.launchInDefaultBrowser(); }),
+      orvaneProcessor (p),
+      stateController (p.stateController)
+{
+    curtain.setPaintingIsUnclipped (true);
+
+    latestVersion = EditorSettings::builtInVersion;
+    updateAvailable = false;
+    latestVersion = EditorSettings::updateVersionBookkeeping (stateController);
+
+    sliderSettingsPending = true;
+    setOpaque (true);
+    baseWidth = 400;
+    baseHeight = 300;
+    toolbarHeight = u (28);
+
+    scale = EditorSettings::readConstructionScale (stateController);
+
+    tooltipWindow.setOpaque (false);
+
+    setUpToolbarButton (undoButton, glyph (arrowLeft), {});
+    setUpToolbarButton (redoButton, glyph (arrowRight), {});
+    setUpToolbarButton (helpButton, glyph (question), {});
+    helpButton.setRepaintsOnMouseActivity (true);
+    helpButton.setColour (juce::TextButton::textColourOnId, juce::Colour (helpOnColour));
+    setUpToolbarButton (settingsButton, glyph (cog), {});
+    setUpToolbarButton (productPageButton, glyph (productPage), {});
+    setUpToolbarButton (stateAButton, {}, "State A");
+    setUpToolbarButton (stateBButton, {}, "State B");
+    setUpToolbarButton (copyAToBButton, "A > B", "Copy A to B");
+    setUpToolbarButton (copyBToAButton, "A < B", "Copy B to A");
+
+    presetComboBox.setEditableText (false);
+    presetComboBox.setJustificationType (juce::Justification::centredLeft);
+    fillPresetList();
+    presetComboBox.addListener (this);
+    presetComboBox.setSelectedId (stateController.paramManager->currentSlot + 1, juce::dontSendNotification);
+    addAndMakeVisible (presetComboBox);
+
+    addAndMakeVisible (previousPresetButton);
+    addAndMakeVisible (nextPresetButton);
+    previousPresetButton.setButtonText (glyph (caretUp));
+    nextPresetButton.setButtonText (glyph (caretDown));
+    previousPresetButton.addListener (this);
+    nextPresetButton.addListener (this);
+
+    curtain.setAlwaysOnTop (true);
+    addAndMakeVisible (curtain);
+
+    addKeyListener (this);
+
+    // The first tick refreshes every control.
+    auto& manager = *stateController.paramManager;
+    for (int i = 0; i < manager.size(); ++i)
+        manager.get (i)->setChangeFlag (Parameter::editorChange);
+
+    tickCounter = 0;
+    bannerCycle = 0;
+    busyCount = 0;
+
+    LiveEditorRegistry::enter (this);
+
+    setOpaque (true);
+    juce::Component::unfocusAllComponents();
+
+    startRefreshThread (EditorSettings::readFrameRate (stateController));
+}
+
+OrvaneEditor::~OrvaneEditor()
+{
+    refreshThread.stopThread (5000);
+
+    while (busyCount.load() > 0)
+        juce::Thread::sleep (10);
+
+    LiveEditorRegistry::leave (this);
+
+    juce::PopupMenu::dismissAllActiveMenus();
+
+    closeDialog();
+    removeHelpOverlay();
+    removeBanner();
+    removeKeyListener (this);
+}
+
+void OrvaneEditor::setUpToolbarButton (juce::ToggleButton& button, const juce::String& face, const juce::String& tooltip)
+{
+    button.setButtonText (face);
+
+    if (tooltip.isNotEmpty())
+        button.setTooltip (tooltip);
+
+    button.addListener (this);
+    addAndMakeVisible (button);
+}
+
+void OrvaneEditor::fillPresetList()
+{
+    auto& manager = *stateController.paramManager;
+
+    for (int slot = 0; slot < manager.factoryCount; ++slot)
+        presetComboBox.addItem (stateController.getPresetName (slot), slot + 1);
+
+    int userSlots = 0;
+    {
+        const juce::ScopedLock sl (presetFileLock);
+        userSlots = manager.userCount;
+    }
+
+    if (userSlots <= 0)
+        return;
+
+    presetComboBox.addSeparator();
+
+    for (int slot = manager.factoryCount; slot < manager.factoryCount + userSlots; ++slot)
+    {
+        presetComboBox.addItem (stateController.getPresetName (slot), slot + 1);
+        presetComboBox.setItemEnabled (slot + 1, manager.slots[(size_t) slot].used);
+    }
+}
+
+void OrvaneEditor::startRefreshThread (int rate)
+{
+    refreshThread.stopThread (5000);
+    framesPerSecond = (unsigned int) rate;
+    refreshThread.editor = this;
+    refreshThread.periodMs = EditorSettings::periodForFrameRate (rate);
+    refreshThread.startThread();
+}
+
+//==================================================================================================
+
+void OrvaneEditor::mouseDown (const juce::MouseEvent& e)
+{
+    for (juce::Component* c = this; c != nullptr; c = c->getParentComponent())
+        if (! c->isEnabled())
+            return;
+
+    if (e.mods.isPopupMenu())
+        fillContextMenu (e, juce::PopupMenu());
+}
+
+void OrvaneEditor::paint (juce::Graphics& g)
+{
+    g.fillAll (juce::Colour (0xff000000));
+}
+
+int OrvaneEditor::getControlParameterIndex (juce::Component* component)
+{
+    for (const auto& entry : controlParameterTable)
+        if (entry.first == component && component->isShowing())
+            return entry.second;
+
+    return -1;
+}
+
+//==================================================================================================
+
+void OrvaneEditor::sliderValueChanged (juce::Slider*) {}
+void OrvaneEditor::sliderDragStarted (juce::Slider*) {}
+void OrvaneEditor::sliderDragEnded (juce::Slider*) {}
+
+void OrvaneEditor::comboBoxChanged (juce::ComboBox* box)
+{
+    if (box != &presetComboBox || presetComboBox.getSelectedId() == 0)
+        return;
+
+    stateController.selectPreset (presetComboBox.getSelectedId() - 1);
+    applyAndNotifyHost();
+}
+
+bool OrvaneEditor::keyPressed (const juce::KeyPress& key, juce::Component*)
+{
+    if (! key.getModifiers().isCommandDown())
+        return false;
+
+    if (key.getKeyCode() == 'C')
+    {
+        copyState();
+        return true;
+    }
+
+    if (key.getKeyCode() == 'V')
+    {
+        pasteState();
+        return true;
+    }
+
+    return false;
+}
+
+void OrvaneEditor::changeListenerCallback (juce::ChangeBroadcaster* source)
+{
+    if (banner != nullptr && source == banner.get())
+        removeBanner();
+    else if (helpOverlay != nullptr && source == dynamic_cast<juce::ChangeBroadcaster*> (helpOverlay.get()))
+        removeHelpOverlay();
+
+    // Only the dialog's own overlay closes it: a banner timing out or the help layer closing
+    // while the user types a name must not throw the typed text away.
+    if (dialog != nullptr && dialogOverlay != nullptr && source == dialogOverlay)
+        closeDialog();
+}
+
+void OrvaneEditor::dialogClosed (QVZDialog* d)
+{
+    if (d != dialog.get())
+        delete d;
+
+    closeDialog();
+}
+
+void OrvaneEditor::closeDialog()
+{
+    dialog.reset();
+    dialogOverlay = nullptr;
+}
+
+void OrvaneEditor::removeBanner()
+{
+    if (banner == nullptr)
+        return;
+
+    removeChildComponent (banner.get());
+    banner->setLookAndFeel (nullptr);
+    banner.reset();
+}
+
+void OrvaneEditor::removeHelpOverlay()
+{
+    if (helpOverlay != nullptr)
+    {
+        removeChildComponent (helpOverlay.get());
+        helpOverlay.reset();
+    }
+
+    tooltipWindow.setEnabled (true);
+}
+
+void OrvaneEditor::applyToHost()
+{
+    orvaneProcessor.flushParameterChangesToHost();
+}
+
+void OrvaneEditor::applyAndNotifyHost()
+{
+    orvaneProcessor.flushParameterChangesToHost();
+    orvaneProcessor.notifyHostOfStateChange();
+}
+
+//==================================================================================================
+
+void OrvaneEditor::openOverlayDialog (WindowOverlay* overlay)
+{
+    std::unique_ptr<WindowOverlay> owned (overlay);
+    closeDialog();
+
+    dialogOverlay = overlay;
+
+    auto window = std::make_unique<QVZDialog> (overlay->title, juce::Colour (0xffeeeeee),
+                                               juce::DocumentWindow::closeButton, true);
+    window->setResizable (false, false);
+    window->setScale (scale);
+    overlay->setScale (scale);
+    overlay->setBufferedToImage (true);
+    window->setTitleBarTextCentred (false);
+    window->setUsingNativeTitleBar (false);
+    window->setContentOwned (owned.release(), true);
+    window->setResizable (false, false);
+    window->setDropShadowEnabled (true);
+    window->setOpaque (true);
+    window->setAlwaysOnTop (true);
+    window->centreWithSize (window->getWidth(), window->getHeight());
+    window->setVisible (true);
+    window->enterModalState (false, nullptr, false);
+
+    dialog = std::move (window);
+    dialog->centreAroundComponent (this, dialog->getWidth(), dialog->getHeight());
+
+    overlay->addChangeListener (this);
+    overlay->addActionListener (this);
+    dialog->addListener (this);
+}
+
+void OrvaneEditor::showInfoBanner (juce::Colour colour, const juce::String& text, const juce::String& action,
+                                   int durationMs, bool removeOnPrepare)
+{
+    auto fresh = std::make_unique<InfoBanner> (colour, text, action);
+
+    if (durationMs != 0)
+        fresh->dismissAfter (durationMs);
+
+    fresh->setBounds (0, 0, getWidth(), toolbarHeight);
+
+    removeBanner();
+
+    banner = std::move (fresh);
+    banner->addChangeListener (this);
+    banner->addActionListener (this);
+    bannerRemovedOnPrepare = removeOnPrepare;
+
+    banner->setScale (scale);
+    banner->resized();
+    addAndMakeVisible (banner.get());
+}
+
+juce::Colour OrvaneEditor::latencyBannerColour()
+{
+    return juce::Colour (0xffadff2f).withSaturation (0.5f);
+}
+
+juce::Colour OrvaneEditor::updateBannerColour()
+{
+    return juce::Colour (0xff9acd32);
+}
+
+juce::String OrvaneEditor::getProductPageUrl()
+{
+    return "https://orvane.com/products/qvz-vantel";
+}
+
+//==================================================================================================
+
+void OrvaneEditor::copyState() {}
+void OrvaneEditor::pasteState() {}
+void OrvaneEditor::applyPastedState (const juce::String&) {}
+void OrvaneEditor::startUpdateCheck() {}

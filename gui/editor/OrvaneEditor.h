@@ -1,0 +1,256 @@
+#pragma once
+
+#include "gui/editor/Curtain.h"
+#include "gui/overlays/InfoBanner.h"
+#include "gui/overlays/QVZDialog.h"
+#include "gui/overlays/WindowOverlay.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <atomic>
+#include <functional>
+
+class OrvaneAudioProcessor;
+class StateController;
+
+/**
+    The editor base of every product editor: the toolbar across the top (undo and redo, the
+    preset selector with its steps, the A/B states, dynamic help, settings, the product page),
+    the refresh thread that runs one tick per frame on the message thread, the popup menus, and
+    the slots in which one banner, one help overlay and one dialog are shown.
+
+    It reaches the processor only through its GUI entry points and its state controller. Overlays
+    reach the editor only through action strings and change messages.
+*/
+class OrvaneEditor : public juce::AudioProcessorEditor,
+                     public juce::Slider::Listener,
+                     public juce::Button::Listener,
+                     public juce::TextEditor::Listener,
+                     public juce::ComboBox::Listener,
+                     public juce::ChangeListener,
+                     public juce::KeyListener,
+                     public juce::ActionListener,
+                     public QVZDialog::Listener
+{
+public:
+    /** The refresh thread: once per period it posts a tick message and waits for it to run. */
+    class TimerThread : public juce::Thread
+    {
+    public:
+        TimerThread() : juce::Thread (juce::String()) {}
+        void run() override;
+
+        OrvaneEditor* editor = nullptr;
+        int periodMs = 0;
+    };
+
+    /** One tick, posted by the refresh thread and run on the message thread. */
+    class TimerThreadMessage : public juce::MessageManager::MessageBase
+    {
+    public:
+        explicit TimerThreadMessage (OrvaneEditor* e) : editor (e) {}
+
+        /** Runs the editor's tick when the editor is still live; always wakes the thread. */
+        void messageCallback() override;
+
+        OrvaneEditor* editor;
+        juce::WaitableEvent done;
+    };
+
+    /** The state of the preset selector's menu, refreshed by every tick. */
+    struct PresetMenuFlags
+    {
+        bool canResetPreset = false;
+        bool isUserPreset = false;
+        bool canDeletePreset = false;
+        bool hasUserSlots = false;
+        bool hasStoredDefault = false;
+    };
+
+    /** Ids of the popup menus' commands (one numbering for both menus). */
+    enum MenuCommand
+    {
+        resetPresetCommand = 1,
+        saveNewPresetCommand = 2,
+        overwritePresetCommand = 3,
+        deletePresetCommand = 4,
+        copyStateCommand = 5,
+        pasteStateCommand = 6,
+        shareStateCommand = 7,
+        saveDefaultCommand = 8,
+        revertDefaultCommand = 9,
+        scale100Command = 20,
+        scale125Command = 21,
+        scale150Command = 22,
+        renameInstanceCommand = 99
+    };
+
+    explicit OrvaneEditor (OrvaneAudioProcessor& processor);
+    ~OrvaneEditor() override;
+
+    //==============================================================================================
+    // Operations a product editor overrides or uses
+
+    /** One refresh frame. An override does its own refresh first, then calls this. */
+    virtual void tick();
+
+    void sliderValueChanged (juce::Slider* slider) override;
+    void sliderDragStarted (juce::Slider* slider) override;
+    void sliderDragEnded (juce::Slider* slider) override;
+    void buttonClicked (juce::Button* button) override;
+    void comboBoxChanged (juce::ComboBox* box) override;
+    bool keyPressed (const juce::KeyPress& key, juce::Component* originatingComponent) override;
+    using juce::Component::keyPressed;
+    void changeListenerCallback (juce::ChangeBroadcaster* source) override;
+    void actionListenerCallback (const juce::String& message) override;
+
+    /** Fills the editor's popup menu and shows it at the mouse event. */
+    virtual void fillContextMenu (const juce::MouseEvent& e, juce::PopupMenu menu);
+
+    /** Snaps the scale, applies it, sizes the window, stores it and rescales open overlays. */
+    virtual void setScale (float newScale);
+    /** Gives the scale to the looks and to every registered slider. */
+    virtual void applyScale();
+
+    /** Puts the state code on the clipboard. */
+    virtual void copyState();
+    /** Reads the clipboard and applies the state code it holds. */
+    virtual void pasteState();
+    /** Applies a pasted state code. */
+    virtual void applyPastedState (const juce::String& code);
+
+    /** Called once per tick after the toolbar refresh; nothing here. */
+    virtual void refreshProcessingState() {}
+
+    /** The drag behaviour of every registered slider from the user's slider settings. */
+    virtual void applySliderSettings (int sliderMode, int mouseSensitivity, int incrementMode);
+
+    /** Performs a command of either popup menu; other ids do nothing. */
+    virtual void handleMenuCommand (int id, juce::Component* source);
+
+    /** Starts the update check. */
+    virtual void startUpdateCheck();
+
+    void dialogClosed (QVZDialog* dialog) override;
+
+    //==============================================================================================
+    // juce::Component
+
+    void mouseDown (const juce::MouseEvent& e) override;
+    void paint (juce::Graphics& g) override;
+    /** The toolbar layout; a derived editor calls it first in its own. */
+    void resized() override;
+
+    /** The parameter index of a control: its own for a parameter-bound slider, else the first
+        showing entry of the control table; -1 when none. */
+    int getControlParameterIndex (juce::Component* component);
+
+    //==============================================================================================
+    // Menus, overlays and banners
+
+    /** The modal callback of both menus: runs the command on the editor the component is. */
+    static void menuResultCallback (int result, juce::Component* component);
+
+    /** The editor's popup menu at the current state (scale ticked, instance name). */
+    juce::PopupMenu buildContextMenu();
+
+    /** The preset selector's menu for a set of flags. */
+    static juce::PopupMenu buildPresetMenu (const PresetMenuFlags& flags);
+
+    /** Shows a freshly made dialog overlay in a new dialog window centred on the editor, taking
+        it over; an open dialog is deleted first. */
+    void openOverlayDialog (WindowOverlay* overlay);
+
+    /** Shows a banner over the toolbar, replacing a shown one. durationMs 0 keeps it until it is
+        clicked, closed or replaced; removeOnPrepare drops it after the host prepares again. */
+    void showInfoBanner (juce::Colour colour, const juce::String& text, const juce::String& action,
+                         int durationMs, bool removeOnPrepare);
+
+    /** Starts the refresh thread at a frame rate (restarting it when it runs). */
+    void startRefreshThread (int framesPerSecond);
+
+    /** The product page's address. */
+    static juce::String getProductPageUrl();
+
+    /** Banner colours. */
+    static juce::Colour latencyBannerColour();
+    static juce::Colour updateBannerColour();
+
+    //==============================================================================================
+    // Seams: the clocks and the browser, replaced by tests
+
+    /** Wall-clock time in ms. */
+    std::function<juce::int64()> wallClockMs;
+    /** Opens a page in the user's browser. */
+    std::function<void (const juce::URL&)> openInBrowser;
+
+    //==============================================================================================
+    OrvaneAudioProcessor& orvaneProcessor;
+
+    juce::String latestVersion;
+    bool updateAvailable = false;
+    TimerThread refreshThread;
+    int baseWidth = 400;
+    int baseHeight = 300;
+    int toolbarHeight = 28;
+    float scale = 1.0f;
+    juce::Array<juce::Slider*> sliders;
+    bool sliderSettingsPending = true;
+    juce::TooltipWindow tooltipWindow { nullptr, 700 };
+    Curtain curtain;
+    juce::ToggleButton undoButton, redoButton, copyAToBButton, copyBToAButton, helpButton, settingsButton,
+                       stateAButton, stateBButton, previousPresetButton, nextPresetButton, productPageButton;
+    juce::ComboBox presetComboBox;
+    PresetMenuFlags presetMenuFlags;
+    juce::Array<std::pair<juce::Component*, int>> controlParameterTable;
+    std::unique_ptr<juce::Component> helpOverlay;
+    std::unique_ptr<QVZDialog> dialog;
+    WindowOverlay* dialogOverlay = nullptr;
+    std::unique_ptr<InfoBanner> banner;
+    bool bannerRemovedOnPrepare = false;
+    StateController& stateController;
+    int tickCounter = 0;
+    int bannerCycle = 0;
+    unsigned int framesPerSecond = 25;
+    std::atomic<int> busyCount { 0 };
+    int seenSettingsGeneration = 0;
+
+    /** Banner texts. */
+    static constexpr const char* latencyText = "The plugin latency has been changed to %d samples.";
+    static constexpr const char* restartHint = " Please restart playback to refresh DAW latency compensation.";
+
+protected:
+    /** A scaled toolbar size: floor (n x scale + 0.5). */
+    int u (int n) const noexcept { return (int) std::floor ((float) n * scale + 0.5f); }
+
+    /** Removes and deletes the shown banner. */
+    void removeBanner();
+    /** Removes and deletes the shown help overlay and enables the tooltips again. */
+    void removeHelpOverlay();
+    /** Deletes the open dialog with its overlay. */
+    void closeDialog();
+
+    /** Apply the flagged parameters and report them to the host. */
+    void applyToHost();
+    /** Apply, then tell the host that the state changed. */
+    void applyAndNotifyHost();
+
+private:
+    void setUpToolbarButton (juce::ToggleButton& button, const juce::String& face, const juce::String& tooltip);
+    void fillPresetList();
+
+    // The tick's steps.
+    void tickCurtain();
+    void followStoredScale();
+    void applyPendingParameterChanges();
+    void followSliderSettings();
+    void refreshToolbarStates();
+    void refreshPresetControls();
+    void removeBannerAfterPrepare();
+    void showLatencyBanner();
+    void showUpdateBanner();
+    void reportLatencyToHost (int latency);
+    void reattachChangedDefaults();
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OrvaneEditor)
+};

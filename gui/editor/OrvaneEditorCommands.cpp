@@ -1,0 +1,331 @@
+// What the toolbar's buttons, the two popup menus and the overlays' action strings do.
+#include "gui/editor/OrvaneEditor.h"
+
+#include "framework/params/ConfigFile.h"
+#include "framework/processor/OrvaneAudioProcessor.h"
+#include "gui/overlays/PresetDialogs.h"
+
+//==================================================================================================
+// Toolbar
+
+void OrvaneEditor::buttonClicked (juce::Button* button)
+{
+    // Undo, redo and the preset steps tell the host only when they changed something; the A/B
+    // commands apply their values without announcing a new state.
+    if (button == &undoButton)
+    {
+        if (stateController.undo())
+            applyAndNotifyHost();
+    }
+    else if (button == &redoButton)
+    {
+        if (stateController.redo())
+            applyAndNotifyHost();
+    }
+    else if (button == &previousPresetButton)
+    {
+        if (stateController.selectPreviousPreset())
+            applyAndNotifyHost();
+    }
+    else if (button == &nextPresetButton)
+    {
+        if (stateController.selectNextPreset())
+            applyAndNotifyHost();
+    }
+    else if (button == &stateAButton)
+    {
+        stateController.selectB();
+        applyToHost();
+    }
+    else if (button == &stateBButton)
+    {
+        stateController.selectA();
+        applyToHost();
+    }
+    else if (button == &copyAToBButton)
+    {
+        stateController.copyAToB();
+        applyToHost();
+    }
+    else if (button == &copyBToAButton)
+    {
+        stateController.copyBToA();
+        applyToHost();
+    }
+    else if (button == &helpButton)
+    {
+        if (! helpButton.getToggleState())
+            removeHelpOverlay();
+    }
+    else if (button == &settingsButton)
+    {
+    }
+    else if (button == &productPageButton)
+    {
+        if (getProductPageUrl().isNotEmpty())
+            openInBrowser (juce::URL (getProductPageUrl()));
+    }
+}
+
+//==================================================================================================
+// Menus
+
+juce::PopupMenu OrvaneEditor::buildContextMenu()
+{
+    juce::PopupMenu menu;
+    menu.addSectionHeader ("User Interface Scale");
+    menu.addItem (scale100Command, "100%", true, scale == 1.0f);
+    menu.addItem (scale125Command, "125%", true, scale == 1.25f);
+    menu.addItem (scale150Command, "150%", true, scale == 1.5f);
+    menu.addSeparator();
+    menu.addItem (renameInstanceCommand, "Instance: " + orvaneProcessor.getInstanceName(), true, false);
+    menu.addSeparator();
+    menu.addItem (copyStateCommand, "Copy State (Cmd+C)", true);
+    menu.addItem (pasteStateCommand, "Paste State (Cmd+V)", true);
+    menu.addItem (shareStateCommand, "Share State...", true);
+    return menu;
+}
+
+juce::PopupMenu OrvaneEditor::buildPresetMenu (const PresetMenuFlags& flags)
+{
+    juce::PopupMenu menu;
+    menu.addItem (resetPresetCommand, "Reset to Original State", flags.canResetPreset);
+
+    if (! flags.hasUserSlots)
+        return menu;
+
+    menu.addSeparator();
+    menu.addItem (saveNewPresetCommand, "Save As New Global User Preset...", true);
+    menu.addItem (overwritePresetCommand, "Overwrite/Rename Selected User Preset...", flags.isUserPreset);
+    menu.addItem (deletePresetCommand, "Delete Selected User Preset", flags.canDeletePreset);
+    menu.addSeparator();
+    menu.addItem (saveDefaultCommand, "Save As Default State", true);
+    menu.addItem (revertDefaultCommand, "Revert Default State To Factory Setting", flags.hasStoredDefault);
+    menu.addSeparator();
+    menu.addItem (copyStateCommand, "Copy State (Cmd+C)", true);
+    menu.addItem (pasteStateCommand, "Paste State (Cmd+V)", true);
+    menu.addItem (shareStateCommand, "Share State...", true);
+    return menu;
+}
+
+void OrvaneEditor::fillContextMenu (const juce::MouseEvent& e, juce::PopupMenu)
+{
+    auto menu = buildContextMenu();
+    const auto screen = e.getScreenPosition();
+    menu.showMenuAsync (juce::PopupMenu::Options().withTargetScreenArea ({ screen.x, screen.y, 0, 0 }),
+                        juce::ModalCallbackFunction::forComponent (menuResultCallback, static_cast<juce::Component*> (this)));
+}
+
+void OrvaneEditor::menuResultCallback (int result, juce::Component* component)
+{
+    if (auto* editor = dynamic_cast<OrvaneEditor*> (component))
+        editor->handleMenuCommand (result, component);
+}
+
+void OrvaneEditor::handleMenuCommand (int id, juce::Component*)
+{
+    switch (id)
+    {
+        case resetPresetCommand:
+            stateController.reloadPresetFile();
+            applyAndNotifyHost();
+            break;
+
+        case saveNewPresetCommand:
+        {
+            int freeSlot = -1;
+            {
+                const juce::ScopedLock sl (presetFileLock);
+                freeSlot = stateController.paramManager->findFreeUserSlot (stateController.fileName);
+            }
+
+            if (freeSlot < 0)
+                openOverlayDialog (new CannotCreatePresetOverlay());
+            else
+                openOverlayDialog (new AddUserPresetOverlay ("CREATE USER PRESET", stateController));
+            break;
+        }
+
+        case overwritePresetCommand:
+        {
+            auto* overlay = new OverwriteUserPresetOverlay ("OVERWRITE USER PRESET", stateController);
+            overlay->actionPrefix = "overwriteUserPresetOverlay_";
+            overlay->confirmButton.setButtonText ("Overwrite preset");
+
+            juce::String current;
+            {
+                const juce::ScopedLock sl (stateController.lock);
+                current = stateController.paramManager->slots[(size_t) stateController.paramManager->currentSlot].name;
+            }
+
+            overlay->confirmButton.setEnabled (false);
+            overlay->nameEditor.setText (current, false);
+            overlay->newPresetName = current;
+            overlay->confirmButton.setEnabled (true);
+            openOverlayDialog (overlay);
+            break;
+        }
+
+        case deletePresetCommand:
+        {
+            int slot = 0;
+            juce::String name;
+            {
+                const juce::ScopedLock sl (stateController.lock);
+                slot = stateController.paramManager->currentSlot;
+                name = stateController.paramManager->slots[(size_t) slot].name;
+            }
+            openOverlayDialog (new DeleteUserPresetOverlay (slot, name));
+            break;
+        }
+
+        case copyStateCommand:   copyState(); break;
+        case pasteStateCommand:  pasteState(); break;
+        case shareStateCommand:  break;
+        case saveDefaultCommand: openOverlayDialog (new OverwriteDefaultPresetOverlay()); break;
+        case revertDefaultCommand: openOverlayDialog (new RevertDefaultPresetOverlay()); break;
+        case scale100Command:    setScale (1.0f); break;
+        case scale125Command:    setScale (1.25f); break;
+        case scale150Command:    setScale (1.5f); break;
+
+        case renameInstanceCommand:
+        {
+            auto* overlay = new EditInstanceNameOverlay (orvaneProcessor);
+            openOverlayDialog (overlay);
+            overlay->nameEditor.setText (orvaneProcessor.getInstanceName(), true);
+            break;
+        }
+
+        default:
+            break;
+    }
+}
+
+//==================================================================================================
+// Action strings
+
+namespace
+{
+    template <typename OverlayType>
+    OverlayType* currentOverlayAs (WindowOverlay* overlay)
+    {
+        return dynamic_cast<OverlayType*> (overlay);
+    }
+}
+
+void OrvaneEditor::actionListenerCallback (const juce::String& message)
+{
+    struct Action
+    {
+        const char* name;
+        void (*perform) (OrvaneEditor&);
+    };
+
+    // The one table of action strings, compared whole and case-sensitively in this order.
+    static const Action actions[] =
+    {
+        { "addUserPresetOverlay_add", [] (OrvaneEditor& e)
+            {
+                auto* dialogOverlayAsAdd = currentOverlayAs<AddUserPresetOverlay> (e.dialogOverlay);
+                if (dialogOverlayAsAdd == nullptr)
+                    return;
+
+                int freeSlot = -1;
+                {
+                    const juce::ScopedLock sl (presetFileLock);
+                    freeSlot = e.stateController.paramManager->findFreeUserSlot (e.stateController.fileName);
+                }
+
+                // Every slot filled since the dialog opened: say so instead of storing nothing.
+                if (freeSlot < 0)
+                {
+                    e.openOverlayDialog (new CannotCreatePresetOverlay());
+                    return;
+                }
+
+                e.stateController.storeUserPreset (freeSlot, dialogOverlayAsAdd->newPresetName);
+                e.orvaneProcessor.notifyHostOfStateChange();
+            } },
+
+        { "overwriteUserPresetOverlay_add", [] (OrvaneEditor& e)
+            {
+                auto* overlay = currentOverlayAs<OverwriteUserPresetOverlay> (e.dialogOverlay);
+                if (overlay == nullptr)
+                    return;
+
+                auto& manager = *e.stateController.paramManager;
+                int slot = 0;
+                juce::String current;
+                {
+                    const juce::ScopedLock sl (e.stateController.lock);
+                    slot = manager.currentSlot;
+                    current = manager.slots[(size_t) slot].name;
+                }
+
+                if (current != overlay->newPresetName)
+                {
+                    e.stateController.renamePreset (slot, overlay->newPresetName);
+                    e.stateController.saveCurrentPreset();
+                    e.orvaneProcessor.notifyHostOfStateChange();
+                }
+                else
+                {
+                    e.stateController.saveCurrentPreset();
+                }
+            } },
+
+        { "deleteUserPresetOverlay_delete", [] (OrvaneEditor& e)
+            {
+                auto* overlay = currentOverlayAs<DeleteUserPresetOverlay> (e.dialogOverlay);
+                if (overlay == nullptr)
+                    return;
+
+                // Delete only the preset the dialog named: a host program change while the
+                // dialog was open must not delete another one.
+                {
+                    const juce::ScopedLock sl (e.stateController.lock);
+                    const auto& manager = *e.stateController.paramManager;
+                    const int slot = manager.currentSlot;
+
+                    if (slot != overlay->slot || ! manager.slots[(size_t) slot].used
+                        || manager.slots[(size_t) slot].name != overlay->presetName)
+                        return;
+
+                    e.stateController.deleteUserPreset();
+                }
+
+                e.applyAndNotifyHost();
+            } },
+
+        { "revertDefaultPresetOverlay_revert", [] (OrvaneEditor& e)
+            {
+                e.stateController.revertDefaultPreset();
+                e.applyToHost();
+            } },
+
+        { "overwriteDefaultPresetOverlay_overwrite", [] (OrvaneEditor& e)
+            {
+                e.stateController.overwriteDefaultPreset();
+            } },
+
+        { "infoOverlay_checkForUpdate", [] (OrvaneEditor& e)
+            {
+                e.startUpdateCheck();
+            } },
+
+        { "updateNotificationBanner_download", [] (OrvaneEditor& e)
+            {
+                if (getProductPageUrl().isNotEmpty())
+                    e.openInBrowser (juce::URL (getProductPageUrl()));
+            } },
+    };
+
+    for (const auto& action : actions)
+    {
+        if (message == action.name)
+        {
+            action.perform (*this);
+            return;
+        }
+    }
+}

@@ -1,0 +1,94 @@
+// The toolbar layout, the user-interface scale and the sliders' drag behaviour.
+#include "gui/editor/EditorSettings.h"
+#include "gui/editor/OrvaneEditor.h"
+
+#include "framework/params/StateController.h"
+
+void OrvaneEditor::resized()
+{
+    const int w = getWidth();
+    const int h = getHeight();
+    const int y = u (3);
+    const int icon = u (24);
+    const int height = u (22);
+    const int gap = u (1);
+    const int groupGap = u (14);
+    const int wide = u (36);
+
+    curtain.setBounds (0, 0, w, h);
+
+    productPageButton.setBounds (w - gap - u (3) - icon, y, icon, height);
+    settingsButton.setBounds (productPageButton.getX() - (icon + gap), y, icon, height);
+    helpButton.setBounds (settingsButton.getX() - (icon + gap), y, icon, height);
+
+    undoButton.setBounds (u (3), y, icon, height);
+    redoButton.setBounds (undoButton.getRight() + gap, y, icon, height);
+
+    const int room = helpButton.getRight() - redoButton.getRight() + gap - icon - 2 * wide - 5 * groupGap;
+    const int presetWidth = juce::jmin (room, u (214));
+    presetComboBox.setBounds (redoButton.getRight() + groupGap, y, presetWidth, height);
+
+    const int arrowHeight = u (11);
+    previousPresetButton.setBounds (presetComboBox.getRight() + gap, y, icon, arrowHeight);
+    nextPresetButton.setBounds (presetComboBox.getRight() + gap, y + arrowHeight, icon, arrowHeight);
+
+    stateAButton.setBounds (previousPresetButton.getRight() + groupGap, y, wide, height);
+    stateBButton.setBounds (stateAButton.getBounds());
+    copyAToBButton.setBounds (stateAButton.getRight() + gap, y, wide, height);
+    copyBToAButton.setBounds (copyAToBButton.getBounds());
+
+    if (helpOverlay != nullptr)
+    {
+        helpOverlay->setBounds (0, 0, w, h);
+        helpOverlay->repaint();
+    }
+
+    if (banner != nullptr)
+        banner->setBounds (0, 0, w, toolbarHeight);
+}
+
+void OrvaneEditor::setScale (float newScale)
+{
+    scale = EditorSettings::snapScale (newScale);
+    toolbarHeight = EditorSettings::toolbarHeightFor (scale);
+
+    applyScale();
+
+    setBounds (getX(), getY(), u (baseWidth), u (baseHeight) + toolbarHeight);
+
+    stateController.writeSetting ("ui_scale", "scale", EditorSettings::formatScale (scale));
+
+    if (auto* help = dynamic_cast<AbstractOverlay*> (helpOverlay.get()))
+        help->setScale (scale);
+
+    if (banner != nullptr)
+        banner->setScale (scale);
+
+    if (dialog != nullptr)
+    {
+        if (dialog->getScale() != scale)
+            dialog->setScale (scale);
+
+        if (dialogOverlay != nullptr)
+            dialogOverlay->setScale (scale);
+    }
+
+    repaint();
+}
+
+void OrvaneEditor::applyScale()
+{
+}
+
+void OrvaneEditor::applySliderSettings (int sliderMode, int mouseSensitivity, int incrementMode)
+{
+    const auto drag = EditorSettings::computeSliderDrag (sliderMode, mouseSensitivity, incrementMode);
+
+    for (auto* slider : sliders)
+    {
+        slider->setVelocityBasedMode (drag.velocityMode);
+        slider->setMouseDragSensitivity (drag.dragDistance);
+        slider->setVelocityModeParameters (drag.velocitySensitivity, 1, 0.02, false,
+                                           juce::ModifierKeys::ctrlAltCommandModifiers);
+    }
+}

@@ -1,0 +1,71 @@
+// The refresh thread, its tick message and the process-wide time of the last tick.
+#include "gui/editor/LiveEditorRegistry.h"
+#include "gui/editor/OrvaneEditor.h"
+
+namespace
+{
+    /** The millisecond counter when any editor of the process last finished waiting for a tick. */
+    std::atomic<juce::uint32> lastTickTime { 0 };
+
+    /** How long the thread waits for a posted tick: 50 waits of 10 ms. */
+    constexpr int tickWaitSlices = 50;
+    constexpr int tickWaitSliceMs = 10;
+    /** Extra wait when another editor ticked a moment ago, so their ticks do not bunch up. */
+    constexpr int spreadMs = 2;
+}
+
+void OrvaneEditor::TimerThread::run()
+{
+    while (! threadShouldExit())
+    {
+        wait (periodMs);
+        if (threadShouldExit())
+            return;
+
+        const auto now = juce::Time::getMillisecondCounter();
+        const auto last = lastTickTime.load();
+
+        if (now == last || now == last + 1)
+        {
+            wait (spreadMs);
+            if (threadShouldExit())
+                return;
+        }
+
+        // Without a message manager (or with one shutting down) the post is dropped and the
+        // thread simply waits its full time.
+        juce::ReferenceCountedObjectPtr<TimerThreadMessage> message (new TimerThreadMessage (editor));
+        message->post();
+
+        for (int i = 0; i < tickWaitSlices && ! threadShouldExit(); ++i)
+            if (message->done.wait (tickWaitSliceMs))
+                break;
+
+        if (threadShouldExit())
+            return;
+
+        lastTickTime.exchange (juce::Time::getMillisecondCounter());
+    }
+}
+
+void OrvaneEditor::TimerThreadMessage::messageCallback()
+{
+    {
+        juce::ScopedLock sl (LiveEditorRegistry::getLock());
+
+        if (LiveEditorRegistry::getEditors().count (editor) != 0)
+        {
+            ++editor->busyCount;
+
+            {
+                const juce::ScopedUnlock unlock (LiveEditorRegistry::getLock());
+                editor->tick();
+            }
+
+            if (LiveEditorRegistry::getEditors().count (editor) != 0)
+                --editor->busyCount;
+        }
+    }
+
+    done.signal();
+}

@@ -1,0 +1,106 @@
+// The refresh thread, the registry of live editors, and opening and closing editors.
+#include "EditorFixture.h"
+
+#include "gui/editor/EditorSettings.h"
+#include "gui/editor/LiveEditorRegistry.h"
+
+#include <thread>
+
+TEST_F (EditorFixture, AnOpenEditorIsLiveAndTicksUntilItCloses)
+{
+    auto* opened = static_cast<TestEditor*> (product->createEditor());
+    std::unique_ptr<TestEditor> open (opened);
+
+    EXPECT_TRUE (LiveEditorRegistry::contains (opened));
+    EXPECT_TRUE (open->refreshThread.isThreadRunning());
+    EXPECT_EQ (open->refreshThread.editor, opened);
+
+    // The thread posts ticks on its own; the curtain is gone by the fourth.
+    ASSERT_TRUE (pumpUntil ([&] { return open->ticks.load() >= 5; }));
+    EXPECT_EQ (open->curtain.getParentComponent(), nullptr);
+
+    open.reset();
+    EXPECT_FALSE (LiveEditorRegistry::contains (opened));
+}
+
+TEST_F (EditorFixture, ClosingStopsTheThreadBeforeLeavingTheRegistry)
+{
+    openEditor();
+    editor->startRefreshThread (100);
+    ASSERT_TRUE (pumpUntil ([&] { return editor->ticks.load() >= 2; }));
+
+    auto* raw = editor.get();
+    editor.reset();
+
+    EXPECT_FALSE (LiveEditorRegistry::contains (raw));
+    // Ticks still queued for it run nothing.
+    flushMessages();
+}
+
+TEST_F (EditorFixture, ATickMessageForADeletedEditorOnlySignals)
+{
+    openEditor();
+    auto* raw = editor.get();
+    editor.reset();
+
+    juce::ReferenceCountedObjectPtr<OrvaneEditor::TimerThreadMessage> message (new OrvaneEditor::TimerThreadMessage (raw));
+    message->messageCallback();
+
+    EXPECT_TRUE (message->done.wait (0));
+}
+
+TEST_F (EditorFixture, ATickMessageForALiveEditorTicksIt)
+{
+    openEditor();
+    const int before = editor->ticks;
+
+    juce::ReferenceCountedObjectPtr<OrvaneEditor::TimerThreadMessage> message (new OrvaneEditor::TimerThreadMessage (editor.get()));
+    message->messageCallback();
+
+    EXPECT_EQ (editor->ticks.load(), before + 1);
+    EXPECT_EQ (editor->busyCount.load(), 0);
+    EXPECT_TRUE (message->done.wait (0));
+}
+
+TEST_F (EditorFixture, AFrameRateChangeRestartsTheThreadWithTheNewPeriod)
+{
+    openEditor();
+    editor->startRefreshThread (EditorSettings::clampFrameRate (150));
+
+    EXPECT_TRUE (editor->refreshThread.isThreadRunning());
+    EXPECT_EQ (editor->refreshThread.periodMs, 10);
+    EXPECT_EQ (editor->framesPerSecond, 100u);
+    ASSERT_TRUE (pumpUntil ([&] { return editor->ticks.load() >= 3; }));
+}
+
+TEST_F (EditorFixture, OpeningAndClosingWhileAudioRunsIsSafe)
+{
+    product->prepareToPlay (48000.0, 256);
+    std::atomic<bool> stop { false };
+
+    std::thread audio ([&]
+    {
+        juce::AudioBuffer<float> buffer (2, 256);
+        juce::MidiBuffer midi;
+
+        while (! stop)
+        {
+            buffer.clear();
+            const juce::ScopedLock sl (product->getCallbackLock());
+            product->processBlock (buffer, midi);
+        }
+    });
+
+    for (int i = 0; i < 50; ++i)
+    {
+        std::unique_ptr<TestEditor> open (static_cast<TestEditor*> (product->createEditor()));
+        open->startRefreshThread (100);
+        ASSERT_TRUE (pumpUntil ([&] { return open->ticks.load() >= 2; }));
+        open->setScale (i % 3 == 0 ? 1.5f : 1.0f);
+        product->stateController.setParameterWithUndo (TestProduct::gain, (float) (i % 10) / 10.0f);
+    }
+
+    stop = true;
+    audio.join();
+    product->releaseResources();
+}
