@@ -6,6 +6,7 @@
 #include "framework/processor/OrvaneAudioProcessor.h"
 #include "gui/editor/EditorSettings.h"
 #include "gui/editor/LiveEditorRegistry.h"
+#include "gui/widgets/InputRules.h"
 
 namespace
 {
@@ -47,20 +48,26 @@ OrvaneEditor::OrvaneEditor (OrvaneAudioProcessor& p)
 
     scale = EditorSettings::readConstructionScale (stateController);
 
+    // Dialogs and alert windows without a look of their own take the overlays' look.
+    juce::LookAndFeel::setDefaultLookAndFeel (&overlayLookAndFeel);
+
+    tooltipWindow.setLookAndFeel (&toolbarLookAndFeel);
     tooltipWindow.setOpaque (false);
 
-    setUpToolbarButton (undoButton, glyph (arrowLeft), {});
-    setUpToolbarButton (redoButton, glyph (arrowRight), {});
-    setUpToolbarButton (helpButton, glyph (question), {});
+    setUpToolbarButton (undoButton, symbolLookAndFeel, glyph (arrowLeft), {});
+    setUpToolbarButton (redoButton, symbolLookAndFeel, glyph (arrowRight), {});
+    setUpToolbarButton (helpButton, symbolLookAndFeel, glyph (question), {});
     helpButton.setRepaintsOnMouseActivity (true);
     helpButton.setColour (juce::TextButton::textColourOnId, juce::Colour (helpOnColour));
-    setUpToolbarButton (settingsButton, glyph (cog), {});
-    setUpToolbarButton (productPageButton, glyph (productPage), {});
-    setUpToolbarButton (stateAButton, {}, "State A");
-    setUpToolbarButton (stateBButton, {}, "State B");
-    setUpToolbarButton (copyAToBButton, "A > B", "Copy A to B");
-    setUpToolbarButton (copyBToAButton, "A < B", "Copy B to A");
+    setUpToolbarButton (settingsButton, symbolLookAndFeel, glyph (cog), {});
+    setUpToolbarButton (productPageButton, symbolLookAndFeel, glyph (productPage), {});
+    setUpToolbarButton (stateAButton, stateALookAndFeel, {}, "State A");
+    setUpToolbarButton (stateBButton, stateBLookAndFeel, {}, "State B");
+    setUpToolbarButton (copyAToBButton, toolbarLookAndFeel, "A > B", "Copy A to B");
+    setUpToolbarButton (copyBToAButton, toolbarLookAndFeel, "A < B", "Copy B to A");
 
+    presetComboBox.setLookAndFeel (&toolbarLookAndFeel);
+    presetComboBox.menuLookAndFeel = &contextMenuLookAndFeel;
     presetComboBox.setEditableText (false);
     presetComboBox.setJustificationType (juce::Justification::centredLeft);
     fillPresetList();
@@ -70,6 +77,8 @@ OrvaneEditor::OrvaneEditor (OrvaneAudioProcessor& p)
 
     addAndMakeVisible (previousPresetButton);
     addAndMakeVisible (nextPresetButton);
+    previousPresetButton.setLookAndFeel (&symbolLookAndFeel);
+    nextPresetButton.setLookAndFeel (&symbolLookAndFeel);
     previousPresetButton.setButtonText (glyph (caretUp));
     nextPresetButton.setButtonText (glyph (caretDown));
     previousPresetButton.addListener (this);
@@ -112,10 +121,22 @@ OrvaneEditor::~OrvaneEditor()
     removeHelpOverlay();
     removeBanner();
     removeKeyListener (this);
+
+    // Another open editor keeps working with JUCE's own look rather than a deleted one.
+    if (&juce::LookAndFeel::getDefaultLookAndFeel() == &overlayLookAndFeel)
+        juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
+
+    tooltipWindow.setLookAndFeel (nullptr);
+    presetComboBox.setLookAndFeel (nullptr);
+    for (auto* button : { &undoButton, &redoButton, &copyAToBButton, &copyBToAButton, &helpButton, &settingsButton,
+                          &stateAButton, &stateBButton, &previousPresetButton, &nextPresetButton, &productPageButton })
+        button->setLookAndFeel (nullptr);
 }
 
-void OrvaneEditor::setUpToolbarButton (juce::ToggleButton& button, const juce::String& face, const juce::String& tooltip)
+void OrvaneEditor::setUpToolbarButton (juce::ToggleButton& button, juce::LookAndFeel& look, const juce::String& face,
+                                       const juce::String& tooltip)
 {
+    button.setLookAndFeel (&look);
     button.setButtonText (face);
 
     if (tooltip.isNotEmpty())
@@ -163,11 +184,8 @@ void OrvaneEditor::startRefreshThread (int rate)
 
 void OrvaneEditor::mouseDown (const juce::MouseEvent& e)
 {
-    for (juce::Component* c = this; c != nullptr; c = c->getParentComponent())
-        if (! c->isEnabled())
-            return;
-
-    if (e.mods.isPopupMenu())
+    // The right button, or any button with Control held, on every platform.
+    if (isEnabledWithParents (*this) && hasPopupMenuModifier (e.mods))
         fillContextMenu (e, juce::PopupMenu());
 }
 
@@ -178,6 +196,9 @@ void OrvaneEditor::paint (juce::Graphics& g)
 
 int OrvaneEditor::getControlParameterIndex (juce::Component* component)
 {
+    if (auto* bound = dynamic_cast<ParamManagerComponent*> (component))
+        return bound->parameterIndex;
+
     for (const auto& entry : controlParameterTable)
         if (entry.first == component && component->isShowing())
             return entry.second;
@@ -187,9 +208,45 @@ int OrvaneEditor::getControlParameterIndex (juce::Component* component)
 
 //==================================================================================================
 
-void OrvaneEditor::sliderValueChanged (juce::Slider*) {}
-void OrvaneEditor::sliderDragStarted (juce::Slider*) {}
-void OrvaneEditor::sliderDragEnded (juce::Slider*) {}
+namespace
+{
+    /** The parameter index of a parameter slider; -1 for any other slider or an unbound one. */
+    int boundIndex (juce::Slider* slider)
+    {
+        auto* bound = dynamic_cast<BetterSlider*> (slider);
+        return bound != nullptr ? bound->parameterIndex : -1;
+    }
+}
+
+void OrvaneEditor::sliderValueChanged (juce::Slider* slider)
+{
+    const int index = boundIndex (slider);
+
+    if (index >= 0)
+        orvaneProcessor.setParameterFromGui (index, (float) slider->getValue());
+}
+
+void OrvaneEditor::sliderDragStarted (juce::Slider* slider)
+{
+    const int index = boundIndex (slider);
+
+    if (index < 0)
+        return;
+
+    OrvaneAudioProcessor::beginHostGesture (orvaneProcessor.hostParameters, orvaneProcessor.getHostIndex (index));
+    stateController.beginGesture (index);
+}
+
+void OrvaneEditor::sliderDragEnded (juce::Slider* slider)
+{
+    const int index = boundIndex (slider);
+
+    if (index < 0)
+        return;
+
+    stateController.endGesture (index);
+    OrvaneAudioProcessor::endHostGesture (orvaneProcessor.hostParameters, orvaneProcessor.getHostIndex (index));
+}
 
 void OrvaneEditor::comboBoxChanged (juce::ComboBox* box)
 {

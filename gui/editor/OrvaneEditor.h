@@ -1,9 +1,18 @@
 #pragma once
 
 #include "gui/editor/Curtain.h"
+#include "gui/lookandfeel/LookAndFeelContextMenu.h"
+#include "gui/lookandfeel/LookAndFeelOverlay.h"
+#include "gui/lookandfeel/LookAndFeelToolbar.h"
+#include "gui/lookandfeel/LookAndFeelToolbarAB.h"
+#include "gui/lookandfeel/LookAndFeelToolbarBA.h"
+#include "gui/lookandfeel/LookAndFeelToolbarSymbol.h"
 #include "gui/overlays/InfoBanner.h"
 #include "gui/overlays/QVZDialog.h"
 #include "gui/overlays/WindowOverlay.h"
+#include "gui/widgets/BetterSlider.h"
+#include "gui/widgets/MenuCommandHandler.h"
+#include "gui/widgets/PresetComboBox.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -30,7 +39,8 @@ class OrvaneEditor : public juce::AudioProcessorEditor,
                      public juce::ChangeListener,
                      public juce::KeyListener,
                      public juce::ActionListener,
-                     public QVZDialog::Listener
+                     public QVZDialog::Listener,
+                     public MenuCommandHandler
 {
 public:
     /** The refresh thread: once per period it posts a tick message and waits for it to run. */
@@ -126,7 +136,7 @@ public:
     virtual void applySliderSettings (int sliderMode, int mouseSensitivity, int incrementMode);
 
     /** Performs a command of either popup menu; other ids do nothing. */
-    virtual void handleMenuCommand (int id, juce::Component* source);
+    void handleMenuCommand (int id, juce::Component* source) override;
 
     /** Starts the update check. */
     virtual void startUpdateCheck();
@@ -147,9 +157,6 @@ public:
 
     //==============================================================================================
     // Menus, overlays and banners
-
-    /** The modal callback of both menus: runs the command on the editor the component is. */
-    static void menuResultCallback (int result, juce::Component* component);
 
     /** The editor's popup menu at the current state (scale ticked, instance name). */
     juce::PopupMenu buildContextMenu();
@@ -187,6 +194,14 @@ public:
     //==============================================================================================
     OrvaneAudioProcessor& orvaneProcessor;
 
+    // The looks come first, so that every control that uses one goes before it.
+    LookAndFeelToolbar toolbarLookAndFeel;
+    LookAndFeelToolbarAB stateALookAndFeel;
+    LookAndFeelToolbarBA stateBLookAndFeel;
+    LookAndFeelToolbarSymbol symbolLookAndFeel;
+    LookAndFeelOverlay overlayLookAndFeel;
+    LookAndFeelContextMenu contextMenuLookAndFeel;
+
     juce::String latestVersion;
     bool updateAvailable = false;
     TimerThread refreshThread;
@@ -194,13 +209,13 @@ public:
     int baseHeight = 300;
     int toolbarHeight = 28;
     float scale = 1.0f;
-    juce::Array<juce::Slider*> sliders;
+    juce::Array<BetterSlider*> sliders;
     bool sliderSettingsPending = true;
     juce::TooltipWindow tooltipWindow { nullptr, 700 };
     Curtain curtain;
     juce::ToggleButton undoButton, redoButton, copyAToBButton, copyBToAButton, helpButton, settingsButton,
                        stateAButton, stateBButton, previousPresetButton, nextPresetButton, productPageButton;
-    juce::ComboBox presetComboBox;
+    PresetComboBox presetComboBox;
     PresetMenuFlags presetMenuFlags;
     juce::Array<std::pair<juce::Component*, int>> controlParameterTable;
     std::unique_ptr<juce::Component> helpOverlay;
@@ -236,7 +251,8 @@ protected:
     void applyAndNotifyHost();
 
 private:
-    void setUpToolbarButton (juce::ToggleButton& button, const juce::String& face, const juce::String& tooltip);
+    void setUpToolbarButton (juce::ToggleButton& button, juce::LookAndFeel& look, const juce::String& face,
+                             const juce::String& tooltip);
     void fillPresetList();
 
     // The tick's steps.

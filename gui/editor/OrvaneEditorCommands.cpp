@@ -111,15 +111,10 @@ juce::PopupMenu OrvaneEditor::buildPresetMenu (const PresetMenuFlags& flags)
 void OrvaneEditor::fillContextMenu (const juce::MouseEvent& e, juce::PopupMenu)
 {
     auto menu = buildContextMenu();
+    menu.setLookAndFeel (&contextMenuLookAndFeel);
     const auto screen = e.getScreenPosition();
     menu.showMenuAsync (juce::PopupMenu::Options().withTargetScreenArea ({ screen.x, screen.y, 0, 0 }),
                         juce::ModalCallbackFunction::forComponent (menuResultCallback, static_cast<juce::Component*> (this)));
-}
-
-void OrvaneEditor::menuResultCallback (int result, juce::Component* component)
-{
-    if (auto* editor = dynamic_cast<OrvaneEditor*> (component))
-        editor->handleMenuCommand (result, component);
 }
 
 void OrvaneEditor::handleMenuCommand (int id, juce::Component*)

@@ -16,6 +16,7 @@ void OrvaneEditor::resized()
     const int wide = u (36);
 
     curtain.setBounds (0, 0, w, h);
+    presetComboBox.setScale (scale);
 
     productPageButton.setBounds (w - gap - u (3) - icon, y, icon, height);
     settingsButton.setBounds (productPageButton.getX() - (icon + gap), y, icon, height);
@@ -78,6 +79,18 @@ void OrvaneEditor::setScale (float newScale)
 
 void OrvaneEditor::applyScale()
 {
+    for (juce::ScalableLookAndFeel* look : { static_cast<juce::ScalableLookAndFeel*> (&toolbarLookAndFeel),
+                                              static_cast<juce::ScalableLookAndFeel*> (&stateALookAndFeel),
+                                              static_cast<juce::ScalableLookAndFeel*> (&stateBLookAndFeel),
+                                              static_cast<juce::ScalableLookAndFeel*> (&symbolLookAndFeel),
+                                              static_cast<juce::ScalableLookAndFeel*> (&overlayLookAndFeel),
+                                              static_cast<juce::ScalableLookAndFeel*> (&contextMenuLookAndFeel) })
+        look->scale = scale;
+
+    // A slider added since the last change keeps its own scale until the next one.
+    for (auto* slider : sliders)
+        if (slider->scale != scale)
+            slider->setScale (scale);
 }
 
 void OrvaneEditor::applySliderSettings (int sliderMode, int mouseSensitivity, int incrementMode)

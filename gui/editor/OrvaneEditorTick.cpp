@@ -160,6 +160,10 @@ void OrvaneEditor::refreshPresetControls()
     presetMenuFlags.canResetPreset = stateController.presetModified;
     presetMenuFlags.hasUserSlots = userSlots > 0;
     presetMenuFlags.hasStoredDefault = manager.getNumSlots() > 0 && inUse (0);
+    presetComboBox.canReset = presetMenuFlags.canResetPreset;
+    presetComboBox.canDeleteUserPreset = presetMenuFlags.canDeletePreset;
+    presetComboBox.showPresetCommands = presetMenuFlags.hasUserSlots;
+    presetComboBox.canRevertDefault = presetMenuFlags.hasStoredDefault;
 
     bool previousExists = false, nextExists = false;
     for (int slot = 0; slot < current; ++slot)
@@ -276,4 +280,14 @@ void OrvaneEditor::showUpdateBanner()
 
 void OrvaneEditor::reattachChangedDefaults()
 {
+    // A new default (from a preset) becomes the slider's double-click value.
+    for (auto* slider : sliders)
+    {
+        if (slider->parameter == nullptr || ! slider->parameter->testAndClearChangeFlag (Parameter::defaultChanged))
+            continue;
+
+        slider->attachParameter (slider->parameter, slider->parameterIndex);
+        slider->updateText();
+        slider->repaint();
+    }
 }

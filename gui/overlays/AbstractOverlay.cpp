@@ -19,6 +19,14 @@ void AbstractOverlay::setScale (float newScale)
     repaint();
 }
 
+void AbstractOverlay::scaleLooks (float newScale)
+{
+    overlayLookAndFeel.scale = newScale;
+    buttonLookAndFeel.scale = newScale;
+    bigLabelLookAndFeel.scale = newScale;
+    symbolLookAndFeel.scale = newScale;
+}
+
 void AbstractOverlay::drawText (juce::Graphics& g, const juce::String& text, int x, int y, int width, int height,
                                 float fontHeight, bool semiBold, juce::Justification justification,
                                 bool useColour, juce::Colour colour)

@@ -1,5 +1,10 @@
 #pragma once
 
+#include "gui/lookandfeel/LookAndFeelBigLabel.h"
+#include "gui/lookandfeel/LookAndFeelOverlay.h"
+#include "gui/lookandfeel/LookAndFeelOverlayButton.h"
+#include "gui/lookandfeel/LookAndFeelOverlaySymbol.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 /**
@@ -36,6 +41,15 @@ public:
     void resized() override {}
 
     float getScale() const noexcept { return scale; }
+
+    /** Gives a scale to all four looks of the overlay. */
+    void scaleLooks (float newScale);
+
+    /** The looks of the overlay's children: general, push buttons, large labels, icon buttons. */
+    LookAndFeelOverlay overlayLookAndFeel;
+    LookAndFeelOverlayButton buttonLookAndFeel;
+    LookAndFeelBigLabel bigLabelLookAndFeel;
+    LookAndFeelOverlaySymbol symbolLookAndFeel;
 
 protected:
     float scale = 1.0f;

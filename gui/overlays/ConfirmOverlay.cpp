@@ -5,6 +5,8 @@
 ConfirmOverlay::ConfirmOverlay (const Form& f) : form (f)
 {
     title = form.title;
+    confirmButton.setLookAndFeel (&overlayLookAndFeel);
+    cancelButton.setLookAndFeel (&overlayLookAndFeel);
     confirmButton.setButtonText (form.confirmText);
     confirmButton.addListener (this);
     addAndMakeVisible (confirmButton);
@@ -18,7 +20,11 @@ ConfirmOverlay::ConfirmOverlay (const Form& f) : form (f)
     setSize (scaled (360.0f), scaled (140.0f));
 }
 
-ConfirmOverlay::~ConfirmOverlay() = default;
+ConfirmOverlay::~ConfirmOverlay()
+{
+    confirmButton.setLookAndFeel (nullptr);
+    cancelButton.setLookAndFeel (nullptr);
+}
 
 int ConfirmOverlay::getMessageBaseline() const { return DialogLayout::messageBaseline (*this); }
 int ConfirmOverlay::getMessageWidth() const    { return getWidth() - scaled (30.0f); }
@@ -55,6 +61,8 @@ void ConfirmOverlay::setScale (float newScale)
         resized();
         repaint();
     }
+
+    scaleLooks (newScale);
 
     setSize (scaled (form.width), scaled (form.height));
 }

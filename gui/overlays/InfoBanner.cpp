@@ -3,6 +3,7 @@
 InfoBanner::InfoBanner (juce::Colour bannerColour, const juce::String& message, const juce::String& actionName)
     : colour (bannerColour), action (actionName), text (message)
 {
+    closeButton.setLookAndFeel (&closeLookAndFeel);
     closeButton.setButtonText (juce::String::charToString ((juce::juce_wchar) 0xf00d));
     closeButton.addListener (this);
     closeButton.setVisible (true);
@@ -13,6 +14,7 @@ InfoBanner::InfoBanner (juce::Colour bannerColour, const juce::String& message, 
 InfoBanner::~InfoBanner()
 {
     stopTimer();
+    closeButton.setLookAndFeel (nullptr);
 }
 
 void InfoBanner::timerCallback()
@@ -24,6 +26,7 @@ void InfoBanner::timerCallback()
 void InfoBanner::setScale (float newScale)
 {
     AbstractOverlay::setScale (newScale);
+    closeLookAndFeel.scale = newScale;
     repaint();
 }
 

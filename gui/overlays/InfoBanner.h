@@ -34,6 +34,7 @@ public:
     /** Clicks this close to the right edge (unscaled pixels) belong to the close button's area. */
     static constexpr int closeArea = 34;
 
+    LookAndFeelOverlaySymbol closeLookAndFeel;
     juce::ToggleButton closeButton;
     juce::Colour colour;
     juce::String action;

@@ -8,6 +8,10 @@ NameDialogOverlay::NameDialogOverlay (const juce::String& dialogTitle, const juc
     : nameEditor (fieldName), confirmButton (confirmText)
 {
     title = dialogTitle;
+    for (juce::Component* child : { static_cast<juce::Component*> (&nameEditor), static_cast<juce::Component*> (&confirmButton),
+                                    static_cast<juce::Component*> (&cancelButton) })
+        child->setLookAndFeel (&overlayLookAndFeel);
+
     DialogLayout::setUpNameField (nameEditor);
     nameEditor.addListener (this);
     confirmButton.addListener (this);
@@ -18,7 +22,12 @@ NameDialogOverlay::NameDialogOverlay (const juce::String& dialogTitle, const juc
     setSize (scaled (360.0f), scaled (140.0f));
 }
 
-NameDialogOverlay::~NameDialogOverlay() = default;
+NameDialogOverlay::~NameDialogOverlay()
+{
+    for (juce::Component* child : { static_cast<juce::Component*> (&nameEditor), static_cast<juce::Component*> (&confirmButton),
+                                    static_cast<juce::Component*> (&cancelButton) })
+        child->setLookAndFeel (nullptr);
+}
 
 void NameDialogOverlay::paint (juce::Graphics& g)
 {
@@ -34,6 +43,7 @@ void NameDialogOverlay::paint (juce::Graphics& g)
 void NameDialogOverlay::resized()
 {
     WindowOverlay::resized();
+    overlayLookAndFeel.scale = scale;
     nameEditor.setBounds (DialogLayout::nameField (*this));
     const auto confirmArea = DialogLayout::wideConfirm (*this);
     confirmButton.setBounds (confirmArea);
@@ -50,6 +60,8 @@ void NameDialogOverlay::setScale (float newScale)
         resized();
         repaint();
     }
+
+    scaleLooks (newScale);
 
     setSize (scaled (360.0f), scaled (140.0f));
 }

@@ -8,6 +8,8 @@ WindowOverlay::WindowOverlay()
 void WindowOverlay::setScale (float newScale)
 {
     AbstractOverlay::setScale (newScale);
+    buttonLookAndFeel.scale = newScale;
+    symbolLookAndFeel.scale = newScale;
 }
 
 void WindowOverlay::resized()

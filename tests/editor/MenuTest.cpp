@@ -198,3 +198,30 @@ TEST_F (EditorFixture, PopupClickOnADisabledEditorShowsNoMenu)
     EXPECT_EQ (juce::PopupMenu::dismissAllActiveMenus(), false);
     parent.removeChildComponent (editor.get());
 }
+
+TEST_F (EditorFixture, RightOrControlClickOpensTheEditorMenu)
+{
+    openEditor();
+    editor->addToDesktop (0);
+    editor->setVisible (true);
+
+    using juce::ModifierKeys;
+    const struct { int mods; bool opens; } cases[] =
+    {
+        { ModifierKeys::rightButtonModifier, true },
+        { ModifierKeys::leftButtonModifier | ModifierKeys::ctrlModifier, true },
+        { ModifierKeys::leftButtonModifier, false },
+    };
+
+    for (const auto& c : cases)
+    {
+        const juce::MouseEvent e (juce::Desktop::getInstance().getMainMouseSource(), { 200.0f, 200.0f }, ModifierKeys (c.mods),
+                                  0.0f, 0.0f, 0.0f, 0.0f, 0.0f, editor.get(), editor.get(), juce::Time(), { 200.0f, 200.0f },
+                                  juce::Time(), 1, false);
+        editor->mouseDown (e);
+        EXPECT_EQ (juce::PopupMenu::dismissAllActiveMenus(), c.opens) << c.mods;
+        flushMessages();
+    }
+
+    editor->removeFromDesktop();
+}
