@@ -75,13 +75,15 @@ endfunction()
 # Run with VANTEL_UPDATE_GOLDEN=1 to (re)write the goldens.
 function(vantel_add_gui_test target)
     cmake_parse_arguments(ARG "" "SUITE" "SOURCES;LIBS" ${ARGN})
+    find_package(X11 REQUIRED)   # the window-manager check of the cases that need focus
     if(NOT ARG_SUITE)
         message(FATAL_ERROR "vantel_add_gui_test(${target}): SUITE names the folder of its goldens")
     endif()
     vantel_add_gtest(${target}
         SOURCES ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/GuiTestMain.cpp
                 ${PROJECT_SOURCE_DIR}/tests/support/GuiTestSupport.cpp
-        LIBS ${ARG_LIBS} GTest::gtest)
+                ${PROJECT_SOURCE_DIR}/tests/support/GuiWindowManager.cpp
+        LIBS ${ARG_LIBS} GTest::gtest X11::X11)
     target_compile_definitions(${target} PRIVATE
         VANTEL_GOLDEN_DIR="${PROJECT_SOURCE_DIR}/tests/golden/${ARG_SUITE}"
         VANTEL_TEST_OUTPUT_DIR="${PROJECT_BINARY_DIR}/test-output/${ARG_SUITE}")

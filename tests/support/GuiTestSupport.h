@@ -61,6 +61,16 @@ namespace guitest
         test can leave a picture for a person to look at. */
     juce::File writeOutputImage (const juce::Image& image, const juce::String& fileName);
 
+    /** True when the display has a window manager, starting openbox on it when it has none, so
+        that windows can be shown and take the keyboard focus. False without a display: a case
+        that needs windows then skips itself. The GUI test main calls it before JUCE first talks
+        to the display; a later first call is too late for JUCE to see the manager. */
+    bool ensureWindowManager();
+
+    /** Runs the message loop until the condition holds or the time-out passes; true when it
+        holds. The limit is generous: it is only reached when something is wrong. */
+    bool waitUntil (const std::function<bool()>& condition, int timeoutMs = 20000);
+
     /** The folder that holds this program's goldens, and the one its failures are written to. */
     juce::File goldenFolder();
     juce::File outputFolder();

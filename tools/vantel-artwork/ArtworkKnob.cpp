@@ -94,8 +94,8 @@ namespace artwork
             const auto sheen = 0.55f * std::cos (2.0f * (angle + 0.25f * pi)) + 0.2f * std::cos (4.0f * angle + 0.3f);
             const auto ring = rings[(size_t) juce::jlimit (0, 511, (int) (r * 2.5f))];
             const auto grain = random.nextFloat() * 2.0f - 1.0f;
-            const auto centreDimple = r < 1.8f ? -30.0f : 0.0f;
-            const auto v = 112.0f + 26.0f * sheen + 7.0f * ring + 2.5f * grain + centreDimple;
+            const auto centreDimple = r < 1.5f ? -12.0f : 0.0f;   // where the lathe's centre was
+            const auto v = 112.0f + 26.0f * sheen + 7.0f * ring + 1.5f * grain + centreDimple;
             return juce::Colour (level (v - 2.0f), level (v), level (v + 4.0f));
         });
 
