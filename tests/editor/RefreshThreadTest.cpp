@@ -91,6 +91,8 @@ TEST_F (EditorFixture, OpeningAndClosingWhileAudioRunsIsSafe)
         }
     });
 
+    const int desktopBefore = juce::Desktop::getInstance().getNumComponents();
+
     for (int i = 0; i < 50; ++i)
     {
         std::unique_ptr<TestEditor> open (static_cast<TestEditor*> (product->createEditor()));
@@ -98,9 +100,21 @@ TEST_F (EditorFixture, OpeningAndClosingWhileAudioRunsIsSafe)
         ASSERT_TRUE (pumpUntil ([&] { return open->ticks.load() >= 2; }));
         open->setScale (i % 3 == 0 ? 1.5f : 1.0f);
         product->stateController.setParameterWithUndo (TestProduct::gain, (float) (i % 10) / 10.0f);
+
+        // Every few openings a dialog and a banner are open when the editor closes.
+        if (i % 5 == 0)
+        {
+            open->handleMenuCommand (OrvaneEditor::renameInstanceCommand, open.get());
+            open->showInfoBanner (juce::Colours::red, "x", {}, 0, false);
+        }
     }
 
     stop = true;
     audio.join();
     product->releaseResources();
+    flushMessages();
+
+    // Nothing stays behind: no live editor, no dialog window on the desktop.
+    EXPECT_TRUE (LiveEditorRegistry::getEditors().empty());
+    EXPECT_EQ (juce::Desktop::getInstance().getNumComponents(), desktopBefore);
 }
