@@ -158,8 +158,9 @@ public:
     //==============================================================================================
     // Menus, overlays and banners
 
-    /** The editor's popup menu at the current state (scale ticked, instance name). */
-    juce::PopupMenu buildContextMenu();
+    /** The editor's popup menu at the current state (scale ticked, instance name), added to a
+        copy of the given menu. */
+    juce::PopupMenu buildContextMenu (juce::PopupMenu menu = {});
 
     /** The preset selector's menu for a set of flags. */
     static juce::PopupMenu buildPresetMenu (const PresetMenuFlags& flags);

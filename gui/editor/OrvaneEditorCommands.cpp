@@ -70,9 +70,8 @@ void OrvaneEditor::buttonClicked (juce::Button* button)
 //==================================================================================================
 // Menus
 
-juce::PopupMenu OrvaneEditor::buildContextMenu()
+juce::PopupMenu OrvaneEditor::buildContextMenu (juce::PopupMenu menu)
 {
-    juce::PopupMenu menu;
     menu.addSectionHeader ("User Interface Scale");
     menu.addItem (scale100Command, "100%", true, scale == 1.0f);
     menu.addItem (scale125Command, "125%", true, scale == 1.25f);
@@ -108,9 +107,9 @@ juce::PopupMenu OrvaneEditor::buildPresetMenu (const PresetMenuFlags& flags)
     return menu;
 }
 
-void OrvaneEditor::fillContextMenu (const juce::MouseEvent& e, juce::PopupMenu)
+void OrvaneEditor::fillContextMenu (const juce::MouseEvent& e, juce::PopupMenu given)
 {
-    auto menu = buildContextMenu();
+    auto menu = buildContextMenu (given);
     menu.setLookAndFeel (&contextMenuLookAndFeel);
     const auto screen = e.getScreenPosition();
     menu.showMenuAsync (juce::PopupMenu::Options().withTargetScreenArea ({ screen.x, screen.y, 0, 0 }),
