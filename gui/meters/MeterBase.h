@@ -33,6 +33,10 @@ public:
         stored one (a missing element reads as 0). Negative indices are ignored. */
     void setValue (int index, float value);
 
+    /** The index comes first: a call with a value then an index would convert both silently and
+        store the wrong element, so it does not compile. */
+    void setValue (float value, int index) = delete;
+
     /** One update of every element's held peak: a peak holds for `holdTime` updates after it was
         last set or reached, then falls by `peakFallPerUpdate` per update towards the value.
         Calls `valuesChanged` once when any peak moved. */

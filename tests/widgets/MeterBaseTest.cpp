@@ -2,10 +2,21 @@
 
 #include <gtest/gtest.h>
 
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace
 {
+    template <typename Meter, typename = void>
+    struct TakesValueThenIndex : std::false_type {};
+
+    template <typename Meter>
+    struct TakesValueThenIndex<Meter, std::void_t<decltype (std::declval<Meter&>().setValue (-12.5f, 1))>> : std::true_type {};
+
+    // Value and index swapped would both convert silently: such a call must not compile.
+    static_assert (! TakesValueThenIndex<MeterBase>::value, "setValue takes the index first");
+
     struct CountingMeter : MeterBase
     {
         void valuesChanged() override { ++notifications; }
