@@ -1,7 +1,6 @@
 #pragma once
 #include "dsp/core/AlignedMemory.h"
 #include "dsp/core/DoublePair.h"
-#include "dsp/core/OrderedPick.h"
 #include "dsp/modules/WindowRing.h"
 
 #include <cfloat>
@@ -12,8 +11,13 @@
 namespace vantel
 {
 /** The last `length` frames of one or two lanes with their lane-wise minimum, kept by groups of
-    8 slots so that a push costs one group of 8 comparisons plus one pass over the groups, instead
-    of a pass over the whole ring. Ring slots from the length up to the next multiple of 8 hold
+    8 slots. Eight pushes in a row write the same group, while every other group stays as it is:
+    when the writes enter a group, the picks over the groups before it and over the groups after
+    it are taken once, and each push then costs one group of 8 comparisons and two picks, instead
+    of a pass over the groups. The result is bit-for-bit that of picking over the groups in order,
+    group 0 first, with `b < a ? b : a` (NaN and signed zeros included): the picks before and
+    after pass over a NaN, as the scan does with a NaN after group 0, and group 0's value is
+    picked first, so that a NaN there holds as it does in the scan. Ring slots from the length up to the next multiple of 8 hold
     the largest finite double, so that they never win. Storage can be reserved ahead like
     WindowRing's. */
 template <int Lanes>
@@ -21,11 +25,15 @@ struct HeldMinimumRing
 {
     /** The value that never wins a minimum. */
     static constexpr double neutral = DBL_MAX;
+    static constexpr uint32_t noGroup = ~0u;
 
     WindowRing<Lanes> ring;
     double* blockMinima = nullptr;  // group b, lane l at [Lanes * b + l]: minimum of slots 8b .. 8b + 7
     uint32_t blockCount = 0;        // ceil(length / 8)
     uint32_t blockCapacity = 0;     // groups of storage in blockMinima
+    uint32_t openGroup = noGroup;   // the group the picks below belong to, or noGroup
+    double before[Lanes] {};        // pick over groups 1 .. openGroup - 1, NaN passed over (+inf if none)
+    double after[Lanes] {};         // pick over groups openGroup + 1 .. blockCount - 1, likewise
 
     HeldMinimumRing() = default;
     ~HeldMinimumRing() { freeAlignedBlock (blockMinima); }
@@ -59,6 +67,7 @@ struct HeldMinimumRing
                 ring.data[slot * Lanes + lane] = neutral;
         for (uint32_t b = 0; b < blockCount; ++b)
             refreshBlock (b);
+        openGroup = noGroup;
     }
 
     /** Every slot up to the length and every group to `value`, position 0; the slots beyond the
@@ -69,6 +78,7 @@ struct HeldMinimumRing
         for (uint32_t b = 0; b < blockCount; ++b)
             for (int lane = 0; lane < Lanes; ++lane)
                 blockMinima[b * Lanes + lane] = value[lane];
+        openGroup = noGroup;
     }
 
     /** Overwrites the oldest frame with `frame` and writes the lane-wise minimum of the last
@@ -82,32 +92,37 @@ struct HeldMinimumRing
                 minimum[lane] = frame[lane];
             return;
         }
-        refreshBlock (ring.write (frame) / 8);
+        const uint32_t b = ring.write (frame) / 8;
+        if (b != openGroup)
+            openGroupAt (b);
+        refreshBlock (b);
 #if defined(__GNUC__)
         if constexpr (Lanes == 2)
         {
-            const Pair result = minimumOfGroups<Pair> (loadPair);
+            const Pair g0 = loadPair (blockMinima);
+            Pair rest = loadPair (after);
+            if (b > 0)
+                rest = pickSkippingNan (pickSkippingNan (loadPair (before), loadPair (blockMinima + 2 * b)), rest);
+            const Pair result = pick (g0, rest);
             std::memcpy (minimum, &result, sizeof (Pair));
             return;
         }
 #endif
-        if constexpr (Lanes == 1)
+        for (int lane = 0; lane < Lanes; ++lane)
         {
-            minimum[0] = minimumOfGroups<double> ([] (const double* p) { return *p; });
-            return;
+            double rest = after[lane];
+            if (b > 0)
+                rest = pickSkippingNan (pickSkippingNan (before[lane], blockMinima[b * Lanes + lane]), rest);
+            minimum[lane] = pick (blockMinima[lane], rest);
         }
-        double result[Lanes];
-        for (int lane = 0; lane < Lanes; ++lane)
-            result[lane] = blockMinima[lane];
-        for (uint32_t b = 1; b < blockCount; ++b)
-            for (int lane = 0; lane < Lanes; ++lane)
-                result[lane] = pick (result[lane], blockMinima[b * Lanes + lane]);
-        for (int lane = 0; lane < Lanes; ++lane)
-            minimum[lane] = result[lane];
     }
 
 private:
     static double pick (double a, double b) noexcept { return b < a ? b : a; }
+
+    /** The pick of the groups after group 0: the earlier value unless the later one is lower or
+        the earlier one is NaN (a NaN after group 0 never wins the scan, so it stands for nothing). */
+    static double pickSkippingNan (double a, double b) noexcept { return (b < a || a != a) ? b : a; }
 
 #if defined(__GNUC__)
     /** Two lanes in one SSE2 register. */
@@ -115,14 +130,28 @@ private:
 
     /** pick lane by lane. */
     static Pair pick (Pair a, Pair b) noexcept { return b < a ? b : a; }
+
+    /** pickSkippingNan lane by lane. */
+    static Pair pickSkippingNan (Pair a, Pair b) noexcept { return ((b < a) | (a != a)) ? b : a; }
 #endif
 
-    /** The picks over the groups in order, group 0 first. `V` holds one frame. */
-    template <typename V, typename Load>
-    V minimumOfGroups (Load load) const noexcept
+    /** The picks over the groups before and after group b (group 0 aside), for the pushes that
+        write group b. */
+    void openGroupAt (uint32_t b) noexcept
     {
-        const V never = V {} + std::numeric_limits<double>::infinity();
-        return pickInOrder<V> (blockMinima, blockCount, Lanes, never, load, [] (V a, V b) { return pick (a, b); });
+        constexpr double never = std::numeric_limits<double>::infinity();
+        for (int lane = 0; lane < Lanes; ++lane)
+        {
+            double p = never;
+            for (uint32_t k = 1; k < b; ++k)
+                p = pickSkippingNan (p, blockMinima[k * Lanes + lane]);
+            double q = never;
+            for (uint32_t k = b + 1; k < blockCount; ++k)
+                q = pickSkippingNan (q, blockMinima[k * Lanes + lane]);
+            before[lane] = p;
+            after[lane] = q;
+        }
+        openGroup = b;
     }
 
     void refreshBlock (uint32_t b) noexcept

@@ -71,13 +71,14 @@ inline void fillSmoother (MovingAveragePair& s, double value) noexcept
     }
 }
 
-inline void smooth (StereoMovingAverage (&s)[2], double* frame) noexcept
+// The two stages over a block: each stage on the whole block, then the next (their states are
+// independent, so this gives what frame-by-frame steps give).
+inline void smoothBlock (StereoMovingAverage (&s)[2], double* frames, int32_t n) noexcept
 {
-    const StereoPair m = s[1].push (s[0].push ({ frame[0], frame[1] }));
-    frame[0] = m.left;
-    frame[1] = m.right;
+    s[0].processBlock (frames, n);
+    s[1].processBlock (frames, n);
 }
-inline void smooth (MovingAveragePair& s, double* frame) noexcept { frame[0] = s.process (frame[0]); }
+inline void smoothBlock (MovingAveragePair& s, double* frames, int32_t n) noexcept { s.processBlock (frames, n); }
 
 // Release-only filter: a falling gain passes at once, a rising one goes through the biquad.
 // A falling gain also leaves the filter at rest on that gain. Were the histories to keep the
@@ -100,14 +101,34 @@ inline double releaseLane (double g, double b0, double b1, double b2, double c1,
     return y;
 }
 
-inline void release (StereoBiquad& f, double* frame) noexcept
+// The release filter over a block with the histories in locals across it; the two lanes'
+// recurrences are independent and run side by side.
+inline void releaseBlock (StereoBiquad& f, double* frames, int32_t n) noexcept
 {
-    frame[0] = releaseLane (frame[0], f.b0, f.b1, f.b2, f.c1, f.c2, f.x1.left, f.x2.left, f.y1.left, f.y2.left);
-    frame[1] = releaseLane (frame[1], f.b0, f.b1, f.b2, f.c1, f.c2, f.x1.right, f.x2.right, f.y1.right, f.y2.right);
+    double lx1 = f.x1.left, lx2 = f.x2.left, ly1 = f.y1.left, ly2 = f.y2.left;
+    double rx1 = f.x1.right, rx2 = f.x2.right, ry1 = f.y1.right, ry2 = f.y2.right;
+    const double b0 = f.b0, b1 = f.b1, b2 = f.b2, c1 = f.c1, c2 = f.c2;
+    for (int32_t i = 0; i < n; ++i)
+    {
+        double* frame = frames + 2 * i;
+        frame[0] = releaseLane (frame[0], b0, b1, b2, c1, c2, lx1, lx2, ly1, ly2);
+        frame[1] = releaseLane (frame[1], b0, b1, b2, c1, c2, rx1, rx2, ry1, ry2);
+    }
+    f.x1 = { lx1, rx1 };
+    f.x2 = { lx2, rx2 };
+    f.y1 = { ly1, ry1 };
+    f.y2 = { ly2, ry2 };
 }
-inline void release (BiquadFilter& f, double* frame) noexcept
+inline void releaseBlock (BiquadFilter& f, double* frames, int32_t n) noexcept
 {
-    frame[0] = releaseLane (frame[0], f.b0, f.b1, f.b2, f.c1, f.c2, f.x1, f.x2, f.y1, f.y2);
+    double h1 = f.x1, h2 = f.x2, o1 = f.y1, o2 = f.y2;
+    const double b0 = f.b0, b1 = f.b1, b2 = f.b2, c1 = f.c1, c2 = f.c2;
+    for (int32_t i = 0; i < n; ++i)
+        frames[i] = releaseLane (frames[i], b0, b1, b2, c1, c2, h1, h2, o1, o2);
+    f.x1 = h1;
+    f.x2 = h2;
+    f.y1 = o1;
+    f.y2 = o2;
 }
 
 inline void setUnityState (StereoBiquad& f, double dcGain) noexcept
@@ -184,14 +205,16 @@ template <typename Window, typename Block>
 void processGains (Window& w, Block& signal, Block& gains) noexcept
 {
     constexpr int L = Window::lanes;
+    // Stage by stage over the block: the hold, the two smoothing stages and the release filter
+    // each keep their state apart, so running each over the whole block gives what running the
+    // frames through all of them one by one gives, with each stage's state held in registers.
     for (int32_t i = 0; i < gains.count; ++i)
     {
         double* g = gains.data + L * i;
         w.holdRing.push (g, g);
-        smooth (w.smoother, g);
     }
-    for (int32_t i = 0; i < gains.count; ++i)
-        release (w.releaseFilter, gains.data + L * i);
+    smoothBlock (w.smoother, gains.data, gains.count);
+    releaseBlock (w.releaseFilter, gains.data, gains.count);
     w.signalDelay.exchangeBlock (signal.data, signal.count);
 }
 

@@ -44,6 +44,38 @@ double MovingAveragePair::Window::process (double x) noexcept
     return y;
 }
 
+void MovingAveragePair::Window::processBlock (double* x, int32_t n) noexcept
+{
+    const auto length = static_cast<uint32_t> (ring.size());
+    if (length == 0)
+        return;
+    double fresh = freshSum, base = baseSum;
+    int32_t entered = count;
+    uint32_t pos = position;
+    double* slots = ring.data();
+    const double inv = inverseLength;
+    for (int32_t i = 0; i < n; ++i)
+    {
+        const double v = x[i];
+        fresh += v;
+        base -= slots[pos];
+        slots[pos] = v;
+        if (++entered >= static_cast<int32_t> (length))
+        {
+            base = fresh;
+            fresh = 0.0;
+            entered = 0;
+        }
+        x[i] = (base + fresh) * inv;
+        if (++pos == length)
+            pos = 0;
+    }
+    freshSum = fresh;
+    baseSum = base;
+    count = entered;
+    position = pos;
+}
+
 void MovingAveragePair::Window::reset() noexcept
 {
     std::fill (ring.begin(), ring.end(), 0.0);

@@ -21,6 +21,8 @@ struct MovingAveragePair
 
         void setLength (uint32_t length, double fill);
         double process (double x) noexcept;
+        /** process on n values in place, the sums held in locals across the block. */
+        void processBlock (double* x, int32_t n) noexcept;
         void reset() noexcept;
     };
 
@@ -34,6 +36,13 @@ struct MovingAveragePair
 
     /** One sample through both windows; returns the output of the second. */
     double process (double x) noexcept { return b.process (a.process (x)); }
+
+    /** process on n values in place: the first window over the block, then the second. */
+    void processBlock (double* x, int32_t n) noexcept
+    {
+        a.processBlock (x, n);
+        b.processBlock (x, n);
+    }
 
     /** Empties both windows (all slots 0, sums and counters 0); lengths stay. */
     void reset() noexcept;

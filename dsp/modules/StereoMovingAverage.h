@@ -62,5 +62,44 @@ struct StereoMovingAverage
         }
         return { inverseLength * (baseSum.left + recentSum.left), inverseLength * (baseSum.right + recentSum.right) };
     }
+
+    /** push on n interleaved pairs in place, with the sums held in locals across the block so
+        that they stay in registers (the same operations in the same order as n pushes). */
+    void processBlock (double* frames, int32_t n) noexcept
+    {
+        if (length == 0)
+            return;
+        double recentL = recentSum.left, recentR = recentSum.right;
+        double baseL = baseSum.left, baseR = baseSum.right;
+        uint32_t pos = position, pushes = pushCount;
+        const double inv = inverseLength;
+        for (int32_t i = 0; i < n; ++i)
+        {
+            double* frame = frames + 2 * i;
+            double* entry = entries + 2 * pos;
+            const double l = frame[0], r = frame[1];
+            recentL += l;
+            recentR += r;
+            baseL -= entry[0];
+            baseR -= entry[1];
+            entry[0] = l;
+            entry[1] = r;
+            if (++pos == length)
+                pos = 0;
+            if (++pushes >= length)
+            {
+                pushes = 0;
+                baseL = recentL;
+                baseR = recentR;
+                recentL = recentR = 0.0;
+            }
+            frame[0] = inv * (baseL + recentL);
+            frame[1] = inv * (baseR + recentR);
+        }
+        recentSum = { recentL, recentR };
+        baseSum = { baseL, baseR };
+        position = pos;
+        pushCount = pushes;
+    }
 };
 } // namespace vantel

@@ -27,6 +27,23 @@ double firstLowest (const HeldMinimumRing<Lanes>& r, int lane)
     return result;
 }
 
+// The picks over the groups of 8 slots in order, each group picked over its slots in order: what
+// the ring gives also with NaN, which holds where it opens a group and is passed over elsewhere.
+template <int Lanes>
+double groupWiseLowest (const HeldMinimumRing<Lanes>& r, int lane)
+{
+    auto pick = [] (double a, double b) { return b < a ? b : a; };
+    double result = 0.0;
+    for (uint32_t group = 0; 8 * group < r.ring.length; ++group)
+    {
+        double m = r.ring.data[8 * group * Lanes + lane];
+        for (uint32_t slot = 8 * group + 1; slot < 8 * group + 8; ++slot)
+            m = pick (m, r.ring.data[slot * Lanes + lane]);
+        result = group == 0 ? m : pick (result, m);
+    }
+    return result;
+}
+
 bool sameBits (double a, double b) { return std::memcmp (&a, &b, sizeof (double)) == 0; }
 
 // Values drawn from a few levels with both zeros, so ties and -0 / +0 ties happen often; every
@@ -90,4 +107,35 @@ TEST (HeldMinimumRingTest, AFirstGroupNanHoldsAndALaterNanIsPassedOver)
     }
     EXPECT_EQ (minimum[0], 0.5);
     EXPECT_TRUE (std::signbit (minimum[1]) && minimum[1] == 0.0);
+}
+
+// Lengths up to 300 (up to 38 groups, the last one full or partly used) with NaN among the values:
+// the picks around the written group give what the in-order scan over the groups gives, bit for bit.
+TEST (HeldMinimumRingTest, PicksAroundTheWrittenGroupEqualTheScanOverGroupsWithNan)
+{
+    constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+    const double levels[] = { 0.0, -0.0, 0.5, 1.0, 0.25, nan, 0.125 };
+    std::mt19937 gen (5);
+    std::uniform_int_distribution<int> pickLevel (0, 6);
+    for (uint32_t length : { 1u, 7u, 8u, 9u, 16u, 17u, 24u, 25u, 33u, 64u, 65u, 129u, 200u, 300u })
+    {
+        HeldMinimumRing<2> r;
+        const double one[2] = { 1.0, 1.0 };
+        r.reserve (300);
+        r.resize (length, one);
+        for (int step = 0; step < 3 * static_cast<int> (length) + 20; ++step)
+        {
+            double frame[2], minimum[2];
+            for (double& v : frame)
+                v = levels[pickLevel (gen)];
+            r.push (frame, minimum);
+            for (int lane = 0; lane < 2; ++lane)
+                ASSERT_TRUE (sameBits (minimum[lane], groupWiseLowest (r, lane)))
+                    << "length " << length << " step " << step << " lane " << lane;
+        }
+        r.fillWith (one);
+        double minimum[2];
+        r.push (one, minimum);
+        EXPECT_EQ (minimum[0], 1.0);
+    }
 }
