@@ -11,15 +11,15 @@
 namespace vantel
 {
 /** The last `length` frames of one or two lanes with their lane-wise minimum, kept by groups of
-    8 slots. Eight pushes in a row write the same group, while every other group stays as it is:
-    when the writes enter a group, the picks over the groups before it and over the groups after
-    it are taken once, and each push then costs one group of 8 comparisons and two picks, instead
-    of a pass over the groups. The result is bit-for-bit that of picking over the groups in order,
-    group 0 first, with `b < a ? b : a` (NaN and signed zeros included): the picks before and
-    after pass over a NaN, as the scan does with a NaN after group 0, and group 0's value is
-    picked first, so that a NaN there holds as it does in the scan. Ring slots from the length up to the next multiple of 8 hold
-    the largest finite double, so that they never win. Storage can be reserved ahead like
-    WindowRing's. */
+    8 slots with each group's minimum. The writes fill one group after another, 8 pushes each,
+    while every other group stays as it is. So when the writes enter a group, the picks over the
+    groups before it and after it, and over each tail of the group's old slots, are taken once;
+    a push then costs a handful of picks, whatever the length. The result is bit-for-bit that of
+    picking over the groups in order, group 0 first, each group over its slots in order, with
+    `b < a ? b : a` (NaN and signed zeros included): an in-order pick splits into the pick over a
+    head and the pick over the tail that passes over NaN (a NaN wins only where it comes first).
+    Ring slots from the length up to the next multiple of 8 hold the largest finite double, so
+    that they never win. Storage can be reserved ahead like WindowRing's. */
 template <int Lanes>
 struct HeldMinimumRing
 {
@@ -34,6 +34,9 @@ struct HeldMinimumRing
     uint32_t openGroup = noGroup;   // the group the picks below belong to, or noGroup
     double before[Lanes] {};        // pick over groups 1 .. openGroup - 1, NaN passed over (+inf if none)
     double after[Lanes] {};         // pick over groups openGroup + 1 .. blockCount - 1, likewise
+    double oldTail[8 * Lanes] {};   // [Lanes * k + l]: pick over the open group's slots k+1 .. 7 as
+                                    // they were when it opened, NaN passed over (+inf if none)
+    double head[Lanes] {};          // pick over the open group's slots written since it opened
 
     HeldMinimumRing() = default;
     ~HeldMinimumRing() { freeAlignedBlock (blockMinima); }
@@ -92,27 +95,23 @@ struct HeldMinimumRing
                 minimum[lane] = frame[lane];
             return;
         }
-        const uint32_t b = ring.write (frame) / 8;
-        if (b != openGroup)
-            openGroupAt (b);
-        refreshBlock (b);
-#if defined(__GNUC__)
-        if constexpr (Lanes == 2)
+        const uint32_t slot = ring.position;
+        const uint32_t b = slot / 8, k = slot % 8;
+        if (k == 0 || b != openGroup)
+            openGroupAt (b, k);
+        ring.write (frame);
+        double* groupMinimum = blockMinima + static_cast<std::size_t> (b) * Lanes;
+        for (int lane = 0; lane < Lanes; ++lane)
         {
-            const Pair g0 = loadPair (blockMinima);
-            Pair rest = loadPair (after);
-            if (b > 0)
-                rest = pickSkippingNan (pickSkippingNan (loadPair (before), loadPair (blockMinima + 2 * b)), rest);
-            const Pair result = pick (g0, rest);
-            std::memcpy (minimum, &result, sizeof (Pair));
-            return;
+            // The group's slots up to k are new, the rest as they were when it opened.
+            head[lane] = k == 0 ? frame[lane] : pick (head[lane], frame[lane]);
+            groupMinimum[lane] = pick (head[lane], oldTail[k * Lanes + lane]);
         }
-#endif
         for (int lane = 0; lane < Lanes; ++lane)
         {
             double rest = after[lane];
             if (b > 0)
-                rest = pickSkippingNan (pickSkippingNan (before[lane], blockMinima[b * Lanes + lane]), rest);
+                rest = pickSkippingNan (pickSkippingNan (before[lane], groupMinimum[lane]), rest);
             minimum[lane] = pick (blockMinima[lane], rest);
         }
     }
@@ -130,26 +129,42 @@ private:
 
     /** pick lane by lane. */
     static Pair pick (Pair a, Pair b) noexcept { return b < a ? b : a; }
-
-    /** pickSkippingNan lane by lane. */
-    static Pair pickSkippingNan (Pair a, Pair b) noexcept { return ((b < a) | (a != a)) ? b : a; }
 #endif
 
-    /** The picks over the groups before and after group b (group 0 aside), for the pushes that
-        write group b. */
-    void openGroupAt (uint32_t b) noexcept
+    /** The picks over the groups before and after group b (group 0 aside) and over the tails
+        of group b's slots from slot k on, for the pushes that write group b. */
+    void openGroupAt (uint32_t b, uint32_t k) noexcept
     {
         constexpr double never = std::numeric_limits<double>::infinity();
+        const double* slots = ring.data + static_cast<std::size_t> (8 * b) * Lanes;
         for (int lane = 0; lane < Lanes; ++lane)
         {
             double p = never;
-            for (uint32_t k = 1; k < b; ++k)
-                p = pickSkippingNan (p, blockMinima[k * Lanes + lane]);
+            for (uint32_t g = 1; g < b; ++g)
+                p = pickSkippingNan (p, blockMinima[g * Lanes + lane]);
             double q = never;
-            for (uint32_t k = b + 1; k < blockCount; ++k)
-                q = pickSkippingNan (q, blockMinima[k * Lanes + lane]);
+            for (uint32_t g = b + 1; g < blockCount; ++g)
+                q = pickSkippingNan (q, blockMinima[g * Lanes + lane]);
             before[lane] = p;
             after[lane] = q;
+
+            double tail = never;
+            oldTail[7 * Lanes + lane] = tail;
+            for (int j = 7; j > 0; --j)
+            {
+                // Picked back to front, the tail keeps the first of its lowest values: a value
+                // replaces it when not higher, and a NaN never does.
+                const double v = slots[j * Lanes + lane];
+                if (! (tail < v) && v == v)
+                    tail = v;
+                oldTail[(j - 1) * Lanes + lane] = tail;
+            }
+            // Opened in the middle (after a resize or fill the position is 0, so only a group
+            // entered part way through would need this): the head so far is the group's own pick.
+            double h = slots[lane];
+            for (uint32_t j = 1; j < k; ++j)
+                h = pick (h, slots[j * Lanes + lane]);
+            head[lane] = h;
         }
         openGroup = b;
     }
