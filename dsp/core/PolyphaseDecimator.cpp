@@ -3,6 +3,8 @@
 #include "dsp/core/AlignedMemory.h"
 #include "dsp/core/FirDesign.h"
 #include "dsp/core/ResamplerHistory.h"
+#include "dsp/core/ResamplerKernels.h"
+#include "dsp/core/SimdLevel.h"
 
 #include <memory>
 
@@ -49,6 +51,9 @@ void PolyphaseDecimator::build (double* kernel, uint32_t length, uint32_t decima
     history = resampling::allocateHistory (historyLength, lanes);
     factor = decimationFactor;
     channels = lanes;
+    pairTaps = TapList();
+    if (lanes == 2 && simd::detected() != simd::Level::sse2)
+        pairTaps.allocateDoubled (taps, tapCount);
 }
 
 template <int Lanes>
@@ -61,12 +66,21 @@ void PolyphaseDecimator::downsample (const double* in, double* out, int count) n
     // Two outputs per pass where two groups fit the spare frames: the same dot products, sharing
     // the taps' loads.
     const bool twoAtOnce = 2 * step <= spareFrames;
+#if defined(VANTEL_HAVE_AVX2_KERNELS)
+    const bool wide = Lanes == 2 && pairTaps.taps != nullptr && simd::active() == simd::Level::avx2;
+#endif
     for (; twoAtOnce && n + 1 < count; n += 2)
     {
         const int start = static_cast<int> (writeIndex);
         pushFrames<Lanes> (live, start, in + n * step * Lanes, 2 * step);
-        dotProductTwice<Lanes> (taps, live + (start - 1) * Lanes, live + (start - 1 - step) * Lanes, tapCount,
-                                out + n * Lanes, out + (n + 1) * Lanes);
+        const double* newestA = live + (start - 1) * Lanes;
+        const double* newestB = live + (start - 1 - step) * Lanes;
+#if defined(VANTEL_HAVE_AVX2_KERNELS)
+        if (wide)
+            avx2::dotProductTwiceStereo (pairTaps.taps, newestA, newestB, tapCount, out + n * Lanes, out + (n + 1) * Lanes);
+        else
+#endif
+            dotProductTwice<Lanes> (taps, newestA, newestB, tapCount, out + n * Lanes, out + (n + 1) * Lanes);
         writeIndex = static_cast<uint32_t> (finishPushes (live, start, 2 * step, historyLength, Lanes));
     }
     for (; n < count; ++n)

@@ -1,4 +1,6 @@
 #pragma once
+#include "dsp/core/TapList.h"
+
 #include <cstdint>
 
 namespace vantel
@@ -15,6 +17,7 @@ struct PolyphaseDecimator
     uint32_t writeIndex = 0;      // newest frame, from the live start; counts down
     uint32_t factor = 0;          // L
     int32_t channels = 0;         // 2 for the stereo form, 1 for the mono form
+    TapList pairTaps;             // stereo form: the taps doubled, for the wide kernel
 
     PolyphaseDecimator() = default;
     ~PolyphaseDecimator();

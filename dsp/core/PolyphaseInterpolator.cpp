@@ -2,6 +2,8 @@
 
 #include "dsp/core/AlignedMemory.h"
 #include "dsp/core/ResamplerHistory.h"
+#include "dsp/core/ResamplerKernels.h"
+#include "dsp/core/SimdLevel.h"
 
 #include <algorithm>
 #include <cmath>
@@ -166,6 +168,20 @@ void PolyphaseInterpolator::build (const double* kernel, uint32_t length, uint32
                     *entry++ = k + j < branches[b].count ? branches[b].taps[k + j] : 0.0;
     }
 
+    pairInterleaved = TapList();
+    pairBranches.clear();
+    if (lanes == 2 && simd::detected() != simd::Level::sse2)
+    {
+        if (withInterleaved)
+            pairInterleaved.allocateDoubled (interleaved.taps, interleaved.count);
+        else
+        {
+            pairBranches.resize (factor);
+            for (uint32_t p = 1; p < factor; ++p)
+                pairBranches[p].allocateDoubled (branches[p].taps, branches[p].count);
+        }
+    }
+
     historyLength = (length + factor - 1) / factor;
     writeIndex = historyLength;
     freeAlignedBlock (history);
@@ -182,6 +198,9 @@ void PolyphaseInterpolator::upsample (const double* in, double* out, int count) 
     const int factor = static_cast<int> (branches.size());
     const TapList& zero = branches[0];
     const int delayOffset = static_cast<int> (zero.count / 2);
+#if defined(VANTEL_HAVE_AVX2_KERNELS)
+    const bool wide = Lanes == 2 && simd::active() == simd::Level::avx2;
+#endif
     while (count > 0)
     {
         const int n = std::min (count, spareFrames);
@@ -202,7 +221,12 @@ void PolyphaseInterpolator::upsample (const double* in, double* out, int count) 
             if (interleaved.taps != nullptr)
             {
                 // Branches 1..3 at once: the same partial sums as three separate dot products.
-                threeBranchDotProduct<Lanes> (interleaved.taps, newest, interleaved.count / 3, group + Lanes);
+#if defined(VANTEL_HAVE_AVX2_KERNELS)
+                if (wide && pairInterleaved.taps != nullptr)
+                    avx2::threeBranchStereo (pairInterleaved.taps, newest, interleaved.count / 3, group + Lanes);
+                else
+#endif
+                    threeBranchDotProduct<Lanes> (interleaved.taps, newest, interleaved.count / 3, group + Lanes);
             }
             else if (i + 1 < n)
             {
@@ -211,8 +235,18 @@ void PolyphaseInterpolator::upsample (const double* in, double* out, int count) 
                 double* nextGroup = group + factor * Lanes;
                 branchZero (next, nextGroup);
                 for (int p = 1; p < factor; ++p)
+                {
+#if defined(VANTEL_HAVE_AVX2_KERNELS)
+                    if (wide && ! pairBranches.empty())
+                    {
+                        avx2::dotProductTwiceStereo (pairBranches[p].taps, newest, next, branches[p].count,
+                                                     group + p * Lanes, nextGroup + p * Lanes);
+                        continue;
+                    }
+#endif
                     dotProductTwice<Lanes> (branches[p].taps, newest, next, branches[p].count, group + p * Lanes,
                                             nextGroup + p * Lanes);
+                }
                 ++i;
             }
             else

@@ -22,6 +22,8 @@ struct PolyphaseInterpolator
     double centreGain = 0.0;        // that middle tap
     uint32_t kernelLength = 0;      // K
     TapList interleaved;            // 4x only: branches 1..3, four taps of each in turn
+    TapList pairInterleaved;        // stereo 4x: the interleaved table doubled, for the wide kernel
+    std::vector<TapList> pairBranches;  // stereo 8x: each branch doubled, for the wide kernel
     int32_t channels = 0;           // 2 for the stereo form, 1 for the mono form
 
     PolyphaseInterpolator() = default;

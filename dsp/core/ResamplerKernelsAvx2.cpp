@@ -1,3 +1,4 @@
+#if defined(__AVX2__)
 // Compiled with AVX2 enabled (see dsp/CMakeLists.txt); nothing here runs unless the processor
 // has AVX2.
 #include "dsp/core/ResamplerKernels.h"
@@ -62,3 +63,4 @@ void threeBranchStereo (const double* pairEntries, const double* frames, uint32_
     storePairwiseSum (c01, c23, out + 4);
 }
 } // namespace vantel::resampling::avx2
+#endif

@@ -37,4 +37,11 @@ void TapList::allocate (uint32_t newCount)
     taps = fresh;
     count = newCount;
 }
+void TapList::allocateDoubled (const double* source, uint32_t count)
+{
+    const auto rounded = static_cast<uint32_t> (roundUpToMultiple (count, 4));
+    allocate (2 * rounded);
+    for (uint32_t k = 0; k < count; ++k)
+        taps[2 * k] = taps[2 * k + 1] = source[k];
+}
 } // namespace vantel

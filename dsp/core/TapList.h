@@ -19,5 +19,9 @@ struct TapList
 
     /** Replaces the storage with `newCount` zeroed taps. */
     void allocate (uint32_t newCount);
+
+    /** Replaces the storage with every one of `count` taps (rounded up to 4, the rest zero)
+        written twice in a row: the layout of the wide stereo kernels. */
+    void allocateDoubled (const double* source, uint32_t count);
 };
 } // namespace vantel

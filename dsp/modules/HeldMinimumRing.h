@@ -1,45 +1,139 @@
 #pragma once
 #include "dsp/core/AlignedMemory.h"
-#include "dsp/core/DoublePair.h"
 #include "dsp/modules/WindowRing.h"
 
 #include <cfloat>
 #include <cstdint>
-#include <cstring>
 #include <limits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace vantel
 {
+namespace held_minimum
+{
+#if defined(__SSE2__)
+/** The picks on one frame of one or two lanes in an SSE2 register (lane 0 low), without
+    branches: MINPD/MINSD give `b < a ? b : a` exactly, NaN and signed zeros included. */
+template <int Lanes>
+struct Frame
+{
+    __m128d v;
+
+    static Frame load (const double* p) noexcept { return { Lanes == 2 ? _mm_loadu_pd (p) : _mm_load_sd (p) }; }
+    static Frame all (double x) noexcept { return { _mm_set1_pd (x) }; }
+    void store (double* p) const noexcept
+    {
+        if constexpr (Lanes == 2)
+            _mm_storeu_pd (p, v);
+        else
+            _mm_store_sd (p, v);
+    }
+    /** b < a ? b : a */
+    static Frame pick (Frame a, Frame b) noexcept { return { _mm_min_pd (b.v, a.v) }; }
+    /** pick, except that a NaN a gives b: an earlier NaN that does not win. */
+    static Frame pickSkippingNan (Frame a, Frame b) noexcept
+    {
+        const __m128d aIsNan = _mm_cmpunord_pd (a.v, a.v);
+        return { _mm_or_pd (_mm_and_pd (aIsNan, b.v), _mm_andnot_pd (aIsNan, _mm_min_pd (b.v, a.v))) };
+    }
+    /** A later-first pick: v replaces tail unless tail is lower or v is NaN. */
+    static Frame pickFromBehind (Frame tail, Frame v) noexcept
+    {
+        const __m128d vIsNan = _mm_cmpunord_pd (v.v, v.v);
+        return { _mm_or_pd (_mm_and_pd (vIsNan, tail.v), _mm_andnot_pd (vIsNan, _mm_min_pd (tail.v, v.v))) };
+    }
+};
+#else
+template <int Lanes>
+struct Frame
+{
+    double v[Lanes];
+
+    static Frame load (const double* p) noexcept
+    {
+        Frame f;
+        for (int l = 0; l < Lanes; ++l)
+            f.v[l] = p[l];
+        return f;
+    }
+    static Frame all (double x) noexcept
+    {
+        Frame f;
+        for (double& e : f.v)
+            e = x;
+        return f;
+    }
+    void store (double* p) const noexcept
+    {
+        for (int l = 0; l < Lanes; ++l)
+            p[l] = v[l];
+    }
+    template <typename Op>
+    static Frame each (Frame a, Frame b, Op op) noexcept
+    {
+        Frame f;
+        for (int l = 0; l < Lanes; ++l)
+            f.v[l] = op (a.v[l], b.v[l]);
+        return f;
+    }
+    static Frame pick (Frame a, Frame b) noexcept
+    {
+        return each (a, b, [] (double x, double y) { return y < x ? y : x; });
+    }
+    static Frame pickSkippingNan (Frame a, Frame b) noexcept
+    {
+        return each (a, b, [] (double x, double y) { return (y < x || x != x) ? y : x; });
+    }
+    static Frame pickFromBehind (Frame tail, Frame v) noexcept
+    {
+        return each (tail, v, [] (double t, double x) { return (t < x || x != x) ? t : x; });
+    }
+};
+#endif
+} // namespace held_minimum
+
 /** The last `length` frames of one or two lanes with their lane-wise minimum, kept by groups of
     8 slots with each group's minimum. The writes fill one group after another, 8 pushes each,
-    while every other group stays as it is. So when the writes enter a group, the picks over the
-    groups before it and after it, and over each tail of the group's old slots, are taken once;
-    a push then costs a handful of picks, whatever the length. The result is bit-for-bit that of
-    picking over the groups in order, group 0 first, each group over its slots in order, with
-    `b < a ? b : a` (NaN and signed zeros included): an in-order pick splits into the pick over a
-    head and the pick over the tail that passes over NaN (a NaN wins only where it comes first).
-    Ring slots from the length up to the next multiple of 8 hold the largest finite double, so
-    that they never win. Storage can be reserved ahead like WindowRing's. */
+    while every other group stays as it is, so each push costs a handful of picks whatever the
+    length: the pick over the groups before the written one grows by one group as the writes
+    move on, the picks over the groups after it are taken once per pass over the ring, and the
+    picks over the tails of the written group's old slots once per group. The result is
+    bit-for-bit that of picking over the groups in order, group 0 first, each group over its
+    slots in order, with `b < a ? b : a` (NaN and signed zeros included): an in-order pick splits
+    into the pick over a head and the pick over the tail that passes over NaN (a NaN wins only
+    where it comes first). Ring slots from the length up to the next multiple of 8 hold the
+    largest finite double, so that they never win. Storage can be reserved ahead like
+    WindowRing's. */
 template <int Lanes>
 struct HeldMinimumRing
 {
+    using Frame = held_minimum::Frame<Lanes>;
+
     /** The value that never wins a minimum. */
     static constexpr double neutral = DBL_MAX;
     static constexpr uint32_t noGroup = ~0u;
 
     WindowRing<Lanes> ring;
     double* blockMinima = nullptr;  // group b, lane l at [Lanes * b + l]: minimum of slots 8b .. 8b + 7
+    double* groupsAfter = nullptr;  // [Lanes * b + l]: pick over groups b .. blockCount - 1, NaN
+                                    // passed over (+inf if none), as at the start of the pass
     uint32_t blockCount = 0;        // ceil(length / 8)
-    uint32_t blockCapacity = 0;     // groups of storage in blockMinima
-    uint32_t openGroup = noGroup;   // the group the picks below belong to, or noGroup
+    uint32_t blockCapacity = 0;     // groups of storage in blockMinima and groupsAfter
+    uint32_t openGroup = noGroup;   // the group being written, or noGroup
     double before[Lanes] {};        // pick over groups 1 .. openGroup - 1, NaN passed over (+inf if none)
-    double after[Lanes] {};         // pick over groups openGroup + 1 .. blockCount - 1, likewise
     double oldTail[8 * Lanes] {};   // [Lanes * k + l]: pick over the open group's slots k+1 .. 7 as
                                     // they were when it opened, NaN passed over (+inf if none)
     double head[Lanes] {};          // pick over the open group's slots written since it opened
 
     HeldMinimumRing() = default;
-    ~HeldMinimumRing() { freeAlignedBlock (blockMinima); }
+    ~HeldMinimumRing()
+    {
+        freeAlignedBlock (blockMinima);
+        freeAlignedBlock (groupsAfter);
+    }
     HeldMinimumRing (const HeldMinimumRing&) = delete;
     HeldMinimumRing& operator= (const HeldMinimumRing&) = delete;
 
@@ -50,11 +144,15 @@ struct HeldMinimumRing
         const auto needed = static_cast<uint32_t> (roundUpToMultiple (maxLength, 8) / 8);
         if (needed <= blockCapacity)
             return;
-        double* bigger = allocateAligned<double> (static_cast<std::size_t> (needed) * Lanes);
+        // One group more than the ring needs: groupsAfter[blockCount] is the empty pick.
+        const std::size_t values = static_cast<std::size_t> (needed + 1) * Lanes;
+        double* bigger = allocateAligned<double> (values);
         for (uint32_t i = 0; i < blockCount * Lanes; ++i)
             bigger[i] = blockMinima[i];
         freeAlignedBlock (blockMinima);
         blockMinima = bigger;
+        freeAlignedBlock (groupsAfter);
+        groupsAfter = allocateAligned<double> (values);
         blockCapacity = needed;
     }
 
@@ -69,7 +167,7 @@ struct HeldMinimumRing
             for (int lane = 0; lane < Lanes; ++lane)
                 ring.data[slot * Lanes + lane] = neutral;
         for (uint32_t b = 0; b < blockCount; ++b)
-            refreshBlock (b);
+            groupPick (b).store (blockMinima + b * Lanes);
         openGroup = noGroup;
     }
 
@@ -99,97 +197,74 @@ struct HeldMinimumRing
         const uint32_t b = slot / 8, k = slot % 8;
         if (k == 0 || b != openGroup)
             openGroupAt (b, k);
+        const Frame value = Frame::load (frame);
         ring.write (frame);
-        double* groupMinimum = blockMinima + static_cast<std::size_t> (b) * Lanes;
-        for (int lane = 0; lane < Lanes; ++lane)
-        {
-            // The group's slots up to k are new, the rest as they were when it opened.
-            head[lane] = k == 0 ? frame[lane] : pick (head[lane], frame[lane]);
-            groupMinimum[lane] = pick (head[lane], oldTail[k * Lanes + lane]);
-        }
-        for (int lane = 0; lane < Lanes; ++lane)
-        {
-            double rest = after[lane];
-            if (b > 0)
-                rest = pickSkippingNan (pickSkippingNan (before[lane], groupMinimum[lane]), rest);
-            minimum[lane] = pick (blockMinima[lane], rest);
-        }
+
+        // The group's slots up to k are new, the rest as they were when it opened.
+        const Frame h = k == 0 ? value : Frame::pick (Frame::load (head), value);
+        h.store (head);
+        const Frame group = Frame::pick (h, Frame::load (oldTail + k * Lanes));
+        group.store (blockMinima + b * Lanes);
+
+        Frame rest = Frame::load (groupsAfter + (b + 1) * Lanes);
+        if (b > 0)
+            rest = Frame::pickSkippingNan (Frame::pickSkippingNan (Frame::load (before), group), rest);
+        Frame::pick (Frame::load (blockMinima), rest).store (minimum);
     }
 
 private:
-    static double pick (double a, double b) noexcept { return b < a ? b : a; }
-
-    /** The pick of the groups after group 0: the earlier value unless the later one is lower or
-        the earlier one is NaN (a NaN after group 0 never wins the scan, so it stands for nothing). */
-    static double pickSkippingNan (double a, double b) noexcept { return (b < a || a != a) ? b : a; }
-
-#if defined(__GNUC__)
-    /** Two lanes in one SSE2 register. */
-    using Pair = DoublePair;
-
-    /** pick lane by lane. */
-    static Pair pick (Pair a, Pair b) noexcept { return b < a ? b : a; }
-#endif
-
-    /** The picks over the groups before and after group b (group 0 aside) and over the tails
-        of group b's slots from slot k on, for the pushes that write group b. */
-    void openGroupAt (uint32_t b, uint32_t k) noexcept
+    /** The in-order pick over group b's slots. */
+    Frame groupPick (uint32_t b) const noexcept
     {
-        constexpr double never = std::numeric_limits<double>::infinity();
         const double* slots = ring.data + static_cast<std::size_t> (8 * b) * Lanes;
-        for (int lane = 0; lane < Lanes; ++lane)
-        {
-            double p = never;
-            for (uint32_t g = 1; g < b; ++g)
-                p = pickSkippingNan (p, blockMinima[g * Lanes + lane]);
-            double q = never;
-            for (uint32_t g = b + 1; g < blockCount; ++g)
-                q = pickSkippingNan (q, blockMinima[g * Lanes + lane]);
-            before[lane] = p;
-            after[lane] = q;
-
-            double tail = never;
-            oldTail[7 * Lanes + lane] = tail;
-            for (int j = 7; j > 0; --j)
-            {
-                // Picked back to front, the tail keeps the first of its lowest values: a value
-                // replaces it when not higher, and a NaN never does.
-                const double v = slots[j * Lanes + lane];
-                if (! (tail < v) && v == v)
-                    tail = v;
-                oldTail[(j - 1) * Lanes + lane] = tail;
-            }
-            // Opened in the middle (after a resize or fill the position is 0, so only a group
-            // entered part way through would need this): the head so far is the group's own pick.
-            double h = slots[lane];
-            for (uint32_t j = 1; j < k; ++j)
-                h = pick (h, slots[j * Lanes + lane]);
-            head[lane] = h;
-        }
-        openGroup = b;
+        Frame e = Frame::load (slots);
+        for (int j = 1; j < 8; ++j)
+            e = Frame::pick (e, Frame::load (slots + j * Lanes));
+        return e;
     }
 
-    void refreshBlock (uint32_t b) noexcept
+    /** Makes ready the picks for the pushes that write group b from slot k on. */
+    void openGroupAt (uint32_t b, uint32_t k) noexcept
     {
-        const double* slot = ring.data + static_cast<std::size_t> (8 * b) * Lanes;
-#if defined(__GNUC__)
-        if constexpr (Lanes == 2)
+        const Frame never = Frame::all (std::numeric_limits<double>::infinity());
+        if (b == 0 || openGroup == noGroup || b != openGroup + 1)
         {
-            // Both lanes at once, slots in the same order.
-            Pair e = loadPair (slot);
-            for (int k = 1; k < 8; ++k)
-                e = pick (e, loadPair (slot + 2 * k));
-            std::memcpy (blockMinima + 2 * b, &e, sizeof (Pair));
-            return;
+            // A new pass (or a jump): the picks over every tail of the groups, and over the
+            // groups before b.
+            Frame after = never;
+            after.store (groupsAfter + blockCount * Lanes);
+            for (uint32_t g = blockCount; g-- > 1;)
+            {
+                after = Frame::pickFromBehind (after, Frame::load (blockMinima + g * Lanes));
+                after.store (groupsAfter + g * Lanes);
+            }
+            Frame p = never;
+            for (uint32_t g = 1; g < b; ++g)
+                p = Frame::pickSkippingNan (p, Frame::load (blockMinima + g * Lanes));
+            p.store (before);
         }
-#endif
-        for (int lane = 0; lane < Lanes; ++lane)
+        else if (b == 1)
+            never.store (before);
+        else
+            Frame::pickSkippingNan (Frame::load (before), Frame::load (blockMinima + (b - 1) * Lanes)).store (before);
+
+        const double* slots = ring.data + static_cast<std::size_t> (8 * b) * Lanes;
+        Frame tail = never;
+        tail.store (oldTail + 7 * Lanes);
+        for (uint32_t j = 7; j > 0; --j)
         {
-            double e = slot[lane];
-            for (int k = 1; k < 8; ++k)
-                e = pick (e, slot[k * Lanes + lane]);
-            blockMinima[b * Lanes + lane] = e;
+            tail = Frame::pickFromBehind (tail, Frame::load (slots + j * Lanes));
+            tail.store (oldTail + (j - 1) * Lanes);
         }
+        // Opened part way through a group: the slots before k count as written.
+        if (k > 0)
+        {
+            Frame h = Frame::load (slots);
+            for (uint32_t j = 1; j < k; ++j)
+                h = Frame::pick (h, Frame::load (slots + j * Lanes));
+            h.store (head);
+        }
+        openGroup = b;
     }
 };
 } // namespace vantel
