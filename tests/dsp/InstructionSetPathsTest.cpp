@@ -1,0 +1,73 @@
+// The wide kernels chosen at run time give the baseline's output bit for bit: the whole engine
+// on loud programme at every quality and rate, on both buses, once with each instruction set
+// this processor runs.
+#include "EngineHelpers.h"
+#include "SignalHelpers.h"
+
+#include "dsp/core/SimdLevel.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+using namespace enginetest;
+using namespace testsignals;
+
+struct LevelLimit
+{
+    explicit LevelLimit (vantel::simd::Level level) { vantel::simd::limitTo (level); }
+    ~LevelLimit() { vantel::simd::limitTo (vantel::simd::Level::avx2); }
+};
+
+std::vector<double> loud (std::size_t n, uint32_t seed)
+{
+    auto x = bandLimitedNoise (n, 0.2, seed);
+    for (auto& v : x)
+        v *= 3.0;
+    return x;
+}
+
+struct Outputs
+{
+    std::vector<double> stereo, mono;
+};
+
+Outputs run (vantel::simd::Level level, int32_t quality, double rate, const std::vector<double>& frames,
+             const std::vector<double>& samples)
+{
+    const LevelLimit limit (level);
+    EXPECT_EQ (vantel::simd::active(), level);
+    auto s = makeEngine (quality, rate);
+    auto m = makeEngine (quality, rate);
+    return { ProductLoop { *s }.stereoBus (frames), ProductLoop { *m }.monoBus (samples) };
+}
+} // namespace
+
+TEST (InstructionSetPaths, EveryWiderPathGivesTheBaselineOutputBitForBit)
+{
+    using vantel::simd::Level;
+    std::vector<Level> wider;
+    if (vantel::simd::detected() == Level::avx2)
+        wider.push_back (Level::avx2);
+    if (wider.empty())
+        GTEST_SKIP() << "this processor runs only the baseline (" << vantel::simd::name (vantel::simd::detected()) << ")";
+
+    const auto left = loud (3000, 21);
+    const auto right = loud (3000, 22);
+    const auto frames = interleave (left, right);
+    for (int32_t q : allQualities)
+        for (double rate : { 44100.0, 48000.0, 96000.0, 192000.0 })
+        {
+            const Outputs baseline = run (Level::sse2, q, rate, frames, left);
+            for (Level level : wider)
+            {
+                const Outputs w = run (level, q, rate, frames, left);
+                const std::string where = label (q, rate) + ", " + vantel::simd::name (level);
+                EXPECT_EQ (w.stereo, baseline.stereo) << where << ", stereo bus";
+                EXPECT_EQ (w.mono, baseline.mono) << where << ", mono bus";
+            }
+        }
+}
