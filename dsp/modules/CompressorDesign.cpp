@@ -17,26 +17,6 @@ constexpr double tenDbDecayRadiansExact = 1.1512925464970227;
 constexpr double rumbleTwoQ = 0.77;
 } // namespace
 
-double blend (double d, double width) noexcept
-{
-    if (d > width)
-        return 1.0;
-    if (! (d > 0.0))
-        return 0.0;
-    const double t = d / width;
-    const double t2 = t * t;
-    return 35.0 * t2 * t2 - 84.0 * t2 * t2 * t + 70.0 * t2 * t2 * t2 - 20.0 * t2 * t2 * t2 * t;
-}
-
-OnePole quickOnePole (double f) noexcept
-{
-    if (! (f < 0.5))
-        return { 1.0, 0.0, 0.0 };
-    const double k = 1.0 / (pi * f);
-    const double b = 1.0 / (1.0 + k);
-    return { b, b, (k - 1.0) / (k + 1.0) };
-}
-
 void setCoefficients (FirstOrderSection& section, const OnePole& c) noexcept
 {
     section.b0 = c.b0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dsp/core/BiquadFilter.h"
+#include "dsp/core/EngineConstants.h"
 #include "dsp/core/FilterDesign.h"
 #include "dsp/core/FirstOrderSection.h"
 #include "dsp/core/ThirdOrderSection.h"
@@ -20,11 +21,27 @@ struct OnePole
 
 /** Smooth 0..1 weight: 0 for d <= 0 (or not a number), 1 for d > width, between them the
     septic smoothstep 35t^4 - 84t^5 + 70t^6 - 20t^7 of t = d / width. */
-double blend (double d, double width) noexcept;
+inline double blend (double d, double width) noexcept
+{
+    if (d > width)
+        return 1.0;
+    if (! (d > 0.0))
+        return 0.0;
+    const double t = d / width;
+    const double t2 = t * t;
+    return 35.0 * t2 * t2 - 84.0 * t2 * t2 * t + 70.0 * t2 * t2 * t2 - 20.0 * t2 * t2 * t2 * t;
+}
 
 /** Bilinear one-pole low-pass with k = 1 / (pi f) instead of a tangent, cheap enough to run per
     sample. */
-OnePole quickOnePole (double f) noexcept;
+inline OnePole quickOnePole (double f) noexcept
+{
+    if (! (f < 0.5))
+        return { 1.0, 0.0, 0.0 };
+    const double k = 1.0 / (pi * f);
+    const double b = 1.0 / (1.0 + k);
+    return { b, b, (k - 1.0) / (k + 1.0) };
+}
 
 /** Copies one-pole coefficients into a section, keeping its state. */
 void setCoefficients (FirstOrderSection& section, const OnePole& c) noexcept;

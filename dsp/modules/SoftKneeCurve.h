@@ -1,5 +1,8 @@
 #pragma once
 
+#include "dsp/core/EngineConstants.h"
+
+#include <cmath>
 #include <utility>
 
 namespace vantel
@@ -18,8 +21,29 @@ struct SoftKneeCurve
     /** Sets the curve for a ceiling and a knee start given as a fraction of the ceiling. */
     void set (double newCeiling, double newKneeRatio) noexcept;
 
-    /** Linear gain for one input value. */
-    double gain (double x) const noexcept;
+    /** Linear gain for one input value (inline: it runs per sample in several modules). */
+    double gain (double x) const noexcept
+    {
+        const double a = std::fabs (x);
+        if (a < kneeStart)
+            return 1.0;
+        if (a > kneeEnd)
+            return ceiling / a;
+        // The knee starts at exactly unity; answering here also keeps a zero-width knee (or a zero
+        // knee start with x = 0) from dividing zero by zero.
+        if (a == kneeStart)
+            return 1.0;
+
+        const double s = x > 0.0 ? kneeStart : -kneeStart;
+        const double m = (x - s) / kneeWidth;
+        const double m2 = m * m;
+        const double m4 = m2 * m2;
+        const double m6 = m4 * m2;
+        const double m8 = m4 * m4;
+        const double m10 = m8 * m2;
+        const double y = s + kneeWidth * m * (1.0 + kneeK1 * m4 + kneeK2 * m6 + kneeK3 * m8 + kneeK4 * m10);
+        return y / x;
+    }
 
     /** Linear gains for two input values (the two lanes of a frame, or two values of one lane). */
     std::pair<double, double> gains (double x0, double x1) const noexcept { return { gain (x0), gain (x1) }; }

@@ -89,29 +89,46 @@ void ZirraDetector::setThresholdRatio (double threshold, double ratio) noexcept
 
 void ZirraDetector::process (const double* input, double* gains, int n) noexcept
 {
+    // The recursions keep their states in locals across the block (written back at the end), so
+    // that they stay in registers instead of going through memory every sample.
     double power[blockCapacityFrames];
     double slow[blockCapacityFrames];
-    for (int i = 0; i < n; ++i)
     {
-        const double x = input[i];
-        const double t = tiltHighPass200.process (x) + tiltHighPass20.process (x) + tiltHighPass2.process (x);
-        power[i] = t * t;
+        FirstOrderSection h200 = tiltHighPass200, h20 = tiltHighPass20, h2 = tiltHighPass2;
+        for (int i = 0; i < n; ++i)
+        {
+            const double x = input[i];
+            const double t = h200.process (x) + h20.process (x) + h2.process (x);
+            power[i] = t * t;
+        }
+        tiltHighPass200 = h200;
+        tiltHighPass20 = h20;
+        tiltHighPass2 = h2;
     }
     tiltLowPass.processInPlace (power, n);
-    for (int i = 0; i < n; ++i)
-        slow[i] = slowPower.process (power[i]);
-
-    for (int i = 0; i < n; ++i)
     {
-        const double p = power[i];
-        const double w = design::blend (p / smoothedPower - 1.0, jumpRatio);
-        const double y = (powerSmoother.b0 * p + powerSmoother.b1 * powerSmoother.x1 + powerSmoother.c1 * powerSmoother.y1)
-                           * (1.0 - w)
-                       + w * p;
-        powerSmoother.x1 = p;
-        powerSmoother.y1 = y;
-        smoothedPower = y;
-        power[i] = y;
+        FirstOrderSection s = slowPower;
+        for (int i = 0; i < n; ++i)
+            slow[i] = s.process (power[i]);
+        slowPower = s;
+    }
+
+    {
+        const double b0 = powerSmoother.b0, b1 = powerSmoother.b1, c1 = powerSmoother.c1;
+        double x1 = powerSmoother.x1, y1 = powerSmoother.y1, smoothed = smoothedPower;
+        for (int i = 0; i < n; ++i)
+        {
+            const double p = power[i];
+            const double w = design::blend (p / smoothed - 1.0, jumpRatio);
+            const double y = (b0 * p + b1 * x1 + c1 * y1) * (1.0 - w) + w * p;
+            x1 = p;
+            y1 = y;
+            smoothed = y;
+            power[i] = y;
+        }
+        powerSmoother.x1 = x1;
+        powerSmoother.y1 = y1;
+        smoothedPower = smoothed;
     }
 
     double level[blockCapacityFrames] {};
@@ -119,33 +136,44 @@ void ZirraDetector::process (const double* input, double* gains, int n) noexcept
         level[i] = std::sqrt (std::max (0.0, power[i]));
     updateDisplayLevel (displaySmoother, displayLevelDb, level, n);
 
+    const design::OnePole attack = attackSmoother;
+    const double transient = transientFrequency, release = releaseFrequency, attackF = attackFrequency;
+    const double inverse = inverseThreshold;
+    design::OnePole smoother { gainSmoother.b0, gainSmoother.b1, gainSmoother.c1 };
+    double smootherFrequency = gainSmootherFrequency;
+    double x1 = gainSmoother.x1, y1 = gainSmoother.y1, held = heldGain;
     for (int i = 0; i < n; ++i)
     {
-        const double z = curve.gain (level[i] * inverseThreshold);
+        const double z = curve.gain (level[i] * inverse);
         const double w = design::blend (power[i] / slow[i] - tenDbPowerRatio, tenDbPowerRatio);
-        const double e = heldGain / z - 1.0;
+        const double e = held / z - 1.0;
 
-        design::OnePole c = attackSmoother;
+        design::OnePole c = attack;
         if (! (e > jumpRatio))
         {
             const double w2 = design::blend (e, jumpRatio);
             if (w2 != 1.0)
             {
-                const double f = (1.0 - w2) * (w * transientFrequency + (1.0 - w) * releaseFrequency) + w2 * attackFrequency;
-                if (f != gainSmootherFrequency)
+                const double f = (1.0 - w2) * (w * transient + (1.0 - w) * release) + w2 * attackF;
+                if (f != smootherFrequency)
                 {
-                    design::setCoefficients (gainSmoother, design::quickOnePole (f));
-                    gainSmootherFrequency = f;
+                    smoother = design::quickOnePole (f);
+                    smootherFrequency = f;
                 }
-                c = { gainSmoother.b0, gainSmoother.b1, gainSmoother.c1 };
+                c = smoother;
             }
         }
-        const double y = c.b0 * z + c.b1 * gainSmoother.x1 + c.c1 * gainSmoother.y1;
-        gainSmoother.x1 = z;
-        gainSmoother.y1 = y;
-        heldGain = y;
+        const double y = c.b0 * z + c.b1 * x1 + c.c1 * y1;
+        x1 = z;
+        y1 = y;
+        held = y;
         gains[i] = y;
     }
+    design::setCoefficients (gainSmoother, smoother);
+    gainSmootherFrequency = smootherFrequency;
+    gainSmoother.x1 = x1;
+    gainSmoother.y1 = y1;
+    heldGain = held;
 }
 
 void ZirraDetector::reset() noexcept
