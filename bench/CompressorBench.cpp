@@ -5,10 +5,15 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <vector>
 
 namespace
 {
 using namespace vantel;
+
+// The programme is computed before the timed loop (a loop of this many blocks of 32 frames,
+// played over and over), so that the figure is the compressor's alone.
+constexpr int programmeBlocks = 256;
 
 // Both compressor lanes on a stereo programme-like signal at a 192 kHz chain rate, reported as
 // a multiple of real time ("xRealTime" counter).
@@ -25,18 +30,26 @@ void compressorLanes (benchmark::State& state)
         s.setThresholdRatio (dbToGain (-24.0), 4.0);
         s.reset();
     }
-    MonoSampleBlock lanes[2];
-    double phase = 0.0;
-    int64_t frames = 0;
-    for (auto _ : state)
+    std::vector<MonoSampleBlock> programme (2 * programmeBlocks);
+    for (int b = 0; b < programmeBlocks; ++b)
     {
+        const double phase = 0.32 * b;
         for (int k = 0; k < 2; ++k)
         {
-            lanes[k].count = 32;
+            MonoSampleBlock& lane = programme[static_cast<std::size_t> (2 * b + k)];
+            lane.count = 32;
             for (int i = 0; i < 32; ++i)
-                lanes[k].data[i] = 0.5 * std::sin (phase + 0.01 * i + k) * (1.0 + 0.5 * std::sin (0.001 * (phase + i)));
+                lane.data[i] = 0.5 * std::sin (phase + 0.01 * i + k) * (1.0 + 0.5 * std::sin (0.001 * (phase + i)));
         }
-        phase += 0.32;
+    }
+    MonoSampleBlock lanes[2];
+    int64_t frames = 0;
+    int b = 0;
+    for (auto _ : state)
+    {
+        lanes[0] = programme[static_cast<std::size_t> (2 * b)];
+        lanes[1] = programme[static_cast<std::size_t> (2 * b + 1)];
+        b = (b + 1) % programmeBlocks;
         compressLanes (states, outputs, lanes[0], lanes[1], true);
         benchmark::DoNotOptimize (lanes[0].data[0]);
         frames += 32;

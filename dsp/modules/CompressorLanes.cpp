@@ -27,11 +27,9 @@ void compressLanes (CompressorState (&states)[2], CompressorOutput (&outputs)[2]
 {
     const int n = lane0.count;
     MonoSampleBlock* lanes[2] = { &lane0, &lane1 };
-    for (int k = 0; k < 2; ++k)
-    {
-        outputs[k].prepare (n);
-        states[k].process (*lanes[k], outputs[k]);
-    }
+    outputs[0].prepare (n);
+    outputs[1].prepare (n);
+    CompressorState::processPair (states, lane0, lane1, outputs);
 
     if (linked)
     {

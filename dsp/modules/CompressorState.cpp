@@ -107,6 +107,27 @@ void CompressorState::process (const MonoSampleBlock& input, CompressorOutput& o
         case modeBroadcast: broadcast.process (input, out); break;
         default: std::fill (out.gain.data, out.gain.data + n, 1.0); break;
     }
+    finish (out, n);
+}
+
+void CompressorState::processPair (CompressorState (&states)[2], const MonoSampleBlock& input0,
+                                   const MonoSampleBlock& input1, CompressorOutput (&outs)[2]) noexcept
+{
+    if (states[0].mode != modeZirra || states[1].mode != modeZirra || input0.count != input1.count)
+    {
+        states[0].process (input0, outs[0]);
+        states[1].process (input1, outs[1]);
+        return;
+    }
+    const int n = input0.count;
+    ZirraDetector::processPair (states[0].zirra, states[1].zirra, input0.data, input1.data, outs[0].gain.data,
+                                outs[1].gain.data, n);
+    states[0].finish (outs[0], n);
+    states[1].finish (outs[1], n);
+}
+
+void CompressorState::finish (CompressorOutput& out, int n) noexcept
+{
     if (mode != modeBroadcast)
         out.isMultiband = 0;
 

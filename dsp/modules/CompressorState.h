@@ -61,6 +61,14 @@ struct CompressorState
         "Broadcast", the bands and their gains) into `out`, with the dry mix applied. */
     void process (const MonoSampleBlock& input, CompressorOutput& out) noexcept;
 
+    /** process on two lanes' states, with exactly the results of two calls; two "Zirra"
+        detectors run side by side. */
+    static void processPair (CompressorState (&states)[2], const MonoSampleBlock& input0,
+                             const MonoSampleBlock& input1, CompressorOutput (&outs)[2]) noexcept;
+
+    /** The steps of process after the detector: the output flags and the dry mix. */
+    void finish (CompressorOutput& out, int n) noexcept;
+
     /** "Broadcast" only: rebuilds the lane from the bands of `out` and their gains. */
     void applyGain (const CompressorOutput& out, MonoSampleBlock& lane) noexcept;
 

@@ -87,93 +87,144 @@ void ZirraDetector::setThresholdRatio (double threshold, double ratio) noexcept
     inverseThreshold = 1.0 / threshold;
 }
 
+namespace
+{
+/** The detectors' steps over a block, for N detectors side by side: their recursions are
+    independent, so running them in one loop lets them overlap, and each detector gets exactly
+    what it gets on its own. The states sit in locals across the block (written back at the end)
+    so that they stay in registers. */
+template <int N>
+void processLanes (ZirraDetector* const (&d)[N], const double* const (&input)[N], double* const (&gains)[N], int n) noexcept
+{
+    double power[N][blockCapacityFrames];
+    double slow[N][blockCapacityFrames];
+    double level[N][blockCapacityFrames];
+
+    FirstOrderSection h200[N], h20[N], h2[N];
+    for (int l = 0; l < N; ++l)
+    {
+        h200[l] = d[l]->tiltHighPass200;
+        h20[l] = d[l]->tiltHighPass20;
+        h2[l] = d[l]->tiltHighPass2;
+    }
+    for (int i = 0; i < n; ++i)
+        for (int l = 0; l < N; ++l)
+        {
+            const double x = input[l][i];
+            const double t = h200[l].process (x) + h20[l].process (x) + h2[l].process (x);
+            power[l][i] = t * t;
+        }
+    ThirdOrderSection tilt[N];
+    FirstOrderSection slowPower[N];
+    for (int l = 0; l < N; ++l)
+    {
+        d[l]->tiltHighPass200 = h200[l];
+        d[l]->tiltHighPass20 = h20[l];
+        d[l]->tiltHighPass2 = h2[l];
+        tilt[l] = d[l]->tiltLowPass;
+        slowPower[l] = d[l]->slowPower;
+    }
+    for (int i = 0; i < n; ++i)
+        for (int l = 0; l < N; ++l)
+        {
+            power[l][i] = tilt[l].process (power[l][i]);
+            slow[l][i] = slowPower[l].process (power[l][i]);
+        }
+
+    // Rises of the power pass the smoother at once, in proportion to how far they jump.
+    FirstOrderSection smoother[N];
+    double smoothed[N];
+    for (int l = 0; l < N; ++l)
+    {
+        d[l]->tiltLowPass = tilt[l];
+        d[l]->slowPower = slowPower[l];
+        smoother[l] = d[l]->powerSmoother;
+        smoothed[l] = d[l]->smoothedPower;
+    }
+    for (int i = 0; i < n; ++i)
+        for (int l = 0; l < N; ++l)
+        {
+            const double p = power[l][i];
+            const double w = design::blend (p / smoothed[l] - 1.0, jumpRatio);
+            const FirstOrderSection& s = smoother[l];
+            const double y = (s.b0 * p + s.b1 * s.x1 + s.c1 * s.y1) * (1.0 - w) + w * p;
+            smoother[l].x1 = p;
+            smoother[l].y1 = y;
+            smoothed[l] = y;
+            power[l][i] = y;
+        }
+    for (int l = 0; l < N; ++l)
+    {
+        d[l]->powerSmoother = smoother[l];
+        d[l]->smoothedPower = smoothed[l];
+        for (int i = 0; i < n; ++i)
+            level[l][i] = std::sqrt (std::max (0.0, power[l][i]));
+        updateDisplayLevel (d[l]->displaySmoother, d[l]->displayLevelDb, level[l], n);
+    }
+
+    // The gain smoother: its speed follows the transients of the power, and a gain that must
+    // fall fast takes the attack smoother.
+    design::OnePole coefficients[N];
+    double frequency[N], x1[N], y1[N], held[N];
+    for (int l = 0; l < N; ++l)
+    {
+        const FirstOrderSection& g = d[l]->gainSmoother;
+        coefficients[l] = { g.b0, g.b1, g.c1 };
+        frequency[l] = d[l]->gainSmootherFrequency;
+        x1[l] = g.x1;
+        y1[l] = g.y1;
+        held[l] = d[l]->heldGain;
+    }
+    for (int i = 0; i < n; ++i)
+        for (int l = 0; l < N; ++l)
+        {
+            const ZirraDetector& z0 = *d[l];
+            const double z = z0.curve.gain (level[l][i] * z0.inverseThreshold);
+            const double w = design::blend (power[l][i] / slow[l][i] - tenDbPowerRatio, tenDbPowerRatio);
+            const double e = held[l] / z - 1.0;
+
+            design::OnePole c = z0.attackSmoother;
+            if (! (e > jumpRatio))
+            {
+                const double w2 = design::blend (e, jumpRatio);
+                if (w2 != 1.0)
+                {
+                    const double f = (1.0 - w2) * (w * z0.transientFrequency + (1.0 - w) * z0.releaseFrequency)
+                                   + w2 * z0.attackFrequency;
+                    if (f != frequency[l])
+                    {
+                        coefficients[l] = design::quickOnePole (f);
+                        frequency[l] = f;
+                    }
+                    c = coefficients[l];
+                }
+            }
+            const double y = c.b0 * z + c.b1 * x1[l] + c.c1 * y1[l];
+            x1[l] = z;
+            y1[l] = y;
+            held[l] = y;
+            gains[l][i] = y;
+        }
+    for (int l = 0; l < N; ++l)
+    {
+        design::setCoefficients (d[l]->gainSmoother, coefficients[l]);
+        d[l]->gainSmootherFrequency = frequency[l];
+        d[l]->gainSmoother.x1 = x1[l];
+        d[l]->gainSmoother.y1 = y1[l];
+        d[l]->heldGain = held[l];
+    }
+}
+} // namespace
+
 void ZirraDetector::process (const double* input, double* gains, int n) noexcept
 {
-    // The recursions keep their states in locals across the block (written back at the end), so
-    // that they stay in registers instead of going through memory every sample.
-    double power[blockCapacityFrames];
-    double slow[blockCapacityFrames];
-    {
-        FirstOrderSection h200 = tiltHighPass200, h20 = tiltHighPass20, h2 = tiltHighPass2;
-        for (int i = 0; i < n; ++i)
-        {
-            const double x = input[i];
-            const double t = h200.process (x) + h20.process (x) + h2.process (x);
-            power[i] = t * t;
-        }
-        tiltHighPass200 = h200;
-        tiltHighPass20 = h20;
-        tiltHighPass2 = h2;
-    }
-    tiltLowPass.processInPlace (power, n);
-    {
-        FirstOrderSection s = slowPower;
-        for (int i = 0; i < n; ++i)
-            slow[i] = s.process (power[i]);
-        slowPower = s;
-    }
+    processLanes<1> ({ this }, { input }, { gains }, n);
+}
 
-    {
-        const double b0 = powerSmoother.b0, b1 = powerSmoother.b1, c1 = powerSmoother.c1;
-        double x1 = powerSmoother.x1, y1 = powerSmoother.y1, smoothed = smoothedPower;
-        for (int i = 0; i < n; ++i)
-        {
-            const double p = power[i];
-            const double w = design::blend (p / smoothed - 1.0, jumpRatio);
-            const double y = (b0 * p + b1 * x1 + c1 * y1) * (1.0 - w) + w * p;
-            x1 = p;
-            y1 = y;
-            smoothed = y;
-            power[i] = y;
-        }
-        powerSmoother.x1 = x1;
-        powerSmoother.y1 = y1;
-        smoothedPower = smoothed;
-    }
-
-    double level[blockCapacityFrames] {};
-    for (int i = 0; i < n; ++i)
-        level[i] = std::sqrt (std::max (0.0, power[i]));
-    updateDisplayLevel (displaySmoother, displayLevelDb, level, n);
-
-    const design::OnePole attack = attackSmoother;
-    const double transient = transientFrequency, release = releaseFrequency, attackF = attackFrequency;
-    const double inverse = inverseThreshold;
-    design::OnePole smoother { gainSmoother.b0, gainSmoother.b1, gainSmoother.c1 };
-    double smootherFrequency = gainSmootherFrequency;
-    double x1 = gainSmoother.x1, y1 = gainSmoother.y1, held = heldGain;
-    for (int i = 0; i < n; ++i)
-    {
-        const double z = curve.gain (level[i] * inverse);
-        const double w = design::blend (power[i] / slow[i] - tenDbPowerRatio, tenDbPowerRatio);
-        const double e = held / z - 1.0;
-
-        design::OnePole c = attack;
-        if (! (e > jumpRatio))
-        {
-            const double w2 = design::blend (e, jumpRatio);
-            if (w2 != 1.0)
-            {
-                const double f = (1.0 - w2) * (w * transient + (1.0 - w) * release) + w2 * attackF;
-                if (f != smootherFrequency)
-                {
-                    smoother = design::quickOnePole (f);
-                    smootherFrequency = f;
-                }
-                c = smoother;
-            }
-        }
-        const double y = c.b0 * z + c.b1 * x1 + c.c1 * y1;
-        x1 = z;
-        y1 = y;
-        held = y;
-        gains[i] = y;
-    }
-    design::setCoefficients (gainSmoother, smoother);
-    gainSmootherFrequency = smootherFrequency;
-    gainSmoother.x1 = x1;
-    gainSmoother.y1 = y1;
-    heldGain = held;
+void ZirraDetector::processPair (ZirraDetector& a, ZirraDetector& b, const double* inputA, const double* inputB,
+                                 double* gainsA, double* gainsB, int n) noexcept
+{
+    processLanes<2> ({ &a, &b }, { inputA, inputB }, { gainsA, gainsB }, n);
 }
 
 void ZirraDetector::reset() noexcept

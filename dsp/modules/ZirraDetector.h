@@ -46,6 +46,10 @@ struct ZirraDetector
     /** Computes the gain of n samples of input into gains. */
     void process (const double* input, double* gains, int n) noexcept;
 
+    /** process on two detectors at once (two lanes), with exactly the results of two calls. */
+    static void processPair (ZirraDetector& a, ZirraDetector& b, const double* inputA, const double* inputB,
+                             double* gainsA, double* gainsB, int n) noexcept;
+
     /** Clears every history and level; unity gain at rest. */
     void reset() noexcept;
 };
