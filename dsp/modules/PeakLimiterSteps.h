@@ -139,15 +139,37 @@ void runReleasePath (Smoother& s, const Block& gainDb, Block& gains, double* x1,
 {
     Block x = gainDb;
     filterBlock (s.preSmoother, x);
+    // The histories in locals across the block; a gain in dB that repeats (the limiter at rest,
+    // or holding) reuses the last gain instead of another exp.
+    double h[L], o[L], lastDb[L], lastGain[L];
+    for (int lane = 0; lane < L; ++lane)
+    {
+        h[lane] = x1[lane];
+        o[lane] = y1[lane];
+        lastDb[lane] = 0.0;
+        lastGain[lane] = 1.0;
+    }
+    const double b0 = s.b0, b1 = s.b1, c1 = s.c1;
     for (int32_t i = 0; i < x.count; ++i)
         for (int lane = 0; lane < L; ++lane)
         {
             const double v = x.data[L * i + lane];
-            const double y = v < y1[lane] ? v : s.b0 * v + s.b1 * x1[lane] + s.c1 * y1[lane];
-            x1[lane] = v;
-            y1[lane] = y;
-            gains.data[L * i + lane] = std::exp (y * dbToGainFactor);
+            const double y = v < o[lane] ? v : b0 * v + b1 * h[lane] + c1 * o[lane];
+            h[lane] = v;
+            o[lane] = y;
+            const double arg = y * dbToGainFactor;
+            if (arg != lastDb[lane])
+            {
+                lastDb[lane] = arg;
+                lastGain[lane] = std::exp (arg);
+            }
+            gains.data[L * i + lane] = lastGain[lane];
         }
+    for (int lane = 0; lane < L; ++lane)
+    {
+        x1[lane] = h[lane];
+        y1[lane] = o[lane];
+    }
 }
 
 // ----------------------------------------------------------------------------------------------
