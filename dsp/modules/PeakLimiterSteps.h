@@ -133,6 +133,10 @@ inline void solveBands (const double (&a)[3], const double (&envelope)[3], doubl
         gains[b] = 1.0 / (1.0 + w[b] * k);
 }
 
+/** The gain in dB, with unity (the curve's answer below its knee, most of the time) answered
+    without a log: log (1) is exactly +0. */
+inline double gainToDbSkippingUnity (double g) noexcept { return g == 1.0 ? 0.0 : std::log (g) * gainToDbFactor; }
+
 /** ReleaseSmoother::process and its one-lane twin. */
 template <int L, typename Smoother, typename Block>
 void runReleasePath (Smoother& s, const Block& gainDb, Block& gains, double* x1, double* y1) noexcept
@@ -270,7 +274,7 @@ void processWideband (State& s, Block& block, Block& gains, MeasureLevel measure
         Block db, release;
         db.count = release.count = n;
         for (int32_t i = 0; i < L * n; ++i)
-            db.data[i] = std::log (g.data[i]) * gainToDbFactor;
+            db.data[i] = gainToDbSkippingUnity (g.data[i]);
         for (auto& path : s.widebandRelease)
         {
             path.process (db, release);
@@ -376,7 +380,7 @@ void processMultiband (State& s, Block& block, Block& gains, MeasureLevel measur
         Block db, release;
         db.count = release.count = n;
         for (int32_t v = 0; v < L * n; ++v)
-            db.data[v] = std::log (demand.data[v]) * gainToDbFactor;
+            db.data[v] = gainToDbSkippingUnity (demand.data[v]);
         for (int b = 0; b < 3; ++b)
         {
             s.bandRelease[b].process (db, release);
