@@ -119,13 +119,27 @@ struct WindowRing
         return written;
     }
 
-    /** Exchanges n consecutive frames of an interleaved block with the ring. */
+    /** Exchanges n consecutive frames of an interleaved block with the ring: what n exchange
+        steps do, by contiguous runs where the block fits in the ring. */
     void exchangeBlock (double* frames, int32_t n) noexcept
     {
         if (length == 0)
             return;
-        for (int32_t i = 0; i < n; ++i)
-            exchange (frames + static_cast<std::size_t> (i) * Lanes);
+        if (n < 0 || static_cast<uint32_t> (n) > length)
+        {
+            for (int32_t i = 0; i < n; ++i)
+                exchange (frames + static_cast<std::size_t> (i) * Lanes);
+            return;
+        }
+        const auto count = static_cast<uint32_t> (n);
+        const uint32_t first = std::min (count, length - position);
+        double* slots = data + static_cast<std::size_t> (position) * Lanes;
+        std::swap_ranges (frames, frames + static_cast<std::size_t> (first) * Lanes, slots);
+        std::swap_ranges (frames + static_cast<std::size_t> (first) * Lanes,
+                          frames + static_cast<std::size_t> (count) * Lanes, data);
+        position += count;
+        if (position >= length)
+            position -= length;
     }
 };
 } // namespace vantel

@@ -379,3 +379,30 @@ TEST (MovingAverages, ConstantStaysExactOverLongRuns)
     EXPECT_NEAR (s.left, x, 1e-15);
 }
 } // namespace
+
+TEST (WindowRing, BlockExchangeEqualsFrameByFrameSteps)
+{
+    // Runs within the ring, runs that wrap at its end, and blocks longer than the ring.
+    std::mt19937 random (5);
+    std::uniform_int_distribution<int32_t> blockDist (0, 40);
+    for (uint32_t length : { 1u, 2u, 7u, 8u, 13u, 32u, 33u })
+    {
+        WindowRing<2> byBlock, byFrame;
+        byBlock.resize (length, { 0.5, -0.5 });
+        byFrame.resize (length, { 0.5, -0.5 });
+        double next = 1.0;
+        for (int round = 0; round < 60; ++round)
+        {
+            const int32_t n = blockDist (random);
+            std::vector<double> a (2 * static_cast<std::size_t> (n));
+            for (double& v : a)
+                v = next++;
+            std::vector<double> b = a;
+            byBlock.exchangeBlock (a.data(), n);
+            for (int32_t i = 0; i < n; ++i)
+                byFrame.exchange (b.data() + 2 * i);
+            ASSERT_EQ (a, b) << "length " << length << " round " << round;
+            ASSERT_EQ (byBlock.position, byFrame.position);
+        }
+    }
+}
