@@ -4,9 +4,13 @@
 // multiple of real time on one core: seconds of audio processed per second of CPU time.
 #include "tests/support/EngineHelpers.h"
 
+#include "dsp/core/SimdLevel.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <cmath>
 #include <memory>
 #include <random>
@@ -14,6 +18,14 @@
 
 namespace
 {
+// VANTEL_SIMD=sse2 runs the benches on the baseline kernels, to compare with the wider ones.
+[[maybe_unused]] const bool simdLimited = [] {
+    const char* limit = std::getenv ("VANTEL_SIMD");
+    if (limit != nullptr && std::strcmp (limit, "sse2") == 0)
+        vantel::simd::limitTo (vantel::simd::Level::sse2);
+    return limit != nullptr;
+}();
+
 constexpr int chunkFrames = vantel::maxChunkFrames;
 // A loop of programme this many chunks long is played over and over.
 constexpr int programmeChunks = 64;
@@ -76,7 +88,7 @@ void runEngine (benchmark::State& state, bool stereoBus)
     const double secondsPerIteration = chunksPerIteration * chunkFrames / rate;
     state.counters["xRealTime"] = benchmark::Counter (secondsPerIteration * static_cast<double> (state.iterations()),
                                                       benchmark::Counter::kIsRate);
-    state.SetLabel (enginetest::label (quality, rate));
+    state.SetLabel (enginetest::label (quality, rate) + ", " + vantel::simd::name (vantel::simd::active()));
 }
 
 void BM_EngineStereo (benchmark::State& state) { runEngine (state, true); }
