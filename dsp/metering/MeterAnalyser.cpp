@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <mutex>
 
@@ -90,6 +91,36 @@ inline int loudnessBin (double loudness, double stepsPerLu, int lowest, int high
     return static_cast<int> (std::clamp (bin, double (lowest), double (highest)));
 }
 
+/** The momentary histogram's class of a mean square as the reading takes it: the bin of its
+    loudness (whole LU, from the lowest bin) where that is above the gate, else -1. */
+int momentaryClassOf (double power, double gate) noexcept
+{
+    const double loudness = MeterAnalyser::loudnessLufs (power);
+    if (! (loudness > gate))
+        return -1;
+    return loudnessBin (loudness, 1.0, lowestMomentaryBin, highestMomentaryBin) - lowestMomentaryBin;
+}
+
+/** The smallest non-negative double whose class is at least c: a search over the ordered bit
+    patterns of the doubles from 0 to infinity, so the edges are exact for the reading itself. */
+double smallestPowerOfClass (int c, double gate) noexcept
+{
+    uint64_t lo = 0, hi = 0x7ff0000000000000ull;  // 0.0 and +inf
+    while (lo < hi)
+    {
+        const uint64_t mid = lo + (hi - lo) / 2;
+        double p;
+        std::memcpy (&p, &mid, sizeof p);
+        if (momentaryClassOf (p, gate) >= c)
+            hi = mid;
+        else
+            lo = mid + 1;
+    }
+    double edge;
+    std::memcpy (&edge, &lo, sizeof edge);
+    return edge;
+}
+
 /** Window and hold lengths and the gating timings for a host rate. */
 void applyRateLengths (MeterAnalyser& m, double rate)
 {
@@ -118,6 +149,7 @@ MeterAnalyser::MeterAnalyser()
 
     for (int k = 0; k < histogramBins; ++k)
         binPower[std::size_t (k)] = std::pow (10.0, (k / 10.0 - 70.0 - loudnessOffset) / 10.0);
+    findMomentaryEdges();
 
     monoTruePeak.restart();
     leftTruePeak.restart();
@@ -232,10 +264,27 @@ void MeterAnalyser::processLoudness (double left, double right) noexcept
 
     if (momentaryFull)
     {
-        const double loudness = loudnessLufs (momentaryPower);
-        if (loudness > absoluteGate)
-            ++momentaryHistogram[std::size_t (loudnessBin (loudness, 1.0, lowestMomentaryBin, highestMomentaryBin)
-                                              - lowestMomentaryBin)];
+        // The class by comparisons with the exact edges, walked from the last one: the power
+        // moves slowly, so this is a compare or two where a log of every sample was.
+        const double p = momentaryPower;
+        if (p == p && momentaryEdgesGate == absoluteGate)
+        {
+            int c = momentaryClass;
+            while (c + 1 < momentaryHistogramBins && p >= momentaryEdges[std::size_t (c + 1)])
+                ++c;
+            while (c >= 0 && p < momentaryEdges[std::size_t (c)])
+                --c;
+            momentaryClass = c;
+            if (c >= 0)
+                ++momentaryHistogram[std::size_t (c)];
+        }
+        else
+        {
+            const double loudness = loudnessLufs (p);
+            if (loudness > absoluteGate)
+                ++momentaryHistogram[std::size_t (loudnessBin (loudness, 1.0, lowestMomentaryBin, highestMomentaryBin)
+                                                  - lowestMomentaryBin)];
+        }
     }
 
     momentaryMaxPower = std::max (momentaryMaxPower, momentaryPower);
@@ -269,6 +318,14 @@ void MeterAnalyser::resetLoudness() noexcept
         rangeCount = 0;
     }
     momentaryHistogram.fill (0);
+}
+
+void MeterAnalyser::findMomentaryEdges() noexcept
+{
+    for (int c = 0; c < momentaryHistogramBins; ++c)
+        momentaryEdges[std::size_t (c)] = smallestPowerOfClass (c, absoluteGate);
+    momentaryEdgesGate = absoluteGate;
+    momentaryClass = -1;
 }
 
 double MeterAnalyser::levelDb (double value) noexcept

@@ -38,6 +38,11 @@ struct MeterAnalyser
 
     static constexpr int histogramBins = 901;         // 0.1 LU bins from -70.0 to +20.0 LUFS
     static constexpr int momentaryHistogramBins = 91; // 1 LU bins from -70 to +20 LUFS
+    // Smallest mean square counted in momentary class c - lowest (the gate for the first), so that
+    // the per-sample histogram compares powers instead of taking a log of each; from the gate.
+    std::array<double, momentaryHistogramBins> momentaryEdges {};
+    double momentaryEdgesGate = 0.0;        // the absolute gate the edges were found for
+    int32_t momentaryClass = -1;            // class of the last counted power, -1: none
 
     double absoluteGate = -70.0;           // LUFS: blocks at or below are not counted
     double integratedRelativeGate = -10.0; // LU below the ungated mean
@@ -129,6 +134,9 @@ struct MeterAnalyser
 
     /** Peak value in dB: -160 below 1e-8. */
     static double levelDb (double value) noexcept;
+
+    /** Finds momentaryEdges for the current absolute gate (a few thousand logs: set-up only). */
+    void findMomentaryEdges() noexcept;
 
     /** Mean square in LUFS: -160 below 1e-8. */
     static double loudnessLufs (double power) noexcept;

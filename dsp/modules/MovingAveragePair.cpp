@@ -24,24 +24,8 @@ void MovingAveragePair::Window::setLength (uint32_t length, double fill)
 
 double MovingAveragePair::Window::process (double x) noexcept
 {
-    const auto length = static_cast<uint32_t> (ring.size());
-    if (length == 0)
-        return x;
-    freshSum += x;
-    baseSum -= ring[position];
-    ring[position] = x;
-    // ">=" rather than "==": after the window shrank, the count may already lie beyond the new
-    // length, and the sums must still be rebased.
-    if (++count >= static_cast<int32_t> (length))
-    {
-        baseSum = freshSum;
-        freshSum = 0.0;
-        count = 0;
-    }
-    const double y = (baseSum + freshSum) * inverseLength;
-    if (++position == length)
-        position = 0;
-    return y;
+    processBlock (&x, 1);
+    return x;
 }
 
 void MovingAveragePair::Window::processBlock (double* x, int32_t n) noexcept

@@ -41,30 +41,13 @@ struct StereoMovingAverage
         through. */
     StereoPair push (StereoPair v) noexcept
     {
-        if (length == 0)
-            return v;
-        double* entry = entries + 2 * position;
-        recentSum.left += v.left;
-        recentSum.right += v.right;
-        baseSum.left -= entry[0];
-        baseSum.right -= entry[1];
-        entry[0] = v.left;
-        entry[1] = v.right;
-        if (++position == length)
-            position = 0;
-        // At or beyond, not only at: a shrink that keeps the sums can leave the count past the
-        // new length, and an exact test would then skip the refresh for 2^32 pushes.
-        if (++pushCount >= length)
-        {
-            pushCount = 0;
-            baseSum = recentSum;
-            recentSum = { 0.0, 0.0 };
-        }
-        return { inverseLength * (baseSum.left + recentSum.left), inverseLength * (baseSum.right + recentSum.right) };
+        double frame[2] = { v.left, v.right };
+        processBlock (frame, 1);
+        return { frame[0], frame[1] };
     }
 
-    /** push on n interleaved pairs in place, with the sums held in locals across the block so
-        that they stay in registers (the same operations in the same order as n pushes). */
+    /** Pushes n interleaved pairs, each replaced in place by the mean after its push; the sums
+        are held in locals across the block so that they stay in registers. */
     void processBlock (double* frames, int32_t n) noexcept
     {
         if (length == 0)

@@ -15,15 +15,6 @@ namespace
 using namespace enginetest;
 using namespace testsignals;
 
-/** Programme loud enough that every module works (peaks about 4 dB over full scale). */
-std::vector<double> programme (std::size_t n, uint32_t seed)
-{
-    auto x = bandLimitedNoise (n, 0.2, seed);
-    for (auto& v : x)
-        v *= 3.0;
-    return x;
-}
-
 struct Bus
 {
     const char* name;
@@ -32,8 +23,8 @@ struct Bus
 
 TEST (EngineDeterminism, FreshEnginesAgreeBitForBitAtEveryChunkSize)
 {
-    const auto left = programme (5000, 11);
-    const auto right = programme (5000, 12);
+    const auto left = loudProgramme (5000, 11);
+    const auto right = loudProgramme (5000, 12);
     const Bus buses[] = {
         { "stereo bus", [&] (DynamicsEngine& e, int chunk) { return ProductLoop { e }.stereoBus (interleave (left, right), chunk); } },
         { "Mono mode",

@@ -22,14 +22,6 @@ struct LevelLimit
     ~LevelLimit() { vantel::simd::limitTo (vantel::simd::Level::avx2); }
 };
 
-std::vector<double> loud (std::size_t n, uint32_t seed)
-{
-    auto x = bandLimitedNoise (n, 0.2, seed);
-    for (auto& v : x)
-        v *= 3.0;
-    return x;
-}
-
 struct Outputs
 {
     std::vector<double> stereo, mono;
@@ -55,8 +47,8 @@ TEST (InstructionSetPaths, EveryWiderPathGivesTheBaselineOutputBitForBit)
     if (wider.empty())
         GTEST_SKIP() << "this processor runs only the baseline (" << vantel::simd::name (vantel::simd::detected()) << ")";
 
-    const auto left = loud (3000, 21);
-    const auto right = loud (3000, 22);
+    const auto left = loudProgramme (3000, 21);
+    const auto right = loudProgramme (3000, 22);
     const auto frames = interleave (left, right);
     for (int32_t q : allQualities)
         for (double rate : { 44100.0, 48000.0, 96000.0, 192000.0 })

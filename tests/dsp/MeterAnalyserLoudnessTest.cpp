@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -489,3 +490,30 @@ TEST (MeterAnalyserLoudness, RangeIsProvisionalForSixtySeconds)
     EXPECT_NEAR (settled.range, 10.0, 1.0);
 }
 } // namespace
+
+// The momentary histogram compares each power with exact edges instead of taking its log: on a
+// programme that sweeps through every bin and back, with silence and a jump, it counts what the
+// reading by logs counts.
+TEST (MeterAnalyserLoudness, MomentaryHistogramByEdgesEqualsTheReadingByLogs)
+{
+    for (double rate : { 44100.0, 48000.0 })
+    {
+        vantel::MeterAnalyser byEdges, byLogs;
+        byEdges.setSampleRate (rate);
+        byLogs.setSampleRate (rate);
+        byLogs.momentaryEdgesGate = std::numeric_limits<double>::quiet_NaN();  // never matches: logs
+        const int n = static_cast<int> (rate * 24.0);
+        for (int i = 0; i < n; ++i)
+        {
+            const double t = i / rate;
+            // -80 dB up to +6 dB over 10 s, back down, silence, then a jump to full scale.
+            double db = t < 10.0 ? -80.0 + 8.6 * t : t < 20.0 ? 6.0 - 8.6 * (t - 10.0) : -200.0;
+            if (t > 22.0)
+                db = 0.0;
+            const double x = std::pow (10.0, db / 20.0) * std::sin (0.07 * i);
+            byEdges.processStereoSample (x, 0.5 * x);
+            byLogs.processStereoSample (x, 0.5 * x);
+        }
+        EXPECT_EQ (byEdges.loudnessHistogram(), byLogs.loudnessHistogram()) << rate;
+    }
+}

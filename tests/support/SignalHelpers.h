@@ -66,6 +66,16 @@ inline std::vector<double> bandLimitedNoise (std::size_t n, double maxFrequency,
     return x;
 }
 
+/** Programme loud enough that every module of the engine works: band-limited noise that peaks
+    about 4 dB over full scale. */
+inline std::vector<double> loudProgramme (std::size_t n, uint32_t seed)
+{
+    auto x = bandLimitedNoise (n, 0.2, seed);
+    for (auto& v : x)
+        v *= 3.0;
+    return x;
+}
+
 /** Interleaves two channels of equal length into (left, right) frames. */
 inline std::vector<double> interleave (const std::vector<double>& left, const std::vector<double>& right)
 {
