@@ -1,6 +1,6 @@
-// The whole plug-in, loaded from its built LV2 binary through JUCE's hosting (single-precision
-// blocks, as LV2 and Standalone hosts call it), with the factory preset "Default", per quality at
-// 44.1 and 48 kHz. Reports the speed as a multiple of real time on one core.
+// The whole plug-in, loaded from its built LV2 and VST3 binaries through JUCE's hosting
+// (single-precision blocks, as most hosts call it), with the factory preset "Default", per format
+// and quality at 44.1 and 48 kHz. Reports the speed as a multiple of real time on one core.
 #include "tools/common/PluginLoader.h"
 #include "tools/common/ProgrammeSignal.h"
 
@@ -14,13 +14,14 @@ namespace
 constexpr int blockSize = 512;
 const char* const qualities[] = { "Eco", "Precise", "Insane", "Low Latency" };
 
-void processWholePlugin (benchmark::State& state, double rate, int quality)
+void processWholePlugin (benchmark::State& state, vantel::host::PluginFormatKind kind, double rate, int quality)
 {
     juce::AudioPluginFormatManager formats;
     formats.addDefaultFormats();
     juce::String error;
-    auto plugin = vantel::host::loadPlugin (formats, vantel::host::PluginFormatKind::lv2,
-                                            juce::File (VANTEL_LV2_BUNDLE), VANTEL_LV2_URI, rate, blockSize, error);
+    const bool vst3 = kind == vantel::host::PluginFormatKind::vst3;
+    auto plugin = vantel::host::loadPlugin (formats, kind, juce::File (vst3 ? VANTEL_VST3_BUNDLE : VANTEL_LV2_BUNDLE),
+                                            VANTEL_LV2_URI, rate, blockSize, error);
     if (plugin == nullptr || ! vantel::host::prepareInstance (*plugin, 2, rate, blockSize))
     {
         state.SkipWithError (error.toRawUTF8());
@@ -51,12 +52,14 @@ void processWholePlugin (benchmark::State& state, double rate, int quality)
 }
 
 const bool registered = [] {
-    for (double rate : { 44100.0, 48000.0 })
-        for (int q = 0; q < 4; ++q)
-            benchmark::RegisterBenchmark ((juce::String ("WholePlugin/") + qualities[q] + "/" + juce::String ((int) rate)).toRawUTF8(),
-                                          [rate, q] (benchmark::State& s) { processWholePlugin (s, rate, q); })
-                ->Unit (benchmark::kMicrosecond)
-                ->MinTime (0.5);
+    for (auto kind : { vantel::host::PluginFormatKind::lv2, vantel::host::PluginFormatKind::vst3 })
+        for (double rate : { 44100.0, 48000.0 })
+            for (int q = 0; q < 4; ++q)
+                benchmark::RegisterBenchmark ((juce::String ("WholePlugin/") + vantel::host::formatName (kind) + "/" + qualities[q]
+                                               + "/" + juce::String ((int) rate)).toRawUTF8(),
+                                              [kind, rate, q] (benchmark::State& s) { processWholePlugin (s, kind, rate, q); })
+                    ->Unit (benchmark::kMicrosecond)
+                    ->MinTime (0.5);
     return true;
 }();
 } // namespace
