@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gui/overlays/WindowOverlay.h"
+#include "gui/widgets/BetterTextEditor.h"
 
 /**
     The form of the dialogs that ask for a name: a message, a labelled one-line field, a confirm
@@ -26,7 +27,7 @@ public:
     /** Whether the typed name may be confirmed. */
     virtual bool isNameAcceptable() const = 0;
 
-    juce::TextEditor nameEditor;
+    BetterTextEditor nameEditor;
     juce::TextButton confirmButton;
     juce::TextButton cancelButton { "Cancel" };
 
