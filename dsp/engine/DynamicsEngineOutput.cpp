@@ -61,94 +61,117 @@ namespace
         for (int32_t i = 0; i < lanes * main.count; ++i)
             main.data[i] = main.data[i] / gain - totalDry.data[i];
     }
+
+    // What sets the two output roads apart: their delay, bypass fade, level-matching gain,
+    // output limiters and meter feed.
+    template <typename Block>
+    struct OutputRoad;
+
+    template <>
+    struct OutputRoad<SampleBlock>
+    {
+        static constexpr int lanes = 2;
+        static StereoDelayRing& lookaheadDelay (DynamicsEngine& e) noexcept { return e.outputLookaheadDelay; }
+        static CrossfadeRamp& bypassRamp (OutputStage& s) noexcept { return s.bypassRamp; }
+        static double levelMatchGain (const OutputStage& s) noexcept { return s.levelMatchGain; }
+
+        // Each channel through its own ceiling limiter.
+        static void limit (DynamicsEngine& e, SampleBlock& b) noexcept
+        {
+            for (int lane = 0; lane < lanes; ++lane)
+                for (int32_t i = 0; i < b.count; ++i)
+                    b.data[lanes * i + lane] = e.outputLimiters[lane].processSample (b.data[lanes * i + lane]);
+        }
+
+        static void feedMeter (DynamicsEngine& e, const SampleBlock& b) noexcept
+        {
+            for (int32_t i = 0; i < b.count; ++i)
+                e.analyser.processStereoSample (b.data[2 * i], b.data[2 * i + 1]);
+        }
+    };
+
+    template <>
+    struct OutputRoad<MonoSampleBlock>
+    {
+        static constexpr int lanes = 1;
+        static DelayRing& lookaheadDelay (DynamicsEngine& e) noexcept { return e.outputLookaheadDelayMono; }
+        static CrossfadeRamp& bypassRamp (OutputStage& s) noexcept { return s.channelBypassRamp; }
+        static double levelMatchGain (const OutputStage& s) noexcept { return s.levelMatchGainMono; }
+
+        // The one channel through the left limiter.
+        static void limit (DynamicsEngine& e, MonoSampleBlock& b) noexcept
+        {
+            for (int32_t i = 0; i < b.count; ++i)
+                b.data[i] = e.outputLimiters[0].processSample (b.data[i]);
+        }
+
+        // The meters measure what is output: one channel on a mono bus; on a stereo bus ("Mono"
+        // channels) the same signal in both channels, which counts twice in the loudness.
+        static void feedMeter (DynamicsEngine& e, const MonoSampleBlock& b) noexcept
+        {
+            if (e.monoBusActive)
+                for (int32_t i = 0; i < b.count; ++i)
+                    e.analyser.processMonoSample (b.data[i]);
+            else
+                for (int32_t i = 0; i < b.count; ++i)
+                    e.analyser.processStereoSample (b.data[i], b.data[i]);
+        }
+    };
+
+    /** The output road of either width, in signal order. */
+    template <typename Block>
+    void processOutputRoad (DynamicsEngine& e, Block& main, Block& chainDry, Block& totalDry, bool hostBypassed,
+                            bool editorOpen) noexcept
+    {
+        using Road = OutputRoad<Block>;
+        constexpr int lanes = Road::lanes;
+        OutputStage& stage = e.outputStage;
+
+        // The bypass signal waits for the output limiter's look-ahead, like the processed one.
+        if (! e.lowLatency)
+            Road::lookaheadDelay (e).delayBlock (chainDry);
+
+        CrossfadeRamp& bypass = Road::bypassRamp (stage);
+        const bool fullyBypassed = bypass.off && bypass.position == 0;
+        Block processed;
+        const Block* meterSignal = &main;
+        if (! fullyBypassed)
+        {
+            vec::multiplyScalar (main.data, e.outputDriveGain, main.data, static_cast<size_t> (lanes * main.count));
+            Road::limit (e, main);
+
+            stage.measure (main, totalDry, ! e.bypassParam && ! hostBypassed);
+            if (stage.deltaEnabled)
+            {
+                formDelta<lanes> (main, totalDry, processed, e.deltaCompensationGain());
+                meterSignal = &processed;
+            }
+        }
+
+        if (editorOpen && e.meterActive)
+            Road::feedMeter (e, *meterSignal);
+
+        // With auto pad on, the bypass signal is brought to the loudness of the processed one.
+        if (stage.autoPadEnabled && ! hostBypassed)
+            vec::multiplyScalar (chainDry.data, Road::levelMatchGain (stage), chainDry.data,
+                                 static_cast<size_t> (lanes * chainDry.count));
+
+        bypass.crossfade (main, chainDry);
+        main.count = chainDry.count;
+        stage.applyPad (main);
+        stage.applyDither (main);
+    }
 } // namespace
 
 void DynamicsEngine::processOutputStereo (SampleBlock& main, SampleBlock& chainDry, SampleBlock& totalDry,
                                           bool hostBypassed, bool editorOpen) noexcept
 {
-    // The bypass signal waits for the output limiter's look-ahead, like the processed one.
-    if (! lowLatency)
-        outputLookaheadDelay.delayBlock (chainDry);
-
-    const int32_t frames = main.count;
-    const CrossfadeRamp& bypass = outputStage.bypassRamp;
-    const bool fullyBypassed = bypass.off && bypass.position == 0;
-    SampleBlock processed;
-    const SampleBlock* meterSignal = &main;
-    if (! fullyBypassed)
-    {
-        vec::multiplyScalar (main.data, outputDriveGain, main.data, static_cast<size_t> (2 * frames));
-        for (int32_t i = 0; i < frames; ++i)
-            main.data[2 * i] = outputLimiters[0].processSample (main.data[2 * i]);
-        for (int32_t i = 0; i < frames; ++i)
-            main.data[2 * i + 1] = outputLimiters[1].processSample (main.data[2 * i + 1]);
-
-        outputStage.measure (main, totalDry, ! bypassParam && ! hostBypassed);
-        if (outputStage.deltaEnabled)
-        {
-            formDelta<2> (main, totalDry, processed, deltaCompensationGain());
-            meterSignal = &processed;
-        }
-    }
-
-    if (editorOpen && meterActive)
-        for (int32_t i = 0; i < meterSignal->count; ++i)
-            analyser.processStereoSample (meterSignal->data[2 * i], meterSignal->data[2 * i + 1]);
-
-    // With auto pad on, the bypass signal is brought to the loudness of the processed one.
-    if (outputStage.autoPadEnabled && ! hostBypassed)
-        vec::multiplyScalar (chainDry.data, outputStage.levelMatchGain, chainDry.data, static_cast<size_t> (2 * chainDry.count));
-
-    outputStage.bypassRamp.crossfade (main, chainDry);
-    main.count = chainDry.count;
-    outputStage.applyPad (main);
-    outputStage.applyDither (main);
+    processOutputRoad (*this, main, chainDry, totalDry, hostBypassed, editorOpen);
 }
 
 void DynamicsEngine::processOutputChannel (MonoSampleBlock& main, MonoSampleBlock& chainDry, MonoSampleBlock& totalDry,
                                            bool hostBypassed, bool editorOpen) noexcept
 {
-    if (! lowLatency)
-        outputLookaheadDelayMono.delayBlock (chainDry);
-
-    const int32_t frames = main.count;
-    const CrossfadeRamp& bypass = outputStage.channelBypassRamp;
-    const bool fullyBypassed = bypass.off && bypass.position == 0;
-    MonoSampleBlock processed;
-    const MonoSampleBlock* meterSignal = &main;
-    if (! fullyBypassed)
-    {
-        vec::multiplyScalar (main.data, outputDriveGain, main.data, static_cast<size_t> (frames));
-        for (int32_t i = 0; i < frames; ++i)
-            main.data[i] = outputLimiters[0].processSample (main.data[i]);
-
-        outputStage.measure (main, totalDry, ! bypassParam && ! hostBypassed);
-        if (outputStage.deltaEnabled)
-        {
-            formDelta<1> (main, totalDry, processed, deltaCompensationGain());
-            meterSignal = &processed;
-        }
-    }
-
-    // The meters measure what is output: one channel on a mono bus; on a stereo bus ("Mono"
-    // channels) the same signal in both channels, which counts twice in the loudness.
-    if (editorOpen && meterActive)
-    {
-        if (monoBusActive)
-            for (int32_t i = 0; i < meterSignal->count; ++i)
-                analyser.processMonoSample (meterSignal->data[i]);
-        else
-            for (int32_t i = 0; i < meterSignal->count; ++i)
-                analyser.processStereoSample (meterSignal->data[i], meterSignal->data[i]);
-    }
-
-    if (outputStage.autoPadEnabled && ! hostBypassed)
-        vec::multiplyScalar (chainDry.data, outputStage.levelMatchGainMono, chainDry.data, static_cast<size_t> (chainDry.count));
-
-    outputStage.channelBypassRamp.crossfade (main, chainDry);
-    main.count = chainDry.count;
-    outputStage.applyPad (main);
-    outputStage.applyDither (main);
+    processOutputRoad (*this, main, chainDry, totalDry, hostBypassed, editorOpen);
 }
-
 } // namespace vantel
