@@ -117,43 +117,109 @@ void ModuleChain::reset()
 }
 
 //==============================================================================
-// Stereo road
+// The two roads
 
-void ModuleChain::processStereo (SampleBlock& block) noexcept
+namespace
 {
-    perChannelActive = false;
+/** What sets the roads apart in the module settings: the one-channel road keeps its own
+    delays and switching fade, so that switching between the roads continues neither's state. */
+template <typename Block>
+struct ChainRoad;
+
+template <>
+struct ChainRoad<SampleBlock>
+{
+    static constexpr int lanes = 2;
+    static constexpr bool perChannel = false;
+    static bool bypassed (const ModuleSettings& m) noexcept { return m.bypassed(); }
+    static StereoDelayRing& bypassDelay (ModuleSettings& m) noexcept { return m.bypassDelay; }
+    static StereoDelayRing& dryDelay (ModuleSettings& m) noexcept { return m.dryDelay; }
+    static void fade (ModuleSettings& m, double* block, const double* source, int n) noexcept
+    {
+        switchFade (block, source, n, lanes, m.enabled, m.fadedOut, m.fadeCounter, m.fadeLength);
+    }
+};
+
+template <>
+struct ChainRoad<MonoSampleBlock>
+{
+    static constexpr int lanes = 1;
+    static constexpr bool perChannel = true;
+    static bool bypassed (const ModuleSettings& m) noexcept { return m.channelBypassed(); }
+    static DelayRing& bypassDelay (ModuleSettings& m) noexcept { return m.channelBypassDelay; }
+    static DelayRing& dryDelay (ModuleSettings& m) noexcept { return m.channelDryDelay; }
+    static void fade (ModuleSettings& m, double* block, const double* source, int n) noexcept
+    {
+        switchFade (block, source, n, lanes, m.enabled, m.channelFadedOut, m.channelFadeCounter, m.channelFadeLength);
+    }
+};
+} // namespace
+
+void ModuleChain::processStereo (SampleBlock& block) noexcept { processRoad (block); }
+
+void ModuleChain::processChannel (MonoSampleBlock& block) noexcept { processRoad (block); }
+
+template <typename Block>
+void ModuleChain::processRoad (Block& block) noexcept
+{
+    using Road = ChainRoad<Block>;
+    perChannelActive = Road::perChannel;
     for (const uint32_t slot : moduleOrder)
     {
         if (slot >= moduleSlotCount)
             continue;  // an unknown entry leaves its module out: neither processed nor delayed
 
         ModuleSettings& m = modules[slot];
-        if (m.bypassed())
+        if (Road::bypassed (m))
         {
             // Still delayed, so that the chain's total delay does not depend on which modules run.
             if (m.hasLatency())
-                m.bypassDelay.delayBlock (block);
-            m.gainReductionMeters[0].relax();
-            if (slot != compressorSlot || m.midSide)
-                m.gainReductionMeters[1].relax();
+                Road::bypassDelay (m).delayBlock (block);
+            relaxMeters (slot, m, block);
             continue;
         }
-        processStereoSlot (slot, block);
+        processSlot (slot, block);
     }
 }
 
-void ModuleChain::processStereoSlot (uint32_t slot, SampleBlock& block) noexcept
+template <typename Block>
+void ModuleChain::processSlot (uint32_t slot, Block& block) noexcept
 {
+    using Road = ChainRoad<Block>;
     ModuleSettings& m = modules[slot];
     const int n = block.count;
-    const auto values = static_cast<size_t> (2 * n);
 
     // The fade source runs through the bypass delay on every block, so that it is the signal the
     // bypassed module would put out, whatever the switching state.
-    SampleBlock source = block;
+    Block source = block;
     if (m.hasLatency())
-        m.bypassDelay.delayBlock (source);
+        Road::bypassDelay (m).delayBlock (source);
 
+    encodeAndGain (m, block);
+
+    Block dry = block;
+    if (m.hasLatency())
+        Road::dryDelay (m).delayBlock (dry);
+
+    Block gains {};
+    gains.count = n;
+    switch (slot)
+    {
+        case compressorSlot:  runCompressor (block, gains); break;
+        case peakLimiterSlot: runPeakLimiter (block, gains); break;
+        case hfLimiterSlot:   runHfLimiter (block, gains); break;
+        default:              runClipper (block, gains); break;
+    }
+    updateMeters (slot, m, gains);
+
+    mixDry (block.data, dry.data, static_cast<size_t> (Road::lanes * n), m);
+    decode (m, block);
+    Road::fade (m, block.data, source.data, n);
+}
+
+void ModuleChain::encodeAndGain (ModuleSettings& m, SampleBlock& block) noexcept
+{
+    const int n = block.count;
     double lane0Gain = m.gain;
     double lane1Gain = m.gain;
     if (m.midSide)
@@ -168,53 +234,7 @@ void ModuleChain::processStereoSlot (uint32_t slot, SampleBlock& block) noexcept
         lane0Gain = m.midGain;
         lane1Gain = m.sideGain;
     }
-    applyInputGain (m, block, lane0Gain, lane1Gain);
 
-    SampleBlock dry = block;
-    if (m.hasLatency())
-        m.dryDelay.delayBlock (dry);
-
-    SampleBlock gains {};
-    gains.count = n;
-    switch (slot)
-    {
-        case compressorSlot:  runCompressor (block, gains); break;
-        case peakLimiterSlot: runPeakLimiter (block, gains); break;
-        case hfLimiterSlot:   runHfLimiter (block, gains); break;
-        default:              runClipper (block, gains); break;
-    }
-
-    // The linked compressor shows one meter: meter 1 keeps its last value.
-    const int meteredLanes = (slot == compressorSlot && compressorLinked) ? 1 : 2;
-    for (int lane = 0; lane < meteredLanes; ++lane)
-    {
-        MonoSampleBlock laneGains;
-        laneGains.count = n;
-        for (int k = 0; k < n; ++k)
-            laneGains.data[k] = mixedGain (gains.data[2 * k + lane], m);
-        m.gainReductionMeters[lane].update (laneGains);
-    }
-
-    mixDry (block.data, dry.data, values, m);
-
-    if (m.midSide)
-    {
-        for (int k = 0; k < n; ++k)
-        {
-            const double mid = block.data[2 * k];
-            const double side = block.data[2 * k + 1];
-            block.data[2 * k] = mid + side;
-            block.data[2 * k + 1] = mid - side;
-        }
-    }
-
-    switchFade (block.data, source.data, n, 2, m.enabled, m.fadedOut, m.fadeCounter, m.fadeLength);
-}
-
-void ModuleChain::applyInputGain (ModuleSettings& m, SampleBlock& block, double lane0Gain,
-                                  double lane1Gain) noexcept
-{
-    const int n = block.count;
     double frameGains[2 * blockCapacityFrames];
     for (int k = 0; k < n; ++k)
     {
@@ -231,78 +251,71 @@ void ModuleChain::applyInputGain (ModuleSettings& m, SampleBlock& block, double 
     vec::multiply (block.data, frameGains, block.data, static_cast<size_t> (2 * n));
 }
 
-//==============================================================================
-// Per-channel road
-
-void ModuleChain::processChannel (MonoSampleBlock& block) noexcept
+void ModuleChain::encodeAndGain (ModuleSettings& m, MonoSampleBlock& block) noexcept
 {
-    perChannelActive = true;
-    for (const uint32_t slot : moduleOrder)
-    {
-        if (slot >= moduleSlotCount)
-            continue;
-
-        ModuleSettings& m = modules[slot];
-        if (m.channelBypassed())
-        {
-            if (m.hasLatency())
-                m.channelBypassDelay.delayBlock (block);
-            m.gainReductionMeters[0].relax();
-            continue;
-        }
-        processChannelSlot (slot, block);
-    }
-}
-
-void ModuleChain::processChannelSlot (uint32_t slot, MonoSampleBlock& block) noexcept
-{
-    ModuleSettings& m = modules[slot];
     const int n = block.count;
     const auto values = static_cast<size_t> (n);
-
-    MonoSampleBlock source = block;
-    if (m.hasLatency())
-        m.channelBypassDelay.delayBlock (source);
-
     if (quality == qualityEco)
     {
         vec::multiplyScalar (block.data, m.gain, block.data, values);
+        return;
     }
-    else
-    {
-        double sampleGains[blockCapacityFrames];
-        for (int k = 0; k < n; ++k)
-        {
-            double smoothed[2];
-            m.gainSmoother.step (m.gain, m.gain, smoothed);
-            sampleGains[k] = smoothed[0];
-        }
-        vec::multiply (block.data, sampleGains, block.data, values);
-    }
-
-    MonoSampleBlock dry = block;
-    if (m.hasLatency())
-        m.channelDryDelay.delayBlock (dry);
-
-    // Every core writes all n gains, so the block needs no clearing.
-    MonoSampleBlock gains;
-    gains.count = n;
-    switch (slot)
-    {
-        case compressorSlot:  runChannelCompressor (block, gains); break;
-        case peakLimiterSlot: runChannelPeakLimiter (block, gains); break;
-        case hfLimiterSlot:   runChannelHfLimiter (block, gains); break;
-        default:              runChannelClipper (block, gains); break;
-    }
-
+    double sampleGains[blockCapacityFrames];
     for (int k = 0; k < n; ++k)
-        gains.data[k] = mixedGain (gains.data[k], m);
-    m.gainReductionMeters[0].update (gains);
+    {
+        double smoothed[2];
+        m.gainSmoother.step (m.gain, m.gain, smoothed);
+        sampleGains[k] = smoothed[0];
+    }
+    vec::multiply (block.data, sampleGains, block.data, values);
+}
 
-    mixDry (block.data, dry.data, values, m);
+void ModuleChain::decode (const ModuleSettings& m, SampleBlock& block) noexcept
+{
+    if (! m.midSide)
+        return;
+    for (int k = 0; k < block.count; ++k)
+    {
+        const double mid = block.data[2 * k];
+        const double side = block.data[2 * k + 1];
+        block.data[2 * k] = mid + side;
+        block.data[2 * k + 1] = mid - side;
+    }
+}
 
-    switchFade (block.data, source.data, n, 1, m.enabled, m.channelFadedOut, m.channelFadeCounter,
-                m.channelFadeLength);
+void ModuleChain::updateMeters (uint32_t slot, ModuleSettings& m, const SampleBlock& gains) noexcept
+{
+    // The linked compressor shows one meter: meter 1 keeps its last value.
+    const int meteredLanes = (slot == compressorSlot && compressorLinked) ? 1 : 2;
+    for (int lane = 0; lane < meteredLanes; ++lane)
+    {
+        MonoSampleBlock laneGains;
+        laneGains.count = gains.count;
+        for (int k = 0; k < gains.count; ++k)
+            laneGains.data[k] = mixedGain (gains.data[2 * k + lane], m);
+        m.gainReductionMeters[lane].update (laneGains);
+    }
+}
+
+void ModuleChain::updateMeters (uint32_t, ModuleSettings& m, const MonoSampleBlock& gains) noexcept
+{
+    MonoSampleBlock mixed;
+    mixed.count = gains.count;
+    for (int k = 0; k < gains.count; ++k)
+        mixed.data[k] = mixedGain (gains.data[k], m);
+    m.gainReductionMeters[0].update (mixed);
+}
+
+void ModuleChain::relaxMeters (uint32_t slot, ModuleSettings& m, const SampleBlock&) noexcept
+{
+    m.gainReductionMeters[0].relax();
+    if (slot != compressorSlot || m.midSide)
+        m.gainReductionMeters[1].relax();
+}
+
+void ModuleChain::relaxMeters (uint32_t, ModuleSettings& m, const MonoSampleBlock&) noexcept
+{
+    m.gainReductionMeters[0].relax();
 }
 
 //==============================================================================
@@ -372,7 +385,7 @@ void ModuleChain::runCompressor (SampleBlock& block, SampleBlock& gains) noexcep
         }
 }
 
-void ModuleChain::runChannelCompressor (MonoSampleBlock& block, MonoSampleBlock& gains) noexcept
+void ModuleChain::runCompressor (MonoSampleBlock& block, MonoSampleBlock& gains) noexcept
 {
     // One state, no linking; the state's mode says whether the block is rebuilt from bands.
     CompressorState& state = compressors[0];
@@ -425,7 +438,7 @@ void ModuleChain::runPeakLimiter (SampleBlock& block, SampleBlock& gains) noexce
     applyLookaheadChange (peakLimiter, lookaheadChange, block.data, held.data, block.count, 2);
 }
 
-void ModuleChain::runChannelPeakLimiter (MonoSampleBlock& block, MonoSampleBlock& gains) noexcept
+void ModuleChain::runPeakLimiter (MonoSampleBlock& block, MonoSampleBlock& gains) noexcept
 {
     MonoSampleBlock held = block;
     channelLookaheadChange.lookaheadInputDelay.delayBlock (held);
@@ -446,7 +459,7 @@ void ModuleChain::runHfLimiter (SampleBlock& block, SampleBlock& gains) noexcept
     hfLimiter.process (block, gains);
 }
 
-void ModuleChain::runChannelHfLimiter (MonoSampleBlock& block, MonoSampleBlock& gains) noexcept
+void ModuleChain::runHfLimiter (MonoSampleBlock& block, MonoSampleBlock& gains) noexcept
 {
     channelHfLimiter.process (block, gains);
 }
@@ -468,7 +481,7 @@ void ModuleChain::runClipper (SampleBlock& block, SampleBlock& gains) noexcept
     (clipperOversampledInUse() ? clipperOversampled : clipperPlain).process (block, gains);
 }
 
-void ModuleChain::runChannelClipper (MonoSampleBlock& block, MonoSampleBlock& gains) noexcept
+void ModuleChain::runClipper (MonoSampleBlock& block, MonoSampleBlock& gains) noexcept
 {
     (clipperOversampledInUse() ? channelClipperOversampled : channelClipperPlain).process (block, gains);
 }

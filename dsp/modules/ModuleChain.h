@@ -93,9 +93,22 @@ struct ModuleChain
     void processChannel (MonoSampleBlock& block) noexcept;
 
 private:
-    void processStereoSlot (uint32_t slot, SampleBlock& block) noexcept;
-    void processChannelSlot (uint32_t slot, MonoSampleBlock& block) noexcept;
-    void applyInputGain (ModuleSettings& m, SampleBlock& block, double lane0Gain, double lane1Gain) noexcept;
+    // Both roads run the same steps; the block type picks each step's stereo or one-channel form.
+    template <typename Block>
+    void processRoad (Block& block) noexcept;
+    template <typename Block>
+    void processSlot (uint32_t slot, Block& block) noexcept;
+
+    // The steps that differ between the roads: mid/side coding and the input gain, and the
+    // gain-reduction meters (two lanes on the stereo road, one on the one-channel road).
+    void encodeAndGain (ModuleSettings& m, SampleBlock& block) noexcept;
+    void encodeAndGain (ModuleSettings& m, MonoSampleBlock& block) noexcept;
+    static void decode (const ModuleSettings& m, SampleBlock& block) noexcept;
+    static void decode (const ModuleSettings&, MonoSampleBlock&) noexcept {}
+    void updateMeters (uint32_t slot, ModuleSettings& m, const SampleBlock& gains) noexcept;
+    static void updateMeters (uint32_t slot, ModuleSettings& m, const MonoSampleBlock& gains) noexcept;
+    static void relaxMeters (uint32_t slot, ModuleSettings& m, const SampleBlock& block) noexcept;
+    static void relaxMeters (uint32_t slot, ModuleSettings& m, const MonoSampleBlock& block) noexcept;
 
     // The module cores, one per slot and road: each works in place on the block after the
     // input gain and mid/side coding and leaves per-lane linear gains in `gains`.
@@ -103,10 +116,10 @@ private:
     void runPeakLimiter (SampleBlock& block, SampleBlock& gains) noexcept;
     void runHfLimiter (SampleBlock& block, SampleBlock& gains) noexcept;
     void runClipper (SampleBlock& block, SampleBlock& gains) noexcept;
-    void runChannelCompressor (MonoSampleBlock& block, MonoSampleBlock& gains) noexcept;
-    void runChannelPeakLimiter (MonoSampleBlock& block, MonoSampleBlock& gains) noexcept;
-    void runChannelHfLimiter (MonoSampleBlock& block, MonoSampleBlock& gains) noexcept;
-    void runChannelClipper (MonoSampleBlock& block, MonoSampleBlock& gains) noexcept;
+    void runCompressor (MonoSampleBlock& block, MonoSampleBlock& gains) noexcept;
+    void runPeakLimiter (MonoSampleBlock& block, MonoSampleBlock& gains) noexcept;
+    void runHfLimiter (MonoSampleBlock& block, MonoSampleBlock& gains) noexcept;
+    void runClipper (MonoSampleBlock& block, MonoSampleBlock& gains) noexcept;
 
     // The modules' parts of the rate setup and reset, and their latencies.
     void setModulesSampleRate (double rate);
