@@ -12,7 +12,7 @@ namespace
 void clipper (benchmark::State& state)
 {
     auto stage = std::make_unique<vantel::ClipperStage> (state.range (2) != 0);
-    stage->setSampleRate (modulebench::chainRate, false);
+    stage->prepare (modulebench::chainRate, false);
     stage->reset();
     stage->mode = (int32_t) state.range (0);
     stage->separation = (double) state.range (1) / 100.0;

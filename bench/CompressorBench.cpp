@@ -25,7 +25,7 @@ void compressorLanes (benchmark::State& state)
     for (auto& s : states)
     {
         s.mode = static_cast<int32_t> (state.range (0));
-        s.setSampleRate (rate);
+        s.prepare (rate);
         s.setTimeConstants (0.01, 0.2);
         s.setThresholdRatio (dbToGain (-24.0), 4.0);
         s.reset();

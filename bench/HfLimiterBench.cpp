@@ -11,8 +11,8 @@ namespace
 void hfLimiter (benchmark::State& state)
 {
     auto hf = std::make_unique<vantel::HfLimiterState>();
-    hf->setSampleRate (modulebench::chainRate);
-    hf->setFrequency (5000.0, modulebench::chainRate);
+    hf->prepare (modulebench::chainRate);
+    hf->setFrequency (5000.0);
     hf->reset();
     hf->mode = (int32_t) state.range (0);
     hf->threshold[0] = hf->threshold[1] = vantel::dbToGain (-20.0);

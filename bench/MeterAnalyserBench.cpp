@@ -26,7 +26,7 @@ void BM_MeterAnalyser (benchmark::State& state)
 {
     const double rate = double (state.range (0));
     auto analyser = std::make_unique<vantel::MeterAnalyser>();
-    analyser->setSampleRate (rate);
+    analyser->prepare (rate);
     const auto signal = testSignal (int (rate));
     for (auto _ : state)
     {

@@ -13,7 +13,7 @@ namespace
 std::unique_ptr<vantel::ModuleChain> makeBenchChain (int32_t mode)
 {
     auto chain = std::make_unique<vantel::ModuleChain>();
-    chain->setSampleRate (vantel::qualityPrecise, modulebench::chainRate);
+    chain->prepare (vantel::qualityPrecise, modulebench::chainRate);
     for (auto& compressor : chain->compressors)
     {
         compressor.mode = mode;

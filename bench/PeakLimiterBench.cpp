@@ -19,8 +19,8 @@ void peakLimiter (benchmark::State& state)
     pl->brickwall = true;
     pl->linked = true;
     pl->setThreshold (-12.0, 0.0, false);
-    pl->setSampleRate (modulebench::chainRate, 1);
-    pl->setRelease (50.0, modulebench::chainRate);
+    pl->prepare (modulebench::chainRate, 1);
+    pl->setRelease (50.0);
     pl->reset();
 
     modulebench::runOnNoise (state, [&] (vantel::SampleBlock& block, vantel::SampleBlock& gains) {

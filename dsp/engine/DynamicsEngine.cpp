@@ -81,7 +81,7 @@ DynamicsEngine::DynamicsEngine()
 // last, each freeing its own blocks once.
 DynamicsEngine::~DynamicsEngine() = default;
 
-void DynamicsEngine::setSampleRate (double sampleRate)
+void DynamicsEngine::prepareStages (double sampleRate)
 {
     lowLatency = false;
     const bool low = sampleRate < midRateThreshold;
@@ -115,9 +115,9 @@ void DynamicsEngine::setSampleRate (double sampleRate)
             break;
     }
 
-    setChainSampleRate (sampleRate * oversampling);
-    setOutputSampleRate (sampleRate);
-    analyser.setSampleRate (sampleRate); // no change at the rate it already runs at
+    prepareChain (sampleRate * oversampling);
+    prepareOutput (sampleRate);
+    analyser.prepare (sampleRate); // no change at the rate it already runs at
 
     // Latency-matching delays.
     const uint32_t chain = chainLatency();
@@ -187,13 +187,13 @@ void DynamicsEngine::prepare (double sampleRate)
         for (int32_t q : { qualityEco, qualityPrecise, qualityInsane })
         {
             probe->quality = q;
-            probe->setSampleRate (sampleRate);
+            probe->prepareStages (sampleRate);
             fixedLatency = std::max (fixedLatency, probe->latency());
         }
         preparedRate = sampleRate;
     }
 
-    setSampleRate (sampleRate);
+    prepareStages (sampleRate);
 
     const uint32_t current = latency();
     // "Low Latency" is never padded, and its latency is the smallest; a pad is never negative.

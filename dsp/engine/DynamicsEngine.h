@@ -122,7 +122,7 @@ struct DynamicsEngine
 
     /** The rate setup used by prepare: factor and active stages for `quality`, the rates of the
         later stages, delay lengths, align pad and ramp lengths. */
-    void setSampleRate (double sampleRate);
+    void prepareStages (double sampleRate);
 
     /** Latency of the current quality in host samples: the chain latency, plus the output
         limiter's unless `lowLatency`. */
@@ -187,7 +187,7 @@ struct DynamicsEngine
     // until then it passes the block through or reports nothing.
 
     /** The module chain's rate setup for `quality` at the chain rate. */
-    void setChainSampleRate (double chainRate);
+    void prepareChain (double chainRate);
     /** S: the sum of the module latencies, frames at the chain rate. */
     uint32_t moduleLatency() const noexcept;
     /** The chain on one stereo block at the chain rate. */
@@ -198,7 +198,7 @@ struct DynamicsEngine
     bool anyModuleEnabled() const noexcept;
 
     /** The output limiters', meter analyser's and output stage's rate setup for the host rate. */
-    void setOutputSampleRate (double sampleRate);
+    void prepareOutput (double sampleRate);
     /** O: the output limiter's latency, host samples. */
     uint32_t outputLimiterLatency() const noexcept;
     /** Clears the output limiters and puts the output stage's fades at their targets. */

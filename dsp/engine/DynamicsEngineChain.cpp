@@ -3,7 +3,7 @@
 
 namespace vantel
 {
-void DynamicsEngine::setChainSampleRate (double chainRate) { chain.setSampleRate (quality, chainRate); }
+void DynamicsEngine::prepareChain (double chainRate) { chain.prepare (quality, chainRate); }
 
 uint32_t DynamicsEngine::moduleLatency() const noexcept { return chain.latency(); }
 

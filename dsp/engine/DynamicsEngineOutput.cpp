@@ -7,10 +7,10 @@ namespace vantel
 // The engine's output stage: drive, output limiting, level matching, auto pad, delta, the meter
 // feed, the bypass crossfade and dither, in signal order.
 
-void DynamicsEngine::setOutputSampleRate (double sampleRate)
+void DynamicsEngine::prepareOutput (double sampleRate)
 {
     for (auto& limiter : outputLimiters)
-        limiter.setSampleRate (sampleRate);
+        limiter.prepare (sampleRate);
     // "Insane" interpolates in double precision, the other qualities in single precision: the two
     // interpolators keep separate histories, so a limiter that changes between them starts clean.
     for (auto& limiter : outputLimiters)
@@ -19,7 +19,7 @@ void DynamicsEngine::setOutputSampleRate (double sampleRate)
             limiter.reset();
         limiter.quality = quality;
     }
-    outputStage.setSampleRate (sampleRate);
+    outputStage.prepare (sampleRate);
 }
 
 uint32_t DynamicsEngine::outputLimiterLatency() const noexcept { return outputLimiters[0].latency(); }

@@ -163,7 +163,7 @@ MeterAnalyser::MeterAnalyser()
     resetLoudness();
 }
 
-void MeterAnalyser::setSampleRate (double rate)
+void MeterAnalyser::prepare (double rate)
 {
     if (rate == sampleRate)
         return;

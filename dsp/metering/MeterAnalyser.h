@@ -112,7 +112,7 @@ struct MeterAnalyser
 
     /** Sets up for the host rate: K-weighting, window and hold lengths, gating step. Nothing
         changes when the rate is the current one, so measurements keep running. */
-    void setSampleRate (double rate);
+    void prepare (double rate);
 
     /** One stereo output frame. */
     void processStereoSample (double left, double right) noexcept;

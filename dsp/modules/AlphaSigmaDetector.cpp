@@ -62,7 +62,7 @@ constexpr double alphaGainSmoothingHz = 21600.0;
 constexpr double alphaGainSmoothingLimit = 0.49;
 } // namespace
 
-void AlphaSigmaDetector::init() noexcept
+AlphaSigmaDetector::AlphaSigmaDetector() noexcept
 {
     displayLevelDb = levelFloorDb;
     rumbleFilter1.setPassThrough();

@@ -27,8 +27,8 @@ struct AlphaSigmaDetector
     FirstOrderSection slowPower;
     bool programDependent = false;
 
-    /** Construction-time values (filters at 44100 Hz; see CompressorState::init). */
-    void init() noexcept;
+    /** Construction-time values (filters at 44100 Hz). */
+    AlphaSigmaDetector() noexcept;
 
     /** Designs the time-dependent filters for "Alpha" (programDependent) or "Sigma". */
     void setTimeConstants (double attackSeconds, double releaseSeconds, bool alpha, double sampleRate) noexcept;

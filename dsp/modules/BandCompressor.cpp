@@ -28,7 +28,7 @@ constexpr double powerFloor = 1e-9;
 constexpr double attackBlendDb = -0.2;
 } // namespace
 
-void BandCompressor::init() noexcept
+BandCompressor::BandCompressor() noexcept
 {
     inputHighPass = {};
     inputHighPass.b0 = 1.0;
@@ -43,7 +43,7 @@ void BandCompressor::init() noexcept
     fastStageDb = slowStageDb = 0.0;
 }
 
-void BandCompressor::setSampleRate (double sampleRate)
+void BandCompressor::prepare (double sampleRate)
 {
     setCoefficients (inputHighPass, designFirstOrderHighPass (inputHighPassHz, sampleRate));
     powerAverage.setLength (static_cast<uint32_t> (std::ceil (powerWindowSeconds * sampleRate)), 0.0);

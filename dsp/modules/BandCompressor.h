@@ -27,11 +27,11 @@ struct BandCompressor
     double slowRelease = 1.0;
 
     /** Construction-time values. */
-    void init() noexcept;
+    BandCompressor() noexcept;
 
     /** The rate-dependent filters that do not depend on the settings. Allocates when the power
         window grows. */
-    void setSampleRate (double sampleRate);
+    void prepare (double sampleRate);
 
     /** Fast-stage step sizes for attack and release times in seconds. */
     void setTimeConstants (double attackSeconds, double releaseSeconds, double sampleRate) noexcept;

@@ -27,11 +27,9 @@ constexpr double rangeKneeDb = 4.0;
 constexpr int32_t crossoverSections = 2;
 } // namespace
 
-void BroadcastBands::init()
+BroadcastBands::BroadcastBands()
 {
     detector.reset (levelFloorDb);
-    for (BandCompressor& band : bands)
-        band.init();
     lowSplit = BiquadCascade (1);
     highSplit = BiquadCascade (1);
     for (BiquadCascade& r : recombine)
@@ -40,7 +38,7 @@ void BroadcastBands::init()
     trebleSplit.b0 = 1.0;
 }
 
-void BroadcastBands::setSampleRate (double sampleRate)
+void BroadcastBands::prepare (double sampleRate)
 {
     const auto envelope = designFirstOrderLowPass (levelAttackHz, sampleRate);
     detector.b0 = envelope.b0;
@@ -52,7 +50,7 @@ void BroadcastBands::setSampleRate (double sampleRate)
     detector.r2 = release.a1;
 
     for (BandCompressor& band : bands)
-        band.setSampleRate (sampleRate);
+        band.prepare (sampleRate);
 
     BiquadCoefficients lowDesign[crossoverSections];
     BiquadCoefficients highDesign[crossoverSections];

@@ -22,11 +22,11 @@ struct BroadcastBands
     BiquadCascade recombine[3];
 
     /** Construction-time values. */
-    void init();
+    BroadcastBands();
 
     /** Designs the crossovers, the band filters and the detector for a rate; histories stay.
         Allocates only when a cascade or a band window grows. */
-    void setSampleRate (double sampleRate);
+    void prepare (double sampleRate);
 
     /** Band time constants: the low band runs at twice, the high band at half the given times. */
     void setTimeConstants (double attackSeconds, double releaseSeconds, double sampleRate) noexcept;

@@ -7,10 +7,10 @@ namespace vantel
 {
 ChannelHfLevelWindow::ChannelHfLevelWindow() : levelCurve (hfLevelCurve()) {}
 
-void ChannelHfLevelWindow::configure (double chainRate)
+void ChannelHfLevelWindow::prepare (double chainRate)
 {
     const HfWindowLengths lengths = HfWindowLengths::forRate (chainRate);
-    lane.configure (lengths);
+    lane.setLengths (lengths);
     signalDelay.resize (lengths.length, 0.0);
     length = lengths.length;
 }

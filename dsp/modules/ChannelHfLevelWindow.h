@@ -18,11 +18,11 @@ struct ChannelHfLevelWindow
     DelayRing signalDelay;         ///< delays the input by `length` samples
     uint32_t length = 0;           ///< u, samples; the HF limiter's latency
 
-    /** Sets the knee curve; the rings stay empty until configure. */
+    /** Sets the knee curve; the rings stay empty until prepare. */
     ChannelHfLevelWindow();
 
     /** Sizes the window for a chain rate (allocates when lengths change). */
-    void configure (double chainRate);
+    void prepare (double chainRate);
 
     /** Clears the level and the signal delay. */
     void reset() noexcept;

@@ -14,16 +14,26 @@ ChannelHfLimiterState::ChannelHfLimiterState()
     grid.build();
 }
 
-void ChannelHfLimiterState::setSampleRate (double chainRate)
+void ChannelHfLimiterState::prepare (double chainRate)
 {
-    hf::setUpForRate (*this, chainRate, 0.0);
+    sampleRate = chainRate;
+    hf::prepare (*this, chainRate, 0.0);
+    designSplit();
 }
 
-void ChannelHfLimiterState::setFrequency (double frequency, double chainRate) noexcept
+void ChannelHfLimiterState::setFrequency (double newFrequency) noexcept
 {
-    const FirstOrderCoefficients split = designFirstOrderHighPass (frequency, chainRate);
+    frequency = newFrequency;
+    designSplit();
+}
+
+void ChannelHfLimiterState::designSplit() noexcept
+{
+    if (! (frequency > 0.0))
+        return;
+    const FirstOrderCoefficients split = designFirstOrderHighPass (frequency, sampleRate);
     setCoefficients (bandSplit, split);
-    compensation = sectionRmsGain (grid, split, chainRate);
+    compensation = sectionRmsGain (grid, split, sampleRate);
 }
 
 void ChannelHfLimiterState::reset() noexcept

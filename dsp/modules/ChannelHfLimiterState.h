@@ -14,7 +14,7 @@ namespace vantel
 /** One-channel twin of HfLimiterState for the per-channel road: the same modes and arithmetic
     on one lane, without linking and without the width settings.
 
-    Chain entry points: `setSampleRate`, `reset`, `process` (slot 2 of the per-channel chain),
+    Chain entry points: `prepare`, `reset`, `process` (slot 2 of the per-channel chain),
     `latency`. The product's parameter handler calls `setFrequency` and writes `mode`,
     `threshold` and `range`. */
 struct ChannelHfLimiterState
@@ -34,15 +34,17 @@ struct ChannelHfLimiterState
     double compensation = 1.0;           ///< pink-weighted RMS gain of `bandSplit`
     bool gateClosed = false;             ///< "Rel." gate state
     FrequencyGrid grid;                  ///< grid of the compensation
+    double frequency = 0.0;              ///< the split frequency, Hz; 0 until one is set
+    double sampleRate = 44100.0;         ///< the chain rate of the last prepare
 
-    /** Builds the grid and the knee curve; rings stay empty until setSampleRate. */
+    /** Builds the grid and the knee curve; rings stay empty until prepare. */
     ChannelHfLimiterState();
 
-    /** As HfLimiterState::setSampleRate. */
-    void setSampleRate (double chainRate);
+    /** As HfLimiterState::prepare. */
+    void prepare (double chainRate);
 
     /** As HfLimiterState::setFrequency. */
-    void setFrequency (double frequency, double chainRate) noexcept;
+    void setFrequency (double frequency) noexcept;
 
     /** As HfLimiterState::reset. */
     void reset() noexcept;
@@ -53,5 +55,8 @@ struct ChannelHfLimiterState
 
     /** The module's delay in samples at the chain rate. */
     uint32_t latency() const noexcept { return window.length; }
+
+private:
+    void designSplit() noexcept;
 };
 } // namespace vantel

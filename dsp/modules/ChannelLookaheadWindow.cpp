@@ -11,9 +11,9 @@ ChannelLookaheadWindow::ChannelLookaheadWindow()
     releaseFilter.setPassThrough();
 }
 
-void ChannelLookaheadWindow::configure (bool lowLatency, double rate, double lookahead)
+void ChannelLookaheadWindow::prepare (bool lowLatency, double rate, double lookahead)
 {
-    lookahead_steps::configure (*this, lowLatency, rate, lookahead);
+    lookahead_steps::prepare (*this, lowLatency, rate, lookahead);
 }
 
 void ChannelLookaheadWindow::processGains (MonoSampleBlock& signal, MonoSampleBlock& gains) noexcept

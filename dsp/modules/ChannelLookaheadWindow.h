@@ -13,7 +13,7 @@ namespace vantel
 /** One-lane twin of LookaheadWindow, for the per-channel road: the same hold, triangular
     smoothing, release-only Bessel filter, signal delay and latency matching on one lane, with a
     MovingAveragePair in place of the two stereo moving averages. Storage is reserved for the
-    largest lookahead whenever the window is configured. */
+    largest lookahead whenever the window is prepared. */
 struct ChannelLookaheadWindow
 {
     static constexpr int lanes = 1;
@@ -31,8 +31,8 @@ struct ChannelLookaheadWindow
     /** Empty rings, the knee curve set. */
     ChannelLookaheadWindow();
 
-    /** As LookaheadWindow::configure, on one lane. */
-    void configure (bool lowLatency, double rate, double lookahead);
+    /** As LookaheadWindow::prepare, on one lane. */
+    void prepare (bool lowLatency, double rate, double lookahead);
 
     /** As LookaheadWindow::processGains, on one lane. */
     void processGains (MonoSampleBlock& signal, MonoSampleBlock& gains) noexcept;

@@ -19,9 +19,9 @@ void measureChannelLevel (ChannelPeakLimiterState& s, MonoSampleBlock& detector)
 
 ChannelPeakLimiterState::ChannelPeakLimiterState() { levelDetector.reset (levelFloorDb); }
 
-void ChannelPeakLimiterState::setSampleRate (double rate, int32_t quality)
+void ChannelPeakLimiterState::prepare (double rate, int32_t quality)
 {
-    steps::setSampleRate (*this, rate, quality);
+    steps::prepare (*this, rate, quality);
     levelDetector.setCoefficients (levelAttackHz, levelReleaseHz, rate);
 }
 
@@ -42,7 +42,7 @@ void ChannelPeakLimiterState::applyLookahead (double newLookahead)
 void ChannelPeakLimiterState::updateLookaheadWindow (ChannelLookaheadWindow& window, bool lowLatencyQuality, double rate,
                                                      double lookaheadMultiplier)
 {
-    window.configure (lowLatencyQuality, rate, lookaheadMultiplier);
+    window.prepare (lowLatencyQuality, rate, lookaheadMultiplier);
 }
 
 void ChannelPeakLimiterState::process (MonoSampleBlock& block, MonoSampleBlock& gains) noexcept
@@ -74,8 +74,8 @@ void ChannelPeakLimiterState::setMultiband (bool on) noexcept { steps::setMultib
 
 void ChannelPeakLimiterState::setFocus (double focusDb) noexcept { steps::setFocus (*this, focusDb); }
 
-void ChannelPeakLimiterState::setRelease (double releaseMs, double chainRate) noexcept
+void ChannelPeakLimiterState::setRelease (double releaseMs) noexcept
 {
-    steps::setRelease (*this, releaseMs, chainRate);
+    steps::setRelease (*this, releaseMs);
 }
 } // namespace vantel

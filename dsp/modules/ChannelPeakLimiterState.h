@@ -40,6 +40,7 @@ struct ChannelPeakLimiterState
     FirstOrderSection highBand;
     ThirdOrderSection envelopeSmoother[3];
     FirstOrderSection envelopeOnePole[3];
+    double releaseMs = 0.0;
     bool releaseActive = false;
     ChannelReleaseSmoother bandRelease[3];
     ChannelReleaseSmoother widebandRelease[3];
@@ -48,13 +49,13 @@ struct ChannelPeakLimiterState
 
     ChannelPeakLimiterState();
 
-    /** As PeakLimiterState::setSampleRate; also designs the level detector. */
-    void setSampleRate (double rate, int32_t quality);
+    /** As PeakLimiterState::prepare; also designs the level detector. */
+    void prepare (double rate, int32_t quality);
 
     /** As PeakLimiterState::reset; the detector restarts at -200 dB. */
     void reset() noexcept;
 
-    /** Stores the lookahead multiplier and configures the four windows for it. */
+    /** Stores the lookahead multiplier and prepares the four windows for it. */
     void applyLookahead (double newLookahead);
 
     /** Configures one window for a rate and a lookahead multiplier. */
@@ -80,6 +81,6 @@ struct ChannelPeakLimiterState
     void setThreshold (double thresholdDb) noexcept;
     void setMultiband (bool on) noexcept;
     void setFocus (double focusDb) noexcept;
-    void setRelease (double releaseMs, double chainRate) noexcept;
+    void setRelease (double releaseMs) noexcept;
 };
 } // namespace vantel

@@ -9,7 +9,7 @@ ClipperChannelStage::ClipperChannelStage (bool ownOversampling_) : ownOversampli
     clipper::construct (*this, &HalfbandResampler::initMono);
 }
 
-void ClipperChannelStage::setSampleRate (double chainRate, bool ecoQuality_) noexcept { clipper::design (*this, chainRate, ecoQuality_); }
+void ClipperChannelStage::prepare (double chainRate, bool ecoQuality_) noexcept { clipper::design (*this, chainRate, ecoQuality_); }
 
 void ClipperChannelStage::reset() noexcept { clipper::reset (*this); }
 

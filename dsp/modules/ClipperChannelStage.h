@@ -16,7 +16,7 @@ namespace vantel
     ClipperStage::modeBrickWall, modeOpen, modeLfClipper.
 
     The chain owns `channelClipperPlain` ("Precise", "Low Latency") and
-    `channelClipperOversampled` ("Eco", "Insane"). Chain entry points: `setSampleRate`, `reset`,
+    `channelClipperOversampled` ("Eco", "Insane"). Chain entry points: `prepare`, `reset`,
     `process` (slot 3 of the per-channel chain), `latency`. The product's parameter handler
     writes `mode` and `separation` and calls `setThreshold`. */
 struct ClipperChannelStage
@@ -44,8 +44,8 @@ struct ClipperChannelStage
     /** Builds the resamplers; filters pass through, the knee is 6 dB, the threshold 1.0. */
     explicit ClipperChannelStage (bool ownOversampling);
 
-    /** As ClipperStage::setSampleRate. */
-    void setSampleRate (double chainRate, bool ecoQuality) noexcept;
+    /** As ClipperStage::prepare. */
+    void prepare (double chainRate, bool ecoQuality) noexcept;
 
     /** As ClipperStage::reset. */
     void reset() noexcept;

@@ -9,7 +9,7 @@ ClipperStage::ClipperStage (bool ownOversampling_) : ownOversampling (ownOversam
     clipper::construct (*this, &HalfbandResampler::initStereo);
 }
 
-void ClipperStage::setSampleRate (double chainRate, bool ecoQuality_) noexcept { clipper::design (*this, chainRate, ecoQuality_); }
+void ClipperStage::prepare (double chainRate, bool ecoQuality_) noexcept { clipper::design (*this, chainRate, ecoQuality_); }
 
 void ClipperStage::reset() noexcept { clipper::reset (*this); }
 

@@ -20,7 +20,7 @@ namespace vantel
 
     The chain owns two: `clipperPlain` (no own oversampling), used with "Precise" and
     "Low Latency", and `clipperOversampled` (core at twice the chain rate), used with "Eco" and
-    "Insane". Chain entry points: `setSampleRate` in the rate setup, `reset` in the engine reset,
+    "Insane". Chain entry points: `prepare` in the rate setup, `reset` in the engine reset,
     `process` once per block in slot 3, `latency` for the slot's dry delay. The product's
     parameter handler writes `mode` and `separation`, calls `setThreshold`, and sets `linked`. */
 struct ClipperStage
@@ -55,7 +55,7 @@ struct ClipperStage
 
     /** Designs the filters for the chain rate (Hz); `ecoQuality` picks the envelope smoothers.
         Coefficients only: no state is touched, nothing is allocated. */
-    void setSampleRate (double chainRate, bool ecoQuality) noexcept;
+    void prepare (double chainRate, bool ecoQuality) noexcept;
 
     /** Clears the filter and resampler states; parameters and coefficients stay. */
     void reset() noexcept;

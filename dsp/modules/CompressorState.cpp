@@ -23,25 +23,25 @@ void applyDryMix (MonoSampleBlock& gains, int n, double scale, double offset) no
 }
 } // namespace
 
-void CompressorState::init()
+CompressorState::CompressorState()
 {
     mode = modeAlpha;
     sampleRate = 44100.0;
     attackTime = releaseTime = 0.1;
-    alphaSigma.init();
-    leveler.init();
-    zirra.init();
-    broadcast.init();
     outputOffset = 0.0;
     outputScale = 1.0;
 }
 
-void CompressorState::setSampleRate (double rate)
+void CompressorState::prepare (double rate)
 {
+    const bool newRate = rate != sampleRate;
     sampleRate = rate;
-    leveler.setSampleRate (rate);
-    zirra.setSampleRate (rate);
-    broadcast.setSampleRate (rate);
+    leveler.prepare (rate);
+    zirra.prepare (rate);
+    broadcast.prepare (rate);
+    // The time constants are designed for the rate: a new one redesigns them.
+    if (newRate)
+        setTimeConstants (attackTime, releaseTime);
 }
 
 void CompressorState::setTimeConstants (double attackSeconds, double releaseSeconds) noexcept

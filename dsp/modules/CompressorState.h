@@ -38,13 +38,11 @@ struct CompressorState
 
     /** Construction-time values: "Alpha" at 44100 Hz, a ratio curve for threshold 1 and ratio 2.
         Allocates the "Broadcast" cascades. */
-    CompressorState() { init(); }
-    void init();
+    CompressorState();
 
-    /** Designs the rate-dependent filters that do not depend on the settings for a chain rate.
-        Histories stay; the settings-dependent coefficients keep their old design until the
-        settings are applied again. */
-    void setSampleRate (double rate);
+    /** Designs the rate-dependent filters for a chain rate, and on a new rate the current mode's
+        time constants again. Histories stay. */
+    void prepare (double rate);
 
     /** Attack and release in seconds: designs the current mode's time-dependent coefficients. */
     void setTimeConstants (double attackSeconds, double releaseSeconds) noexcept;

@@ -11,7 +11,7 @@ namespace
 constexpr double framesPerMeterUpdate = 32.0;
 } // namespace
 
-void GainReductionMeter::setSampleRate (double rate) noexcept
+void GainReductionMeter::prepare (double rate) noexcept
 {
     const auto perSample = designFirstOrderLowPass (levelAttackHz, rate);
     b0 = perSample.b0;

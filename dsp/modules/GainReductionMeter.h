@@ -25,7 +25,7 @@ struct GainReductionMeter
     double range = 3.0;        // meter range in dB (2, 3, 4, 6, 9, 12, 18 or 24)
 
     /** Designs both smoothers for the chain rate; states and value are kept. */
-    void setSampleRate (double rate) noexcept;
+    void prepare (double rate) noexcept;
 
     /** Clears the smoothers to "no reduction": value 1.0. */
     void reset() noexcept;

@@ -10,7 +10,7 @@ namespace
 constexpr double gainGlideFrequency = 2.0;
 } // namespace
 
-void GainSmoother::setSampleRate (double rate) noexcept
+void GainSmoother::prepare (double rate) noexcept
 {
     const auto c = designFirstOrderLowPass (gainGlideFrequency, rate);
     b0 = c.b0;

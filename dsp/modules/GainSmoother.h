@@ -14,7 +14,7 @@ struct GainSmoother
     double previousOutput[2] {};
 
     /** Designs the 2 Hz low-pass for the chain rate; the state is kept. */
-    void setSampleRate (double rate) noexcept;
+    void prepare (double rate) noexcept;
 
     /** Sets the state to the steady state for the targets, so that no glide follows. */
     void settle (double target0, double target1) noexcept;

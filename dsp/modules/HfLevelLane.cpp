@@ -33,7 +33,7 @@ HfWindowLengths HfWindowLengths::forRate (double chainRate) noexcept
     return l;
 }
 
-void HfLevelLane::configure (const HfWindowLengths& lengths)
+void HfLevelLane::setLengths (const HfWindowLengths& lengths)
 {
     peakRing.resize (lengths.holdLength);
     levelSmoother[0].setLength (lengths.firstMean);

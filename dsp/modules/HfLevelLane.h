@@ -32,7 +32,7 @@ struct HfLevelLane
     RunningMean levelSmoother[2];   ///< cascaded moving averages over the held level
 
     /** Sizes the ring and the averages; the newest ring contents and the average sums are kept. */
-    void configure (const HfWindowLengths& lengths);
+    void setLengths (const HfWindowLengths& lengths);
 
     /** Clears the ring and the averages. */
     void reset() noexcept;

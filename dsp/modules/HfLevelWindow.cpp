@@ -7,11 +7,11 @@ namespace vantel
 {
 HfLevelWindow::HfLevelWindow() : levelCurve (hfLevelCurve()) {}
 
-void HfLevelWindow::configure (double chainRate)
+void HfLevelWindow::prepare (double chainRate)
 {
     const HfWindowLengths lengths = HfWindowLengths::forRate (chainRate);
-    lanes[0].configure (lengths);
-    lanes[1].configure (lengths);
+    lanes[0].setLengths (lengths);
+    lanes[1].setLengths (lengths);
     signalDelay.resize (lengths.length, 0.0, 0.0);
     length = lengths.length;
 }

@@ -19,11 +19,11 @@ struct HfLevelWindow
     StereoDelayRing signalDelay;   ///< delays the input by `length` frames
     uint32_t length = 0;           ///< u, frames; the HF limiter's latency
 
-    /** Sets the knee curve; the rings stay empty until configure. */
+    /** Sets the knee curve; the rings stay empty until prepare. */
     HfLevelWindow();
 
     /** Sizes the window for a chain rate (allocates when lengths change). */
-    void configure (double chainRate);
+    void prepare (double chainRate);
 
     /** Clears the levels and the signal delay. */
     void reset() noexcept;

@@ -46,9 +46,9 @@ inline double gateValue (bool& gateClosed, double a) noexcept
 /** Sizes the window and both band delays and designs the fixed detector filters of a stereo or
     one-lane HF limiter for a chain rate. */
 template <typename State, typename... Fill>
-void setUpForRate (State& s, double chainRate, Fill... fill)
+void prepare (State& s, double chainRate, Fill... fill)
 {
-    s.window.configure (chainRate);
+    s.window.prepare (chainRate);
     s.lowDelay.resize (s.window.length, fill...);
     s.highDelay.resize (s.window.length, fill...);
     setCoefficients (s.widebandPowerSmoother, powerSmoother (chainRate));

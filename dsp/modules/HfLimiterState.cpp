@@ -13,16 +13,26 @@ HfLimiterState::HfLimiterState()
     grid.build();
 }
 
-void HfLimiterState::setSampleRate (double chainRate)
+void HfLimiterState::prepare (double chainRate)
 {
-    hf::setUpForRate (*this, chainRate, 0.0, 0.0);
+    sampleRate = chainRate;
+    hf::prepare (*this, chainRate, 0.0, 0.0);
+    designSplit();
 }
 
-void HfLimiterState::setFrequency (double frequency, double chainRate) noexcept
+void HfLimiterState::setFrequency (double newFrequency) noexcept
 {
-    const FirstOrderCoefficients split = designFirstOrderHighPass (frequency, chainRate);
+    frequency = newFrequency;
+    designSplit();
+}
+
+void HfLimiterState::designSplit() noexcept
+{
+    if (! (frequency > 0.0))
+        return;
+    const FirstOrderCoefficients split = designFirstOrderHighPass (frequency, sampleRate);
     setCoefficients (bandSplit, split);
-    compensation[0] = compensation[1] = sectionRmsGain (grid, split, chainRate);
+    compensation[0] = compensation[1] = sectionRmsGain (grid, split, sampleRate);
 }
 
 void HfLimiterState::reset() noexcept

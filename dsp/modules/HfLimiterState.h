@@ -19,7 +19,7 @@ namespace vantel
     `compensation`); 1 "Rel." holds the ratio of the high band to the whole signal at `range`;
     2 solo outputs the high band alone, unlimited.
 
-    Chain entry points: `setSampleRate` in the chain's rate setup, `reset` in the engine reset,
+    Chain entry points: `prepare` in the chain's rate setup, `reset` in the engine reset,
     `process` once per block in slot 2, `latency` for the slot's dry delay. The product's
     parameter handler calls `setFrequency` and writes `mode`, `threshold`, `range` and `linked`
     directly. */
@@ -45,17 +45,19 @@ struct HfLimiterState
     bool gateClosed = false;                   ///< "Rel." gate state: the wideband is too quiet
     FrequencyGrid grid;                        ///< grid of the compensation
     bool linked = false;                       ///< mid/side off: "Rel." lanes share one ratio
+    double frequency = 0.0;                    ///< the split frequency, Hz; 0 until one is set
+    double sampleRate = 44100.0;               ///< the chain rate of the last prepare
 
-    /** Builds the grid and the knee curve; rings stay empty until setSampleRate. */
+    /** Builds the grid and the knee curve; rings stay empty until prepare. */
     HfLimiterState();
 
     /** Sizes the window and delays and designs the fixed filters for a chain rate (Hz). Keeps
         the signal state; allocates only when lengths change. */
-    void setSampleRate (double chainRate);
+    void prepare (double chainRate);
 
-    /** Designs the band split at `frequency` Hz for the chain rate of the moment, and its
-        compensation. The split's state stays. */
-    void setFrequency (double frequency, double chainRate) noexcept;
+    /** Designs the band split at `frequency` Hz, and its compensation, for the prepared chain
+        rate, and again at every later prepare. The split's state stays. */
+    void setFrequency (double frequency) noexcept;
 
     /** Clears the signal state; the gate is left open and its smoother settled. */
     void reset() noexcept;
@@ -68,6 +70,7 @@ struct HfLimiterState
     uint32_t latency() const noexcept { return window.length; }
 
 private:
+    void designSplit() noexcept;
     void processAbsolute (SampleBlock& low, SampleBlock& high, SampleBlock& gains) noexcept;
     void processRelative (const SampleBlock& wideband, SampleBlock& low, SampleBlock& high, SampleBlock& gains) noexcept;
 };

@@ -39,7 +39,7 @@ constexpr double initialTimeSeconds = 0.1;
 constexpr double initialRate = 44100.0;
 } // namespace
 
-void LevelerDetector::init() noexcept
+LevelerDetector::LevelerDetector() noexcept
 {
     highPass.b0 = 1.0;
     displaySmoother.b0 = 1.0;
@@ -64,7 +64,7 @@ void LevelerDetector::init() noexcept
     attackFrequency = releaseFrequency = design::tenDbFrequency (initialTimeSeconds, initialRate);
 }
 
-void LevelerDetector::setSampleRate (double sampleRate) noexcept
+void LevelerDetector::prepare (double sampleRate) noexcept
 {
     setCoefficients (highPass, designFirstOrderHighPass (highPassHz, sampleRate));
     setCoefficients (displaySmoother, designFirstOrderLowPass (levelReleaseHz, sampleRate));

@@ -30,10 +30,10 @@ struct LevelerDetector
     double kneeCoefficient = -0.03125;
 
     /** Construction-time values. */
-    void init() noexcept;
+    LevelerDetector() noexcept;
 
     /** The rate-dependent filters that do not depend on the settings (105 Hz high-pass, display). */
-    void setSampleRate (double sampleRate) noexcept;
+    void prepare (double sampleRate) noexcept;
 
     /** Designs the attack and release frequencies and the detector filters. */
     void setTimeConstants (double attackSeconds, double releaseSeconds, double sampleRate) noexcept;

@@ -37,7 +37,7 @@ struct LookaheadChange
 
     /** Sizes the record for a rate: the input delay to the limiter's `latency` (newest contents
         kept), the fade length, and the fade counter at the end `lookaheadChanging` points to. */
-    void setSampleRate (uint32_t latency, double rate)
+    void prepare (uint32_t latency, double rate)
     {
         if constexpr (std::is_same_v<Ring, StereoDelayRing>)
             lookaheadInputDelay.resize (latency, 0.0, 0.0);

@@ -53,9 +53,9 @@ LookaheadWindow::LookaheadWindow()
     releaseFilter.setPassThrough();
 }
 
-void LookaheadWindow::configure (bool lowLatency, double rate, double lookahead)
+void LookaheadWindow::prepare (bool lowLatency, double rate, double lookahead)
 {
-    lookahead_steps::configure (*this, lowLatency, rate, lookahead);
+    lookahead_steps::prepare (*this, lowLatency, rate, lookahead);
 }
 
 void LookaheadWindow::processGains (SampleBlock& signal, SampleBlock& gains) noexcept

@@ -35,7 +35,7 @@ struct LookaheadLengths
     a release-only Bessel low-pass. A latency-matching delay (padSignal, padGain) makes the total
     delay u + P independent of the lookahead setting.
 
-    Storage is reserved for the largest lookahead whenever the window is configured, so that a
+    Storage is reserved for the largest lookahead whenever the window is prepared, so that a
     later change of the lookahead at the same rate (made while audio runs) takes no memory. */
 struct LookaheadWindow
 {
@@ -60,7 +60,7 @@ struct LookaheadWindow
         Storage is first reserved for the largest lookahead at this rate, so reconfiguring for
         another lookahead at the same rate and quality takes no memory. An unchanged rate and
         lookahead leaves every state as it was. */
-    void configure (bool lowLatency, double rate, double lookahead);
+    void prepare (bool lowLatency, double rate, double lookahead);
 
     /** Turns the n gains (lane pairs) in place into the window's gain curve and delays the n
         frames of `signal` in place by `length`. */

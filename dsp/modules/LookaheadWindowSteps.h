@@ -167,7 +167,7 @@ void designReleaseFilter (Biquad& f, double k, double rate) noexcept
 }
 
 template <typename Window>
-void configure (Window& w, bool lowLatency, double rate, double lookahead)
+void prepare (Window& w, bool lowLatency, double rate, double lookahead)
 {
     constexpr int L = Window::lanes;
     const Fill<L> zero (0.0), unity (1.0);

@@ -75,7 +75,7 @@ void mixDry (double* block, double* dry, size_t values, const ModuleSettings& m)
 
 ModuleChain::ModuleChain()
 {
-    setSampleRate (qualityPrecise, constructionRate);
+    prepare (qualityPrecise, constructionRate);
 }
 
 void ModuleChain::setModuleOrder (uint32_t index) noexcept
@@ -92,7 +92,7 @@ uint32_t ModuleChain::latency() const noexcept
     return sum;
 }
 
-void ModuleChain::setSampleRate (int32_t newQuality, double rate)
+void ModuleChain::prepare (int32_t newQuality, double rate)
 {
     quality = newQuality;
     setModulesSampleRate (rate);
@@ -102,11 +102,11 @@ void ModuleChain::setSampleRate (int32_t newQuality, double rate)
     modules[hfLimiterSlot].latency = hfLimiterLatency();
     modules[clipperSlot].latency = clipperLatency();
 
-    lookaheadChange.setSampleRate (static_cast<uint32_t> (modules[peakLimiterSlot].latency), rate);
-    channelLookaheadChange.setSampleRate (static_cast<uint32_t> (channelPeakLimiterLatency()), rate);
+    lookaheadChange.prepare (static_cast<uint32_t> (modules[peakLimiterSlot].latency), rate);
+    channelLookaheadChange.prepare (static_cast<uint32_t> (channelPeakLimiterLatency()), rate);
 
     for (auto& m : modules)
-        m.setSampleRate (rate);
+        m.prepare (rate);
 }
 
 void ModuleChain::reset()
@@ -325,19 +325,19 @@ void ModuleChain::relaxMeters (uint32_t, ModuleSettings& m, const MonoSampleBloc
 void ModuleChain::setModulesSampleRate (double rate)
 {
     for (auto& state : compressors)
-        state.setSampleRate (rate);
+        state.prepare (rate);
 
-    peakLimiter.setSampleRate (rate, quality);
-    channelPeakLimiter.setSampleRate (rate, quality);
+    peakLimiter.prepare (rate, quality);
+    channelPeakLimiter.prepare (rate, quality);
 
-    hfLimiter.setSampleRate (rate);
-    channelHfLimiter.setSampleRate (rate);
+    hfLimiter.prepare (rate);
+    channelHfLimiter.prepare (rate);
 
     const bool eco = quality == qualityEco;
-    clipperOversampled.setSampleRate (rate, eco);
-    channelClipperOversampled.setSampleRate (rate, eco);
-    clipperPlain.setSampleRate (rate, eco);
-    channelClipperPlain.setSampleRate (rate, eco);
+    clipperOversampled.prepare (rate, eco);
+    channelClipperOversampled.prepare (rate, eco);
+    clipperPlain.prepare (rate, eco);
+    channelClipperPlain.prepare (rate, eco);
 }
 
 void ModuleChain::resetModules()

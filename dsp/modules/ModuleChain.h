@@ -74,7 +74,7 @@ struct ModuleChain
         module latencies, meter smoothers, fades, gain glides, dry delays and the lookahead
         records. Switches under way are completed at once; settings and states are kept.
         Allocates only through delay and window resizes. */
-    void setSampleRate (int32_t newQuality, double rate);
+    void prepare (int32_t newQuality, double rate);
 
     /** Clears every signal state of the chain and its modules; settings, coefficients and
         lengths stay. A pending lookahead change is completed, every fade ends at its target. */

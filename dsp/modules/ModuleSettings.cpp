@@ -10,10 +10,10 @@ namespace
 constexpr double switchFadeSeconds = 0.036;
 } // namespace
 
-void ModuleSettings::setSampleRate (double rate)
+void ModuleSettings::prepare (double rate)
 {
     for (auto& meter : gainReductionMeters)
-        meter.setSampleRate (rate);
+        meter.prepare (rate);
 
     // With no latency the delays keep their length and are not used.
     if (latency != 0)
@@ -30,7 +30,7 @@ void ModuleSettings::setSampleRate (double rate)
     fadeCounter = fadedOut ? 0 : fadeLength;
     channelFadeCounter = channelFadedOut ? 0 : channelFadeLength;
 
-    gainSmoother.setSampleRate (rate);
+    gainSmoother.prepare (rate);
 }
 
 void ModuleSettings::reset() noexcept

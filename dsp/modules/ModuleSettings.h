@@ -62,7 +62,7 @@ struct ModuleSettings
     /** Timing for a chain rate: meter smoothers, the dry and bypass delays (sized to `latency`,
         which must be set first), fade lengths with the counters at the end their switching
         flags point to, and the gain glide. States and settings are kept. */
-    void setSampleRate (double rate);
+    void prepare (double rate);
 
     /** Clears the signal state: meters at no reduction, delays zeroed, fades at their end
         (`enabled` fully on, otherwise fully off), the gain glide settled on its targets. */

@@ -36,9 +36,9 @@ void measureStereoLevel (PeakLimiterState& s, SampleBlock& detector) noexcept
 }
 } // namespace
 
-void PeakLimiterState::setSampleRate (double rate, int32_t quality)
+void PeakLimiterState::prepare (double rate, int32_t quality)
 {
-    steps::setSampleRate (*this, rate, quality);
+    steps::prepare (*this, rate, quality);
     setCoefficients (levelFilter, designFirstOrderLowPass (levelAttackHz, rate));
     setCoefficients (levelRelease, designFirstOrderLowPass (levelReleaseHz, rate));
 }
@@ -62,7 +62,7 @@ void PeakLimiterState::applyLookahead (double newLookahead)
 
 void PeakLimiterState::updateLookaheadWindow (LookaheadWindow& window, bool lowLatencyQuality, double rate, double lookaheadMultiplier)
 {
-    window.configure (lowLatencyQuality, rate, lookaheadMultiplier);
+    window.prepare (lowLatencyQuality, rate, lookaheadMultiplier);
 }
 
 void PeakLimiterState::process (SampleBlock& block, SampleBlock& gains) noexcept
@@ -96,8 +96,8 @@ void PeakLimiterState::setMultiband (bool on) noexcept { steps::setMultiband (*t
 
 void PeakLimiterState::setFocus (double focusDb) noexcept { steps::setFocus (*this, focusDb); }
 
-void PeakLimiterState::setRelease (double releaseMs, double chainRate) noexcept
+void PeakLimiterState::setRelease (double releaseMs) noexcept
 {
-    steps::setRelease (*this, releaseMs, chainRate);
+    steps::setRelease (*this, releaseMs);
 }
 } // namespace vantel

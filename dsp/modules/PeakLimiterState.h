@@ -28,9 +28,9 @@ namespace vantel
       between the two structures over 0.3 s when `multiband` changes.
     - processMultiband() / processWideband(): one structure alone.
     - applyLookahead(): rebuilds the four windows for a new lookahead multiplier (takes no
-      memory once setSampleRate has run at the current rate and quality).
+      memory once prepare has run at the current rate and quality).
     - latency(): the module latency in frames at the chain rate.
-    Rate setup and reset: setSampleRate() and reset(). Parameter handler: setThreshold(),
+    Rate setup and reset: prepare() and reset(). Parameter handler: setThreshold(),
     setMultiband(), setFocus(), setRelease(), and the plain fields `linked` and `brickwall`. */
 struct PeakLimiterState
 {
@@ -61,6 +61,7 @@ struct PeakLimiterState
     StereoFirstOrderSection highBand;  // high-pass 6410 Hz
     StereoThirdOrderSection envelopeSmoother[3];  // Bessel low-passes of the band envelopes (not Eco)
     StereoFirstOrderSection envelopeOnePole[3];   // one-pole low-passes of the band envelopes (Eco)
+    double releaseMs = 0.0;            // the release setting; 0 until one is set
     bool releaseActive = false;        // the release setting is above its minimum
     ReleaseSmoother bandRelease[3];    // low, mid, high band (multiband)
     ReleaseSmoother widebandRelease[3];  // slow, medium, fast (wideband)
@@ -72,19 +73,19 @@ struct PeakLimiterState
     double levelDb = -200.0;  // smoothed block level of the detector signal, for the data interface
 
     /** The rate setup: stores the rate and the quality (0 Eco, 1 Precise, 2 Insane, 3 Low
-        Latency), designs every fixed filter, configures the four windows for `lookahead` (with
+        Latency), designs every fixed filter, prepares the four windows for `lookahead` (with
         storage for the largest lookahead) and puts the structure crossfade at the end that
         `widebandTarget` points to. The release low-passes stay as the release setting left them. */
-    void setSampleRate (double rate, int32_t quality);
+    void prepare (double rate, int32_t quality);
 
     /** Clears every signal state (windows as LookaheadWindow::reset); coefficients and settings
         stay. The engine reset follows it with applyLookahead() for the requested lookahead. */
     void reset() noexcept;
 
-    /** Stores the lookahead multiplier and configures the four windows for it. */
+    /** Stores the lookahead multiplier and prepares the four windows for it. */
     void applyLookahead (double newLookahead);
 
-    /** Configures one window for a rate and a lookahead multiplier (LookaheadWindow::configure). */
+    /** Prepares one window for a rate and a lookahead multiplier (LookaheadWindow::prepare). */
     static void updateLookaheadWindow (LookaheadWindow& window, bool lowLatency, double rate, double lookaheadMultiplier);
 
     /** The module latency in frames at the chain rate: window length plus latency matching. */
@@ -117,8 +118,9 @@ struct PeakLimiterState
     void setMultiband (bool on) noexcept;
     /** Focus in dB: above 0 the low and high bands carry more of the reduction. */
     void setFocus (double focusDb) noexcept;
-    /** Release time in ms (1 .. 2000) for a chain rate: designs the release low-passes of the
-        six release paths; at the minimum of 1 ms the release paths are left out. */
-    void setRelease (double releaseMs, double chainRate) noexcept;
+    /** Release time in ms (1 .. 2000): designs the release low-passes of the six release paths
+        for the prepared rate, and again at every later prepare; at the minimum of 1 ms the
+        release paths are left out. */
+    void setRelease (double releaseMs) noexcept;
 };
 } // namespace vantel

@@ -179,16 +179,27 @@ void runReleasePath (Smoother& s, const Block& gainDb, Block& gains, double* x1,
 // ----------------------------------------------------------------------------------------------
 // Settings and rate setup shared by both limiters.
 
+/** The release low-passes for the stored release time at the stored rate; nothing before a
+    release time is set. */
 template <typename State>
-void setRelease (State& s, double releaseMs, double chainRate) noexcept
+void designRelease (State& s) noexcept
 {
-    const double seconds = releaseMs / 1000.0;
+    if (! (s.releaseMs > 0.0))
+        return;
+    const double seconds = s.releaseMs / 1000.0;
     for (int k = 0; k < 3; ++k)
     {
         const double hz = 1.0 / (releaseTimeDivisor[k] * seconds);
-        setCoefficients (s.bandRelease[k], designFirstOrderLowPass (hz, chainRate));
-        setCoefficients (s.widebandRelease[k], designFirstOrderLowPass (hz, chainRate));
+        setCoefficients (s.bandRelease[k], designFirstOrderLowPass (hz, s.sampleRate));
+        setCoefficients (s.widebandRelease[k], designFirstOrderLowPass (hz, s.sampleRate));
     }
+}
+
+template <typename State>
+void setRelease (State& s, double releaseMs) noexcept
+{
+    s.releaseMs = releaseMs;
+    designRelease (s);
     s.releaseActive = releaseMs > minimumReleaseMs;
 }
 
@@ -207,7 +218,7 @@ void setMultiband (State& s, bool on) noexcept
 }
 
 template <typename State>
-void setSampleRate (State& s, double rate, int32_t quality)
+void prepare (State& s, double rate, int32_t quality)
 {
     s.sampleRate = rate;
     s.lowLatency = quality == qualityLowLatency;
@@ -225,6 +236,7 @@ void setSampleRate (State& s, double rate, int32_t quality)
         setCoefficients (s.widebandRelease[b].preSmoother, designBesselLowPass (widebandPreSmootherHz[b], rate));
     }
     setCoefficients (s.widebandPostSmoother, designBesselLowPass (postSmootherHz, rate));
+    designRelease (s);
     s.applyLookahead (s.lookahead);
     s.bandSwitchLength = static_cast<int32_t> (std::floor (bandSwitchSeconds * rate + 0.5));
     s.bandSwitchPosition = s.widebandTarget ? 0 : s.bandSwitchLength;

@@ -44,7 +44,7 @@ void designTilt (FirstOrderSection& section, const TiltBand& band, double rate) 
 }
 } // namespace
 
-void ZirraDetector::init() noexcept
+ZirraDetector::ZirraDetector() noexcept
 {
     tiltLowPass.b0 = 1.0;
     tiltLowPass.a0 = 1.0;
@@ -62,7 +62,7 @@ void ZirraDetector::init() noexcept
     transientFrequency = powerSmootherHz / initialRate;
 }
 
-void ZirraDetector::setSampleRate (double sampleRate) noexcept
+void ZirraDetector::prepare (double sampleRate) noexcept
 {
     setCoefficients (tiltLowPass, designBesselLowPass (tiltLowPassHz, sampleRate));
     setCoefficients (powerSmoother, designFirstOrderLowPass (powerSmootherHz, sampleRate));

@@ -32,10 +32,10 @@ struct ZirraDetector
     double displayLevelDb = -200.0;
 
     /** Construction-time values. */
-    void init() noexcept;
+    ZirraDetector() noexcept;
 
     /** The rate-dependent filters that do not depend on the settings. */
-    void setSampleRate (double sampleRate) noexcept;
+    void prepare (double sampleRate) noexcept;
 
     /** Designs the attack and release frequencies and the attack smoother. */
     void setTimeConstants (double attackSeconds, double releaseSeconds, double sampleRate) noexcept;

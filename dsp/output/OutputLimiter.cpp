@@ -89,7 +89,7 @@ bool OutputLimiter::isInsane() const noexcept
     return quality == qualityInsane;
 }
 
-void OutputLimiter::setSampleRate (double rate)
+void OutputLimiter::prepare (double rate)
 {
     const auto lookahead = static_cast<uint32_t> (std::ceil (rate * lookaheadAtReference / referenceRate));
     const auto hold = static_cast<uint32_t> (std::ceil (rate * holdAtReference / referenceRate));

@@ -59,12 +59,12 @@ struct OutputLimiter
     uint32_t overCount = 0;
     uint32_t overHoldLength = 0;
 
-    /** Builds the interpolators; the limiter then needs setSampleRate and reset before use. */
+    /** Builds the interpolators; the limiter then needs prepare and reset before use. */
     OutputLimiter();
 
     /** Sizes the look-ahead, the dip window and the delays and designs the gain smoother and
         the meter sections for the host rate. */
-    void setSampleRate (double rate);
+    void prepare (double rate);
 
     /** Clears the signal state; a mode change pending in the fade takes effect at once. */
     void reset();

@@ -98,7 +98,7 @@ OutputStage::OutputStage() noexcept
     ditherNoise[1].seedFromProcessCounter();
 }
 
-void OutputStage::setSampleRate (double rate) noexcept
+void OutputStage::prepare (double rate) noexcept
 {
     const uint32_t bypassLength = roundedSamples (bypassFadeSeconds, rate);
     const uint32_t padLength = roundedSamples (padFadeSeconds, rate);
@@ -108,11 +108,11 @@ void OutputStage::setSampleRate (double rate) noexcept
     channelPadRamp.setLength (padLength);
     padBlockLimit = static_cast<uint32_t> (padIntervalChunksPerHz * rate);
 
-    referenceFollower.design (rate);
-    outputFollower.design (rate);
+    referenceFollower.prepare (rate);
+    outputFollower.prepare (rate);
     setCoefficients (matchGainSmoother, designSecondOrderLowPass (matchSmootherHz, rate, criticalDamping));
-    referenceFollowerMono.design (rate);
-    outputFollowerMono.design (rate);
+    referenceFollowerMono.prepare (rate);
+    outputFollowerMono.prepare (rate);
     setCoefficients (matchGainSmootherMono, designSecondOrderLowPass (matchSmootherHz, rate, criticalDamping));
 }
 

@@ -64,7 +64,7 @@ struct OutputStage
 
     /** Ramp lengths, the auto-pad interval and the level-matching filters for the host rate;
         filter states are kept, each ramp is left at the end its `off` flag points to. */
-    void setSampleRate (double rate) noexcept;
+    void prepare (double rate) noexcept;
 
     /** Clears the signal state: bypass ramps at the end `bypassParam` points to, pad ramps at
         the end of their flags, auto-pad measuring stopped, level followers cleared. The settled

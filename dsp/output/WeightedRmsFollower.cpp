@@ -67,7 +67,7 @@ namespace
     double finiteOrSilence (double x) noexcept { return std::isfinite (x) ? x : 0.0; }
 } // namespace
 
-void WeightedRmsFollower::design (double rate) noexcept { designFollower (*this, rate); }
+void WeightedRmsFollower::prepare (double rate) noexcept { designFollower (*this, rate); }
 
 void WeightedRmsFollower::processBlock (SampleBlock& block) noexcept
 {
@@ -89,7 +89,7 @@ void WeightedRmsFollower::reset() noexcept
     highPass.reset();
 }
 
-void WeightedRmsFollowerMono::design (double rate) noexcept { designFollower (*this, rate); }
+void WeightedRmsFollowerMono::prepare (double rate) noexcept { designFollower (*this, rate); }
 
 void WeightedRmsFollowerMono::processBlock (MonoSampleBlock& block) noexcept
 {

@@ -14,7 +14,7 @@ struct WeightedRmsFollower
     StereoBiquad highPass;
 
     /** Designs the three sections for the host rate; the filter states are kept. */
-    void design (double rate) noexcept;
+    void prepare (double rate) noexcept;
 
     /** Replaces every sample of the block by the weighted RMS at that sample. A sample that is not
         finite is taken as silence, so that one bad value cannot stick in the filters. */
@@ -32,7 +32,7 @@ struct WeightedRmsFollowerMono
     BiquadFilter highPass;
 
     /** Designs the three sections for the host rate; the filter states are kept. */
-    void design (double rate) noexcept;
+    void prepare (double rate) noexcept;
 
     /** As WeightedRmsFollower::processBlock, for one channel. */
     void processBlock (MonoSampleBlock& block) noexcept;

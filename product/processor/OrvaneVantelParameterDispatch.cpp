@@ -293,12 +293,11 @@ void OrvaneVantelAudioProcessor::applyPeakLimiterThreshold()
 
 void OrvaneVantelAudioProcessor::applyPeakLimiterRelease()
 {
-    // Designed for the chain rate of this moment; a rate or quality change re-applies it.
-    const double chainRate = sampleRate * engine.oversampling;
+    // The limiters design it for their chain rate and redo it when the rate changes.
     const auto& release = param (peakLimiterRelease);
     const double releaseMs = release.getDisplayValue();
-    engine.chain.peakLimiter.setRelease (releaseMs, chainRate);
-    engine.chain.channelPeakLimiter.setRelease (releaseMs, chainRate);
+    engine.chain.peakLimiter.setRelease (releaseMs);
+    engine.chain.channelPeakLimiter.setRelease (releaseMs);
     // The release paths stay in use for any value above the minimum, also one that reads as
     // the minimum once rounded (1.004 ms shows 1.00 ms).
     const bool aboveMinimum = ! release.isAtMin();
@@ -339,11 +338,10 @@ void OrvaneVantelAudioProcessor::applyHfLimiterThreshold()
 
 void OrvaneVantelAudioProcessor::applyHfLimiterFrequency()
 {
-    // Designed for the chain rate of this moment; a rate or quality change re-applies it.
-    const double chainRate = sampleRate * engine.oversampling;
+    // The limiters design it for their chain rate and redo it when the rate changes.
     const double frequency = param (hfLimiterFrequency).getDisplayValue();
-    engine.chain.hfLimiter.setFrequency (frequency, chainRate);
-    engine.chain.channelHfLimiter.setFrequency (frequency, chainRate);
+    engine.chain.hfLimiter.setFrequency (frequency);
+    engine.chain.channelHfLimiter.setFrequency (frequency);
 }
 
 void OrvaneVantelAudioProcessor::applyHfLimiterMode()

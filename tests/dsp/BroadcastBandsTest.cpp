@@ -19,7 +19,7 @@ CompressorState broadcastState (double thresholdDb, double ratio)
 {
     CompressorState s;
     s.mode = CompressorState::modeBroadcast;
-    s.setSampleRate (rate);
+    s.prepare (rate);
     s.setTimeConstants (0.01, 0.2);
     s.setThresholdRatio (dbToGain (thresholdDb), ratio);
     s.reset();
@@ -103,8 +103,7 @@ TEST (BroadcastBands, ReductionNeverExceedsTheBandsRange)
 TEST (BroadcastBands, RateChangeKeepsTheCascadeHistories)
 {
     BroadcastBands b;
-    b.init();
-    b.setSampleRate (44100.0);
+    b.prepare (44100.0);
     CompressorOutput out;
     MonoSampleBlock in;
     in.count = 32;
@@ -114,7 +113,7 @@ TEST (BroadcastBands, RateChangeKeepsTheCascadeHistories)
     b.process (in, out);
     const BiquadFilter low = b.lowSplit.sections[1];
     const BiquadFilter high = b.recombine[2].sections[0];
-    b.setSampleRate (88200.0);
+    b.prepare (88200.0);
     EXPECT_EQ (b.lowSplit.sectionCount, 2);
     EXPECT_EQ (b.lowSplit.sections[1].y1, low.y1);
     EXPECT_EQ (b.lowSplit.sections[1].x2, low.x2);
@@ -137,8 +136,7 @@ TEST (BandCompressor, SlowStageHoldsALongReductionAndEachStageReleasesAlone)
     for (const auto& c : cases)
     {
         BandCompressor band;
-        band.init();
-        band.setSampleRate (rate);
+        band.prepare (rate);
         band.setTimeConstants (0.01, 0.1, rate);
         band.thresholdDb = -30.0;
         band.ratio = 4.0;

@@ -30,8 +30,8 @@ void setUp (State& s, const ChannelCase& c, double rate)
     s.brickwall = c.brickwall;
     s.setFocus (2.0);
     s.lookahead = 2.0;
-    s.setSampleRate (rate, c.quality);
-    s.setRelease (c.releaseMs, rate);
+    s.prepare (rate, c.quality);
+    s.setRelease (c.releaseMs);
     s.reset();
 }
 
@@ -100,8 +100,8 @@ TEST (ChannelPeakLimiter, HoldsTheThresholdAtEveryLookahead)
             pl->setThreshold (-6.0);
             pl->setMultiband (multiband);
             pl->lookahead = lookahead;
-            pl->setSampleRate (rate, 1);
-            pl->setRelease (30.0, rate);
+            pl->prepare (rate, 1);
+            pl->setRelease (30.0);
             pl->reset();
             double largest = 0.0;
             for (std::size_t start = 0; start < source.size() / 2; start += 32)

@@ -101,7 +101,7 @@ template <typename Stage>
 std::unique_ptr<Stage> makeStage (bool ownOversampling, const Settings& s, double chainRate = 48000.0)
 {
     auto stage = std::make_unique<Stage> (ownOversampling);
-    stage->setSampleRate (chainRate, s.eco);
+    stage->prepare (chainRate, s.eco);
     stage->reset();
     stage->mode = s.mode;
     stage->separation = s.separation;
@@ -496,7 +496,7 @@ TEST (ClipperTest, ChainRunsThePlainRecordInPreciseAndLowLatencyAndTheOversample
     for (const auto& c : cases)
     {
         auto chain = std::make_unique<ModuleChain>();
-        chain->setSampleRate (c.quality, rate);
+        chain->prepare (c.quality, rate);
         for (auto* stage : { &chain->clipperPlain, &chain->clipperOversampled })
         {
             stage->mode = s.mode;

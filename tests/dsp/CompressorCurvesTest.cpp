@@ -120,7 +120,6 @@ TEST (LevelerDetector, KneeFromRatio)
     for (const auto& c : cases)
     {
         LevelerDetector leveler;
-        leveler.init();
         leveler.setThresholdRatio (dbToGain (-20.0), CompressorState::normalisedRatio (c.ratio), c.ratio);
         EXPECT_NEAR (leveler.kneeDb, c.kneeDb, 0.005) << c.ratio;
         EXPECT_NEAR (leveler.thresholdDb, -20.0, 1e-12);
@@ -138,7 +137,6 @@ TEST (LevelerDetector, KneeFromRatio)
 TEST (BandCompressor, StaticGainAndRangeFloor)
 {
     BandCompressor band;
-    band.init();
     const StaticCase cases[] = { { 2.0, 20.0, -10.0 }, { 1.1, 20.0, -1.8182 }, { 2.0, 30.0, -15.0 } };
     for (const auto& c : cases)
     {

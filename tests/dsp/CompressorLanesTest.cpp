@@ -22,7 +22,7 @@ struct Lanes
         for (auto& s : states)
         {
             s.mode = mode;
-            s.setSampleRate (rate);
+            s.prepare (rate);
             s.setTimeConstants (0.005, 0.1);
             s.setThresholdRatio (dbToGain (-24.0), 4.0);
             s.reset();

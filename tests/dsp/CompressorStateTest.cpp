@@ -23,7 +23,7 @@ CompressorState configured (int32_t mode, double ratio, double attack = 0.01, do
 {
     CompressorState s;
     s.mode = mode;
-    s.setSampleRate (rate);
+    s.prepare (rate);
     s.setTimeConstants (attack, release);
     s.setThresholdRatio (dbToGain (thresholdDb), ratio);
     s.reset();

@@ -1,5 +1,6 @@
 #include "dsp/engine/DynamicsEngine.h"
 
+#include "EngineHelpers.h"
 #include "SignalHelpers.h"
 
 #include <gtest/gtest.h>
@@ -136,7 +137,7 @@ TEST (DynamicsEngine, FactorAndStagesFollowQualityAndRate)
     for (const auto& c : cases)
     {
         e->quality = c.quality;
-        e->setSampleRate (c.rate);
+        e->prepareStages (c.rate);
         const auto where = label (c.quality, c.rate);
         EXPECT_EQ (e->oversampling, c.factor) << where;
         EXPECT_EQ (e->resamplingDelay(), c.delay) << where;
@@ -150,9 +151,9 @@ TEST (DynamicsEngine, OnlyTheChosenFactorsStagesAreSwitched)
 {
     auto e = std::make_unique<DynamicsEngine>();
     e->quality = insane;
-    e->setSampleRate (96000);  // 4x: insane4x
+    e->prepareStages (96000);  // 4x: insane4x
     e->quality = eco;
-    e->setSampleRate (44100);  // 2x: eco2x
+    e->prepareStages (44100);  // 2x: eco2x
     EXPECT_EQ (e->active4x.upStereo, &e->insane4x.upStereo);
     EXPECT_EQ (e->active2x.upStereo, &e->eco2x.upStereo);
     EXPECT_EQ (e->active8x.upStereo, &e->insane8x.upStereo);
@@ -402,3 +403,26 @@ TEST (DynamicsEngine, ClearLatencyPadsZeroesBothPads)
     }
 }
 } // namespace
+
+// The limiters' release and split frequency and the compressor's times are designed for the
+// chain rate; a prepare for another rate (or another quality, hence another factor) redesigns
+// them, so an engine whose settings were written before the prepare sounds exactly like one
+// whose settings were written after it.
+TEST (DynamicsEngine, APrepareRedesignsTheRateDependentSettingsItself)
+{
+    const auto left = testsignals::bandLimitedNoise (4000, 0.2, 21);
+    const auto right = testsignals::bandLimitedNoise (4000, 0.2, 22);
+    const auto frames = testsignals::interleave (left, right);
+    for (int32_t q : enginetest::allQualities)
+        for (const double rate : { 48000.0, 96000.0 })
+        {
+            auto writtenBefore = enginetest::makeEngine (q, 44100.0);
+            writtenBefore->prepare (rate);
+            writtenBefore->clearLatencyPads();
+            writtenBefore->reset();
+            auto writtenAfter = enginetest::makeEngine (q, rate);
+            EXPECT_EQ (enginetest::ProductLoop { *writtenBefore }.stereoBus (frames),
+                       enginetest::ProductLoop { *writtenAfter }.stereoBus (frames))
+                << enginetest::label (q, rate);
+        }
+}

@@ -96,8 +96,8 @@ double peak (const std::vector<double>& x, std::size_t from)
 std::unique_ptr<HfLimiterState> makeLimiter (double rate, double frequency, int32_t mode, double thresholdDb = 0.0)
 {
     auto hf = std::make_unique<HfLimiterState>();
-    hf->setSampleRate (rate);
-    hf->setFrequency (frequency, rate);
+    hf->prepare (rate);
+    hf->setFrequency (frequency);
     hf->reset();
     hf->mode = mode;
     hf->threshold[0] = hf->threshold[1] = dbToGain (thresholdDb);
@@ -118,8 +118,10 @@ TEST (HfLimiterTest, CompensationFollowsTheSplitFrequency)
     ChannelHfLimiterState channel;
     for (const auto& c : cases)
     {
-        hf.setFrequency (c.frequency, c.rate);
-        channel.setFrequency (c.frequency, c.rate);
+        hf.prepare (c.rate);
+        channel.prepare (c.rate);
+        hf.setFrequency (c.frequency);
+        channel.setFrequency (c.frequency);
         EXPECT_NEAR (hf.compensation[0], c.expected, 1e-3) << c.frequency << " Hz at " << c.rate;
         EXPECT_EQ (hf.compensation[1], hf.compensation[0]);
         EXPECT_EQ (channel.compensation, hf.compensation[0]);
@@ -146,9 +148,9 @@ TEST (HfLimiterTest, WindowLengthsAndLatencyFollowTheRate)
         EXPECT_EQ (l.firstMean, c.first) << c.rate;
         EXPECT_EQ (l.secondMean, c.second) << c.rate;
         HfLimiterState hf;
-        hf.setSampleRate (c.rate);
+        hf.prepare (c.rate);
         ChannelHfLimiterState channel;
-        channel.setSampleRate (c.rate);
+        channel.prepare (c.rate);
         EXPECT_EQ (hf.latency(), c.u);
         EXPECT_EQ (channel.latency(), c.u);
     }
@@ -226,8 +228,8 @@ TEST (HfLimiterTest, AbsoluteWithTheSplitAboveHalfTheRateLeavesTheSignalUntouche
                 }
 
             auto channel = std::make_unique<ChannelHfLimiterState>();
-            channel->setSampleRate (rate);
-            channel->setFrequency (frequency, rate);
+            channel->prepare (rate);
+            channel->setFrequency (frequency);
             channel->reset();
             channel->threshold = dbToGain (-30.0);
             const auto mono = runChannel (*channel, in.lane[0]);
@@ -309,8 +311,8 @@ TEST (HfLimiterTest, PerChannelMatchesTheStereoLimiterOnIdenticalLanes)
         auto stereo = makeLimiter (rate, 3000.0, mode, -18.0);
         stereo->range[0] = stereo->range[1] = dbToGain (-10.0);
         auto channel = std::make_unique<ChannelHfLimiterState>();
-        channel->setSampleRate (rate);
-        channel->setFrequency (3000.0, rate);
+        channel->prepare (rate);
+        channel->setFrequency (3000.0);
         channel->reset();
         channel->mode = mode;
         channel->threshold = stereo->threshold[0];
@@ -353,8 +355,8 @@ TEST (HfLimiterTest, ResetMakesTheLimiterBehaveAsNew)
         auto channelUsed = std::make_unique<ChannelHfLimiterState>();
         for (auto* c : { channelFresh.get(), channelUsed.get() })
         {
-            c->setSampleRate (rate);
-            c->setFrequency (5000.0, rate);
+            c->prepare (rate);
+            c->setFrequency (5000.0);
             c->reset();
             c->mode = mode;
             c->threshold = dbToGain (-30.0);
@@ -386,8 +388,8 @@ TEST (HfLimiterTest, ModeSwitchesContinueBothBandsWithoutAGap)
     auto hf = makeLimiter (rate, frequency, HfLimiterState::modeAbsolute, 120.0);
     hf->range[0] = hf->range[1] = dbToGain (120.0);
     auto channel = std::make_unique<ChannelHfLimiterState>();
-    channel->setSampleRate (rate);
-    channel->setFrequency (frequency, rate);
+    channel->prepare (rate);
+    channel->setFrequency (frequency);
     channel->reset();
     channel->threshold = channel->range = dbToGain (120.0);
 

@@ -66,7 +66,7 @@ TEST (LookaheadWindow, LengthsForRatesAndLookaheads)
     for (const auto& c : cases)
     {
         LookaheadWindow w;
-        w.configure (c.lowLatency, c.rate, c.lookahead);
+        w.prepare (c.lowLatency, c.rate, c.lookahead);
         SCOPED_TRACE (testing::Message() << c.rate << " Hz, " << c.lookahead << "x, low latency " << c.lowLatency);
         EXPECT_EQ (w.length, c.window);
         EXPECT_EQ (w.holdRing.ring.length, c.hold);
@@ -89,7 +89,7 @@ TEST (LookaheadWindow, SingleDipFallsHoldsAndRecovers)
     {
         SCOPED_TRACE (testing::Message() << c.rate << " Hz, " << c.lookahead << "x");
         LookaheadWindow w;
-        w.configure (false, c.rate, c.lookahead);
+        w.prepare (false, c.rate, c.lookahead);
         w.reset();
         const uint32_t u = w.length, h = w.holdRing.ring.length;
         const double dip = 0.5;
@@ -122,7 +122,7 @@ TEST (LookaheadWindow, GainCurveNeverAboveTheGainOfTheFrameLeavingTheDelay)
     for (double lookahead : { 1.0, 2.0, 3.0 })
     {
         LookaheadWindow w;
-        w.configure (false, 48000.0, lookahead);
+        w.prepare (false, 48000.0, lookahead);
         w.reset();
         std::mt19937 random (7);
         std::uniform_real_distribution<double> dist (0.2, 1.0);
@@ -145,7 +145,7 @@ TEST (LookaheadWindow, GainCurveNeverAboveTheGainOfTheFrameLeavingTheDelay)
 TEST (LookaheadWindow, PadAndDelayOnlyDelayBothBlocks)
 {
     LookaheadWindow w;
-    w.configure (false, 88200.0, 1.0);  // u = 12, P = 24
+    w.prepare (false, 88200.0, 1.0);  // u = 12, P = 24
     w.reset();
     std::vector<double> outSignal, outGain;
     for (int block = 0; block < 3; ++block)
@@ -177,7 +177,7 @@ TEST (LookaheadWindow, ReconfiguringUnchangedKeepsState)
     LookaheadWindow a, b;
     for (auto* w : { &a, &b })
     {
-        w->configure (false, 96000.0, 2.0);
+        w->prepare (false, 96000.0, 2.0);
         w->reset();
     }
     std::vector<double> gains (100), signal (100);
@@ -188,7 +188,7 @@ TEST (LookaheadWindow, ReconfiguringUnchangedKeepsState)
     }
     runWindow (a, gains, signal);
     runWindow (b, gains, signal);
-    b.configure (false, 96000.0, 2.0);
+    b.prepare (false, 96000.0, 2.0);
     const WindowRun ra = runWindow (a, gains, signal), rb = runWindow (b, gains, signal);
     EXPECT_EQ (ra.gains, rb.gains);
     EXPECT_EQ (ra.signal, rb.signal);
@@ -215,14 +215,14 @@ TEST (LookaheadWindow, LookaheadChangeAfterRateSetupTakesNoMemory)
         {
             LookaheadWindow stereo;
             ChannelLookaheadWindow channel;
-            stereo.configure (false, rate, first);
-            channel.configure (false, rate, first);
+            stereo.prepare (false, rate, first);
+            channel.prepare (false, rate, first);
             const auto stereoBefore = storageOf (stereo);
             const auto channelBefore = storageOf (channel);
             for (double next : { 3.0, 1.0, 2.0, 3.0, first })
             {
-                stereo.configure (false, rate, next);
-                channel.configure (false, rate, next);
+                stereo.prepare (false, rate, next);
+                channel.prepare (false, rate, next);
                 EXPECT_EQ (storageOf (stereo), stereoBefore) << rate << " Hz " << first << "x -> " << next << "x";
                 EXPECT_EQ (storageOf (channel), channelBefore) << rate << " Hz " << first << "x -> " << next << "x";
                 EXPECT_EQ (stereo.latency(), channel.latency());
@@ -237,8 +237,8 @@ TEST (LookaheadWindow, ChannelWindowMatchesStereoLane)
     {
         LookaheadWindow stereo;
         ChannelLookaheadWindow channel;
-        stereo.configure (false, 48000.0, lookahead);
-        channel.configure (false, 48000.0, lookahead);
+        stereo.prepare (false, 48000.0, lookahead);
+        channel.prepare (false, 48000.0, lookahead);
         stereo.reset();
         channel.reset();
         std::mt19937 random (3);

@@ -366,13 +366,13 @@ TEST (MeterAnalyser, RateChangeRestartsWindowsAndTheSameRateKeepsThem)
     ASSERT_GT (momentarySum, 0.0);
     ASSERT_GT (peakSum, 0.0);
 
-    m->setSampleRate (96000.0);
+    m->prepare (96000.0);
     EXPECT_EQ (m->momentaryWindow.sumLeft, momentarySum);
     EXPECT_EQ (m->peakWindow.sumLeft, peakSum);
 
     for (double rate : { 48000.0, 96000.0 })
     {
-        m->setSampleRate (rate);
+        m->prepare (rate);
         EXPECT_EQ (m->momentaryWindow.length, uint32_t (0.4 * rate));
         EXPECT_EQ (m->momentaryWindow.sumLeft, 0.0);
         EXPECT_EQ (m->peakWindow.sumLeft, 0.0);

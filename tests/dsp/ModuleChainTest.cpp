@@ -35,7 +35,7 @@ std::vector<double> monoSignal (int samples)
 std::unique_ptr<ModuleChain> makeChain (int32_t quality = vantel::qualityPrecise)
 {
     auto chain = std::make_unique<ModuleChain>();
-    chain->setSampleRate (quality, testRate);
+    chain->prepare (quality, testRate);
     chain->reset();
     return chain;
 }
@@ -114,7 +114,7 @@ int makeDelayModule (ModuleChain& chain, uint32_t slot, int fallbackLatency)
     if (m.latency == 0)
     {
         m.latency = fallbackLatency;
-        m.setSampleRate (testRate);
+        m.prepare (testRate);
     }
     m.wetGain = 0.0;
     m.dryGain = 1.0;
@@ -895,7 +895,7 @@ TEST (ModuleChain, RateSetupTimesAndSwitchStates)
         meterMark.value = meterMark.x1 = meterMark.y1 = meterMark.blockInput = meterMark.blockOutput = 0.25;
         chain.modules[2].gainSmoother.previousInput[1] = chain.modules[2].gainSmoother.previousOutput[0] = 0.75;
         chain.lookaheadChange.requestedLookahead = 3.0;
-        chain.setSampleRate (vantel::qualityInsane, c.rate);
+        chain.prepare (vantel::qualityInsane, c.rate);
         for (const double v : { meterMark.value, meterMark.x1, meterMark.y1, meterMark.blockInput, meterMark.blockOutput })
             EXPECT_EQ (v, 0.25);
         EXPECT_EQ (chain.modules[2].gainSmoother.previousInput[1], 0.75);

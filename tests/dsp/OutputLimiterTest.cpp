@@ -24,7 +24,7 @@ std::unique_ptr<OutputLimiter> makeLimiter (double rate, int32_t quality, int32_
     auto lim = std::make_unique<OutputLimiter>();
     lim->limitMode = mode;
     lim->ceiling = ceiling;
-    lim->setSampleRate (rate);
+    lim->prepare (rate);
     lim->quality = quality;
     lim->reset();
     return lim;

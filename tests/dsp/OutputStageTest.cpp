@@ -48,7 +48,7 @@ struct PreparedStage : OutputStage
 {
     PreparedStage()
     {
-        setSampleRate (rate);
+        prepare (rate);
         reset (false);
     }
 };

@@ -44,8 +44,8 @@ std::unique_ptr<PeakLimiterState> makeLimiter (const LimiterSetup& s)
     pl->linked = s.linked;
     pl->setThreshold (s.thresholdDb, 0.0, false);
     pl->setFocus (0.0);
-    pl->setSampleRate (s.rate, s.quality);
-    pl->setRelease (s.releaseMs, s.rate);
+    pl->prepare (s.rate, s.quality);
+    pl->setRelease (s.releaseMs);
     pl->reset();
     return pl;
 }
@@ -169,7 +169,7 @@ TEST (PeakLimiter, ItsThreeBandsAreTheClippersSplitBitForBit)
     for (double rate : { 11025.0, 22050.0, 44100.0, 48000.0, 96000.0, 176400.0, 192000.0, 352800.0 })
     {
         PeakLimiterState pl;
-        pl.setSampleRate (rate, precise);
+        pl.prepare (rate, precise);
         const auto low = clipper::bandLow (rate);
         const auto mid = clipper::bandMid (rate);
         const auto high = clipper::bandHigh (rate);

@@ -99,15 +99,14 @@ const PlaybackChange playbackChanges[] = {
       } },
     { "peak-limiter release and focus, HF limiter frequency",
       [] (DynamicsEngine& e, int step) {
-          const double chainRate = e.preparedRate * e.oversampling;
-          e.chain.peakLimiter.setRelease (1.0 + 37.0 * (step % 50), chainRate);
-          e.chain.channelPeakLimiter.setRelease (1.0 + 37.0 * (step % 50), chainRate);
+          e.chain.peakLimiter.setRelease (1.0 + 37.0 * (step % 50));
+          e.chain.channelPeakLimiter.setRelease (1.0 + 37.0 * (step % 50));
           e.chain.peakLimiter.setFocus (0.5 * (step % 7));
           e.chain.channelPeakLimiter.setFocus (0.5 * (step % 7));
           e.chain.peakLimiter.setMultiband (step % 2 == 0);
           e.chain.channelPeakLimiter.setMultiband (step % 2 == 0);
-          e.chain.hfLimiter.setFrequency (2000.0 + 500.0 * (step % 20), chainRate);
-          e.chain.channelHfLimiter.setFrequency (2000.0 + 500.0 * (step % 20), chainRate);
+          e.chain.hfLimiter.setFrequency (2000.0 + 500.0 * (step % 20));
+          e.chain.channelHfLimiter.setFrequency (2000.0 + 500.0 * (step % 20));
       } },
     { "mid/side and dry mix",
       [] (DynamicsEngine& e, int step) {

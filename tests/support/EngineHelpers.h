@@ -103,14 +103,13 @@ inline void applyFactoryDefaults (DynamicsEngine& e)
         stage->setThreshold (clip, knee);
     }
 
-    // Designed for the chain rate of the moment, as the product's handler does.
+    // The limiters design these for their chain rate and redo them when it changes.
     constexpr double peakLimiterReleaseMs = 50.0;
     constexpr double hfLimiterFrequency = 5000.0;
-    const double chainRate = e.preparedRate * e.oversampling;
-    chain.peakLimiter.setRelease (peakLimiterReleaseMs, chainRate);
-    chain.channelPeakLimiter.setRelease (peakLimiterReleaseMs, chainRate);
-    chain.hfLimiter.setFrequency (hfLimiterFrequency, chainRate);
-    chain.channelHfLimiter.setFrequency (hfLimiterFrequency, chainRate);
+    chain.peakLimiter.setRelease (peakLimiterReleaseMs);
+    chain.channelPeakLimiter.setRelease (peakLimiterReleaseMs);
+    chain.hfLimiter.setFrequency (hfLimiterFrequency);
+    chain.channelHfLimiter.setFrequency (hfLimiterFrequency);
 
     constexpr double outputCeilingDb = -0.2;
     for (auto& limiter : e.outputLimiters)

@@ -10,7 +10,7 @@ namespace metertests
 inline std::unique_ptr<vantel::MeterAnalyser> makeAnalyser (double rate)
 {
     auto analyser = std::make_unique<vantel::MeterAnalyser>();
-    analyser->setSampleRate (rate);
+    analyser->prepare (rate);
     return analyser;
 }
 } // namespace metertests
