@@ -499,8 +499,8 @@ TEST (MeterAnalyserLoudness, MomentaryHistogramByEdgesEqualsTheReadingByLogs)
     for (double rate : { 44100.0, 48000.0 })
     {
         vantel::MeterAnalyser byEdges, byLogs;
-        byEdges.setSampleRate (rate);
-        byLogs.setSampleRate (rate);
+        byEdges.prepare (rate);
+        byLogs.prepare (rate);
         byLogs.momentaryEdgesGate = std::numeric_limits<double>::quiet_NaN();  // never matches: logs
         const int n = static_cast<int> (rate * 24.0);
         for (int i = 0; i < n; ++i)
