@@ -261,3 +261,24 @@ TEST (ValueBoxes, RepaintOnlyTheirValueBand)
         EXPECT_EQ (ebuRepaints.areas, (std::vector<juce::Rectangle<int>> { c.ebu })) << c.scale;
     }
 }
+
+TEST (LoudnessMeter, MaximumLineAndRangeRepaintWhereTheyWereAndWhereTheyAre)
+{
+    LoudnessMeter meter;               // -42 .. 0 LUFS
+    meter.lraColour = juce::Colour (0xff7f8cff);
+    meter.setBounds (0, 0, 60, 420);   // 10 px per LU
+    auto& repaints = recordRepaints (meter);
+    meter.setValue (1, -10.0f);
+    meter.setValue (2, -20.0f);
+    meter.setValue (3, 5.0f);
+
+    repaints.areas.clear();
+    meter.setValue (1, -12.0f);        // the line of thickness R(2.3) = 2 moves from y 100 to 120
+    EXPECT_EQ (repaints.areas, (std::vector<juce::Rectangle<int>> { { 0, 100, 16, 2 }, { 0, 120, 16, 2 } }));
+
+    // The range column (x 23, 12 wide, y 150 .. 200), widened by 5 px each side and by 16 px up
+    // and down plus 20 px for the texts below.
+    repaints.areas.clear();
+    meter.setValue (3, 3.0f);          // now y 170 .. 200
+    EXPECT_EQ (repaints.areas, (std::vector<juce::Rectangle<int>> { { 18, 134, 22, 102 }, { 18, 154, 22, 82 } }));
+}
