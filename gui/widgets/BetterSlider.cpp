@@ -1,6 +1,7 @@
 #include "gui/widgets/BetterSlider.h"
 
 #include "framework/params/Parameter.h"
+#include "gui/widgets/DrawingHelpers.h"
 #include "gui/widgets/InputRules.h"
 
 namespace
@@ -232,7 +233,8 @@ void BetterSlider::resized()
 
 void BetterSlider::paintPointer (juce::Graphics& g)
 {
-    juce::ignoreUnused (g);
+    if (showPointer)
+        drawRotaryPointer (g, getWidth(), getHeight() - getTextBoxHeight(), pointerProportion, scale);
 }
 
 void BetterSlider::paintHighlight (juce::Graphics& g)

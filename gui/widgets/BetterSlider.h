@@ -61,7 +61,7 @@ public:
     juce::ModifierKeys lastModifiers;
 
 protected:
-    /** The JUCE slider's face, the pointer and the highlight: the drawing shared with the VU form. */
+    /** The value pointer and the highlight over the knob: the drawing shared with the VU form. */
     void paintPointer (juce::Graphics& g);
     void paintHighlight (juce::Graphics& g);
 

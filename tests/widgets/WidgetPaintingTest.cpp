@@ -253,3 +253,29 @@ TEST (BetterSlider, HighlightSitsOnTheKnob)
         EXPECT_EQ (guitest::pixelAt (guitest::snapshot (slider), c.inside.x, c.inside.y).getAlpha(), 0) << "no colour, no highlight";
     }
 }
+
+TEST (BetterSlider, PointerShowsWhereItsProportionSays)
+{
+    struct Case { bool shown; float proportion; juce::Point<int> probe; bool white; };
+    const Case cases[] = {
+        { true,  0.5f, { 50, 3 }, true },    // 12 o'clock, in the outer part of the radius
+        { false, 0.5f, { 50, 3 }, false },
+        { true,  0.0f, { 50, 3 }, false },   // at -132 degrees instead
+    };
+
+    for (const auto& c : cases)
+    {
+        BetterSlider slider ("s");
+        slider.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
+        slider.setTextBoxStyle (juce::Slider::NoTextBox, true, 0, 0);
+        for (auto id : { juce::Slider::rotarySliderFillColourId, juce::Slider::rotarySliderOutlineColourId, juce::Slider::thumbColourId })
+            slider.setColour (id, juce::Colours::transparentBlack);
+        slider.setBounds (0, 0, 100, 100);
+        slider.showPointer = c.shown;
+        slider.pointerProportion = c.proportion;
+        slider.setVisible (true);
+
+        const auto isWhite = guitest::pixelIs (guitest::snapshot (slider), c.probe.x, c.probe.y, juce::Colours::white, 8);
+        EXPECT_EQ ((bool) isWhite, c.white) << c.shown << " " << c.proportion;
+    }
+}
