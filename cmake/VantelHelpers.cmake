@@ -12,6 +12,16 @@ function(vantel_glob_sources out)
     set(${out} ${files} PARENT_SCOPE)
 endfunction()
 
+# vantel_add_library(<target> SOURCES ... LIBS ...): a static library of the sources listed
+# (relative to the calling CMakeLists), included from the repository root, linking LIBS publicly.
+# Every source is named, so a file cannot drop out of a target unnoticed: a new one is added here.
+function(vantel_add_library target)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+    add_library(${target} STATIC ${ARG_SOURCES})
+    target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${target} PUBLIC ${ARG_LIBS})
+endfunction()
+
 # vantel_add_glob_library(<target> <folder> LIBS ...): a static library of the .cpp files below the
 # folder (relative to the calling CMakeLists), included from the repository root; nothing when the
 # folder holds no sources yet.

@@ -13,8 +13,17 @@ set(VANTEL_JUCE_DEFS
     JUCE_STRICT_REFCOUNTEDPOINTER=1
     JUCE_PLUGINHOST_VST3=1         # the host-load tests open the built plug-ins
     JUCE_PLUGINHOST_LV2=1)
-if(VANTEL_BUILD_TESTS)
-    # Test builds log JUCE's assertions in every build type, and CTest fails a case that logs one.
+# Optimised builds compile JUCE's assertions out. Every build type but Release logs them instead,
+# in every target (the plug-in too, so a host test sees an assertion the hosted plug-in hits), and
+# CTest fails a case that logs one. The choice follows the build type, never whether tests are
+# built: a Release plug-in is the same with or without them.
+if(CMAKE_BUILD_TYPE MATCHES "^(Release|MinSizeRel)$")
+    set(vantel_log_assertions_default OFF)
+else()
+    set(vantel_log_assertions_default ON)
+endif()
+option(VANTEL_LOG_ASSERTIONS "Log JUCE's assertions (default: every build type but Release)" ${vantel_log_assertions_default})
+if(VANTEL_LOG_ASSERTIONS)
     list(APPEND VANTEL_JUCE_DEFS JUCE_LOG_ASSERTIONS=1)
 endif()
 
@@ -32,3 +41,7 @@ target_include_directories(vantel_juce
 set_target_properties(vantel_juce PROPERTIES
     POSITION_INDEPENDENT_CODE TRUE VISIBILITY_INLINES_HIDDEN TRUE
     C_VISIBILITY_PRESET hidden CXX_VISIBILITY_PRESET hidden)
+# JUCE's module sources are not ours to keep free of warnings.
+get_target_property(vantel_juce_options vantel_juce COMPILE_OPTIONS)
+list(REMOVE_ITEM vantel_juce_options ${VANTEL_WARNINGS})
+set_target_properties(vantel_juce PROPERTIES COMPILE_OPTIONS "${vantel_juce_options}")

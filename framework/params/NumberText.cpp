@@ -59,18 +59,24 @@ bool underflows (const char* p, const char* end)
     bool significant = false;
 
     for (; p < end && isDigit (*p); ++p)
+    {
         if (significant || *p != '0')
         {
             significant = true;
             ++integerDigits;
         }
+    }
 
     if (p < end && *p == '.')
+    {
         for (++p; p < end && isDigit (*p); ++p)
+        {
             if (! significant && *p == '0')
                 ++leadingFractionZeros;
             else
                 significant = true;
+        }
+    }
 
     juce::int64 exponent = 0;
 

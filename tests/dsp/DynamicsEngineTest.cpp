@@ -143,7 +143,9 @@ TEST (DynamicsEngine, FactorAndStagesFollowQualityAndRate)
         EXPECT_EQ (e->resamplingDelay(), c.delay) << where;
         EXPECT_EQ (e->lowLatency, c.quality != eco && c.quality != precise && c.quality != insane) << where;
         if (c.factor > 1)
+        {
             EXPECT_TRUE (activeSetIs (*e, c.group)) << where << " should run " << c.group;
+        }
     }
 }
 

@@ -54,13 +54,17 @@ TEST (EngineLatency, TableOfRatesAndQualities)
             const uint32_t remainder = cell.modules % cell.factor;
             EXPECT_EQ (e->alignPadActive, remainder != 0) << where;
             if (remainder != 0)
+            {
                 EXPECT_EQ (e->alignPadStereo.length, cell.factor - remainder) << where;
+            }
 
             // The latency pad makes up the rest to the fixed latency.
             const uint32_t pad = row.fixedLatency - cell.latency;
             EXPECT_EQ (e->latencyPadActive, pad != 0) << where;
             if (pad != 0)
+            {
                 EXPECT_EQ (e->latencyPadStereo.length, pad) << where;
+            }
         }
         const auto low = makeEngine (lowLatency, row.rate);
         EXPECT_EQ (low->oversampling, 1u);

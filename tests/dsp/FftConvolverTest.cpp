@@ -64,7 +64,9 @@ TEST (FftConvolver, MatchesDirectConvolutionDelayedByOneBlock)
         for (std::size_t i = 0; i < kernelTaps && i + blockLength <= t; ++i)
             direct += 4.0 * kernel[i] * double (float (input[t - blockLength - i]));
         if (t < blockLength)
+        {
             ASSERT_EQ (output[t], 0.0f) << t;
+        }
         worst = std::max (worst, std::abs (double (output[t]) - direct));
     }
     EXPECT_LT (worst, 2e-5);

@@ -200,7 +200,9 @@ TEST (HfLimiterTest, SoloOutputsTheHighBandDelayedWithUnityGain)
     {
         const double expected = split.process (in.lane[0][i]);
         if (i + u < in.lane[0].size())
+        {
             ASSERT_NEAR (out.first.lane[0][i + u], expected, 1e-14) << i;
+        }
         ASSERT_EQ (out.second.lane[0][i], 1.0);
         ASSERT_EQ (out.second.lane[1][i], 1.0);
     }

@@ -128,7 +128,9 @@ TEST (MeterAnalyser, IsolatedPeakIsHeldForOneWindow)
             EXPECT_NEAR (m->peakAverage.right, p / 2, 1e-12);
         }
         if (held == holdFrames / 2 - 1)
+        {
             EXPECT_NEAR (m->peakAverage.left, p / 2, 1e-12);
+        }
     }
 }
 
@@ -194,7 +196,9 @@ TEST (MeterAnalyser, TruePeakConformanceTones)
             EXPECT_NEAR (truePeak, db (c.amplitude), 0.01);
             EXPECT_EQ (m->truePeakMax.left, m->truePeakMax.right);
             if (c.number == 16)
+            {
                 EXPECT_NEAR (truePeak - db (m->peakMax.left), 3.01, 0.05);
+            }
         }
 }
 

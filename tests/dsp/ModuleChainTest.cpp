@@ -146,7 +146,9 @@ TEST (ModuleOrder, RowsAreTheLexicographicPermutations)
         const auto row = moduleOrderRow (i);
         EXPECT_EQ (std::set<uint32_t> (row.begin(), row.end()), (std::set<uint32_t> { 0, 1, 2, 3 }));
         if (i > 0)
+        {
             EXPECT_LT (moduleOrderRow (i - 1), row);
+        }
         seen.insert (row);
     }
     EXPECT_EQ (seen.size(), 24u);

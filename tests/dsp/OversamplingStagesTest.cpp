@@ -296,7 +296,9 @@ TEST (OversamplingStages, PolyphaseRecordSizes)
             EXPECT_EQ (c.stage->branches[p].count, c.otherBranches) << c.name;
         EXPECT_TRUE (c.stage->branchZeroIsDelay) << c.name;
         if (c.kernelLength != 769)
+        {
             EXPECT_NEAR (c.stage->centreGain, 1.0, 1e-9) << c.name;
+        }
         EXPECT_EQ (c.stage->interleaved.count, c.stage->factor() == 4 ? 3 * c.otherBranches : 0u) << c.name;
     }
 

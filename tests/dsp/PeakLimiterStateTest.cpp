@@ -239,7 +239,9 @@ TEST (PeakLimiter, BandSolveMeetsTheDemand)
         for (int i = 0; i < 3; ++i)
             for (int j = 0; j < 3; ++j)
                 if (c.e[i] > c.e[j] + 1e-3)
+                {
                     EXPECT_LT (gains[i], gains[j]);
+                }
     }
 
     // Unity band gains where there is nothing to solve.

@@ -240,7 +240,9 @@ TEST (RealFft, ConstantAndAlternatingBlocksFillOnlyDcAndNyquist)
     EXPECT_NEAR (spectrum.data[4], length * c, 1e-3);
     for (int i = 0; i < length; ++i)
         if (i != 4)
+        {
             ASSERT_NEAR (spectrum.data[i], 0.0f, 1e-3) << i;
+        }
 }
 
 TEST (RealFft, BackwardOfForwardScalesByTheLength)

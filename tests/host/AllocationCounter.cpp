@@ -114,7 +114,7 @@ bool FunctionRanges::contains (std::uintptr_t address) const noexcept
 FunctionRanges findFunctions (const char* binary, std::initializer_list<const char*> prefixes)
 {
     FunctionRanges found;
-    LoadedBinary loaded { binary };
+    LoadedBinary loaded { binary, {} };
     if (dl_iterate_phdr (findLoadedBinary, &loaded) == 0)
         return found;
 

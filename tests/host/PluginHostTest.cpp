@@ -264,7 +264,9 @@ TEST_P (PluginHostTest, OffersTheProductsParametersWithNamesUnitsRangesAndTexts)
         ASSERT_NE (p, nullptr);
         // VST3 keeps the product's order; an LV2 host lists them as its TTL parser finds them.
         if (GetParam() == PluginFormatKind::vst3)
+        {
             EXPECT_EQ (p, params[i]);
+        }
         if (row.items != nullptr)
         {
             const auto items = juce::StringArray::fromTokens (row.items, "|", "");
@@ -288,7 +290,9 @@ TEST_P (PluginHostTest, OffersTheProductsParametersWithNamesUnitsRangesAndTexts)
     }
     // The LV2 host offers the port of the LV2 "enabled" designation as its bypass instead.
     if (GetParam() == PluginFormatKind::vst3)
+    {
         EXPECT_EQ (vantel::host::findParameter (*h.plugin, "MasterBypass"), h.plugin->getBypassParameter());
+    }
 }
 
 TEST_P (PluginHostTest, OffersThePresetSlotsAsPrograms)

@@ -71,7 +71,9 @@ TEST_F (HostStateTest, SessionRoundTripRestoresEveryValueThePresetAndAB)
     for (int i = 0; i < TestProduct::numParameters; ++i)
     {
         if ((product->param (i).getFlags() & Parameter::notStored) == 0)
+        {
             EXPECT_EQ (product->param (i).getPlainValue(), values[(size_t) i]) << "exactly, parameter " << i;
+        }
     }
 
     auto& m = product->manager();

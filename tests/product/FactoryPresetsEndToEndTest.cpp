@@ -283,7 +283,9 @@ TEST_F (FactoryPresetsEndToEnd, EveryPresetAtEveryRateAndQualityStaysCleanAndUnd
                     const double peak = samplePeak (output);
                     EXPECT_LE (peak, 1.0 + samplePeakMargin) << toDb (peak) << " dBFS";
                     if (clips)
+                    {
                         EXPECT_LE (peak, ceiling + samplePeakMargin) << toDb (peak) << " dBFS against " << toDb (ceiling);
+                    }
                 }
                 if (holdsCeiling && ! clips)
                 {

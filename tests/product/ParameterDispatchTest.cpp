@@ -314,7 +314,9 @@ TEST_F (ParameterDispatch, EveryParameterReachesItsEngineFieldWithItsConversion)
         covered.insert (row.index);
     for (int i = 0; i < numVantelParams; ++i)
         if (! (i >= meterConfigEnabled && i <= meterLoudnessBoxMode) && i != MasterBypass)
+        {
             EXPECT_EQ (covered.count (i), 1u) << "no row for " << param (i).getName();
+        }
 }
 
 TEST_F (ParameterDispatch, MeterDisplayParametersAndTheHostBypassLeaveTheEngineAlone)

@@ -130,7 +130,9 @@ TEST (VantelParameterSet, HoldsTheEightyOneParametersOfTheTable)
         EXPECT_EQ (p->getFlags(), r.flags);
 
         if (juce::String (r.defaultText).isNotEmpty())
+        {
             EXPECT_EQ (p->valueToText (r.constructorDefault), r.defaultText);
+        }
     }
 
     EXPECT_EQ (manager->get (81)->getName(), "invalid");

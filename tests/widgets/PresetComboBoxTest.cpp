@@ -39,7 +39,7 @@ namespace
         return rows;
     }
 
-    int openMenus()
+    [[maybe_unused]] int openMenus()
     {
         return juce::ModalComponentManager::getInstance()->getNumModalComponents();
     }
