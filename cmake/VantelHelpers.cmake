@@ -35,11 +35,13 @@ function(vantel_add_glob_library target folder)
     endif()
 endfunction()
 
-# vantel_add_gtest(<target> SOURCES ... LIBS ... [ASSERTION_REGEX <regex>] [HOME <folder>])
+# vantel_add_gtest(<target> SOURCES ... LIBS ... [ASSERTION_REGEX <regex>] [HOME <folder>]
+#                  [SLOW <gtest pattern>...])
 # One test executable, its cases discovered by CTest. A logged JUCE assertion (or what
-# ASSERTION_REGEX matches) fails the case. HOME gives the cases a home folder of their own.
+# ASSERTION_REGEX matches) fails the case. HOME gives the cases a home folder of their own. The
+# cases SLOW names (GoogleTest filter patterns, "Suite.Case" or "Suite.*") carry the label slow.
 function(vantel_add_gtest target)
-    cmake_parse_arguments(ARG "" "ASSERTION_REGEX;HOME" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "" "ASSERTION_REGEX;HOME" "SOURCES;LIBS;SLOW" ${ARGN})
     if(NOT ARG_ASSERTION_REGEX)
         set(ARG_ASSERTION_REGEX "JUCE Assertion failure")
     endif()
@@ -51,10 +53,17 @@ function(vantel_add_gtest target)
         file(MAKE_DIRECTORY ${ARG_HOME})
         set(environment ENVIRONMENT "HOME=${ARG_HOME};XDG_CONFIG_HOME=${ARG_HOME}/.config")
     endif()
-    gtest_discover_tests(${target}
-        DISCOVERY_MODE PRE_TEST
-        DISCOVERY_TIMEOUT 60
-        PROPERTIES FAIL_REGULAR_EXPRESSION "${ARG_ASSERTION_REGEX}" ${environment})
+    set(properties FAIL_REGULAR_EXPRESSION "${ARG_ASSERTION_REGEX}" ${environment})
+    if(NOT ARG_SLOW)
+        gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES ${properties})
+        return()
+    endif()
+    # Discovered in two runs with complementary filters: every case once, the slow ones labelled.
+    string(JOIN ":" slow ${ARG_SLOW})
+    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+        TEST_FILTER "-${slow}" PROPERTIES ${properties})
+    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+        TEST_FILTER "${slow}" PROPERTIES ${properties} LABELS slow)
 endfunction()
 
 # vantel_write_target_links(<file>): writes "target: link;link;..." for every library and

@@ -144,7 +144,9 @@ TEST (MeterAnalyser, MonoRoadReportsTruePeakInBothChannels)
         m->processMonoSample (0.5 * std::sin (2.0 * pi * 1000.0 / 44100.0 * i));
         // The tone shows in the true peak once through the convolver (416 frames).
         if (i == 600)
+        {
             EXPECT_NEAR (m->truePeakHold.left, 0.5, 5e-3);
+        }
     }
     EXPECT_NEAR (m->peakMax.left, 0.5, 1e-3);
     EXPECT_EQ (m->peakMax.right, 0.0);

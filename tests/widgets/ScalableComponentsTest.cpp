@@ -57,7 +57,9 @@ namespace
             EXPECT_EQ (c.layoutDirty, step.layouts > 0) << kind;
 
             if (step.layouts > 0 && step.to == step.to)
+            {
                 EXPECT_EQ (c.scale, step.to) << kind;
+            }
         }
     }
 }
