@@ -33,6 +33,26 @@ local seconds = tonumber (env ("VANTEL_SECONDS"))
 local margin = rate // 2
 local disposition = PBD.GroupControlDisposition.NoGroup
 
+-- Nothing here waits a fixed time: a loaded machine runs the engine slower than real time, so
+-- every wait polls for what it waits for, with a generous limit.
+local pollMicroseconds = 20000
+local patienceSeconds = 300
+local function waitUntil (what, condition)
+	for _ = 1, patienceSeconds * 1000000 // pollMicroseconds do
+		if condition () then return end
+		ARDOUR.LuaAPI.usleep (pollMicroseconds)
+	end
+	error ("gave up waiting for " .. what)
+end
+
+-- Lets the engine run `samples` more samples; the tracks' plug-ins run in every cycle, also
+-- while the transport stands.
+local function runEngineFor (samples)
+	local target = AudioEngine:processed_samples () + samples
+	waitUntil (samples .. " more samples through the engine",
+	           function () return AudioEngine:processed_samples () >= target end)
+end
+
 local backend = AudioEngine:set_backend ("None (Dummy)", "", "")
 assert (backend, "no dummy backend")
 backend:set_device_name (env ("VANTEL_INPUT"))
@@ -64,19 +84,12 @@ reference:phase_control ():set_phase_invert (1, true)
 -- playlist, so both hold the very same audio (two recordings could differ where the machine was
 -- too slow to keep up).
 reference:rec_enable_control ():set_value (1, disposition)
--- The transport position is polled, not a fixed time waited: a loaded machine runs the engine
--- slower than real time.
 local needed = seconds * rate + 2 * margin + rate // 2
-local pollMicroseconds = 100000
-local patience = 600  -- polls before giving up
 Session:maybe_enable_record (false)
 Session:request_roll (ARDOUR.TransportRequestSource.TRS_UI)
-for _ = 1, patience do
-	if Session:transport_sample () >= needed then break end
-	ARDOUR.LuaAPI.usleep (pollMicroseconds)
-end
+waitUntil ("the recording", function () return Session:transport_sample () >= needed end)
 Session:request_stop (false, false, ARDOUR.TransportRequestSource.TRS_UI)
-ARDOUR.LuaAPI.usleep (500000)
+waitUntil ("the transport to stop", function () return Session:transport_stopped () end)
 Session:disable_record (false, false)
 reference:rec_enable_control ():set_value (0, disposition)
 local recorded = 0
@@ -100,8 +113,8 @@ if preset ~= "" then
 	assert (plugin:load_preset (pr), "preset not loaded: " .. preset)
 end
 
--- Let the engine run a moment, so the plug-in settles and its latency is known.
-ARDOUR.LuaAPI.usleep (1000000)
+-- Let the engine run a second of audio, so the plug-in settles and its latency is known.
+runEngineFor (rate)
 print ("plug-in", proc:display_name (), "latency", proc:signal_latency ())
 
 local function export (suffix)
@@ -154,7 +167,7 @@ else
 	end
 end
 -- The changes reach the plug-in with its next blocks; module switches fade over a few of them.
-ARDOUR.LuaAPI.usleep (1000000)
+runEngineFor (rate)
 
 reference:mute_control ():set_value (0, disposition)
 export ("null")
