@@ -117,17 +117,17 @@ std::unique_ptr<Stage> makeStage (bool ownOversampling, const Settings& s, doubl
     return stage;
 }
 
-/** Programme-like stereo material: band-limited noise (below `maxFrequency` cycles per sample)
-    with a low tone under it, peaking near full scale times `gain`, different in each lane. */
+/** The engine tests' programme in stereo with a low tone under it (in phase on the left,
+    inverted on the right), times `gain`. */
 std::vector<double> programme (std::size_t frames, double maxFrequency, double gain)
 {
-    auto left = testsignals::bandLimitedNoise (frames, maxFrequency, 7);
-    auto right = testsignals::bandLimitedNoise (frames, maxFrequency, 8);
+    auto left = testsignals::loudProgramme (frames, 7, 3.0, maxFrequency);
+    auto right = testsignals::loudProgramme (frames, 8, 3.0, maxFrequency);
     const auto bass = testsignals::sine (frames, 55.0, 48000.0, 0.5);
     for (std::size_t i = 0; i < frames; ++i)
     {
-        left[i] = gain * (left[i] * 3.0 + bass[i]);
-        right[i] = gain * (right[i] * 3.0 - bass[i]);
+        left[i] = gain * (left[i] + bass[i]);
+        right[i] = gain * (right[i] - bass[i]);
     }
     return testsignals::interleave (left, right);
 }

@@ -122,9 +122,7 @@ const char* troubleName (Trouble t)
 std::vector<double> troubledSignal (Trouble t, uint32_t seed, bool silenced)
 {
     const int total = (chunksBefore + 2 * troubleChunks + chunksAfter) * chunk;
-    auto x = bandLimitedNoise (static_cast<std::size_t> (total), 0.2, seed);
-    for (auto& v : x)
-        v *= 2.0;
+    auto x = loudProgramme (static_cast<std::size_t> (total), seed, 2.0);
     for (int k = 0; k < troubleChunks; ++k)
     {
         const int start = (chunksBefore + 2 * k) * chunk;

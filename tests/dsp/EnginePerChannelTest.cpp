@@ -21,23 +21,14 @@ std::vector<double> delayed (const std::vector<double>& x, std::size_t by)
     return y;
 }
 
-/** Programme-like test signal: band-limited noise, loud enough that every module works. */
-std::vector<double> programme (std::size_t n, uint32_t seed, double level = 3.0)
-{
-    auto x = bandLimitedNoise (n, 0.2, seed);
-    for (auto& v : x)
-        v *= level;
-    return x;
-}
-
 TEST (EnginePerChannel, MonoModeTakesTheLeftChannelToBothOutputs)
 {
     for (int32_t q : allQualities)
     {
         auto e = makeEngine (q, 48000);
         e->channels = 0;  // "Mono"
-        const auto left = programme (3000, 1);
-        const auto right = programme (3000, 2);
+        const auto left = loudProgramme (3000, 1);
+        const auto right = loudProgramme (3000, 2);
 
         ProductLoop loop { *e };
         const auto out = loop.stereoBus (interleave (left, right));
@@ -60,7 +51,7 @@ TEST (EnginePerChannel, MatchesTheStereoRoadOnTwoEqualChannels)
     for (double rate : { 44100.0, 96000.0, 192000.0 })
         for (int32_t q : allQualities)
         {
-            const auto x = programme (4000, 3);
+            const auto x = loudProgramme (4000, 3);
             auto stereo = makeEngine (q, rate);
             auto mono = makeEngine (q, rate);
             ProductLoop stereoLoop { *stereo };
@@ -97,7 +88,7 @@ TEST (EnginePerChannel, SwitchingTheLastModuleOffFadesOverTheRamp)
     EXPECT_EQ (e->channelModulesOffRamp.position, length);
 
     ProductLoop loop { *e };
-    const auto x = programme (9000, 5);
+    const auto x = loudProgramme (9000, 5);
     loop.monoBus (std::vector<double> (x.begin(), x.begin() + 96));
     for (auto& m : e->chain.modules)
         m.enabled = false;
@@ -114,7 +105,7 @@ TEST (EnginePerChannel, SwitchingTheLastModuleOffFadesOverTheRamp)
 
 TEST (EnginePerChannel, OutputStageFeedsTheMetersAndFollowsTheHostBypass)
 {
-    const auto x = programme (4000, 7, 0.5);
+    const auto x = loudProgramme (4000, 7, 0.5);
     for (int32_t q : allQualities)
     {
         const auto where = label (q, 48000);
@@ -140,7 +131,7 @@ TEST (EnginePerChannel, OutputStageFeedsTheMetersAndFollowsTheHostBypass)
         ProductLoop bypassed { *b, true };
         const std::size_t fade = b->outputStage.channelBypassRamp.length;
         EXPECT_EQ (fade, 9600u) << where;
-        const auto long_ = programme (fade + 3000, 8, 0.5);
+        const auto long_ = loudProgramme (fade + 3000, 8, 0.5);
         const auto z = bypassed.monoBus (long_);
         const uint32_t reported = q == lowLatency ? b->latency() : b->fixedLatency;
         EXPECT_EQ (b->outputStage.channelBypassRamp.position, 0u) << where;

@@ -170,11 +170,8 @@ TEST (EngineRealtime, CountersSeeHeapCallsAndForeignLocks)
 
 TEST (EngineRealtime, ProcessingWithPlaybackChangesNeitherAllocatesNorLocks)
 {
-    const auto frames = testsignals::interleave (testsignals::bandLimitedNoise (64 * chunk, 0.2, 1),
-                                                 testsignals::bandLimitedNoise (64 * chunk, 0.3, 2));
-    std::vector<double> loud (frames);
-    for (auto& v : loud)
-        v *= 3.0;
+    const auto loud = testsignals::interleave (testsignals::loudProgramme (64 * chunk, 1),
+                                               testsignals::loudProgramme (64 * chunk, 2, 3.0, 0.3));
 
     for (double rate : { 44100.0, 96000.0 })
         for (int32_t q : allQualities)

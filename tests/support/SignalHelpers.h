@@ -66,13 +66,14 @@ inline std::vector<double> bandLimitedNoise (std::size_t n, double maxFrequency,
     return x;
 }
 
-/** Programme loud enough that every module of the engine works: band-limited noise that peaks
-    about 4 dB over full scale. */
-inline std::vector<double> loudProgramme (std::size_t n, uint32_t seed)
+/** The engine tests' programme, one channel: band-limited noise (below `maxFrequency` cycles
+    per sample) at `level` times its natural level. At the default level it peaks about 4 dB over
+    full scale, loud enough that every module of the engine works; the seed picks the channel. */
+inline std::vector<double> loudProgramme (std::size_t n, uint32_t seed, double level = 3.0, double maxFrequency = 0.2)
 {
-    auto x = bandLimitedNoise (n, 0.2, seed);
+    auto x = bandLimitedNoise (n, maxFrequency, seed);
     for (auto& v : x)
-        v *= 3.0;
+        v *= level;
     return x;
 }
 
