@@ -7,7 +7,8 @@
     combo box does; a right click or Control-click opens the menu of preset and state commands,
     whose choice goes to the parent component (the editor) as a `MenuCommandHandler`.
 
-    The editor framework refreshes the enabling flags and owns the menu's look-and-feel.
+    The editor framework refreshes the enabling flags, and owns the menu's look-and-feel and keeps
+    its scale: the looks sit above the widgets, so the box only points at it.
 */
 class PresetComboBox : public juce::ComboBox
 {
@@ -30,6 +31,7 @@ public:
     ~PresetComboBox() override;
 
     void mouseDown (const juce::MouseEvent& e) override;
+    /** The combo box's own layout, run again when the scale changes. */
     void resized() override;
 
     /** Stores a new user-interface scale and lays the box out again; equal values do nothing. */
