@@ -204,14 +204,15 @@ double OutputLimiter::dipDepth (double truePeak, double samplePeak, double ceili
 
 void OutputLimiter::writeDip()
 {
-    if (! (peakEstimate.largestPoint() >= searchThreshold * ceiling))
+    const double target = truePeakTarget();
+    if (! (peakEstimate.largestPoint() >= searchThreshold * target))
         return;
     const double truePeak = peakEstimate.peak();
-    if (! (truePeak >= ceiling))
+    if (! (truePeak >= target))
         return;
     const double* p = peakEstimate.points + InterSamplePeak::intervalStart;
     const double samplePeak = std::max (std::fabs (p[0]), std::fabs (p[InterSamplePeak::pointsPerSample]));
-    const double r = dipDepth (truePeak, samplePeak, ceiling, quality == qualityEco);
+    const double r = dipDepth (truePeak, samplePeak, target, quality == qualityEco);
 
     // The dip is centred on the slot of the interval's end sample: the window is flat there to
     // the sixth order, so the peak, less than a sample earlier, meets the full depth.

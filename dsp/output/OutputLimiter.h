@@ -15,7 +15,7 @@ namespace vantel
 /** The last gain stage of the engine: holds one output channel at or below the output ceiling.
     "PCM" clips the delayed sample hard at the ceiling; "True Peak" estimates the peaks between
     samples from a four-times interpolation, located on a sixteen-times grid, and writes a
-    smooth gain dip ahead of each one that reaches the ceiling;
+    smooth gain dip ahead of each one that reaches the ceiling less a small margin;
     "Off" passes the delayed signal and only drives the over indicator. Changes between "True
     Peak" and the other two cross-fade over 0.15 s. In the "Low Latency" quality nothing is
     delayed and "True Peak", which needs look-ahead, clips at its ceiling like "PCM". Runs at the host rate, one sample per call. */
@@ -23,6 +23,17 @@ struct OutputLimiter
 {
     /** Values of `limitMode` (parameter `outputLimit`). */
     enum LimitMode : int32_t { pcm = 0, truePeak = 1, off = 2 };
+
+    /** Room, in dB, that "True Peak" keeps below the ceiling, so that the ceiling holds by an
+        ideal band-limited reading and not only by the limiter's own four-times estimate: that
+        estimate reads a tone within 0.01 dB up to 0.487 of the rate, but a tone at 0.4917 of the
+        rate 0.4 dB low (and one at the Nyquist frequency 6 dB low); the engine's output, the
+        clipper's aliases at the highest rates above all, has content there. On programme driven
+        6 dB into the ceiling the peaks rose up to 0.30 dB above the limiter's estimate (at
+        192 kHz in "Precise"; 0.10 to 0.16 dB elsewhere). */
+    static constexpr double truePeakMarginDb = 0.4;
+    /** The same as a gain: 10^(-0.4/20). */
+    static constexpr double truePeakMarginGain = 0.954992586021436;
 
     /** Coefficients of a first-order meter section; the attack and the release section share
         the state `meterX1`, `meterY1`. */
@@ -74,6 +85,9 @@ struct OutputLimiter
 
     /** Samples by which the output lags the input in every quality but "Low Latency". */
     uint32_t latency() const noexcept { return plainDelay.length; }
+
+    /** The level the true-peak path limits to: the ceiling less `truePeakMarginDb`. */
+    double truePeakTarget() const noexcept { return ceiling * truePeakMarginGain; }
 
     /** The gain reduction for the meter, in dB (0 or negative). */
     double gainReductionDb() const noexcept { return (meterValue - 1.0) * meterRange; }

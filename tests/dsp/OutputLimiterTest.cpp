@@ -1,5 +1,7 @@
 #include "dsp/output/OutputLimiter.h"
 
+#include "IdealTruePeak.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -71,9 +73,9 @@ void normalise (std::vector<double>& x)
 
 // Cut-off of the test material's band limit, in cycles per sample (19.4 kHz at 44.1 kHz); the
 // filter's transition ends by 0.47. Closer to the Nyquist frequency the true peak is not well
-// defined: every band-limited interpolation has its own transition band there (the 16x measure
-// below is flat to 0.47, the limiter's to 0.48), and on material with strong content up to the
-// Nyquist frequency interpolations of different lengths read peaks up to 0.1 dB apart.
+// defined: every band-limited interpolation has its own transition band there (the limiter's
+// is flat to 0.487), and on material with strong content up to the Nyquist frequency
+// interpolations of different lengths read peaks up to 0.1 dB apart.
 constexpr double materialBandEdge = 0.44;
 
 // Programme-like test material: a decaying bass line, a chord, a high tone swelling in and out,
@@ -139,45 +141,10 @@ std::vector<double> nearNyquist (double rate, double seconds, uint32_t seed)
     return x;
 }
 
-// True peak of a sample sequence by 16x band-limited interpolation: a long windowed sinc
-// (+-64 input samples, Blackman-Harris, flat to 0.47 of the rate) evaluated at 16 points per
-// sample, each local maximum refined by a parabola through its neighbours (the grid alone reads
-// up to 0.03 dB low near the Nyquist frequency).
+// True peak by the ideal band-limited reading the ceiling is held to.
 double truePeak16x (const std::vector<double>& x)
 {
-    constexpr int factor = 16;
-    constexpr int half = 64;
-    std::vector<std::vector<double>> phases (factor, std::vector<double> (2 * half));
-    for (int p = 0; p < factor; ++p)
-    {
-        for (int k = 0; k < 2 * half; ++k)
-        {
-            const double t = static_cast<double> (k - half + 1) - static_cast<double> (p) / factor; // distance to the point
-            const double u = (t + half) / (2.0 * half);
-            const double w = 0.35875 - 0.48829 * std::cos (2 * pi * u) + 0.14128 * std::cos (4 * pi * u) - 0.01168 * std::cos (6 * pi * u);
-            const double sinc = t == 0.0 ? 1.0 : std::sin (pi * t) / (pi * t);
-            phases[p][static_cast<size_t> (k)] = sinc * w;
-        }
-    }
-    std::vector<double> grid;
-    for (size_t i = half; i + half < x.size(); ++i)
-    {
-        for (int p = 0; p < factor; ++p)
-        {
-            double acc = 0.0;
-            for (int k = 0; k < 2 * half; ++k)
-                acc += x[i + static_cast<size_t> (k) - half + 1] * phases[p][static_cast<size_t> (k)];
-            grid.push_back (std::fabs (acc));
-        }
-    }
-    double peak = 0.0;
-    for (size_t j = 1; j + 1 < grid.size(); ++j)
-    {
-        const double a = grid[j - 1], b = grid[j], c = grid[j + 1];
-        if (b >= a && b >= c)
-            peak = std::max (peak, 2.0 * b - a - c > 0.0 ? b + (c - a) * (c - a) / (8.0 * (2.0 * b - a - c)) : b);
-    }
-    return peak;
+    return truepeak::idealTruePeak (x).peak;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -287,19 +254,18 @@ TEST (OutputLimiter, OffPassesUnchangedAndStillFlagsOvers)
 
 TEST (OutputLimiter, TruePeakHoldsTheCeilingOnProgrammeDrivenIntoIt)
 {
-    // How far above the ceiling the output may read by the 16x measure. The limiter locates peaks
-    // to within a thousandth of a dB; the rest is what the gain changes themselves do to content
-    // near the Nyquist frequency (worst seen: programme +0.003 dB, near Nyquist +0.010 dB, both
-    // in "Eco").
+    // By the ideal reading the output stays at or under the ceiling, and the margin below it is
+    // not exceeded by much: the limiter still limits to near its target.
     const double ceilingDb = -1.0;
-    const struct { const char* name; std::vector<double> (*material) (double, double, uint32_t); double marginDb; } materials[] = {
-        { "programme", programme, 0.005 }, { "near Nyquist", nearNyquist, 0.012 } };
+    const double targetDb = ceilingDb - OutputLimiter::truePeakMarginDb;
+    const struct { const char* name; std::vector<double> (*material) (double, double, uint32_t); } materials[] = {
+        { "programme", programme }, { "near Nyquist", nearNyquist } };
     for (const auto& m : materials)
     {
         double worst = -100.0;
-        for (double rate : { 44100.0, 48000.0 })
+        for (double rate : { 44100.0, 192000.0 })
         {
-            const auto material = m.material (rate, 3.0, 11);
+            const auto material = m.material (rate, 2.0, 11);
             for (int32_t quality : { eco, precise, insane })
                 for (double driveDb : { 6.0, 12.0 })
                 {
@@ -310,17 +276,18 @@ TEST (OutputLimiter, TruePeakHoldsTheCeilingOnProgrammeDrivenIntoIt)
                     const auto out = run (*lim, in);
                     const double tp = gainToDb (truePeak16x (out));
                     worst = std::max (worst, tp);
-                    EXPECT_LE (tp, ceilingDb + m.marginDb) << m.name << " " << rate << " q" << quality << " +" << driveDb << " dB";
+                    EXPECT_LE (tp, ceilingDb) << m.name << " " << rate << " q" << quality << " +" << driveDb << " dB";
+                    EXPECT_GE (tp, targetDb - 0.05) << m.name << " " << rate << " q" << quality << " +" << driveDb << " dB";
                 }
         }
-        std::printf ("%s: worst true peak seen %.4f dBTP (ceiling %.1f)\n", m.name, worst, ceilingDb);
+        std::printf ("%s: worst true peak seen %.4f dBTP (ceiling %.1f, target %.1f)\n", m.name, worst, ceilingDb, targetDb);
     }
 }
 
 TEST (OutputLimiter, TruePeakLeavesMaterialBelowTheCeilingUntouched)
 {
-    // Peaks between samples that stay just under the ceiling write no dip: the output is the
-    // input, delayed.
+    // Peaks between samples that stay just under the ceiling less its margin write no dip: the
+    // output is the input, delayed.
     for (double rate : { 44100.0, 48000.0 })
         for (int32_t quality : { eco, precise, insane })
         {
@@ -334,7 +301,7 @@ TEST (OutputLimiter, TruePeakLeavesMaterialBelowTheCeilingUntouched)
                 in[i] *= w;
                 in[in.size() - 1 - i] *= w;
             }
-            const double scale = dbToGain (-1.0 - 0.005) / truePeak16x (in);
+            const double scale = dbToGain (-1.0 - OutputLimiter::truePeakMarginDb - 0.005) / truePeak16x (in);
             for (double& v : in)
                 v *= scale;
             auto lim = makeLimiter (rate, quality, OutputLimiter::truePeak, dbToGain (-1.0));
@@ -355,17 +322,25 @@ TEST (OutputLimiter, TruePeakHoldsTheCeilingOnInterSamplePeakSines)
             for (int32_t quality : { eco, precise, insane })
             {
                 auto lim = makeLimiter (rate, quality, OutputLimiter::truePeak, ceiling);
-                std::vector<double> in (static_cast<size_t> (0.5 * rate));
-                for (size_t i = 0; i < in.size(); ++i)
+                // Faded in and out over 10 ms and followed by silence, so that neither the input
+                // nor the output is cut off while sounding (a cut has content up to the Nyquist
+                // frequency, whose ringing the ideal reading counts).
+                const auto sounding = static_cast<size_t> (0.5 * rate);
+                const double fade = 0.01 * rate;
+                std::vector<double> in (sounding + lim->latency() + 1000, 0.0);
+                for (size_t i = 0; i < sounding; ++i)
+                {
+                    const double edge = std::min ({ 1.0, static_cast<double> (i) / fade, static_cast<double> (sounding - 1 - i) / fade });
                     in[i] = 1.41 * std::sin (2 * pi * static_cast<double> (i) / c.fraction + c.phaseDegrees * pi / 180.0)
-                          * std::min (1.0, static_cast<double> (i) / (0.01 * rate));
+                          * (0.5 - 0.5 * std::cos (pi * edge));
+                }
                 EXPECT_NEAR (gainToDb (truePeak16x (in)), 2.99, 0.02); // the measure itself
                 const auto out = run (*lim, in);
                 const double tp = gainToDb (truePeak16x (out));
                 std::printf ("fs/%g at %g Hz, %g degrees, q%d: %.4f dBTP\n", c.fraction, rate, c.phaseDegrees, quality, tp);
-                EXPECT_LE (tp, -1.0 + 0.002) << rate << " fs/" << c.fraction << " q" << quality;
-                // Limited to the ceiling, not far below it.
-                EXPECT_GE (tp, -1.0 - 0.15) << rate << " fs/" << c.fraction << " q" << quality;
+                EXPECT_LE (tp, -1.0) << rate << " fs/" << c.fraction << " q" << quality;
+                // Limited to the ceiling less its margin, not far below that.
+                EXPECT_GE (tp, -1.0 - OutputLimiter::truePeakMarginDb - 0.15) << rate << " fs/" << c.fraction << " q" << quality;
             }
 }
 
@@ -377,8 +352,8 @@ TEST (OutputLimiter, IsolatedPeakIsCutToTheCeilingInEco)
     in[300] = 1.0;
     const auto out = run (*lim, in);
     const double y = out[300 + lim->latency()];
-    EXPECT_LE (y, 0.5 + 1e-9);
-    EXPECT_GT (y, 0.45);
+    EXPECT_LE (y, 0.5 * OutputLimiter::truePeakMarginGain + 1e-9);
+    EXPECT_GT (y, 0.45 * OutputLimiter::truePeakMarginGain);
 }
 
 TEST (OutputLimiter, DipDepthBringsTheEstimatedPeakToTheCeiling)
