@@ -164,6 +164,15 @@ struct DynamicsEngine
     /** The stereo road: one chunk (1 to 32 frames) in place. */
     void processStereo (SampleBlock& block, bool hostBypassed, bool editorOpen) noexcept;
 
+    /** The product's whole step for one chunk (1 to 32 frames) of a stereo main bus, in place:
+        the input guard, the latency pad, the stereo road's modules-off and bypass flags, then the
+        road `channels` chooses ("Mono": the left input through the one-channel road, to both
+        outputs). The product's processing loop and the tests' engine loop both run it. */
+    void processStereoBusChunk (SampleBlock& block, bool hostBypassed, bool editorOpen) noexcept;
+
+    /** The same for one chunk of a mono main bus: guard, pad, the one-channel road. */
+    void processMonoBusChunk (MonoSampleBlock& block, bool hostBypassed, bool editorOpen) noexcept;
+
     /** The output stage of the stereo road: `main` is the chunk after the chain and
         down-sampling, `chainDry` the input delayed by the chain latency, `totalDry` the input
         delayed by the whole engine latency. */

@@ -31,7 +31,6 @@ void OrvaneVantelAudioProcessor::processMonoBus (const juce::AudioBuffer<double>
                                                   bool bypassed, bool editorOpen) noexcept
 {
     monoLayout = true;
-    engine.monoBusActive = true;
     const int frames = in.getNumSamples();
     const double* source = in.getReadPointer (0);
     double* target = out.getWritePointer (0);
@@ -41,11 +40,7 @@ void OrvaneVantelAudioProcessor::processMonoBus (const juce::AudioBuffer<double>
         const int n = std::min (subBlockFrames, frames - p);
         block.count = n;
         std::copy (source + p, source + p + n, block.data);
-        // The stereo road's guard applies here too: NaN or huge input would otherwise leave the
-        // filters and meters of the one-channel road NaN for good.
-        vantel::DynamicsEngine::guardChunk (block);
-        engine.applyLatencyPad (block);
-        engine.processPerChannel (block, bypassed, editorOpen);
+        engine.processMonoBusChunk (block, bypassed, editorOpen);
         std::copy (block.data, block.data + n, target + p);
         refreshNextParameter (n);
     }
@@ -55,8 +50,6 @@ void OrvaneVantelAudioProcessor::processStereoBus (const juce::AudioBuffer<doubl
                                                     bool bypassed, bool editorOpen) noexcept
 {
     monoLayout = false;
-    // Also tells the one-channel road ("Mono") that its output goes to both channels.
-    engine.monoBusActive = false;
     const int frames = in.getNumSamples();
     const double* left = in.getReadPointer (0);
     const double* right = in.getReadPointer (in.getNumChannels() > 1 ? 1 : 0);
@@ -72,28 +65,7 @@ void OrvaneVantelAudioProcessor::processStereoBus (const juce::AudioBuffer<doubl
             block.data[2 * i] = left[p + i];
             block.data[2 * i + 1] = right[p + i];
         }
-        vantel::DynamicsEngine::guardChunk (block);
-        engine.applyLatencyPad (block);
-
-        engine.modulesOffRamp.off = ! engine.anyModuleEnabled();
-        engine.outputStage.bypassRamp.off = engine.bypassParam || bypassed;
-
-        if (engine.channels == 0)
-        {
-            // "Mono": the left input through the one-channel road, to both outputs.
-            vantel::MonoSampleBlock mono {};
-            mono.count = n;
-            for (int i = 0; i < n; ++i)
-                mono.data[i] = block.data[2 * i];
-            engine.processPerChannel (mono, bypassed, editorOpen);
-            for (int i = 0; i < n; ++i)
-                block.data[2 * i] = block.data[2 * i + 1] = mono.data[i];
-        }
-        else
-        {
-            engine.processStereo (block, bypassed, editorOpen);
-        }
-
+        engine.processStereoBusChunk (block, bypassed, editorOpen);
         for (int i = 0; i < n; ++i)
         {
             outLeft[p + i] = block.data[2 * i];

@@ -1,8 +1,9 @@
 #pragma once
 // Whole-engine helpers shared by the engine's tests and benches: an engine prepared like the
 // product prepares it, the settings of the "Default" factory preset written the way the
-// product's parameter handler writes them, and the product's per-chunk loop (guard, latency pad,
-// flags, road) on a stereo or a mono bus.
+// product's parameter handler writes them (the product tests check that they give the product's
+// own output bit for bit), and a loop over chunks that runs the engine's bus step, the one the
+// product runs on every chunk.
 #include "dsp/engine/DynamicsEngine.h"
 #include "dsp/core/EngineConstants.h"
 
@@ -149,46 +150,25 @@ inline void changeQuality (DynamicsEngine& e, int32_t quality)
     applyFactoryDefaults (e);
 }
 
-/** The product's processing loop on a stereo bus: interleaved frames in chunks of `chunk`
-    frames, each guarded, padded to the fixed latency, flagged (all modules off, effective
-    bypass) and run through the road that
-    `channels` chooses ("Mono": the left channel through the one-channel road, written to both
-    outputs). */
+/** The product's processing loop on a stereo or a mono main bus: frames in chunks of `chunk`
+    frames, each through the engine's bus step that the product runs on every chunk (guard,
+    latency pad, flags, road). */
 struct ProductLoop
 {
     DynamicsEngine& engine;
     bool hostBypassed = false;
     bool editorOpen = true;
 
-    /** One chunk of the stereo bus, in place. */
+    /** One chunk of the stereo bus, in place: the product's own step. */
     void stereoChunk (vantel::SampleBlock& block) noexcept
     {
-        DynamicsEngine::guardChunk (block);
-        engine.applyLatencyPad (block);
-        engine.modulesOffRamp.off = ! engine.anyModuleEnabled();
-        engine.outputStage.bypassRamp.off = engine.bypassParam || hostBypassed;
-        engine.monoBusActive = false;
-        if (engine.channels != 0)
-        {
-            engine.processStereo (block, hostBypassed, editorOpen);
-            return;
-        }
-        vantel::MonoSampleBlock mono {};
-        mono.count = block.count;
-        for (int i = 0; i < block.count; ++i)
-            mono.data[i] = block.data[2 * i];
-        engine.processPerChannel (mono, hostBypassed, editorOpen);
-        for (int i = 0; i < block.count; ++i)
-            block.data[2 * i] = block.data[2 * i + 1] = mono.data[i];
+        engine.processStereoBusChunk (block, hostBypassed, editorOpen);
     }
 
-    /** One chunk of a mono main bus, in place: always the one-channel road. */
+    /** One chunk of a mono main bus, in place: the product's own step. */
     void monoChunk (vantel::MonoSampleBlock& block) noexcept
     {
-        DynamicsEngine::guardChunk (block);
-        engine.applyLatencyPad (block);
-        engine.monoBusActive = true;
-        engine.processPerChannel (block, hostBypassed, editorOpen);
+        engine.processMonoBusChunk (block, hostBypassed, editorOpen);
     }
 
     std::vector<double> stereoBus (const std::vector<double>& frames, int chunk = vantel::maxChunkFrames)
