@@ -1,0 +1,82 @@
+// Whole pictures of the toolbar and of every preset and instance dialog at 100 % and 150 %,
+// against goldens (tests/golden/editor; VANTEL_UPDATE_GOLDEN=1 rewrites them).
+#include "EditorFixture.h"
+
+#include "GuiTestSupport.h"
+#include "gui/overlays/PresetDialogs.h"
+
+namespace
+{
+    const float pictureScales[] = { 1.0f, 1.5f };
+
+    juce::String scaleSuffix (float s) { return s == 1.0f ? "_100" : "_150"; }
+}
+
+TEST_F (EditorFixture, ToolbarPictures)
+{
+    openEditor();
+    ticks (4);   // the curtain is gone
+
+    for (const float s : pictureScales)
+    {
+        editor->setScale (s);
+        editor->setSize ((int) std::floor (977.0f * s + 0.5f), editor->getHeight());
+        editor->tick();
+
+        const auto image = guitest::snapshot (*editor).getClippedImage ({ 0, 0, editor->getWidth(), editor->toolbarHeight });
+        EXPECT_TRUE (guitest::matchesGolden (image, "toolbar" + scaleSuffix (s)));
+    }
+}
+
+TEST_F (EditorFixture, ToolbarPictureInStateB)
+{
+    openEditor();
+    ticks (4);
+    controller().copyAToB();
+    controller().selectB();
+    controller().setParameterWithUndo (TestProduct::gain, 0.9f);
+    editor->setSize (977, editor->getHeight());
+    editor->tick();
+
+    const auto image = guitest::snapshot (*editor).getClippedImage ({ 0, 0, editor->getWidth(), editor->toolbarHeight });
+    EXPECT_TRUE (guitest::matchesGolden (image, "toolbar_state_b_100"));
+}
+
+TEST_F (EditorFixture, DialogPictures)
+{
+    ASSERT_TRUE (controller().storeUserPreset (manager().findFreeUserSlot (controller().fileName), "Mine"));
+    product->makeUniqueInstanceName ("Drums", false);
+
+    struct Dialog { const char* name; std::function<WindowOverlay*()> make; };
+    const Dialog dialogs[] =
+    {
+        { "create", [&] { return new AddUserPresetOverlay ("CREATE USER PRESET", controller()); } },
+        { "overwrite_user", [&]
+            {
+                auto* d = new OverwriteUserPresetOverlay ("OVERWRITE USER PRESET", controller());
+                d->confirmButton.setButtonText ("Overwrite preset");
+                d->nameEditor.setText ("Mine", false);
+                return d;
+            } },
+        { "overwrite_default", [] { return new OverwriteDefaultPresetOverlay(); } },
+        { "revert_default", [] { return new RevertDefaultPresetOverlay(); } },
+        { "delete", [] { return new DeleteUserPresetOverlay (11, "Mine"); } },
+        { "slots_full", [] { return new CannotCreatePresetOverlay(); } },
+        { "rename", [&]
+            {
+                auto* d = new EditInstanceNameOverlay (*product);
+                d->nameEditor.setText ("Drums", false);
+                return d;
+            } },
+    };
+
+    for (const auto& d : dialogs)
+    {
+        for (const float s : pictureScales)
+        {
+            std::unique_ptr<WindowOverlay> overlay (d.make());
+            overlay->setScale (s);
+            EXPECT_TRUE (guitest::matchesGolden (guitest::snapshot (*overlay), juce::String ("dialog_") + d.name + scaleSuffix (s)));
+        }
+    }
+}
