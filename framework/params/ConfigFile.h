@@ -22,24 +22,49 @@ extern juce::CriticalSection settingsStoreLock;
 /** Reading and writing the XML configuration files of the maker folder. */
 struct ConfigFile
 {
-    /** Files larger than this are not read: a real configuration file is a few hundred
-        kilobytes, and a runaway file must not take the host's memory. */
+    /** Files larger than this are not read, and no document is written that would be larger: a
+        real configuration file is a few hundred kilobytes, a runaway file must not take the
+        host's memory, and a file we wrote must always be one we read again. */
     static constexpr juce::int64 maxFileSize = 16 * 1024 * 1024;
+
+    /** Documents nested deeper than this are refused before they are parsed: our own files nest
+        four levels (root, presets, preset, logical) and the host state block three, while JUCE's
+        parser recurses once per level and would run out of stack on a hostile file. */
+    static constexpr int maxNestingDepth = 32;
 
     /** The root tag of every configuration file. */
     static constexpr const char* rootTag = "Orvane";
 
-    /** Parses a configuration file. Null when the file is missing, larger than maxFileSize,
-        not UTF-8 text (binary content) or not well-formed XML. */
+    /** Reads at most maxFileSize bytes of a regular file (a link is followed to its target).
+        Never blocks on a pipe or device, never reads more than the limit. False, with the data
+        empty, for a missing file, anything that is not a regular file, a larger file or a
+        failed read. */
+    static bool readBytes (const juce::File& file, juce::MemoryBlock& data);
+
+    /** Parses UTF-8 text (a byte-order mark is skipped). Null when the text holds a zero byte,
+        is not valid UTF-8, nests deeper than maxNestingDepth or is not well-formed XML. */
+    static std::unique_ptr<juce::XmlElement> parse (const char* text, size_t size);
+
+    /** True when the text's elements nest deeper than the given depth. Comments, CDATA
+        sections, processing instructions, declarations and quoted attribute values are skipped,
+        so only real element tags count. */
+    static bool nestsDeeperThan (const char* text, size_t size, int depth);
+
+    /** Parses a configuration file: readBytes, then parse. Null when either refuses. */
     static std::unique_ptr<juce::XmlElement> read (const juce::File& file);
 
-    /** Writes the document whole with configFileFormat through a temporary file beside the
-        target, which then replaces it, so the target is never left truncated. False when any
-        step failed; the target is then unchanged. */
-    static bool write (const juce::XmlElement& root, const juce::File& file);
+    /**
+        Writes the document whole with configFileFormat through a temporary file beside the
+        target, which then replaces it, so the target is never left truncated. A symbolic link
+        is followed and its target written, keeping the link. The target keeps its permissions.
+        Refused, with the target unchanged and the reason in problem (when given): a target that
+        is read-only or not a regular file, a document larger than maxFileSize, and any failed
+        step.
+    */
+    static bool write (const juce::XmlElement& root, const juce::File& file, juce::String* problem = nullptr);
 
-    /** True when the file is missing or holds no bytes at all: such a file holds nothing to
-        keep, so the product file's writers start a new document over it. */
+    /** True when the file is missing or is a regular file that holds no bytes at all: such a
+        file holds nothing to keep, so the product file's writers start a new document over it. */
     static bool isMissingOrEmpty (const juce::File& file);
 
     /** Creates the maker folder when it is missing; false when it still does not exist. */
@@ -56,4 +81,33 @@ struct ConfigFile
 
     /** A boolean attribute: true when its first non-blank character is 1, t, T, y or Y. */
     static bool isTrue (const juce::String& value);
+};
+
+/**
+    The lock every read-modify-write of a configuration file holds: presetFileLock inside the
+    process and, across processes (two hosts, one host's sandboxed plug-in processes), an
+    advisory lock on the maker folder. Held from reading the file's current content to replacing
+    it, so no writer ever works from content another writer is about to replace.
+
+    Re-entrant within the process: nested locks on one thread take the folder lock once. Waiting
+    for another process is bounded; when the folder lock cannot be had, isLocked is false and the
+    caller writes nothing.
+*/
+class ConfigFileLock
+{
+public:
+    ConfigFileLock();
+    ~ConfigFileLock();
+
+    /** True when the caller may read, modify and write. */
+    bool isLocked() const { return locked; }
+
+    /** What the caller reports when it may not write. */
+    static const char* const busyProblem;
+
+private:
+    juce::ScopedLock processLock { presetFileLock };
+    bool locked = false;
+
+    JUCE_DECLARE_NON_COPYABLE (ConfigFileLock)
 };

@@ -48,6 +48,12 @@ bool ParamList::saveToFile (const juce::String& fileName)
     if (! ConfigFile::ensureMakerFolder())
         return false;
 
+    // Another instance or process may save the same file: read and replace it under one lock.
+    const ConfigFileLock fileLock;
+
+    if (! fileLock.isLocked())
+        return false;
+
     const juce::File file (makeMakerDataPath (fileName));
     auto root = ConfigFile::read (file);
 

@@ -44,7 +44,12 @@ int ParamManager::getSlotNumber (int slot) const
 
 int ParamManager::getSlotForNumber (int number) const
 {
-    return number >= firstUserSlotNumber ? number - firstUserSlotNumber + factoryCount : number - 1;
+    // Only the numbers getSlotNumber gives name a slot: any other number in a file, however
+    // large or negative, names none (and no arithmetic on it can overflow).
+    if (number >= firstUserSlotNumber)
+        return number - firstUserSlotNumber < userCount ? number - firstUserSlotNumber + factoryCount : -1;
+
+    return number >= 1 && number <= factoryCount ? number - 1 : -1;
 }
 
 int ParamManager::readSlotNumber (const juce::XmlElement& preset)
@@ -246,22 +251,32 @@ void ParamManager::resetCurrentSlotToFactory()
 
 bool ParamManager::storePresetToFile (const juce::String& fileName)
 {
+    fileProblem.clear();
+
     if (! isValidSlot (currentSlot) || ! ConfigFile::ensureMakerFolder())
+    {
+        fileProblem = "The settings folder cannot be created; nothing was stored.";
         return false;
+    }
 
     auto& slot = slots[(size_t) currentSlot];
     const bool wasModified = slot.modified;
     captureLiveState();
 
     const juce::File file (makeMakerDataPath (fileName));
+    bool written = false;
+
+    // From reading the file's current content to replacing it, no other writer (another
+    // instance, another process) may write: its change would be lost.
+    const ConfigFileLock fileLock;
     std::unique_ptr<juce::XmlElement> root;
 
-    if (ConfigFile::isMissingOrEmpty (file))
+    if (! fileLock.isLocked())
+        fileProblem = ConfigFileLock::busyProblem;
+    else if (ConfigFile::isMissingOrEmpty (file))
         root = std::make_unique<juce::XmlElement> (ConfigFile::rootTag);
-    else
-        root = ConfigFile::read (file);   // an unreadable file is never written over
-
-    bool written = false;
+    else if ((root = ConfigFile::read (file)) == nullptr)   // an unreadable file is never written over
+        fileProblem = "The preset file " + fileName + " cannot be read; nothing was stored.";
 
     if (root != nullptr)
     {
@@ -286,7 +301,7 @@ bool ParamManager::storePresetToFile (const juce::String& fileName)
 
         preset->setAttribute (nameAttribute, slot.name);
         writePresetState (slot, *preset, true);
-        written = ConfigFile::write (*root, file);
+        written = ConfigFile::write (*root, file, &fileProblem);
     }
 
     if (! written)
@@ -344,7 +359,15 @@ bool ParamManager::loadPresetFromFile (const juce::String& fileName)
 
 bool ParamManager::markPresetDeleted (const juce::String& fileName, int slot)
 {
+    fileProblem.clear();
     const juce::File file (makeMakerDataPath (fileName));
+    const ConfigFileLock fileLock;
+
+    if (! fileLock.isLocked())
+    {
+        fileProblem = ConfigFileLock::busyProblem;
+        return false;
+    }
 
     if (ConfigFile::isMissingOrEmpty (file))
         return true;
@@ -352,7 +375,10 @@ bool ParamManager::markPresetDeleted (const juce::String& fileName, int slot)
     const auto root = ConfigFile::read (file);
 
     if (root == nullptr)
+    {
+        fileProblem = "The preset file " + fileName + " cannot be read; nothing was deleted.";
         return false;
+    }
 
     if (root->getNumChildElements() == 0)
         return true;
@@ -361,19 +387,17 @@ bool ParamManager::markPresetDeleted (const juce::String& fileName, int slot)
         if (auto* preset = findPreset (*presets, getSlotNumber (slot), false))
             preset->setAttribute (deletedAttribute, "1");
 
-    return ConfigFile::write (*root, file);
+    return ConfigFile::write (*root, file, &fileProblem);
 }
 
-int ParamManager::findFreeUserSlot (const juce::String& fileName) const
+std::vector<bool> ParamManager::findStoredSlots (const juce::String& fileName) const
 {
-    const juce::File file (makeMakerDataPath (fileName));
-    const auto root = file.exists() ? ConfigFile::read (file) : nullptr;
+    std::vector<bool> stored ((size_t) getNumSlots(), false);
+    const auto root = ConfigFile::read (juce::File (makeMakerDataPath (fileName)));
     const auto* presets = root != nullptr ? ConfigFile::findChild (*root, presetsTag) : nullptr;
 
     if (presets == nullptr)
-        return factoryCount;
-
-    std::vector<bool> taken ((size_t) getNumSlots(), false);
+        return stored;
 
     for (const auto* preset : presets->getChildIterator())
     {
@@ -383,14 +407,26 @@ int ParamManager::findFreeUserSlot (const juce::String& fileName) const
         const int slot = getSlotForNumber (readSlotNumber (*preset));
 
         if (isValidSlot (slot))
-            taken[(size_t) slot] = true;
+            stored[(size_t) slot] = true;
     }
 
+    return stored;
+}
+
+int ParamManager::findFreeUserSlot (const juce::String& fileName) const
+{
+    const auto stored = findStoredSlots (fileName);
+
     for (int slot = factoryCount; slot < getNumSlots(); ++slot)
-        if (! taken[(size_t) slot])
+        if (! stored[(size_t) slot])
             return slot;
 
     return -1;
+}
+
+bool ParamManager::isSlotStored (const juce::String& fileName, int slot) const
+{
+    return isValidSlot (slot) && findStoredSlots (fileName)[(size_t) slot];
 }
 
 void ParamManager::selectAB (int index)

@@ -66,6 +66,9 @@ public:
     /** The first user slot without a live stored preset; -1 when none is free. */
     int findFreeUserSlot (const juce::String& fileName) const;
 
+    /** True when the file holds a live (not deleted) preset for the slot. */
+    bool isSlotStored (const juce::String& fileName, int slot) const;
+
     /** Captures the live state, then applies record A (0) or B (1) and makes it active. */
     void selectAB (int index);
 
@@ -81,7 +84,8 @@ public:
     /** The "_No_" number of a slot: slot + 1 for a factory slot, 1000 + n for user slot n. */
     int getSlotNumber (int slot) const;
 
-    /** The slot a "_No_" number names (-1 for a missing number). */
+    /** The slot a "_No_" number names; -1 for a missing number and for any number no slot
+        carries. */
     int getSlotForNumber (int number) const;
 
     std::set<juce::String> extraAttributeNames;
@@ -99,10 +103,16 @@ public:
     bool abLinked = true;
     bool presetListChanged = false;
     bool currentSlotChanged = true;
+    /** Why the last store or delete wrote nothing, in words for the user; empty after a write
+        that succeeded. */
+    juce::String fileProblem;
 
 private:
     void applyRecord (const PresetState& record, bool keepNotInPresets, bool force);
     bool isValidSlot (int slot) const { return slot >= 0 && slot < getNumSlots(); }
+    /** Per slot: the file holds a live preset for it (all false for a missing or unreadable
+        file). */
+    std::vector<bool> findStoredSlots (const juce::String& fileName) const;
     static int readSlotNumber (const juce::XmlElement& preset);
     static juce::XmlElement* findPreset (const juce::XmlElement& presets, int number, bool liveOnly);
 };

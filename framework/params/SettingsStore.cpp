@@ -91,8 +91,8 @@ bool SettingsStore::readSetting (const juce::String& element, const juce::String
 
 bool SettingsStore::writeDocument()
 {
-    // The product file is also written by the preset store: hold its lock for the write.
-    const juce::ScopedLock fileLock (presetFileLock);
+    // Callers hold the ConfigFileLock from their reload on: the product file is also written
+    // by the preset store, here and in other processes.
     ++settingsGeneration;
     return ConfigFile::write (*document, juce::File (filePath));
 }
@@ -105,7 +105,13 @@ bool SettingsStore::writeSetting (const juce::String& element, const juce::Strin
     if (document != nullptr && findValue (document->getFirstChildElement(), element, attribute, {}, stored) && stored == value)
         return true;
 
-    const juce::ScopedLock fileLock (presetFileLock);
+    // Read, change and write under one lock that every writer of every process holds, so a
+    // preset stored meanwhile is in the document this write replaces the file with.
+    const ConfigFileLock fileLock;
+
+    if (! fileLock.isLocked())
+        return false;
+
     loadSettingsStore();
 
     if (document == nullptr)
@@ -140,6 +146,11 @@ void SettingsStore::setParameterSnapPoints (Parameter& parameter, const juce::St
 bool SettingsStore::restoreSnapPoints (const ParamList& parameters)
 {
     const juce::ScopedLock storeLock (settingsStoreLock);
+    const ConfigFileLock fileLock;
+
+    if (! fileLock.isLocked())
+        return false;
+
     loadSettingsStore();
 
     if (document == nullptr)

@@ -141,6 +141,7 @@ void StateController::endGesture (int index)
 
 void StateController::applyParameterList (const std::vector<std::pair<int, float>>& changes)
 {
+    const ChangeAnnouncement announcement { *this };
     const juce::ScopedLock sl (lock);
 
     for (const auto& [index, value] : changes)
@@ -226,6 +227,7 @@ void StateController::recordCurrentPresetValues()
 
 bool StateController::undo()
 {
+    const ChangeAnnouncement announcement { *this };
     // A host thread may restore the state at the same time: history and parameters change
     // only under the lock.
     const juce::ScopedLock sl (lock);
@@ -246,6 +248,7 @@ bool StateController::undo()
 
 bool StateController::redo()
 {
+    const ChangeAnnouncement announcement { *this };
     const juce::ScopedLock sl (lock);
 
     if (! recordingEnabled || ! history.canRedo())
@@ -573,6 +576,7 @@ void StateController::finishSelection()
 
 void StateController::selectPreset (int slot)
 {
+    const ChangeAnnouncement announcement { *this };
     const juce::ScopedLock sl (lock);
 
     if (startRecording())
@@ -597,6 +601,7 @@ int StateController::findSelectableSlot (int direction) const
 
 bool StateController::selectAdjacentPreset (int direction)
 {
+    const ChangeAnnouncement announcement { *this };
     const juce::ScopedLock sl (lock);
 
     if (startRecording())
@@ -630,6 +635,7 @@ bool StateController::selectPreviousPreset()
 
 void StateController::reloadPresetFile()
 {
+    const ChangeAnnouncement announcement { *this };
     const juce::ScopedLock sl (lock);
     auto& m = *paramManager;
 
@@ -653,7 +659,7 @@ void StateController::reloadPresetFile()
 bool StateController::saveCurrentPreset()
 {
     const juce::ScopedLock sl (lock);
-    const juce::ScopedLock fileLock (presetFileLock);
+    const ConfigFileLock fileLock;
 
     if (! paramManager->storePresetToFile (fileName))
         return false;
@@ -664,14 +670,37 @@ bool StateController::saveCurrentPreset()
 
 bool StateController::storeUserPreset (int slot, const juce::String& name)
 {
+    const ChangeAnnouncement announcement { *this };
     const juce::ScopedLock sl (lock);
-    const juce::ScopedLock fileLock (presetFileLock);
+    const ConfigFileLock fileLock;
     auto& m = *paramManager;
+    m.fileProblem.clear();
 
     // The caller passes the free slot it found, or -1 when every user slot is in use: writing
     // anything before this check would write outside the slot table.
     if (slot < m.factoryCount || ! isValidSlot (slot))
+    {
+        m.fileProblem = "Every user preset slot is in use; nothing was stored.";
         return false;
+    }
+
+    if (! fileLock.isLocked())
+    {
+        m.fileProblem = ConfigFileLock::busyProblem;
+        return false;
+    }
+
+    // Another writer (an instance in this process or another) may have taken the slot since the
+    // caller looked: the slot is chosen again from the file's current content, under the lock
+    // every writer holds until its write is done, so no store ever replaces another's preset.
+    if (m.isSlotStored (fileName, slot))
+        slot = m.findFreeUserSlot (fileName);
+
+    if (slot < 0)
+    {
+        m.fileProblem = "Every user preset slot is in use; nothing was stored.";
+        return false;
+    }
 
     auto& target = m.slots[(size_t) slot];
     m.captureInto (target);
@@ -701,8 +730,9 @@ bool StateController::storeUserPreset (int slot, const juce::String& name)
 
 bool StateController::overwriteDefaultPreset()
 {
+    const ChangeAnnouncement announcement { *this };
     const juce::ScopedLock sl (lock);
-    const juce::ScopedLock fileLock (presetFileLock);
+    const ConfigFileLock fileLock;
     auto& m = *paramManager;
 
     if (m.getNumSlots() == 0)
@@ -720,6 +750,7 @@ bool StateController::overwriteDefaultPreset()
 
 void StateController::revertDefaultPreset()
 {
+    const ChangeAnnouncement announcement { *this };
     const juce::ScopedLock sl (lock);
     auto& m = *paramManager;
 
@@ -738,6 +769,7 @@ void StateController::revertDefaultPreset()
 
 void StateController::deleteUserPreset()
 {
+    const ChangeAnnouncement announcement { *this };
     const juce::ScopedLock sl (lock);
     const juce::ScopedLock fileLock (presetFileLock);
     auto& m = *paramManager;
@@ -893,6 +925,7 @@ bool StateController::findPresetByName (const juce::String& name) const
 
 void StateController::selectRecord (juce::uint8 record)
 {
+    const ChangeAnnouncement announcement { *this };
     const juce::ScopedLock sl (lock);
 
     if (startRecording())
@@ -914,6 +947,7 @@ void StateController::selectB()
 
 void StateController::copyRecord (bool aToB)
 {
+    const ChangeAnnouncement announcement { *this };
     const juce::ScopedLock sl (lock);
     auto& m = *paramManager;
     auto& source = aToB ? m.recordA : m.recordB;

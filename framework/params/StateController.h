@@ -128,9 +128,12 @@ public:
 
     /**
         Stores the live state as a new user preset in the free user slot s, under the name, and
-        makes it current; the preset that was edited keeps its stored version. False, with
-        nothing changed, when s is not a user slot (no free slot was found); false as well when
-        the product file could not be written, in which case the slot is not marked used.
+        makes it current; the preset that was edited keeps its stored version. When another
+        writer has stored a preset in s since the caller found it free, the first slot still free
+        in the file is taken instead: the slot stored is the current slot afterwards. False, with
+        nothing changed, when s is not a user slot or no user slot is free; false as well when
+        the product file could not be written, in which case the slot is not marked used. After
+        false, the manager's fileProblem says why.
     */
     bool storeUserPreset (int slot, const juce::String& name);
 
@@ -182,7 +185,23 @@ public:
     std::vector<int> hostOrder;        ///< host position -> parameter index
     std::vector<int> hostOrderInverse; ///< parameter index -> host position
 
+    /** Called at the end of every operation that may change parameter values (presets, A/B,
+        undo and redo, lists of changes), on the caller's thread after the lock is released: the
+        processor posts its host notification from here, so the host learns of every value. */
+    std::function<void()> onParametersChanged;
+
 private:
+    /** Calls onParametersChanged when it goes out of scope; declared before an operation's lock. */
+    struct ChangeAnnouncement
+    {
+        StateController& controller;
+        ~ChangeAnnouncement()
+        {
+            if (controller.onParametersChanged)
+                controller.onParametersChanged();
+        }
+    };
+
     bool isValidParameter (int index) const { return index >= 0 && index < paramManager->size(); }
     bool isValidSlot (int slot) const { return slot >= 0 && slot < paramManager->getNumSlots(); }
     juce::uint32 now() const { return clock(); }

@@ -1,0 +1,345 @@
+// The configuration folder under attack, as a crash, a sync tool or a second host leaves it: a
+// pipe or a link to a device in place of a file, documents nested without end, files near the
+// size limit, bad slot numbers, links and read-only files. Each case uses the real files in a
+// scratch home; code that could hang or exhaust memory runs in a child process.
+#include "PresetTestSet.h"
+#include "TempFolders.h"
+
+#include "framework/params/ConfigFile.h"
+#include "framework/params/GlobalParamList.h"
+#include "framework/params/SettingsStore.h"
+#include "tests/support/ForkedChild.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <fstream>
+#include <functional>
+#include <sys/stat.h>
+
+namespace
+{
+/** What a child may use before it counts as taking memory without bound. */
+constexpr rlim_t childMemoryLimit = rlim_t (4) << 30;
+/** Levels of the hostile documents: far beyond any stack JUCE's recursive parser could use. */
+constexpr int hostileDepth = 30000;
+
+void writeBytes (const juce::File& file, const std::string& bytes)
+{
+    file.getParentDirectory().createDirectory();
+    std::ofstream out (file.getFullPathName().toStdString(), std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+std::string readBytes (const juce::File& file)
+{
+    std::ifstream in (file.getFullPathName().toStdString(), std::ios::binary);
+    return std::string (std::istreambuf_iterator<char> (in), {});
+}
+
+std::string nested (int depth)
+{
+    std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<Orvane>";
+    for (int i = 0; i < depth; ++i)
+        text += "<a>";
+    for (int i = 0; i < depth; ++i)
+        text += "</a>";
+    return text + "</Orvane>\r\n";
+}
+
+mode_t modeOf (const juce::File& file)
+{
+    struct stat info {};
+    ::lstat (file.getFullPathName().toRawUTF8(), &info);
+    return info.st_mode;
+}
+
+class HostileConfigFolder : public ::testing::Test
+{
+protected:
+    HostileConfigFolder() { SettingsStore::releaseDocument(); }
+    ~HostileConfigFolder() override { SettingsStore::releaseDocument(); }
+
+    TempConfigHome home;
+    juce::File globalFile = home.makerFile ("global.conf");
+    juce::File productFile = home.makerFile (PresetTestSet::fileName);
+
+    /** Runs the check in a child with bounded memory; its result as the child reported it. */
+    static void expectInChild (const std::function<bool()>& check, const char* what)
+    {
+        ForkedChild child ([&check] { return check() ? 0 : 1; }, childMemoryLimit);
+        ASSERT_TRUE (child.started());
+        const auto result = child.waitForExit();
+        ASSERT_TRUE (result.has_value()) << what << ": hung, crashed or ran out of memory";
+        EXPECT_EQ (*result, 0) << what;
+    }
+};
+
+/** How the attacker replaces a configuration file. */
+struct Replacement
+{
+    const char* name;
+    std::function<bool (const juce::File&)> make;
+    std::function<bool (const juce::File&)> stillThere;
+};
+
+const Replacement replacements[] = {
+    { "a pipe",
+      [] (const juce::File& f) { return ::mkfifo (f.getFullPathName().toRawUTF8(), 0644) == 0; },
+      [] (const juce::File& f) { return S_ISFIFO (modeOf (f)); } },
+    { "a link to /dev/zero",
+      [] (const juce::File& f) { return juce::File ("/dev/zero").createSymbolicLink (f, false); },
+      [] (const juce::File& f) { return f.isSymbolicLink() && f.getLinkedTarget() == juce::File ("/dev/zero"); } },
+};
+} // namespace
+
+TEST_F (HostileConfigFolder, OnlyRegularFilesAreReadNeverBlockingNorWithoutBound)
+{
+    for (const auto& r : replacements)
+    {
+        SCOPED_TRACE (r.name);
+        ASSERT_TRUE (home.makerFolder().createDirectory());
+        ASSERT_TRUE (r.make (globalFile));
+        ASSERT_TRUE (r.make (productFile));
+
+        // A host constructs the plug-in: the global settings keep their defaults, a save is
+        // refused, the settings store and the presets find nothing to read.
+        expectInChild ([] {
+            GlobalParamList settings;
+            const bool defaults = settings.get (GlobalParamList::mouseSensitivity)->getText() == "100";
+            const bool saveRefused = ! settings.save();
+
+            SettingsStore store (PresetTestSet::fileName);
+            juce::String value;
+            const bool nothingRead = ! store.loadSettingsStore() && ! store.readSetting ("ui", "scale", {}, value);
+
+            auto m = PresetTestSet::make();
+            m->currentSlot = 2;
+            const bool presetsRefused = ! m->loadPresetFromFile (PresetTestSet::fileName)
+                                     && ! m->storePresetToFile (PresetTestSet::fileName)
+                                     && m->findFreeUserSlot (PresetTestSet::fileName) == PresetTestSet::factoryCount;
+            return defaults && saveRefused && nothingRead && presetsRefused;
+        }, "constructing and saving");
+
+        // What the attacker put there is not ours to replace.
+        EXPECT_TRUE (r.stillThere (globalFile));
+        EXPECT_TRUE (r.stillThere (productFile));
+        ASSERT_TRUE (home.makerFolder().deleteRecursively());
+    }
+}
+
+TEST_F (HostileConfigFolder, DeeplyNestedDocumentsAreRefusedBeforeParsing)
+{
+    const auto hostile = nested (hostileDepth);
+    writeBytes (globalFile, hostile);
+    writeBytes (productFile, hostile);
+
+    expectInChild ([] {
+        GlobalParamList settings;
+        const bool defaults = settings.get (GlobalParamList::mouseSensitivity)->getText() == "100";
+
+        SettingsStore store (PresetTestSet::fileName);
+        const bool settingsRefused = ! store.loadSettingsStore()
+                                  && ! store.writeSetting ("ui", "scale", "1.5");
+
+        auto m = PresetTestSet::make();
+        m->currentSlot = 2;
+        const bool presetsRefused = ! m->loadPresetFromFile (PresetTestSet::fileName)
+                                 && ! m->storePresetToFile (PresetTestSet::fileName)
+                                 && ! m->markPresetDeleted (PresetTestSet::fileName, 2);
+        return defaults && settingsRefused && presetsRefused;
+    }, "reading the nested files");
+
+    // Refused documents are left as they are, never rewritten with growing indentation.
+    EXPECT_EQ (readBytes (productFile), hostile);
+    EXPECT_EQ (readBytes (globalFile), hostile);
+}
+
+namespace
+{
+struct NestingCase
+{
+    const char* text;
+    int limit;
+    bool deeper;
+};
+
+const NestingCase nestingCases[] = {
+    { "<a><b/></a>", 1, false },
+    { "<a><b></b></a>", 1, true },
+    { "<a><b x='/'></b></a>", 1, true },
+    { "<a><b x=\"1\" /></a>", 1, false },
+    { "<a><!-- <b><c> --></a>", 1, false },
+    { "<a><![CDATA[<b><c>]]></a>", 1, false },
+    { "<?xml version=\"1.0\"?><!DOCTYPE a [<!ELEMENT a ANY>]><a><?pi <b>?></a>", 1, false },
+    { "<a x='<b>'><c y=\">\"/></a>", 1, false },
+    { "<a></a><b></b><c></c>", 1, false },
+    { "<a><b><c></c></b></a>", 2, true },
+    { "<a><b><c></c></b></a>", 3, false },
+};
+} // namespace
+
+TEST (ConfigFileNesting, OnlyElementTagsCount)
+{
+    for (const auto& c : nestingCases)
+        EXPECT_EQ (ConfigFile::nestsDeeperThan (c.text, std::strlen (c.text), c.limit), c.deeper) << c.text;
+
+    // Our own depth parses; one level beyond the limit does not.
+    for (const int depth : { ConfigFile::maxNestingDepth - 1, ConfigFile::maxNestingDepth })
+    {
+        const auto text = nested (depth - 1);   // the root is one level
+        EXPECT_NE (ConfigFile::parse (text.data(), text.size()), nullptr) << depth;
+        const auto deeper = nested (depth);
+        EXPECT_EQ (ConfigFile::parse (deeper.data(), deeper.size()) == nullptr, depth == ConfigFile::maxNestingDepth) << depth;
+    }
+}
+
+TEST_F (HostileConfigFolder, RewritingNeverMakesAFileTooLargeToReadAgain)
+{
+    // A compact file just under the read limit, holding a preset of the user's in slot 3: our
+    // indented form of it would be larger than any file we read.
+    std::string presets = "<preset _No_=\"1001\" _Name_=\"Keep me\" compGain=\"-7.0\"/>";
+    const std::string filler = "<preset _No_=\"7\" _Name_=\"filler\"/>";
+    while ((juce::int64) presets.size() < ConfigFile::maxFileSize - 1024 * 1024)
+        presets += filler;
+    const auto big = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<Orvane><presets>" + presets + "</presets></Orvane>\r\n";
+    writeBytes (productFile, big);
+
+    auto m = PresetTestSet::make();
+    m->currentSlot = 2;
+    m->get (PresetTestSet::gain)->setPlainValue (true, 3.0);
+    EXPECT_FALSE (m->storePresetToFile (PresetTestSet::fileName));
+    EXPECT_TRUE (m->fileProblem.contains ("too large")) << m->fileProblem;
+
+    // The user's presets stay readable.
+    EXPECT_LE ((juce::int64) readBytes (productFile).size(), ConfigFile::maxFileSize);
+    auto fresh = PresetTestSet::make();
+    fresh->currentSlot = 3;
+    EXPECT_TRUE (fresh->loadPresetFromFile (PresetTestSet::fileName));
+    EXPECT_EQ (fresh->slots[3].name, "Keep me");
+    EXPECT_EQ (fresh->get (PresetTestSet::gain)->getPlainValue(), -7.0);
+}
+
+TEST_F (HostileConfigFolder, OurOwnFilesKeepTheirSizeWhenRewritten)
+{
+    auto m = PresetTestSet::make();
+    SettingsStore store (PresetTestSet::fileName);
+    m->currentSlot = 2;
+    ASSERT_TRUE (m->storePresetToFile (PresetTestSet::fileName));
+    ASSERT_TRUE (store.writeSetting ("ui", "scale", "1.5"));
+    const auto size = readBytes (productFile).size();
+
+    for (int i = 0; i < 5; ++i)
+    {
+        ASSERT_TRUE (m->storePresetToFile (PresetTestSet::fileName));
+        ASSERT_TRUE (store.writeSetting ("ui", "scale", i % 2 == 0 ? "2.0" : "1.5"));
+        EXPECT_EQ (readBytes (productFile).size(), size) << i;
+    }
+}
+
+namespace
+{
+struct SlotNumberCase
+{
+    int number;
+    int slot;
+};
+
+// Two factory slots, three user slots: numbers 1, 2 and 1000..1002 name slots, nothing else.
+const SlotNumberCase slotNumbers[] = {
+    { INT_MIN, -1 }, { -1, -1 }, { 0, -1 }, { 1, 0 }, { 2, 1 }, { 3, -1 }, { 999, -1 },
+    { 1000, 2 }, { 1002, 4 }, { 1003, -1 }, { INT_MAX, -1 },
+};
+} // namespace
+
+TEST_F (HostileConfigFolder, SlotNumbersNoSlotCarriesAreIgnored)
+{
+    auto m = PresetTestSet::make();
+    for (const auto& c : slotNumbers)
+        EXPECT_EQ (m->getSlotForNumber (c.number), c.slot) << c.number;
+
+    writeBytes (productFile, "<Orvane><presets><preset _No_=\"-2147483648\"/><preset _No_=\"3\"/>"
+                             "<preset _No_=\"2147483647\"/><preset _No_=\"99999999999\"/></presets></Orvane>");
+    EXPECT_EQ (m->findFreeUserSlot (PresetTestSet::fileName), PresetTestSet::factoryCount);
+}
+
+namespace
+{
+/** One writer of a configuration file: what it writes, in which file, and how to see it. */
+struct Writer
+{
+    const char* name;
+    const char* fileName;
+    std::function<bool (juce::String& problem)> write;
+    const char* written;   // a text the file holds after the write
+};
+
+const Writer writers[] = {
+    { "preset store", PresetTestSet::fileName,
+      [] (juce::String& problem) {
+          auto m = PresetTestSet::make();
+          m->currentSlot = 3;
+          m->slots[3].name = "Stored through";
+          const bool ok = m->storePresetToFile (PresetTestSet::fileName);
+          problem = m->fileProblem;
+          return ok;
+      },
+      "Stored through" },
+    { "settings write", PresetTestSet::fileName,
+      [] (juce::String&) { return SettingsStore (PresetTestSet::fileName).writeSetting ("ui", "scale", "1.75"); },
+      "1.75" },
+    { "global settings save", "global.conf",
+      [] (juce::String&) {
+          GlobalParamList settings;
+          settings.get (GlobalParamList::mouseSensitivity)->setFromText ("150");
+          return settings.save();
+      },
+      "150" },
+};
+
+const std::string userContent = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<Orvane><mine keep=\"yes\"/></Orvane>\r\n";
+} // namespace
+
+TEST_F (HostileConfigFolder, ALinkedFileIsWrittenThroughTheLink)
+{
+    for (const auto& w : writers)
+    {
+        SCOPED_TRACE (w.name);
+        SettingsStore::releaseDocument();
+        const auto target = home.makerFolder().getSiblingFile ("synced").getChildFile (w.fileName);
+        const auto link = home.makerFile (w.fileName);
+        writeBytes (target, userContent);
+        ASSERT_TRUE (home.makerFolder().createDirectory());
+        ASSERT_TRUE (target.createSymbolicLink (link, true));
+
+        juce::String problem;
+        EXPECT_TRUE (w.write (problem)) << problem;
+        EXPECT_TRUE (link.isSymbolicLink());
+        const auto content = readBytes (target);
+        EXPECT_NE (content.find (w.written), std::string::npos);
+        EXPECT_NE (content.find ("keep=\"yes\""), std::string::npos);
+        ASSERT_TRUE (home.makerFolder().deleteRecursively());
+        ASSERT_TRUE (target.getParentDirectory().deleteRecursively());
+    }
+}
+
+TEST_F (HostileConfigFolder, AReadOnlyFileIsLeftAloneAndTheWriteRefused)
+{
+    for (const auto& w : writers)
+    {
+        SCOPED_TRACE (w.name);
+        SettingsStore::releaseDocument();
+        const auto file = home.makerFile (w.fileName);
+        writeBytes (file, userContent);
+        ASSERT_EQ (::chmod (file.getFullPathName().toRawUTF8(), 0444), 0);
+
+        juce::String problem;
+        EXPECT_FALSE (w.write (problem));
+        EXPECT_EQ (readBytes (file), userContent);
+        EXPECT_EQ (modeOf (file) & 0777, 0444u);
+        EXPECT_TRUE (S_ISREG (modeOf (file)));
+        if (problem.isNotEmpty() || std::string (w.name) == "preset store")
+            EXPECT_TRUE (problem.contains ("read-only")) << problem;
+        ASSERT_TRUE (home.makerFolder().deleteRecursively());
+    }
+}
