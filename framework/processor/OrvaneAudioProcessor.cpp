@@ -1,10 +1,13 @@
 #include "framework/processor/OrvaneAudioProcessor.h"
 
+#include "framework/params/ConfigFile.h"
 #include "framework/params/NumberText.h"
 #include "framework/params/SettingsStore.h"
 #include "framework/processor/InstanceRegistry.h"
 #include "framework/processor/OrvaneAudioPlayHead.h"
 #include "framework/processor/OrvaneAudioProcessorParameter.h"
+
+#include <cstring>
 
 namespace
 {
@@ -36,6 +39,28 @@ namespace
     juce::String stateTag (const OrvaneAudioProcessor& processor)
     {
         return processor.getProductInfo().name.removeCharacters (" ");
+    }
+
+    /** The magic number of JUCE's binary XML block, "VC2!" (copyXmlToBinary). */
+    constexpr juce::uint32 xmlBlockMagic = 0x21324356;
+
+    /** The document of a block written by copyXmlToBinary, parsed as the configuration files are:
+        a block nested deeper than our state ever is is refused before JUCE's recursive parser
+        could run out of stack on it. */
+    std::unique_ptr<juce::XmlElement> parseStateBlock (const void* data, int sizeInBytes)
+    {
+        constexpr int headerSize = 8;
+
+        if (data == nullptr || sizeInBytes <= headerSize || juce::ByteOrder::littleEndianInt (data) != xmlBlockMagic)
+            return {};
+
+        const auto* text = static_cast<const char*> (data) + headerSize;
+        const auto length = juce::ByteOrder::littleEndianInt (text - 4);
+        const auto available = (size_t) juce::jmin ((juce::uint32) (sizeInBytes - headerSize), length);
+
+        // The text ends at its terminating zero, when it has one.
+        const auto* end = static_cast<const char*> (std::memchr (text, 0, available));
+        return ConfigFile::parse (text, end != nullptr ? (size_t) (end - text) : available);
     }
 
     /** The value kept within the parameter's range, whichever way round the range is given. */
@@ -89,6 +114,7 @@ OrvaneAudioProcessor::OrvaneAudioProcessor (ProductInfo product, std::unique_ptr
             urgentParameters.push_back (i);
 
     stateController.globalSettings = &globalSettings;
+    stateController.onParametersChanged = [this] { announceChangesToHost(); };
 
     juce::String quality;
     if (stateController.readSetting ("rendering", "always_highest_quality", {}, quality) && quality.isNotEmpty())
@@ -117,6 +143,8 @@ OrvaneAudioProcessor::OrvaneAudioProcessor (ProductInfo product, std::unique_ptr
 
 OrvaneAudioProcessor::~OrvaneAudioProcessor()
 {
+    stopAnnouncingToHost();
+
     {
         const juce::ScopedLock registryLock (InstanceRegistry::getLock());
 
@@ -190,8 +218,15 @@ void OrvaneAudioProcessor::prepareToPlay (double newSampleRate, int maximumBlock
 void OrvaneAudioProcessor::releaseResources()
 {
     prepared = false;
+
+    // A latency change held back while audio ran is reported now that it has stopped: a VST3
+    // host reads the latency while it prepares again, before the plug-in's own preparation runs,
+    // so a report left for that preparation would reach it only later, through its message
+    // thread, and a host that compensates what it read at preparation would be wrong.
+    if (latencyChangePending.exchange (false))
+        setLatencySamples (latestLatency);
+
     latestLatency = getLatencySamples();
-    latencyChangePending = false;
 }
 
 void OrvaneAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
@@ -289,7 +324,7 @@ void OrvaneAudioProcessor::setCurrentProgram (int index)
         return;
 
     if (index < manager.factoryCount || manager.slots[(size_t) index].used)
-        stateController.selectPreset (index);
+        stateController.selectPreset (index);   // announces the changed values to the host
 
     tryApplyChangedParameters();
 }
@@ -323,15 +358,15 @@ void OrvaneAudioProcessor::setStateInformation (const void* data, int sizeInByte
 {
     updateInstanceName();
 
-    std::unique_ptr<juce::XmlElement> state;
-
-    if (data != nullptr && sizeInBytes > 8)
-        state = getXmlFromBinary (data, sizeInBytes);
+    const auto state = parseStateBlock (data, sizeInBytes);
 
     const bool restored = state != nullptr && state->hasTagName (stateTag (*this)) && restoreSessionState (*state);
 
     if (! restored)
         resetToFirstFactoryPreset();
+
+    // Posted even on the message thread: a wrapper ignores parameter reports while it restores.
+    announceChangesToHost();
 }
 
 namespace

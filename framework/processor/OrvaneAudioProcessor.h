@@ -152,6 +152,14 @@ public:
     void flushParameterChangesToHost();
     /** Applies pending changes when the lock is free, then tells the host the state changed. */
     void notifyHostOfStateChange();
+    /** Posts flushParameterChangesToHost and notifyHostOfStateChange to the message thread (the
+        plug-in's own where the wrapper runs one): after a program change, a state restore, and
+        every preset, A/B and undo operation, so the host learns every value it did not set
+        itself. Safe from any thread; several posts before the message thread runs are one. */
+    void announceChangesToHost();
+    /** Ends the announcements, waiting for one that runs: the product calls it first in its
+        destructor, as the announcement calls into the product. */
+    void stopAnnouncingToHost();
     /** Gesture start of the host parameter at a host index (ignored outside the array). */
     static void beginHostGesture (const std::vector<OrvaneAudioProcessorParameter*>& parameters, int index);
     /** Gesture end of the host parameter at a host index (ignored outside the array). */
@@ -206,6 +214,18 @@ private:
     void applyUrgentParameters();
     /** Applies pending changes when the callback lock can be taken without waiting. */
     void tryApplyChangedParameters();
+
+    /** Runs the host announcement on the message thread. */
+    struct HostAnnouncer : juce::AsyncUpdater
+    {
+        explicit HostAnnouncer (OrvaneAudioProcessor& p) : processor (p) {}
+        void handleAsyncUpdate() override;
+        OrvaneAudioProcessor& processor;
+        juce::CriticalSection lock;   ///< held while an announcement runs
+        bool stopped = false;
+    };
+
+    HostAnnouncer hostAnnouncer { *this };
 
     /** The element the state block carries. */
     std::unique_ptr<juce::XmlElement> createSessionState();

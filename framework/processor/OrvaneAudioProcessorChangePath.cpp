@@ -126,8 +126,23 @@ void OrvaneAudioProcessor::flushParameterChangesToHost()
     {
         auto& p = parameterAt (i);
 
-        if (p.testAndClearChangeFlag (Parameter::hostChange))
-            hostParameters[(size_t) getHostIndex (i)]->sendValueChangedMessageToListeners (p.getNormalisedValue());
+        if (! p.testAndClearChangeFlag (Parameter::hostChange))
+            continue;
+
+        // A host records and forwards an edit only inside a gesture (VST3 requires one around
+        // every performEdit), so each change is one gesture of its own, unless the user's own
+        // drag of the control holds one open. The value goes to the listeners alone: the host
+        // object's setValue would apply it a second time.
+        auto* hostParameter = hostParameters[(size_t) getHostIndex (i)];
+        const bool ownGesture = ! stateController.touched[(size_t) i];
+
+        if (ownGesture)
+            hostParameter->beginChangeGesture();
+
+        hostParameter->sendValueChangedMessageToListeners (p.getNormalisedValue());
+
+        if (ownGesture)
+            hostParameter->endChangeGesture();
     }
 }
 
@@ -135,6 +150,30 @@ void OrvaneAudioProcessor::notifyHostOfStateChange()
 {
     tryApplyChangedParameters();
     updateHostDisplay (ChangeDetails().withProgramChanged (true).withNonParameterStateChanged (true));
+}
+
+void OrvaneAudioProcessor::announceChangesToHost()
+{
+    hostAnnouncer.triggerAsyncUpdate();
+}
+
+void OrvaneAudioProcessor::stopAnnouncingToHost()
+{
+    hostAnnouncer.cancelPendingUpdate();
+    const juce::ScopedLock sl (hostAnnouncer.lock);
+    hostAnnouncer.stopped = true;
+}
+
+void OrvaneAudioProcessor::HostAnnouncer::handleAsyncUpdate()
+{
+    // The host may destroy the instance on its own thread while this runs on the message thread.
+    const juce::ScopedLock sl (lock);
+
+    if (stopped)
+        return;
+
+    processor.flushParameterChangesToHost();
+    processor.notifyHostOfStateChange();
 }
 
 void OrvaneAudioProcessor::beginHostGesture (const std::vector<OrvaneAudioProcessorParameter*>& parameters, int index)

@@ -23,7 +23,10 @@ OrvaneVantelAudioProcessor::OrvaneVantelAudioProcessor()
     // hands all values to the engine.
 }
 
-OrvaneVantelAudioProcessor::~OrvaneVantelAudioProcessor() = default;
+OrvaneVantelAudioProcessor::~OrvaneVantelAudioProcessor()
+{
+    stopAnnouncingToHost();
+}
 
 Parameter& OrvaneVantelAudioProcessor::param (int index) const
 {

@@ -3,10 +3,12 @@
 // sizes and real-time safety, seen from the host's side only.
 #include "AllocationCounter.h"
 #include "tools/common/PluginLoader.h"
+#include "tests/support/NestedStateBlock.h"
 #include "tools/common/ProgrammeSignal.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -28,9 +30,24 @@ juce::File bundleOf (PluginFormatKind kind)
 /** One host-side view of the plug-in, prepared for a rate, block size and channel count. */
 struct Hosted
 {
+    /** Counts the plug-in's reports that its state changed (VST3: setDirty; LV2: a state-changed
+        event): the last step of the plug-in's announcement after a program change or restore.
+        The host takes them on whatever thread the plug-in uses. */
+    struct StateReports : juce::AudioProcessorListener
+    {
+        void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override {}
+        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails& details) override
+        {
+            if (details.nonParameterStateChanged)
+                ++count;
+        }
+        std::atomic<int> count { 0 };
+    };
+
     juce::AudioPluginFormatManager formats;
     std::unique_ptr<juce::AudioPluginInstance> plugin;
     juce::MidiBuffer midi;
+    StateReports stateReports;
 
     int blockSize;
 
@@ -44,7 +61,33 @@ struct Hosted
             ADD_FAILURE() << error;
         else if (! vantel::host::prepareInstance (*plugin, channels, rate, block))
             ADD_FAILURE() << "layout refused";
+        else
+            plugin->addListener (&stateReports);
     }
+
+    ~Hosted()
+    {
+        if (plugin != nullptr)
+            plugin->removeListener (&stateReports);
+    }
+
+    /** Runs `change` and plays until the plug-in has announced the state it leads to, then lets
+        the host take what the plug-in sent: a VST3 host forwards each of the plug-in's edits to
+        the plug-in again, from its message thread (JUCE's host dispatches them at the latest
+        when it saves), and a host edits after that, not while they are on their way. */
+    bool changeAndAwaitAnnouncement (const std::function<void()>& change)
+    {
+        const int before = stateReports.count;
+        change();
+        const bool announced = playUntil ([&] { return stateReports.count > before; });
+        juce::MemoryBlock saved;
+        plugin->getStateInformation (saved);
+        settle();
+        return announced;
+    }
+
+    /** Every product parameter's value as the host sees it, in the product's order. */
+    std::vector<float> hostValues();
 
     juce::AudioProcessorParameter& parameter (const juce::String& name)
     {
@@ -72,14 +115,13 @@ struct Hosted
         }
     }
 
-    /** Lets the plug-in take pending parameter writes (LV2 delivers them with the next run) and
-        the host take the plug-in's reports (VST3 posts a latency change to the message thread). */
+    /** Lets the plug-in take pending parameter writes: LV2 delivers them with the next run, VST3
+        with the next process call. */
     void settle (int frames = 0)
     {
         juce::AudioBuffer<float> silence (plugin->getTotalNumInputChannels(), frames > 0 ? frames : 2 * blockSize);
         silence.clear();
         process (silence, blockSize);
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
     }
 
     /** Prepares again, as a host does after a change of rate, block size or latency. */
@@ -91,11 +133,35 @@ struct Hosted
         plugin->prepareToPlay (rate, block);
     }
 
-    /** The latency the host sees once the plug-in has run. */
-    int latency()
+    /** The latency the host reads now: a VST3 host when it prepares, an LV2 host after a run. */
+    int latency() { return plugin->getLatencySamples(); }
+
+    /** Runs blocks of silence and the host's message loop, as a host plays while its message
+        thread runs, until the condition holds (true) or a generous limit has passed (false). */
+    bool playUntil (const std::function<bool()>& condition, int limitMs = 30000)
     {
-        settle();
-        return plugin->getLatencySamples();
+        juce::AudioBuffer<float> silence (plugin->getTotalNumInputChannels(), blockSize);
+        const auto start = juce::Time::getMillisecondCounter();
+
+        for (;;)
+        {
+            silence.clear();
+            plugin->processBlock (silence, midi);
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
+
+            if (condition())
+                return true;
+
+            if ((int) (juce::Time::getMillisecondCounter() - start) > limitMs)
+                return false;
+        }
+    }
+
+    /** About a second of audio while the host's message thread runs. */
+    void playASecond (double rate)
+    {
+        int frames = 0;
+        playUntil ([&] { return (frames += blockSize) >= (int) rate; });
     }
 };
 
@@ -242,6 +308,14 @@ const ParameterRow productParameters[parameterCount] = {
     { "MasterBypass", "", offOn, 0, 1 },
 };
 
+std::vector<float> Hosted::hostValues()
+{
+    std::vector<float> values;
+    for (const auto& row : productParameters)
+        values.push_back (parameter (row.name).getValue());
+    return values;
+}
+
 /** Parses the number at the start of a value text ("-18.0", "1500", "2.0:1"). */
 double leadingNumber (const juce::String& text)
 {
@@ -345,15 +419,56 @@ TEST_P (PluginHostTest, ReportsTheLatencyOfEachRateAndQuality)
             SCOPED_TRACE (juce::String (row.rate) + " Hz, quality " + juce::String (q));
             Hosted h (GetParam(), row.rate, block);
             ASSERT_NE (h.plugin, nullptr);
+            const int expected = q == lowLatencyQuality ? row.lowLatency : row.fixedLatency;
             h.set ("Quality", itemValue (q, qualityCount));
             h.settle();
-            // A VST3 host takes a changed latency at its next preparation. JUCE's LV2 host
-            // re-creates the plug-in instead, and reads the latency port after every run.
+            // A VST3 host reads the latency while it prepares again after a change, before its
+            // message thread has run: it must be right at once. JUCE's LV2 host reads the
+            // latency port after every run.
             if (GetParam() == PluginFormatKind::vst3)
+            {
                 h.reprepare (row.rate, block);
-            h.settle();
-            EXPECT_EQ (h.latency(), q == lowLatencyQuality ? row.lowLatency : row.fixedLatency);
+                EXPECT_EQ (h.latency(), expected);
+            }
+            // Whatever the plug-in still posts to the host changes nothing.
+            EXPECT_TRUE (h.playUntil ([&] { return h.latency() == expected; })) << "the host reads " << h.latency();
         }
+}
+
+TEST_P (PluginHostTest, TheLatencyFollowsAQualityChangeMadeWhileAudioRuns)
+{
+    // A host sets "Quality" while playing; it plays on, stops (releases), prepares again and
+    // plays again, as a DAW does, and then compensates what it reads.
+    constexpr int block = 512;
+    for (const auto& row : latencyTable)
+    {
+        SCOPED_TRACE (juce::String (row.rate) + " Hz");
+        Hosted h (GetParam(), row.rate, block);
+        ASSERT_NE (h.plugin, nullptr);
+        ASSERT_TRUE (h.playUntil ([&] { return h.plugin->getLatencySamples() == row.fixedLatency; }));
+
+        for (const int q : { lowLatencyQuality, 1, lowLatencyQuality })
+        {
+            SCOPED_TRACE ("quality " + juce::String (q));
+            const int expected = q == lowLatencyQuality ? row.lowLatency : row.fixedLatency;
+            h.set ("Quality", itemValue (q, qualityCount));
+            h.playASecond (row.rate);
+
+            // What a VST3 host reads when it prepares again is what it compensates. An LV2 host
+            // reads the latency port after every run instead (JUCE's re-creates the plug-in
+            // when it prepares).
+            if (GetParam() == PluginFormatKind::vst3)
+            {
+                h.reprepare (row.rate, block);
+                EXPECT_EQ (h.latency(), expected);
+            }
+
+            // It stays so while the host plays and takes whatever the plug-in posted.
+            int blocks = 0;
+            EXPECT_TRUE (h.playUntil ([&] { return h.latency() != expected || ++blocks * block >= (int) row.rate; }));
+            EXPECT_EQ (h.latency(), expected);
+        }
+    }
 }
 
 TEST_P (PluginHostTest, AnImpulseComesOutExactlyAtTheReportedLatency)
@@ -370,9 +485,11 @@ TEST_P (PluginHostTest, AnImpulseComesOutExactlyAtTheReportedLatency)
         h.settle();
         if (GetParam() == PluginFormatKind::vst3)
             h.reprepare (rate, block);
-        h.settle();
-        const int latency = h.latency();
-        ASSERT_GT (latency, 0);
+        // The figure of the table for this rate, once the host reads it (an LV2 host after a run).
+        const auto& row = latencyTable[1];
+        ASSERT_EQ (row.rate, rate);
+        const int latency = q == lowLatencyQuality ? row.lowLatency : row.fixedLatency;
+        ASSERT_TRUE (h.playUntil ([&] { return h.latency() == latency; })) << "the host reads " << h.latency();
         if (GetParam() == PluginFormatKind::vst3)
             h.reprepare (rate, block);  // the impulse meets a cleared engine
         else
@@ -414,8 +531,8 @@ std::pair<juce::MemoryBlock, juce::AudioBuffer<float>>
     juce::MemoryBlock state;
     if (h.plugin == nullptr)
         return {};
-    h.plugin->setCurrentProgram (program);
-    h.settle();
+    if (! h.changeAndAwaitAnnouncement ([&] { h.plugin->setCurrentProgram (program); }))
+        ADD_FAILURE() << "no announcement of program " << program;
     for (const auto& [name, value] : edits)
         h.set (name, value);
     h.settle();
@@ -437,10 +554,10 @@ Restored restoredInFreshInstance (PluginFormatKind kind, const juce::MemoryBlock
     Restored r;
     if (h.plugin == nullptr)
         return r;
-    h.plugin->setStateInformation (state.getData(), static_cast<int> (state.getSize()));
+    if (! h.changeAndAwaitAnnouncement ([&] { h.plugin->setStateInformation (state.getData(), static_cast<int> (state.getSize())); }))
+        ADD_FAILURE() << "no announcement of the restored state";
     h.settle();
-    for (int i = 0; i < parameterCount; ++i)
-        r.values.push_back (vantel::host::findParameter (*h.plugin, productParameters[i].name)->getValue());
+    r.values = h.hostValues();
     r.program = h.plugin->getCurrentProgram();
     r.sound = renderProgramme (h);
     return r;
@@ -474,8 +591,9 @@ TEST_P (PluginHostTest, AStateSavedByOneInstanceRestoresEveryParameterAndTheProg
     // Whatever the host shows, the restored instance sounds like the one that saved.
     EXPECT_LT (tailDifference (edited.second, restored.sound), 1e-5f);
 
-    // JUCE's LV2 host neither numbers programs as the plug-in does nor refreshes its parameter
-    // view after a restore: the values and the slot are checked through the VST3 host.
+    // JUCE's LV2 host neither numbers programs as the plug-in does nor keeps the preset's own
+    // values in its view of an instance it re-creates: the values and the slot are checked
+    // through the VST3 host.
     if (GetParam() == PluginFormatKind::lv2)
         return;
     const auto preset = restoredInFreshInstance (GetParam(), stateAfter (GetParam(), program, {}).first);
@@ -489,6 +607,175 @@ TEST_P (PluginHostTest, AStateSavedByOneInstanceRestoresEveryParameterAndTheProg
                 expected = value;
         EXPECT_NEAR (restored.values[static_cast<size_t> (i)], expected, 1e-6) << productParameters[i].name;
     }
+}
+
+namespace
+{
+/** The program of that name as the host lists it; -1 when there is none. */
+int programNamed (juce::AudioPluginInstance& plugin, const juce::String& name)
+{
+    for (int i = 0; i < plugin.getNumPrograms(); ++i)
+        if (plugin.getProgramName (i) == name)
+            return i;
+    return -1;
+}
+
+/** A program's values as a host must show them: what a VST3 host reads from a fresh instance
+    that restored the state of one that selected the program (JUCE's VST3 wrapper re-reads
+    every value on a restore). */
+std::vector<float> valuesOfProgram (const juce::String& name)
+{
+    const int program = [&] {
+        Hosted h (PluginFormatKind::vst3);
+        return h.plugin != nullptr ? programNamed (*h.plugin, name) : -1;
+    }();
+    if (program < 0)
+        return {};
+    return restoredInFreshInstance (PluginFormatKind::vst3, stateAfter (PluginFormatKind::vst3, program, {}).first).values;
+}
+
+/** Random host values: exact items for parameters with steps, anything for the others; with
+    `away`, each value differs from the one given (another item, or half the range away). */
+std::vector<float> randomHostValues (Hosted& h, juce::Random& random, const std::vector<float>* away = nullptr)
+{
+    std::vector<float> values;
+    for (int i = 0; i < parameterCount; ++i)
+    {
+        const int steps = h.parameter (productParameters[i].name).getNumSteps();
+        float v = random.nextFloat();
+        if (steps > 1 && steps < 1000)
+        {
+            int item = random.nextInt (steps);
+            if (away != nullptr && juce::roundToInt ((*away)[(size_t) i] * (float) (steps - 1)) == item)
+                item = (item + 1 + random.nextInt (steps - 1)) % steps;
+            v = itemValue (item, steps);
+        }
+        else if (away != nullptr)
+        {
+            v = std::fmod ((*away)[(size_t) i] + 0.5f, 1.0f);
+        }
+        values.push_back (v);
+    }
+    return values;
+}
+
+/** Host values after the plug-in took them: a continuous value comes back to the host as the
+    plug-in rounds it, within this much of what the host set. */
+constexpr float roundingTolerance = 0.05f;
+} // namespace
+
+TEST_P (PluginHostTest, TheHostSeesEveryValueAProgramChangeSets)
+{
+    const auto expected = valuesOfProgram ("Fat Maximizer");
+    ASSERT_EQ (expected.size(), static_cast<size_t> (parameterCount));
+
+    Hosted h (GetParam());
+    ASSERT_NE (h.plugin, nullptr);
+    const int program = programNamed (*h.plugin, "Fat Maximizer");
+    ASSERT_GE (program, 0);
+    const auto before = h.hostValues();
+
+    ASSERT_TRUE (h.changeAndAwaitAnnouncement ([&] { h.plugin->setCurrentProgram (program); }));
+    h.settle();
+    const auto after = h.hostValues();
+
+    int changed = 0;
+    for (int i = 0; i < parameterCount; ++i)
+    {
+        EXPECT_NEAR (after[(size_t) i], expected[(size_t) i], 1e-6) << productParameters[i].name;
+        changed += before[(size_t) i] != expected[(size_t) i] ? 1 : 0;
+    }
+    EXPECT_GE (changed, 9) << "the program differs from \"Default\" in nine values at least";
+}
+
+TEST_P (PluginHostTest, AfterSetSaveSetRestoreTheHostReadsTheSavedValues)
+{
+    // As an outside validator does in random order: set random values, save, set others,
+    // restore, read what the host shows.
+    for (const juce::int64 seed : { 1, 2, 3 })
+    {
+        SCOPED_TRACE ("seed " + juce::String (seed));
+        juce::Random random (seed);
+        Hosted h (GetParam());
+        ASSERT_NE (h.plugin, nullptr);
+
+        const auto saved = randomHostValues (h, random);
+        for (int i = 0; i < parameterCount; ++i)
+            h.set (productParameters[i].name, saved[(size_t) i]);
+        h.settle();
+        juce::MemoryBlock state;
+        h.plugin->getStateInformation (state);
+
+        const auto others = randomHostValues (h, random, &saved);
+        for (int i = 0; i < parameterCount; ++i)
+            h.set (productParameters[i].name, others[(size_t) i]);
+        h.settle();
+
+        ASSERT_TRUE (h.changeAndAwaitAnnouncement ([&] { h.plugin->setStateInformation (state.getData(), (int) state.getSize()); }));
+        h.settle();
+        // "MasterBypass" is the host's own bypass: no part of the plug-in's state, it is the
+        // host's to keep (a VST3 host keeps its value, an LV2 host restores its "enabled" port).
+        const auto read = h.hostValues();
+        for (int i = 0; i < parameterCount; ++i)
+            if (juce::String (productParameters[i].name) != "MasterBypass")
+                EXPECT_NEAR (read[(size_t) i], saved[(size_t) i], roundingTolerance) << productParameters[i].name;
+    }
+}
+
+namespace
+{
+/** The host's own state of an instance with the plug-in's part replaced by `block`. */
+juce::MemoryBlock hostStateCarrying (PluginFormatKind kind, const juce::MemoryBlock& hostState, const juce::MemoryBlock& block)
+{
+    if (kind == PluginFormatKind::vst3)
+    {
+        // JUCE's VST3 host keeps the component's state as base64 text in "IComponent".
+        auto xml = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), (int) hostState.getSize());
+        auto* component = xml != nullptr ? xml->getChildByName ("IComponent") : nullptr;
+        if (component == nullptr)
+            return {};
+        component->deleteAllTextElements();
+        component->addTextElement (block.toBase64Encoding());
+        juce::MemoryBlock result;
+        juce::AudioProcessor::copyXmlToBinary (*xml, result);
+        return result;
+    }
+
+    // JUCE's LV2 host keeps a Turtle text in which the plug-in's state is one quoted string.
+    const auto text = hostState.toString();
+    const int key = text.indexOf (":StateString>");
+    const int open = text.indexOfChar (key, '"');
+    const int close = text.indexOfChar (open + 1, '"');
+    if (key < 0 || open < 0 || close < 0)
+        return {};
+    const auto replaced = text.substring (0, open + 1) + block.toBase64Encoding() + text.substring (close);
+    return juce::MemoryBlock (replaced.toRawUTF8(), replaced.getNumBytesAsUTF8());
+}
+} // namespace
+
+TEST_P (PluginHostTest, ADeeplyNestedStateBlockIsRefusedAndTheInstanceGoesBackToDefault)
+{
+    Hosted h (GetParam());
+    ASSERT_NE (h.plugin, nullptr);
+    const auto defaults = h.hostValues();
+    const int program = programNamed (*h.plugin, "Fat Maximizer");
+    ASSERT_TRUE (h.changeAndAwaitAnnouncement ([&] { h.plugin->setCurrentProgram (program); }));
+
+    juce::MemoryBlock hostState;
+    h.plugin->getStateInformation (hostState);
+    const auto hostile = hostStateCarrying (GetParam(), hostState, nestedStateBlock (30000));
+    ASSERT_GT (hostile.getSize(), 0u);
+
+    // A block that is not a state of ours resets the instance to the first factory preset.
+    ASSERT_TRUE (h.changeAndAwaitAnnouncement ([&] { h.plugin->setStateInformation (hostile.getData(), (int) hostile.getSize()); }));
+    h.settle();
+    const auto values = h.hostValues();
+    for (int i = 0; i < parameterCount; ++i)
+        EXPECT_NEAR (values[(size_t) i], defaults[(size_t) i], 1e-6) << productParameters[i].name;
+
+    auto b = sine (2, 4 * h.blockSize, 48000.0, 440.0, 0.3f);
+    h.process (b, h.blockSize);
+    EXPECT_TRUE (allFinite (b));
 }
 
 TEST_P (PluginHostTest, HostAutomationChangesTheSound)

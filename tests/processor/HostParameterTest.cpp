@@ -137,6 +137,13 @@ TEST_F (HostParameterTest, FlushTellsTheHostOfEveryFlaggedParameterAndGesturesRe
     // Every parameter a preset sets, in index order; quality keeps its value on preset selection.
     EXPECT_EQ (told, (std::vector<int> { TestProduct::gain, TestProduct::mode, TestProduct::enabled,
                                          TestProduct::meta, TestProduct::bypass, TestProduct::trim }));
+
+    // Each change is a gesture of its own, as hosts record and forward edits only inside one.
+    std::vector<int> gestures;
+    for (const int index : told)
+        gestures.insert (gestures.end(), { index, -1 - index });
+    EXPECT_EQ (listener.gestures, gestures);
+    listener.gestures.clear();
     EXPECT_EQ (product->dispatched, std::vector<int> { TestProduct::meta }) << "the flush applies only urgent parameters";
 
     product->notifyHostOfStateChange();

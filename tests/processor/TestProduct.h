@@ -83,6 +83,7 @@ struct TestProduct : OrvaneAudioProcessor
     static void countRelease() { ++releasesWithLastInstance; }
 
     TestProduct() : OrvaneAudioProcessor ({ "Test Strip", "Test Strip.conf", &countRelease }, makeParameters(), stereoBuses()) {}
+    ~TestProduct() override { stopAnnouncingToHost(); }
 
     void parameterChanged (int index) override
     {

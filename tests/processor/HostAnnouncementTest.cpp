@@ -1,0 +1,161 @@
+// What the host hears of changes it did not make: after a program change, a state restore, an
+// A/B switch, undo, redo and a reset, every changed parameter reaches the host's listeners with
+// its new value inside a gesture, and the state change after it, all on the message thread.
+#include "ProcessorFixture.h"
+
+#include "tests/support/NestedStateBlock.h"
+
+#include <functional>
+#include <map>
+
+namespace
+{
+/** What the wrapper (and through it the host) hears, and on which thread. */
+struct RecordingHost : juce::AudioProcessorListener
+{
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float value) override
+    {
+        onMessageThread = onMessageThread && juce::MessageManager::existsAndIsCurrentThread();
+        values[index] = value;
+        if (openGestures.count (index) == 0)
+            changesOutsideGestures.push_back (index);
+    }
+
+    void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int index) override { openGestures.insert (index); }
+    void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int index) override { openGestures.erase (index); }
+
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override
+    {
+        onMessageThread = onMessageThread && juce::MessageManager::existsAndIsCurrentThread();
+        ++stateChanges;
+    }
+
+    std::map<int, float> values;
+    std::set<int> openGestures;
+    std::vector<int> changesOutsideGestures;
+    int stateChanges = 0;
+    bool onMessageThread = true;
+};
+
+struct HostAnnouncementTest : ProcessorFixture
+{
+    std::vector<float> hostValues()
+    {
+        std::vector<float> values;
+        for (auto* p : product->hostParameters)
+            values.push_back (p->getValue());
+        return values;
+    }
+
+    /** Runs the message loop until the host heard of a state change, at most a generous while. */
+    static bool awaitStateChange (const RecordingHost& host)
+    {
+        const auto start = juce::Time::getMillisecondCounter();
+        while (host.stateChanges == 0 && juce::Time::getMillisecondCounter() - start < 30000)
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
+        return host.stateChanges > 0;
+    }
+
+    juce::MemoryBlock saved;
+
+    /** The state of the instance at a program, with one edit on top. */
+    juce::MemoryBlock stateAtProgram (int program)
+    {
+        product->setCurrentProgram (program);
+        product->stateController.setParameterWithUndo (TestProduct::gain, 0.9f);
+        juce::MemoryBlock block;
+        product->getStateInformation (block);
+        return block;
+    }
+};
+
+/** One operation a host did not make, with what sets it up. */
+struct Operation
+{
+    const char* name;
+    std::function<void (HostAnnouncementTest&)> setUp;
+    std::function<void (HostAnnouncementTest&)> run;
+};
+
+const Operation operations[] = {
+    { "program change", [] (HostAnnouncementTest&) {},
+      [] (HostAnnouncementTest& t) { t.product->setCurrentProgram (4); } },
+    { "state restore",
+      [] (HostAnnouncementTest& t) {
+          t.saved = t.stateAtProgram (4);
+          t.product->setCurrentProgram (1);
+      },
+      [] (HostAnnouncementTest& t) { t.product->setStateInformation (t.saved.getData(), (int) t.saved.getSize()); } },
+    { "A/B switch",
+      [] (HostAnnouncementTest& t) {
+          t.product->stateController.copyAToB();
+          t.product->stateController.setParameterWithUndo (TestProduct::gain, 0.9f);
+          t.product->stateController.setParameterWithUndo (TestProduct::mode, 1.0f);
+      },
+      [] (HostAnnouncementTest& t) { t.product->stateController.selectB(); } },
+    { "undo",
+      [] (HostAnnouncementTest& t) { t.product->stateController.setParameterWithUndo (TestProduct::gain, 0.9f); },
+      [] (HostAnnouncementTest& t) { t.product->stateController.undo(); } },
+    { "redo",
+      [] (HostAnnouncementTest& t) {
+          t.product->stateController.setParameterWithUndo (TestProduct::gain, 0.9f);
+          t.product->stateController.undo();
+      },
+      [] (HostAnnouncementTest& t) { t.product->stateController.redo(); } },
+    { "reset by a block that is no state",
+      [] (HostAnnouncementTest& t) { t.product->setCurrentProgram (6); },
+      [] (HostAnnouncementTest& t) { t.product->setStateInformation ("not a state", 11); } },
+};
+} // namespace
+
+TEST_F (HostAnnouncementTest, EveryValueTheHostDidNotSetReachesItInAGestureOnTheMessageThread)
+{
+    for (const auto& op : operations)
+    {
+        SCOPED_TRACE (op.name);
+        product = std::make_unique<TestProduct>();
+        op.setUp (*this);
+
+        // Whatever the set-up announced has been heard before the operation starts (one more
+        // announcement joins any still pending).
+        {
+            RecordingHost settling;
+            product->addListener (&settling);
+            product->announceChangesToHost();
+            ASSERT_TRUE (awaitStateChange (settling));
+            product->removeListener (&settling);
+        }
+
+        const auto before = hostValues();
+        RecordingHost host;
+        product->addListener (&host);
+        op.run (*this);
+        ASSERT_TRUE (awaitStateChange (host));
+        product->removeListener (&host);
+
+        const auto after = hostValues();
+        int changed = 0;
+        for (int i = 0; i < (int) after.size(); ++i)
+        {
+            if (after[(size_t) i] == before[(size_t) i])
+                continue;
+            ++changed;
+            ASSERT_EQ (host.values.count (i), 1u) << "parameter " << i;
+            EXPECT_EQ (host.values[i], after[(size_t) i]) << "parameter " << i;
+        }
+        EXPECT_GT (changed, 0);
+        EXPECT_TRUE (host.changesOutsideGestures.empty());
+        EXPECT_TRUE (host.openGestures.empty());
+        EXPECT_TRUE (host.onMessageThread);
+    }
+}
+
+TEST_F (HostAnnouncementTest, ADeeplyNestedStateBlockResetsToTheFirstFactoryPreset)
+{
+    product->setCurrentProgram (6);
+
+    const auto block = nestedStateBlock (30000);
+    product->setStateInformation (block.getData(), (int) block.getSize());
+    EXPECT_EQ (product->getCurrentProgram(), 0);
+    EXPECT_DOUBLE_EQ (product->param (TestProduct::gain).getPlainValue(), TestProduct::factoryValue (0, TestProduct::gain));
+}
