@@ -223,6 +223,8 @@ private:
         OrvaneAudioProcessor& processor;
         juce::CriticalSection lock;   ///< held while an announcement runs
         bool stopped = false;
+        std::atomic<int> stateReports { 0 };            ///< notifyHostOfStateChange calls
+        std::atomic<int> stateReportsWhenPosted { 0 };  ///< their count at the latest post
     };
 
     HostAnnouncer hostAnnouncer { *this };

@@ -148,12 +148,14 @@ void OrvaneAudioProcessor::flushParameterChangesToHost()
 
 void OrvaneAudioProcessor::notifyHostOfStateChange()
 {
+    ++hostAnnouncer.stateReports;
     tryApplyChangedParameters();
     updateHostDisplay (ChangeDetails().withProgramChanged (true).withNonParameterStateChanged (true));
 }
 
 void OrvaneAudioProcessor::announceChangesToHost()
 {
+    hostAnnouncer.stateReportsWhenPosted = hostAnnouncer.stateReports.load();
     hostAnnouncer.triggerAsyncUpdate();
 }
 
@@ -173,7 +175,10 @@ void OrvaneAudioProcessor::HostAnnouncer::handleAsyncUpdate()
         return;
 
     processor.flushParameterChangesToHost();
-    processor.notifyHostOfStateChange();
+
+    // An editor that made the change has told the host of the new state itself meanwhile.
+    if (stateReports == stateReportsWhenPosted)
+        processor.notifyHostOfStateChange();
 }
 
 void OrvaneAudioProcessor::beginHostGesture (const std::vector<OrvaneAudioProcessorParameter*>& parameters, int index)

@@ -95,6 +95,7 @@ TEST_F (EditorFixture, DeleteActsOnlyOnThePresetTheDialogNamed)
     EXPECT_TRUE (controller().findPresetByName ("First"));
 
     controller().selectPreset (TestProduct::factoryCount + 1);
+    flushMessages();   // the processor's own report of the selection reaches the host first
     editor->handleMenuCommand (4, editor.get());
     remove = dynamic_cast<DeleteUserPresetOverlay*> (editor->dialogOverlay);
     host.stateChanges = 0;
