@@ -15,6 +15,15 @@ namespace guitest
 {
     namespace
     {
+        /** X errors are logged and otherwise ignored, as a JUCE application treats them. Many test
+            processes share one display: a window another process (or the window manager) just
+            destroyed can be named in a request, and Xlib's default handler would end this test
+            process in the middle of a case for it. */
+        int forgiveXError (Display*, XErrorEvent*) { return 0; }
+
+        // Installed before main, so before JUCE opens the display.
+        const bool forgivingHandlerInstalled = (XSetErrorHandler (forgiveXError), true);
+
         bool managed (Display* display)
         {
             // An ICCCM window manager owns the selection WM_S<screen> while it runs.

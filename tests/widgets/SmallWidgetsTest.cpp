@@ -230,11 +230,21 @@ TEST (SmallWidgetsTest, BetterTextEditorShowsItsCaretWhenItGainsTheFocus)
     // listeners hear of a loss...
     EXPECT_TRUE (guitest::waitUntil ([&] { return listener.focusLost > 0; }));
 
-    // ...but under JUCE 7 the caret still shows (it blinks, so wait for a visible phase).
+    // ...but under JUCE 7 the caret still shows (it blinks, so wait for a visible phase). Other
+    // test programs share the display and may take the focus meanwhile: the field takes it
+    // back, which runs the same focus handling again.
     auto* caret = findChildOfType<juce::CaretComponent> (field);
     ASSERT_NE (caret, nullptr);
-    EXPECT_TRUE (guitest::waitUntil ([&] { return caret->isVisible(); }, 5000));
-    EXPECT_TRUE (field.hasKeyboardFocus (false));
+    EXPECT_TRUE (guitest::waitUntil (
+        [&] {
+            if (! field.hasKeyboardFocus (false))
+            {
+                window.toFront (true);
+                field.grabKeyboardFocus();
+            }
+            return field.hasKeyboardFocus (false) && caret->isVisible();
+        },
+        10000));
 
     field.removeListener (&listener);
     window.removeFromDesktop();
