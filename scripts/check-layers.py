@@ -28,7 +28,8 @@ LAYERS = [
     {"folders": ["gui/lookandfeel"], "targets": ["orvane_lookandfeel", "orvane_lookandfeel_tests"]},
     {"folders": ["gui/editor", "gui/overlays"], "targets": ["orvane_editor", "orvane_editor_tests"]},
     {"folders": ["product"],
-     "targets": ["vantel_product", "vantel_product_tests", "QVZVantel", "QVZVantel_VST3", "QVZVantel_LV2",
+     "targets": ["vantel_product", "vantel_product_tests", "vantel_product_editor", "vantel_product_editor_tests",
+                 "QVZVantel", "QVZVantel_VST3", "QVZVantel_LV2",
                  "QVZVantel_Standalone"]},
 ]
 

@@ -239,6 +239,9 @@ protected:
     /** A scaled toolbar size: floor (n x scale + 0.5). */
     int u (int n) const noexcept { return (int) std::floor ((float) n * scale + 0.5f); }
 
+    /** Gives the current scale to the open help overlay, banner and dialog. */
+    void rescaleOverlays();
+
     /** Removes and deletes the shown banner. */
     void removeBanner();
     /** Removes and deletes the shown help overlay and enables the tooltips again. */

@@ -58,7 +58,11 @@ void OrvaneEditor::setScale (float newScale)
     setBounds (getX(), getY(), u (baseWidth), u (baseHeight) + toolbarHeight);
 
     stateController.writeSetting ("ui_scale", "scale", EditorSettings::formatScale (scale));
+    rescaleOverlays();
+}
 
+void OrvaneEditor::rescaleOverlays()
+{
     if (auto* help = dynamic_cast<AbstractOverlay*> (helpOverlay.get()))
         help->setScale (scale);
 

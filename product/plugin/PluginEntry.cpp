@@ -1,7 +1,13 @@
 // The one function every plug-in format wrapper calls to create the processor.
+#include "product/editor/OrvaneVantelAudioProcessorEditor.h"
 #include "product/processor/OrvaneVantelAudioProcessor.h"
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
 {
+    OrvaneVantelAudioProcessor::editorFactory = [] (OrvaneVantelAudioProcessor& processor) -> juce::AudioProcessorEditor*
+    {
+        return new OrvaneVantelAudioProcessorEditor (processor);
+    };
+
     return new OrvaneVantelAudioProcessor();
 }

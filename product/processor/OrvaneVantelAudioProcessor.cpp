@@ -108,12 +108,13 @@ double OrvaneVantelAudioProcessor::getTailLengthSeconds() const
 
 juce::AudioProcessorEditor* OrvaneVantelAudioProcessor::createEditor()
 {
-    return nullptr;
+    const auto factory = editorFactory.load();
+    return factory != nullptr ? factory (*this) : nullptr;
 }
 
 bool OrvaneVantelAudioProcessor::hasEditor() const
 {
-    return false;
+    return true;
 }
 
 void OrvaneVantelAudioProcessor::setStateInformation (const void* data, int sizeInBytes)

@@ -30,9 +30,16 @@ public:
     void prepareToPlay (double sampleRate, int maximumBlockSize) override;
     /** The reported latency in seconds at the prepared rate. */
     double getTailLengthSeconds() const override;
-    /** No editor of the product's own yet; JUCE's generic editor is not offered in its place. */
+    /** The product's editor, made by the installed editor factory. */
     juce::AudioProcessorEditor* createEditor() override;
+    /** True: the plug-in has its own editor in every format. */
     bool hasEditor() const override;
+
+    /** Makes the product's editor for a processor. The editor library sits above this one, so
+        the plug-in installs it (`createPluginFilter`) before the first processor exists; without
+        one `createEditor` answers null. */
+    using EditorFactory = juce::AudioProcessorEditor* (*) (OrvaneVantelAudioProcessor&);
+    static inline std::atomic<EditorFactory> editorFactory { nullptr };
     /** The framework's restore, then the auto pad's stored peak. */
     void setStateInformation (const void* data, int sizeInBytes) override;
     /** AAX identifiers "jcaa"/"jyaa" plus the index of the (2,2), (1,1) pair; only an AAX wrapper asks. */

@@ -1,0 +1,269 @@
+#pragma once
+
+#include "gui/editor/OrvaneEditor.h"
+#include "gui/lookandfeel/LookAndFeelBlue.h"
+#include "gui/lookandfeel/LookAndFeelCustom.h"
+#include "gui/lookandfeel/LookAndFeelGold.h"
+#include "gui/lookandfeel/LookAndFeelNakedButton.h"
+#include "gui/lookandfeel/LookAndFeelSmallSlider.h"
+#include "gui/lookandfeel/LookAndFeelTextNakedSlider.h"
+#include "gui/lookandfeel/LookAndFeelTextSlider.h"
+#include "gui/meters/GRMeterBackground.h"
+#include "gui/meters/GRMeterScaleVU.h"
+#include "gui/meters/GRMeterVU.h"
+#include "gui/meters/Histogram.h"
+#include "gui/meters/LevelMeterComponent.h"
+#include "gui/meters/LevelMeterScale.h"
+#include "gui/meters/LoudnessMeter.h"
+#include "gui/meters/LoudnessMeterScale.h"
+#include "gui/meters/MeterBackground.h"
+#include "gui/meters/ValueBoxBackground.h"
+#include "gui/meters/ValueBoxEBU.h"
+#include "gui/meters/ValueBoxPeak.h"
+#include "gui/widgets/BetterSlider.h"
+#include "gui/widgets/ComboSlider.h"
+#include "gui/widgets/LEDComponent.h"
+#include "gui/widgets/RotaryVUSlider.h"
+#include "product/editor/PanelWidgets.h"
+
+#include <array>
+
+class OrvaneVantelAudioProcessor;
+class Parameter;
+
+/**
+    The limiter's editor: the framework editor with the product's six panels (compressor, peak
+    limiter, HF limiter, clipper, meter section, output section), every control bound to its
+    parameter, the meters fed from the processor's data interface, and three controls in the
+    toolbar row. Panels are indexed by module id.
+*/
+class OrvaneVantelAudioProcessorEditor : public OrvaneEditor,
+                                         public MeterBackground::Listener,
+                                         public GRMeter::Listener
+{
+public:
+    /** Module ids, which are also the panel indices. */
+    enum ModuleId
+    {
+        compressorModule = 0,
+        peakLimiterModule = 1,
+        hfLimiterModule = 2,
+        clipperModule = 3,
+        meterModule = 4,
+        outputModule = 5,
+        numModules = 6
+    };
+
+    /** The number of gain-reduction groups: the four dynamics modules and the output. */
+    static constexpr int numGainGroups = 5;
+
+    explicit OrvaneVantelAudioProcessorEditor (OrvaneVantelAudioProcessor& processor);
+    ~OrvaneVantelAudioProcessorEditor() override;
+
+    void paint (juce::Graphics& g) override;
+    void resized() override;
+
+    void tick() override;
+
+    void buttonClicked (juce::Button* button) override;
+    void comboBoxChanged (juce::ComboBox* box) override;
+
+    void setScale (float newScale) override;
+    void applyScale() override;
+
+    void meterModeChanged (MeterBackground* background) override;
+    void meterAltClicked (MeterBackground* background) override;
+    void grMeterOverloaded (GRMeter* meter) override;
+
+    /** The editor's size for the current scale and the shown panels. */
+    juce::Rectangle<int> computeEditorSize() const;
+
+    /** The module at each of the four movable places, from the integer value of `moduleOrder`
+        (a value above 23 lays out the first order). */
+    std::array<int, 4> currentModuleOrder() const;
+
+    //==============================================================================================
+    // 1. Looks
+    LookAndFeelCustom customLookAndFeel;
+    LookAndFeelBlue blueLookAndFeel;
+    LookAndFeelGold goldLookAndFeel;
+    LookAndFeelNakedButton nakedButtonLookAndFeel;
+    LookAndFeelTextNakedSlider textNakedSliderLookAndFeel;
+    LookAndFeelSmallSlider smallSliderLookAndFeel;
+    LookAndFeelTextSlider textSliderLookAndFeel;
+
+    // 2. - 5. Captions, drag markers, panels, visibility band
+    juce::OwnedArray<ControlLabel> controlLabels;
+    DragAndDropMarkers dragAndDropMarkers;
+    std::array<ModuleComponent, numModules> modulePanels;
+    ModuleVisibilityOverlay moduleVisibilityOverlay;
+    juce::ToggleButton compVisibleButton, peakLimVisibleButton, hfLimVisibleButton, clipperVisibleButton,
+                       meterVisibleButton;
+
+    // 6. Compressor
+    juce::ToggleButton compOnButton;
+    StereoModeButton compMSOn;
+    BetterSlider compGainSlider { {} }, compGainMSlider { {} },
+                 compGainSSlider { {} };
+    RotaryVUSlider compThresSlider;
+    BetterSlider compThresMSlider { {} }, compThresSSlider { {} },
+                 compRatioSlider { {} }, compAttackSlider { {} },
+                 compReleaseSlider { {} }, compDryWetSlider { {} },
+                 compDryMixSlider { {} };
+    ComboSlider compModeCombo;
+
+    // Peak limiter
+    juce::ToggleButton peakLimOnButton;
+    StereoModeButton peakLimMSOn;
+    BetterSlider peakLimGainSlider { {} }, peakLimGainMSlider { {} },
+                 peakLimGainSSlider { {} };
+    RotaryVUSlider peakLimThresholdSlider;
+    BetterSlider peakLimThresholdMSlider { {} },
+                 peakLimThresholdSSlider { {} },
+                 peakLimEmphasisSlider { {} }, peakLimReleaseSlider { {} },
+                 peakLimDryWetSlider { {} }, peakLimDryMixSlider { {} };
+    juce::ToggleButton peakLimBrickwallButton, peakLimiterMultibandButton;
+    ComboSlider peakLimLookahead;
+
+    // HF limiter
+    juce::ToggleButton hfLimOnButton;
+    StereoModeButton hfLimMSOn;
+    RotaryVUSlider hfLimThresholdSlider;
+    BetterSlider hfLimThresholdMSlider { {} }, hfLimThresholdSSlider { {} };
+    RotaryVUSlider hfLimRangeSlider;
+    BetterSlider hfLimRangeMSlider { {} }, hfLimRangeSSlider { {} },
+                 hfLimFreqSlider { {} };
+    juce::ToggleButton hfLimSoloButton;
+    ComboSlider hfLimTypeCombo;
+    BetterSlider hfLimDryWetSlider { {} }, hfLimDryMixSlider { {} };
+
+    // Clipper
+    juce::ToggleButton clipperOnButton;
+    StereoModeButton clipperMSOn;
+    BetterSlider clipperGainSlider { {} }, clipperGainMSlider { {} },
+                 clipperGainSSlider { {} };
+    RotaryVUSlider clipperThresholdSlider;
+    BetterSlider clipperThresholdMSlider { {} },
+                 clipperThresholdSSlider { {} }, clipperKneeSlider { {} },
+                 clipperSeparationSlider { {} }, clipperDryWetSlider { {} },
+                 clipperDryMixSlider { {} };
+    juce::ToggleButton clipperMode1, clipperMode2, clipperMode3;
+
+    // Output section
+    BetterSlider outputDriveSlider { {} }, outputCeilingTPSlider { {} },
+                 outputCeilingPCMSlider { {} };
+    juce::Label overLabel;
+    LEDComponent overLED;
+    juce::ToggleButton pcmButton, truePeakButton, deltaButton, padButton, bypassButton;
+    juce::Label outputLabel;
+
+    // Meter section
+    juce::ToggleButton meterOnButton;
+    SymbolButton meterConfigOnButton;
+    juce::ImageButton meterFaceButton;
+    MeterBackground levelMeterBackground, loudnessMeterBackground;
+    ComboSlider peakMeterRangeCombo, ebuRangeCombo, ebuScaleCombo;
+    BetterSlider ebuZeroSlider { {} };
+    juce::Label peakLabel, loudnessLabel;
+    LevelMeterComponent levelMeter;
+    LevelMeterScale levelMeterScale;
+    LoudnessMeter loudnessMeter;
+    LoudnessMeterScale loudnessMeterScale;
+    Histogram loudnessHistogram;
+    ValueBoxBackground peakValueBoxBackground;
+    ValueBoxPeak peakValueBox;
+    ValueBoxBackground loudnessValueBoxBackground;
+    ValueBoxEBU loudnessValueBox;
+    BigDisplayMessage bigDisplayMessage;
+
+    // Gain-reduction groups
+    std::array<GRMeterBackground, numGainGroups> grMeterBackgrounds;
+    std::array<GRMeterScaleVU, numGainGroups> grMeterScales;
+    std::array<GRMeterVU, numGainGroups> grMeters;
+
+    // 7. Toolbar row
+    juce::ToggleButton qualityCombo;
+    ComboSlider channelCombo;
+    juce::ToggleButton modulesButton;
+
+    // 8. Meter palette
+    struct Palette
+    {
+        juce::Colour peak, peakDim, over, momentary, shortTerm, integrated, histogram;
+    };
+    const Palette palette;
+
+    // 9. - 10. Drag state and the refresh's frame counter
+    bool dragging = false;
+    ModuleComponent* dragSource = nullptr;
+    ModuleComponent* dragTarget = nullptr;
+    juce::uint32 frameCounter = 0;
+
+    OrvaneVantelAudioProcessor& vantelProcessor;
+
+private:
+    /** The parameter at a `VantelParamIndex`. */
+    Parameter& param (int index) const;
+    /** The text of each integer value of a parameter, from its minimum to its maximum. */
+    juce::StringArray valueTexts (int index) const;
+    /** The text of one integer value of a parameter. */
+    juce::String valueText (int index, int value) const;
+
+    // Construction steps.
+    void setUpSlider (BetterSlider& slider, juce::LookAndFeel& look, const juce::String& name,
+                      juce::Slider::SliderStyle style, int parameter, int rulerTicks, ModuleComponent& panel,
+                      bool inTable);
+    void setUpKnob (BetterSlider& slider, const juce::String& name, int parameter, ModuleComponent& panel, bool large);
+    void setUpVuKnob (RotaryVUSlider& slider, const juce::String& name, int parameter, ModuleComponent& panel);
+    void setUpValueSlider (BetterSlider& slider, const juce::String& name, int parameter, ModuleComponent& panel,
+                           bool inTable = true);
+    void setUpSelector (ComboSlider& box, const juce::String& name, int parameter, int initialIndex,
+                        ModuleComponent& panel, bool inTable);
+    void setUpButton (juce::Button& button, juce::LookAndFeel* look, const juce::String& name,
+                      const juce::String& text, bool focus, bool togglesOnClick, juce::Component& parent,
+                      int parameter);
+    void setUpCaptionLabel (juce::Label& label, const juce::String& text, ModuleComponent& panel);
+    void buildCompressor();
+    void buildPeakLimiter();
+    void buildHfLimiter();
+    void buildClipper();
+    void buildOutput();
+    void buildMeterSection();
+    void buildGainReductionGroups();
+    void buildToolbarRow();
+    void buildCaptions();
+
+    // Layout.
+    void layOutDynamicsPanel (int module);
+    void layOutOutputPanel();
+    void layOutMeterPanel();
+    void layOutCaptions();
+    void loadImages();
+
+    // Refresh.
+    bool changed (int index) const;
+    void refreshControls (bool& relayout);
+    void refreshSlider (BetterSlider& slider, int parameter);
+    void refreshStereoMode (int msParameter, StereoModeButton& button, int mode,
+                            std::initializer_list<juce::Component*> single,
+                            std::initializer_list<juce::Component*> pair);
+    void setPanelShown (int module, bool shown, bool& relayout);
+    void syncLabel (juce::Component& control);
+    void showControl (juce::Component& control, bool visible);
+    void refreshDryMixMode (int parameter, juce::Component& dryMix, juce::Component& dryWet);
+    void refreshConfigurationView();
+    void refreshCeilings();
+    void refreshLevelMeterRange();
+    void refreshLoudnessScale();
+    void refreshLoudnessBox();
+    void refreshGainReductionScale (int group, int parameter);
+    void refreshPeakBox();
+    void feedMeters();
+    void requestMeterValues();
+
+    /** Writes a parameter from the editor through the processor's change path. */
+    void writeParameter (int index, float normalisedValue);
+    void writeParameterInt (int index, int value);
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OrvaneVantelAudioProcessorEditor)
+};

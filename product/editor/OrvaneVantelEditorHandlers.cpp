@@ -1,0 +1,178 @@
+// The product editor's control handlers: buttons, selectors and meter backgrounds write their
+// parameters through the processor's change path; the display follows in the next frame.
+#include "product/editor/OrvaneVantelAudioProcessorEditor.h"
+
+#include "framework/params/Parameter.h"
+#include "framework/params/StateController.h"
+#include "product/processor/OrvaneVantelAudioProcessor.h"
+#include "product/processor/VantelParamIndex.h"
+
+void OrvaneVantelAudioProcessorEditor::writeParameter (int index, float normalisedValue)
+{
+    vantelProcessor.setParameterFromGui (index, normalisedValue);
+}
+
+void OrvaneVantelAudioProcessorEditor::writeParameterInt (int index, int value)
+{
+    writeParameter (index, param (index).toNormalised ((double) value));
+}
+
+void OrvaneVantelAudioProcessorEditor::buttonClicked (juce::Button* button)
+{
+    OrvaneEditor::buttonClicked (button);
+
+    const auto toggle = [button] { return button->getToggleState() ? 1.0f : 0.0f; };
+    const bool alt = juce::ModifierKeys::currentModifiers.isAltDown();
+
+    const std::pair<juce::Button*, int> toggles[] = {
+        { &compOnButton, compEnabled }, { &peakLimOnButton, peakLimiterEnabled },
+        { &hfLimOnButton, hfLimiterEnabled }, { &clipperOnButton, clipperEnabled },
+        { &peakLimBrickwallButton, peakLimiterBrickwall }, { &peakLimiterMultibandButton, peakLimiterMultiband },
+        { &hfLimSoloButton, hfLimiterSolo }, { &padButton, autoPad }, { &deltaButton, delta },
+        { &meterOnButton, meterEnabled }, { &meterConfigOnButton, meterConfigEnabled },
+        { &compVisibleButton, compVisible }, { &peakLimVisibleButton, peakLimiterVisible },
+        { &hfLimVisibleButton, hfLimiterVisible }, { &clipperVisibleButton, clippervisible },
+        { &meterVisibleButton, meterVisible } };
+
+    for (const auto& [b, parameter] : toggles)
+    {
+        if (b == button)
+        {
+            writeParameter (parameter, toggle());
+            return;
+        }
+    }
+
+    if (button == &compMSOn || button == &peakLimMSOn)
+    {
+        const int parameter = button == &compMSOn ? compMSEnabled : peakLimiterMSEnabled;
+        const int v = param (parameter).getIntValue();
+        writeParameterInt (parameter, alt ? (v == 1 ? 0 : 1) : ((v == 1 || v == 2) ? 0 : 2));
+    }
+    else if (button == &hfLimMSOn || button == &clipperMSOn)
+    {
+        const int parameter = button == &hfLimMSOn ? hfLimiterMSEnabled : clipperMSEnabled;
+        writeParameterInt (parameter, param (parameter).getIntValue() == 1 ? 0 : 1);
+    }
+    else if (button == &clipperMode1 || button == &clipperMode2 || button == &clipperMode3)
+    {
+        writeParameterInt (clipperMode, button == &clipperMode1 ? 0 : (button == &clipperMode2 ? 1 : 2));
+    }
+    else if (button == &pcmButton || button == &truePeakButton)
+    {
+        const bool truePeak = button == &truePeakButton;
+        const bool on = button->getToggleState();
+        writeParameterInt (outputLimit, on ? (truePeak ? 1 : 0) : 2);
+
+        // The peak box follows the kind of ceiling just chosen.
+        const int boxMode = param (meterPeakBoxMode).getIntValue();
+
+        if (on && truePeak && (boxMode == 0 || boxMode == 1))
+            writeParameterInt (meterPeakBoxMode, boxMode + 2);
+        else if (on && ! truePeak && (boxMode == 2 || boxMode == 3))
+            writeParameterInt (meterPeakBoxMode, boxMode - 2);
+    }
+    else if (button == &bypassButton)
+    {
+        if (! alt)
+        {
+            writeParameter (bypass, toggle());
+            return;
+        }
+
+        // The reset group back to its defaults, as one editor operation the host hears of.
+        auto& manager = *stateController.paramManager;
+
+        for (int i = 0; i < manager.size(); ++i)
+        {
+            auto* p = manager.get (i);
+
+            if (p != nullptr && (p->getFlags() & Parameter::resetTogether) != 0)
+                stateController.setParameterWithUndo (i, p->toNormalised (p->getDefault()));
+        }
+
+        applyAndNotifyHost();
+        bypassButton.setToggleState (! bypassButton.getToggleState(), juce::dontSendNotification);
+    }
+    else if (button == &modulesButton)
+    {
+        moduleVisibilityOverlay.setVisible (modulesButton.getToggleState());
+    }
+    else if (button == &moduleVisibilityOverlay)
+    {
+        moduleVisibilityOverlay.setVisible (false);
+        modulesButton.setToggleState (false, juce::dontSendNotification);
+    }
+    else if (button == &qualityCombo)
+    {
+        qualityCombo.setToggleState (false, juce::dontSendNotification);
+        auto& q = param (quality);
+        juce::PopupMenu menu;
+        menu.setLookAndFeel (&toolbarLookAndFeel);
+
+        for (int v = q.getIntMin(); v <= q.getIntMax(); ++v)
+            menu.addItem (v + 1, valueText (quality, v), true, q.getIntValue() == v);
+
+        menu.addSeparator();
+        menu.addItem (10, "16 Bit Dither", true, param (dithering).getBoolValue());
+
+        juce::Component::SafePointer<OrvaneVantelAudioProcessorEditor> safe (this);
+        menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&qualityCombo),
+                            [safe] (int result)
+                            {
+                                if (safe == nullptr || result <= 0)
+                                    return;
+
+                                auto& editor = *safe;
+                                if (result <= editor.param (quality).getIntMax() + 1)
+                                    editor.writeParameterInt (quality, result - 1);
+                                else if (result == 10)
+                                    editor.writeParameter (dithering, editor.param (dithering).getBoolValue() ? 0.0f : 1.0f);
+                            });
+    }
+}
+
+void OrvaneVantelAudioProcessorEditor::comboBoxChanged (juce::ComboBox* box)
+{
+    OrvaneEditor::comboBoxChanged (box);
+
+    if (box == &compModeCombo)
+    {
+        writeParameterInt (compMode, box->getSelectedId() - 1);
+        return;
+    }
+
+    const std::pair<juce::ComboBox*, int> selectors[] = {
+        { &peakLimLookahead, peakLimiterLookahead }, { &peakMeterRangeCombo, meterPeakRange },
+        { &ebuRangeCombo, meterEbuRange }, { &ebuScaleCombo, meterEbuScale }, { &channelCombo, channels },
+        { &hfLimTypeCombo, hfLimiterType } };
+
+    for (const auto& [b, parameter] : selectors)
+        if (b == box)
+            writeParameterInt (parameter, box->getSelectedItemIndex());
+}
+
+void OrvaneVantelAudioProcessorEditor::meterModeChanged (MeterBackground* background)
+{
+    const int index = background->currentIndex;
+
+    if (background == &levelMeterBackground)
+        writeParameterInt (meterPeakRange, index);
+    else if (background == &loudnessMeterBackground)
+        writeParameterInt (meterEbuRange, index);
+    else if (background == &peakValueBoxBackground)
+        writeParameterInt (meterPeakBoxMode, index);
+    else if (background == &loudnessValueBoxBackground)
+        writeParameterInt (meterLoudnessBoxMode, index);
+
+    const int meterScales[numGainGroups] = { compMeterScale, peakLimiterMeterScale, hfLimiterMeterScale,
+                                             clipperMeterScale, outputMeterScale };
+
+    for (int k = 0; k < numGainGroups; ++k)
+        if (background == &grMeterBackgrounds[(size_t) k])
+            writeParameterInt (meterScales[k], index);
+}
+
+void OrvaneVantelAudioProcessorEditor::meterAltClicked (MeterBackground*) {}
+
+void OrvaneVantelAudioProcessorEditor::grMeterOverloaded (GRMeter*) {}

@@ -1,0 +1,431 @@
+// The product editor's scale, images, layout and background.
+#include "product/editor/OrvaneVantelAudioProcessorEditor.h"
+
+#include "BinaryData.h"
+#include "framework/params/Parameter.h"
+#include "framework/params/StateController.h"
+#include "gui/editor/EditorSettings.h"
+#include "product/processor/ModuleOrderTable.h"
+#include "product/processor/VantelParamIndex.h"
+
+namespace
+{
+    /** One embedded picture at the three scales. */
+    struct ScaledImage
+    {
+        const char* data[3];
+        int size[3];
+
+        juce::Image at (float scale) const
+        {
+            // 1.25 is tested first, then 1.5; every other scale takes the 1.0 picture.
+            const int i = scale == 1.25f ? 1 : (scale == 1.5f ? 2 : 0);
+            return juce::ImageCache::getFromMemory (data[i], size[i]);
+        }
+    };
+
+#define VANTEL_SCALED_IMAGE(stem) \
+    ScaledImage { { BinaryData::stem##_100_png, BinaryData::stem##_125_png, BinaryData::stem##_150_png }, \
+                  { BinaryData::stem##_100_pngSize, BinaryData::stem##_125_pngSize, BinaryData::stem##_150_pngSize } }
+
+    const ScaledImage& panelFace (int module)
+    {
+        static const ScaledImage faces[] = { VANTEL_SCALED_IMAGE (panelCompressor), VANTEL_SCALED_IMAGE (panelPeakLimiter),
+                                             VANTEL_SCALED_IMAGE (panelHfLimiter), VANTEL_SCALED_IMAGE (panelPeakLimiter),
+                                             VANTEL_SCALED_IMAGE (panelMeters), VANTEL_SCALED_IMAGE (panelOutput) };
+        return faces[module];
+    }
+
+    const ScaledImage glassFace = VANTEL_SCALED_IMAGE (meterGlassFace);
+    const ScaledImage gainFaceA = VANTEL_SCALED_IMAGE (grMeterFaceA);
+    const ScaledImage gainFaceB = VANTEL_SCALED_IMAGE (grMeterFaceB);
+
+#undef VANTEL_SCALED_IMAGE
+
+    constexpr int minimumWidth = 610;
+    constexpr juce::uint32 backgroundColour = 0xff202020;
+
+    /** The value box of a slider. */
+    enum class Box { none, below, above };
+}
+
+void OrvaneVantelAudioProcessorEditor::paint (juce::Graphics& g)
+{
+    g.fillAll (juce::Colours::black);
+    g.setColour (juce::Colour (backgroundColour));
+    g.fillRect (getLocalBounds());
+}
+
+std::array<int, 4> OrvaneVantelAudioProcessorEditor::currentModuleOrder() const
+{
+    const auto& entry = getModuleOrdering (param (moduleOrder).getIntValue());
+    return { entry[0], entry[1], entry[2], entry[3] };
+}
+
+juce::Rectangle<int> OrvaneVantelAudioProcessorEditor::computeEditorSize() const
+{
+    const auto& compressorFace = modulePanels[compressorModule].backgroundImage;
+    const int height = toolbarHeight + (compressorFace.isValid() ? compressorFace.getHeight() : 0);
+    int width = 1;
+
+    for (const auto& panel : modulePanels)
+        if (panel.isShown && panel.backgroundImage.isValid())
+            width += panel.backgroundImage.getWidth();
+
+    return { juce::jmax (width, u (minimumWidth)), height };
+}
+
+void OrvaneVantelAudioProcessorEditor::setScale (float newScale)
+{
+    scale = EditorSettings::snapScale (newScale);
+    toolbarHeight = EditorSettings::toolbarHeightFor (scale);
+
+    applyScale();
+
+    const auto size = computeEditorSize();
+
+    for (auto* label : controlLabels)
+        if (label->scale != scale)
+            label->setScale (scale);
+
+    if (size.getWidth() == getWidth() && size.getHeight() == getHeight())
+        resized();
+    else
+        setBounds (getX(), getY(), size.getWidth(), size.getHeight());
+
+    stateController.writeSetting ("ui_scale", "scale", EditorSettings::formatScale (scale));
+    rescaleOverlays();
+}
+
+void OrvaneVantelAudioProcessorEditor::loadImages()
+{
+    for (auto& panel : modulePanels)
+    {
+        panel.backgroundImage = panelFace (panel.moduleId).at (scale);
+        panel.setBounds (panel.getX(), panel.getY(), panel.backgroundImage.getWidth(), panel.backgroundImage.getHeight());
+        panel.repaint();
+    }
+
+    const auto glass = glassFace.at (scale);
+    meterFaceButton.setImages (false, false, true, glass, 1.0f, juce::Colours::transparentBlack, glass, 1.0f,
+                               juce::Colours::transparentBlack, glass, 1.0f, juce::Colours::transparentBlack, 0.5f);
+
+    for (int k = 0; k < numGainGroups; ++k)
+        grMeterBackgrounds[(size_t) k].faceImage = (k % 2 == 0 ? gainFaceA : gainFaceB).at (scale);
+}
+
+void OrvaneVantelAudioProcessorEditor::applyScale()
+{
+    OrvaneEditor::applyScale();
+
+    // Panel ids are set in the constructor's body, after the first scale may be asked for.
+    for (int k = 0; k < numModules; ++k)
+        modulePanels[(size_t) k].moduleId = k;
+
+    loadImages();
+
+    for (auto& panel : modulePanels)
+        panel.setScale (scale);
+
+    auto rescale = [this] (auto& member)
+    {
+        if (member.scale != scale)
+            member.setScale (scale);
+    };
+
+    rescale (moduleVisibilityOverlay);
+    rescale (dragAndDropMarkers);
+    rescale (levelMeter);
+    rescale (levelMeterScale);
+    rescale (levelMeterBackground);
+    rescale (loudnessMeter);
+    rescale (loudnessMeterScale);
+    rescale (loudnessMeterBackground);
+    rescale (loudnessHistogram);
+    rescale (bigDisplayMessage);
+    rescale (peakValueBoxBackground);
+    rescale (peakValueBox);
+    rescale (loudnessValueBoxBackground);
+    rescale (loudnessValueBox);
+    rescale (compMSOn);
+    rescale (peakLimMSOn);
+    rescale (hfLimMSOn);
+    rescale (clipperMSOn);
+    rescale (meterConfigOnButton);
+    rescale (overLED);
+
+    for (int k = 0; k < numGainGroups; ++k)
+    {
+        grMeterBackgrounds[(size_t) k].setScale (scale);
+        grMeters[(size_t) k].setScale (scale);
+        grMeterScales[(size_t) k].setScale (scale);
+    }
+
+    for (juce::ScalableLookAndFeel* look : { static_cast<juce::ScalableLookAndFeel*> (&customLookAndFeel),
+                                              static_cast<juce::ScalableLookAndFeel*> (&blueLookAndFeel),
+                                              static_cast<juce::ScalableLookAndFeel*> (&goldLookAndFeel),
+                                              static_cast<juce::ScalableLookAndFeel*> (&nakedButtonLookAndFeel),
+                                              static_cast<juce::ScalableLookAndFeel*> (&textNakedSliderLookAndFeel),
+                                              static_cast<juce::ScalableLookAndFeel*> (&smallSliderLookAndFeel),
+                                              static_cast<juce::ScalableLookAndFeel*> (&textSliderLookAndFeel) })
+        look->scale = scale;
+}
+
+//==================================================================================================
+
+namespace
+{
+    /** Bounds given at scale 1.0, each term rounded by itself. */
+    struct Place
+    {
+        int x, y, w, h;
+        int xExtra = 0, yExtra = 0, wExtra = 0;
+    };
+
+    template <typename U>
+    void place (juce::Component& c, const Place& p, U u)
+    {
+        c.setBounds (u (p.x) + u (p.xExtra), u (p.y) + u (p.yExtra), u (p.w) + u (p.wExtra), u (p.h));
+    }
+
+    template <typename U>
+    void placeSlider (juce::Slider& slider, const Place& p, Box box, U u)
+    {
+        place (slider, p, u);
+        slider.setTextBoxStyle (box == Box::above ? juce::Slider::TextBoxAbove : juce::Slider::TextBoxBelow, false,
+                                u (60), u (21));
+    }
+}
+
+void OrvaneVantelAudioProcessorEditor::resized()
+{
+    OrvaneEditor::resized();
+
+    const int w = getWidth();
+    const int h = getHeight();
+    dragAndDropMarkers.setBounds (0, 0, w, h);
+
+    const auto order = currentModuleOrder();
+    int shownWidth = 1;
+
+    for (const auto& panel : modulePanels)
+        if (panel.isShown)
+            shownWidth += panel.getWidth();
+
+    int x = w - shownWidth;
+    auto placePanel = [this, &x] (int module, int position)
+    {
+        auto& panel = modulePanels[(size_t) module];
+        panel.layoutPosition = position;
+        panel.setBounds (x, toolbarHeight, panel.getWidth(), panel.getHeight());
+
+        if (panel.isShown)
+            x += panel.getWidth();
+    };
+
+    for (int p = 0; p < 4; ++p)
+        placePanel (order[(size_t) p], p);
+
+    placePanel (outputModule, 4);
+    placePanel (meterModule, 5);
+
+    for (int k = 0; k < numGainGroups; ++k)
+    {
+        for (ScalableView* view : { static_cast<ScalableView*> (&grMeters[(size_t) k]),
+                                    static_cast<ScalableView*> (&grMeterScales[(size_t) k]) })
+        {
+            view->insetLeft = 0.0f;
+            view->insetTop = (float) u (5);
+            view->insetRight = 0.0f;
+            view->insetBottom = (float) u (5);
+            view->resized();
+        }
+    }
+
+    for (int module : { (int) compressorModule, (int) peakLimiterModule, (int) hfLimiterModule, (int) clipperModule })
+        layOutDynamicsPanel (module);
+
+    layOutOutputPanel();
+    layOutMeterPanel();
+
+    moduleVisibilityOverlay.setBounds (0, 0, w, h);
+    const int b = u (96);
+    const int x0 = (w - 5 * b) / 2;
+    juce::Button* toggles[] = { &compVisibleButton, &peakLimVisibleButton, &hfLimVisibleButton, &clipperVisibleButton };
+
+    for (int p = 0; p < 4; ++p)
+        toggles[order[(size_t) p]]->setBounds (x0 + p * b, toolbarHeight + u (23), b, u (24));
+
+    meterVisibleButton.setBounds (x0 + 4 * b, toolbarHeight + u (23), b, u (23));
+
+    qualityCombo.setBounds (helpButton.getX() - u (75), u (3), u (60), u (23));
+    channelCombo.setBounds (qualityCombo.getX() - u (60), u (3), u (60), u (23));
+    modulesButton.setBounds (channelCombo.getX() - u (90), u (3), u (90), u (23));
+
+    layOutCaptions();
+}
+
+void OrvaneVantelAudioProcessorEditor::layOutDynamicsPanel (int module)
+{
+    auto U = [this] (int n) { return u (n); };
+    const bool narrow = module == hfLimiterModule;
+
+    // The rows the three wide dynamics panels share.
+    struct Shared
+    {
+        juce::Button* on;
+        StereoModeButton* ms;
+        BetterSlider *gain, *gainM, *gainS, *thres, *thresM, *thresS, *dryWet, *dryMix;
+    };
+
+    if (! narrow)
+    {
+        const Shared rows[] = {
+            { &compOnButton, &compMSOn, &compGainSlider, &compGainMSlider, &compGainSSlider, &compThresSlider,
+              &compThresMSlider, &compThresSSlider, &compDryWetSlider, &compDryMixSlider },
+            { &peakLimOnButton, &peakLimMSOn, &peakLimGainSlider, &peakLimGainMSlider, &peakLimGainSSlider,
+              &peakLimThresholdSlider, &peakLimThresholdMSlider, &peakLimThresholdSSlider, &peakLimDryWetSlider,
+              &peakLimDryMixSlider },
+            {},
+            { &clipperOnButton, &clipperMSOn, &clipperGainSlider, &clipperGainMSlider, &clipperGainSSlider,
+              &clipperThresholdSlider, &clipperThresholdMSlider, &clipperThresholdSSlider, &clipperDryWetSlider,
+              &clipperDryMixSlider } };
+        const auto& r = rows[module];
+
+        place (*r.on, { 13, 11, 141, 23 }, U);
+        place (*r.ms, { 13, 11, 22, 23, 141 }, U);
+        placeSlider (*r.gain, { 20, 81, 70, 91 }, Box::below, U);
+        placeSlider (*r.gainM, { 25, 81, 60, 21 }, Box::above, U);
+        placeSlider (*r.gainS, { 25, 133, 60, 21 }, Box::above, U);
+        placeSlider (*r.thres, { 25, 220, 60, 73 }, Box::below, U);
+        placeSlider (*r.thresM, { 25, 220, 60, 21 }, Box::above, U);
+        placeSlider (*r.thresS, { 25, 272, 60, 21 }, Box::above, U);
+        placeSlider (*r.dryWet, { 108, 427, 60, 21 }, Box::above, U);
+        placeSlider (*r.dryMix, { 108, 427, 60, 21 }, Box::above, U);
+        place (grMeterBackgrounds[(size_t) module], { 104, 58, 67, 117 }, U);
+        place (grMeters[(size_t) module], { 108, 66, 60, 101 }, U);
+        place (grMeterScales[(size_t) module], { 108, 66, 60, 101 }, U);
+    }
+
+    switch (module)
+    {
+        case compressorModule:
+            placeSlider (compRatioSlider, { 108, 220, 60, 73 }, Box::below, U);
+            placeSlider (compAttackSlider, { 25, 322, 60, 73 }, Box::below, U);
+            placeSlider (compReleaseSlider, { 108, 322, 60, 73 }, Box::below, U);
+            place (compModeCombo, { 25, 427, 60, 20 }, U);
+            break;
+
+        case peakLimiterModule:
+            placeSlider (peakLimEmphasisSlider, { 108, 220, 60, 73 }, Box::below, U);
+            placeSlider (peakLimReleaseSlider, { 108, 322, 60, 73 }, Box::below, U);
+            place (peakLimiterMultibandButton, { 25, 323, 60, 23 }, U);
+            place (peakLimBrickwallButton, { 25, 373, 60, 23 }, U);
+            place (peakLimLookahead, { 25, 427, 60, 20 }, U);
+            break;
+
+        case clipperModule:
+            placeSlider (clipperKneeSlider, { 25, 322, 60, 73 }, Box::below, U);
+            placeSlider (clipperSeparationSlider, { 108, 322, 60, 73 }, Box::below, U);
+            place (clipperMode1, { 108, 220, 60, 23 }, U);
+            place (clipperMode2, { 108, 243, 60, 23 }, U);
+            place (clipperMode3, { 108, 266, 60, 23 }, U);
+            break;
+
+        case hfLimiterModule:
+            place (hfLimOnButton, { 14, 11, 53, 23 }, U);
+            place (hfLimMSOn, { 14, 11, 22, 23, 53 }, U);
+
+            for (auto* s : { &hfLimThresholdSlider, &hfLimRangeSlider })
+                placeSlider (*s, { 22, 220, 60, 73 }, Box::below, U);
+
+            for (auto* s : { &hfLimThresholdMSlider, &hfLimRangeMSlider })
+                placeSlider (*s, { 22, 220, 60, 21 }, Box::above, U);
+
+            for (auto* s : { &hfLimThresholdSSlider, &hfLimRangeSSlider })
+                placeSlider (*s, { 22, 272, 60, 21 }, Box::above, U);
+
+            placeSlider (hfLimFreqSlider, { 22, 322, 60, 21 }, Box::below, U);
+            hfLimSoloButton.setBounds (u (56), u (322) - u (25), u (24), u (23));
+            place (hfLimTypeCombo, { 22, 374, 60, 21 }, U);
+
+            for (auto* s : { &hfLimDryWetSlider, &hfLimDryMixSlider })
+                placeSlider (*s, { 22, 427, 60, 21 }, Box::above, U);
+
+            place (grMeterBackgrounds[hfLimiterModule], { 19, 58, 67, 117 }, U);
+            place (grMeters[hfLimiterModule], { 23, 66, 60, 101 }, U);
+            place (grMeterScales[hfLimiterModule], { 23, 66, 60, 101 }, U);
+            break;
+
+        default:
+            break;
+    }
+}
+
+void OrvaneVantelAudioProcessorEditor::layOutOutputPanel()
+{
+    auto U = [this] (int n) { return u (n); };
+    constexpr int group = numGainGroups - 1;
+
+    place (outputLabel, { 0, 16, 100, 23 }, U);
+    placeSlider (outputDriveSlider, { 22, 220, 60, 73 }, Box::below, U);
+    place (truePeakButton, { 22, 323, 60, 23 }, U);
+    place (pcmButton, { 22, 346, 60, 23 }, U);
+    place (overLED, { 24, 372, 26, 26 }, U);
+    place (overLabel, { 35, 377, 50, 20 }, U);
+    placeSlider (outputCeilingTPSlider, { 22, 374, 60, 21 }, Box::above, U);
+    placeSlider (outputCeilingPCMSlider, { 22, 374, 60, 21 }, Box::above, U);
+    place (padButton, { 22, 407, 60, 23 }, U);
+    place (bypassButton, { 22, 430, 60, 23 }, U);
+    place (deltaButton, { 22, 465, 60, 23 }, U);
+    place (grMeterBackgrounds[group], { 19, 58, 67, 117 }, U);
+    place (grMeters[group], { 23, 66, 60, 101 }, U);
+    place (grMeterScales[group], { 23, 66, 60, 101 }, U);
+}
+
+void OrvaneVantelAudioProcessorEditor::layOutMeterPanel()
+{
+    auto U = [this] (int n) { return u (n); };
+
+    place (meterOnButton, { 13, 11, 141, 23 }, U);
+    place (meterConfigOnButton, { 13, 11, 22, 23, 141 }, U);
+    place (peakLabel, { 17, 64, 75, 20 }, U);
+    place (loudnessLabel, { 100, 64, 75, 20 }, U);
+
+    // The glass face is placed by its own size at each scale.
+    if (scale == 1.0f)
+        meterFaceButton.setBounds (17, 58, 157, 431);
+    else if (scale == 1.25f)
+        meterFaceButton.setBounds (u (17), u (58), 197, 539);
+    else
+        meterFaceButton.setBounds (u (17), u (58), 235, 647);
+
+    place (bigDisplayMessage, { 35, 360, 124, 32 }, U);
+    place (levelMeterBackground, { 25, 64, 30, 358 }, U);
+    place (levelMeterScale, { 25, 64, 30, 358 }, U);
+    place (levelMeter, { 59, 64, 40, 339, 0, 10 }, U);
+    place (loudnessMeterBackground, { 95, 64, 30, 358 }, U);
+    place (loudnessMeterScale, { 95, 64, 30, 358 }, U);
+    place (loudnessMeter, { 129, 64, 40, 339, 0, 10 }, U);
+    place (loudnessHistogram, { 149, 64, 15, 339, 0, 10 }, U);
+    place (peakValueBoxBackground, { 27, 426, 68, 53 }, U);
+    place (peakValueBox, { 27, 426, 68, 53 }, U);
+    place (loudnessValueBoxBackground, { 98, 426, 68, 53 }, U);
+    place (loudnessValueBox, { 98, 426, 68, 53 }, U);
+    place (peakMeterRangeCombo, { 22, 111, 6, 21, 0, 0, 60 }, U);
+    place (ebuRangeCombo, { 105, 111, 6, 21, 0, 0, 60 }, U);
+    place (ebuScaleCombo, { 105, 163, 6, 21, 0, 0, 60 }, U);
+    placeSlider (ebuZeroSlider, { 105, 215, 6, 21, 0, 0, 60 }, Box::above, U);
+}
+
+void OrvaneVantelAudioProcessorEditor::layOutCaptions()
+{
+    for (auto* label : controlLabels)
+    {
+        const float k = label->scale;
+        auto t = [k] (float n) { return (int) (n * k + 0.5f); };
+        const auto c = label->labelledControl->getBounds();
+        const int width = juce::jmax (0, juce::jmax (0, c.getWidth() + 2 * t (10)) - t ((float) label->widthReduction * k));
+        label->setBounds (c.getX() - t (10), c.getY() + t (-21), width, juce::jmax (0, t (20)));
+    }
+}

@@ -1,0 +1,292 @@
+// The product editor: its size and panel order at the three scales, controls bound to their
+// parameters in both directions, and the whole editor as a picture.
+#include "GuiTestSupport.h"
+
+#include "framework/params/Parameter.h"
+#include "framework/params/StateController.h"
+#include "framework/processor/OrvaneAudioProcessorParameter.h"
+#include "product/editor/OrvaneVantelAudioProcessorEditor.h"
+#include "product/processor/OrvaneVantelAudioProcessor.h"
+#include "product/processor/VantelParamIndex.h"
+#include "tests/framework/TempFolders.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace
+{
+/** Counts the parameter reports the processor sends its listeners (the host's wrapper). */
+struct HostReports : juce::AudioProcessorListener
+{
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float) override { indices.add (index); }
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+    juce::Array<int> indices;
+};
+
+/** A product processor with its editor open; the editor's refresh thread is stopped so that the
+    test runs the frames itself. */
+struct ProductEditor : ::testing::Test
+{
+    TempConfigHome home;
+    std::unique_ptr<OrvaneVantelAudioProcessor> processor = std::make_unique<OrvaneVantelAudioProcessor>();
+    std::unique_ptr<OrvaneVantelAudioProcessorEditor> editor;
+
+    void SetUp() override
+    {
+        editor = std::make_unique<OrvaneVantelAudioProcessorEditor> (*processor);
+        editor->refreshThread.stopThread (5000);
+    }
+
+    void TearDown() override
+    {
+        editor.reset();
+        processor.reset();
+    }
+
+    Parameter& param (int index) { return *processor->stateController.paramManager->get (index); }
+
+    /** A value set as the host sets it: through the host-facing parameter object. */
+    void hostSets (int index, double plain)
+    {
+        auto& p = param (index);
+        processor->hostParameters[(size_t) processor->getHostIndex (index)]->setValue (p.toNormalised (plain));
+    }
+
+    /** Runs frames, past the opening curtain. */
+    void frames (int n = 5)
+    {
+        for (int i = 0; i < n; ++i)
+            editor->tick();
+    }
+};
+
+TEST_F (ProductEditor, SizeFollowsScaleAndShownPanelsWithTheBackgroundInTheLastColumn)
+{
+    struct Case
+    {
+        float scale;
+        std::vector<int> hiddenVisibilityParameters;
+        int width, height;
+    };
+
+    const Case cases[] = {
+        { 1.0f, {}, 977, 528 },
+        { 1.25f, {}, 1221, 660 },
+        { 1.5f, {}, 1465, 792 },
+        { 1.3f, {}, 977, 528 },   // any other scale is 1.0
+        { 1.0f, { peakLimiterVisible, hfLimiterVisible, clippervisible, meterVisible }, 610, 528 },
+        { 1.0f, { compVisible, peakLimiterVisible, hfLimiterVisible, clippervisible, meterVisible }, 610, 528 },
+        { 1.5f, { compVisible, peakLimiterVisible, hfLimiterVisible, clippervisible, meterVisible }, 915, 792 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.scale) + " with " + juce::String ((int) c.hiddenVisibilityParameters.size())
+                      + " hidden");
+
+        for (int index : { compVisible, peakLimiterVisible, hfLimiterVisible, clippervisible, meterVisible })
+            hostSets (index, 1.0);
+
+        for (int index : c.hiddenVisibilityParameters)
+            hostSets (index, 0.0);
+
+        frames();
+        editor->setScale (c.scale);
+
+        EXPECT_EQ (editor->getWidth(), c.width);
+        EXPECT_EQ (editor->getHeight(), c.height);
+
+        const auto picture = guitest::snapshot (*editor);
+        const int x = editor->getWidth() - 1;
+
+        for (int y : { editor->toolbarHeight + 10, editor->getHeight() / 2, editor->getHeight() - 2 })
+            EXPECT_TRUE (guitest::pixelIs (picture, x, y, juce::Colour (0xff202020))) << "y " << y;
+
+        // The shown panels (the output section always among them) end one pixel before the right edge.
+        int right = 0;
+        for (const auto& panel : editor->modulePanels)
+            if (panel.isShown)
+                right = std::max (right, panel.getRight());
+
+        EXPECT_EQ (right, editor->getWidth() - 1);
+    }
+}
+
+TEST_F (ProductEditor, PanelsAreLaidOutInTheModuleOrderThenOutputThenMeters)
+{
+    using E = OrvaneVantelAudioProcessorEditor;
+    struct Case
+    {
+        int order;
+        std::vector<int> panelsLeftToRight;
+    };
+
+    const Case cases[] = {
+        { 0, { E::compressorModule, E::peakLimiterModule, E::hfLimiterModule, E::clipperModule, E::outputModule, E::meterModule } },
+        { 3, { E::compressorModule, E::hfLimiterModule, E::clipperModule, E::peakLimiterModule, E::outputModule, E::meterModule } },
+        { 23, { E::clipperModule, E::hfLimiterModule, E::peakLimiterModule, E::compressorModule, E::outputModule, E::meterModule } },
+        { 24, { E::compressorModule, E::peakLimiterModule, E::hfLimiterModule, E::clipperModule, E::outputModule, E::meterModule } },
+    };
+
+    for (float scale : { 1.0f, 1.25f, 1.5f })
+    {
+        editor->setScale (scale);
+
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE ("order " + juce::String (c.order) + " at " + juce::String (scale));
+            hostSets (moduleOrder, c.order);
+            frames (1);
+
+            std::vector<int> byX { 0, 1, 2, 3, 4, 5 };
+            std::sort (byX.begin(), byX.end(), [this] (int a, int b)
+                       { return editor->modulePanels[(size_t) a].getX() < editor->modulePanels[(size_t) b].getX(); });
+            EXPECT_EQ (byX, c.panelsLeftToRight);
+
+            // Side by side without gaps from the left edge, each at its layout position.
+            int x = 0;
+            for (size_t p = 0; p < byX.size(); ++p)
+            {
+                const auto& panel = editor->modulePanels[(size_t) byX[p]];
+                EXPECT_EQ (panel.getX(), x);
+                EXPECT_EQ (panel.getY(), editor->toolbarHeight);
+                EXPECT_EQ (panel.layoutPosition, (int) p);
+                x += panel.getWidth();
+            }
+        }
+    }
+}
+
+TEST_F (ProductEditor, AControlWritesItsParameterAndFollowsTheHost)
+{
+    frames();
+
+    struct Case
+    {
+        BetterSlider* slider;
+        int parameter;
+    };
+
+    const Case cases[] = {
+        { &editor->compRatioSlider, compRatio },
+        { &editor->peakLimReleaseSlider, peakLimiterRelease },
+        { &editor->hfLimFreqSlider, hfLimiterFrequency },
+        { &editor->clipperKneeSlider, clipperKnee },
+        { &editor->outputDriveSlider, outputDrive },
+        { &editor->ebuZeroSlider, meterEbuZero },
+    };
+
+    HostReports host;
+    processor->addListener (&host);
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.slider->getComponentID() + juce::String (c.parameter));
+        auto& p = param (c.parameter);
+
+        // The user moves the control: the parameter and the host follow.
+        const double moved = c.slider->getValue() < 0.5 ? 0.8 : 0.2;
+        c.slider->setValue (moved, juce::sendNotificationSync);
+        EXPECT_NEAR (p.getNormalisedValue(), c.slider->getValue(), 0.02);
+        EXPECT_TRUE (host.indices.contains (processor->getHostIndex (c.parameter)));
+
+        // The host sets the parameter: the control follows on the next frame, without writing back.
+        const double target = moved < 0.5 ? 0.7 : 0.3;
+        processor->hostParameters[(size_t) processor->getHostIndex (c.parameter)]->setValue ((float) target);
+        const float set = p.getNormalisedValue();
+        frames (1);
+        EXPECT_NEAR (c.slider->getValue(), c.slider->snapValue (set, juce::Slider::notDragging), 1.0e-6);
+        EXPECT_NEAR (c.slider->getValue(), target, 0.05);
+        EXPECT_EQ (p.getNormalisedValue(), set);
+    }
+
+    processor->removeListener (&host);
+}
+
+TEST_F (ProductEditor, ButtonsAndSelectorsWriteTheirParametersAndFollowThem)
+{
+    frames();
+
+    // An on button: JUCE flips the toggle for the click, the handler writes it.
+    for (int i = 0; i < 2; ++i)
+    {
+        editor->compOnButton.setToggleState (! editor->compOnButton.getToggleState(), juce::dontSendNotification);
+        editor->buttonClicked (&editor->compOnButton);
+        EXPECT_EQ (param (compEnabled).getBoolValue(), editor->compOnButton.getToggleState());
+    }
+
+    // Mid/side: a plain click cycles Off -> On -> Off and shows the pair of sliders while on.
+    hostSets (compMSEnabled, 0);
+    frames (1);
+    EXPECT_TRUE (editor->compGainSlider.isVisible());
+    EXPECT_FALSE (editor->compGainMSlider.isVisible());
+    editor->buttonClicked (&editor->compMSOn);
+    EXPECT_EQ (param (compMSEnabled).getIntValue(), 2);
+    frames (1);
+    EXPECT_FALSE (editor->compGainSlider.isVisible());
+    EXPECT_TRUE (editor->compGainMSlider.isVisible());
+    EXPECT_EQ (editor->compMSOn.stereoMode, 2);
+    editor->buttonClicked (&editor->compMSOn);
+    EXPECT_EQ (param (compMSEnabled).getIntValue(), 0);
+
+    // A ceiling kind: the box of the peak meter follows it.
+    hostSets (meterPeakBoxMode, 1);
+    editor->truePeakButton.setToggleState (true, juce::dontSendNotification);
+    editor->buttonClicked (&editor->truePeakButton);
+    EXPECT_EQ (param (outputLimit).getIntValue(), 1);
+    EXPECT_EQ (param (meterPeakBoxMode).getIntValue(), 3);
+
+    // A selector.
+    editor->peakLimLookahead.setSelectedItemIndex (1, juce::dontSendNotification);
+    editor->comboBoxChanged (&editor->peakLimLookahead);
+    EXPECT_EQ (param (peakLimiterLookahead).getIntValue(), 1);
+    hostSets (peakLimiterLookahead, 0);
+    frames (1);
+    EXPECT_EQ (editor->peakLimLookahead.getSelectedItemIndex(), 0);
+}
+
+TEST_F (ProductEditor, EveryNamedControlHasItsCaptionAndTheTableBindsSixtyFivePairs)
+{
+    EXPECT_EQ (editor->controlParameterTable.size(), 65);
+    EXPECT_EQ (editor->sliders.size(), 44);
+
+    juce::StringArray meterCaptions, outputCaptions;
+    for (auto* label : editor->controlLabels)
+    {
+        if (label->getParentComponent() == &editor->modulePanels[OrvaneVantelAudioProcessorEditor::meterModule])
+            meterCaptions.add (label->getText());
+        if (label->getParentComponent() == &editor->modulePanels[OrvaneVantelAudioProcessorEditor::outputModule])
+            outputCaptions.add (label->getText());
+    }
+
+    EXPECT_EQ (meterCaptions.joinIntoString (","), "RANGE,RANGE,SCALE,ZERO LU");
+    EXPECT_EQ (outputCaptions.joinIntoString (","), "DRIVE,CEILING");
+    EXPECT_EQ (editor->controlLabels.getFirst()->getText(), "DRIVE");
+}
+
+TEST_F (ProductEditor, WholeEditorAtEachScale)
+{
+    for (float scale : { 1.0f, 1.25f, 1.5f })
+    {
+        editor->setScale (scale);
+        frames();
+        EXPECT_TRUE (guitest::matchesGolden (guitest::snapshot (*editor),
+                                             "editor_" + juce::String (juce::roundToInt (scale * 100.0f))));
+    }
+}
+
+TEST (ProductEditorFactory, TheProcessorOpensTheProductEditor)
+{
+    TempConfigHome home;
+    OrvaneVantelAudioProcessor::editorFactory = [] (OrvaneVantelAudioProcessor& p) -> juce::AudioProcessorEditor*
+    { return new OrvaneVantelAudioProcessorEditor (p); };
+
+    OrvaneVantelAudioProcessor processor;
+    EXPECT_TRUE (processor.hasEditor());
+    std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditor());
+    ASSERT_NE (dynamic_cast<OrvaneVantelAudioProcessorEditor*> (editor.get()), nullptr);
+    EXPECT_EQ (editor->getWidth(), 977);
+    editor.reset();
+    OrvaneVantelAudioProcessor::editorFactory = nullptr;
+}
+}
