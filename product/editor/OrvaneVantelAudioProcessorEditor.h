@@ -65,11 +65,15 @@ public:
 
     void tick() override;
 
+    void sliderDragEnded (juce::Slider* slider) override;
     void buttonClicked (juce::Button* button) override;
     void comboBoxChanged (juce::ComboBox* box) override;
 
     void setScale (float newScale) override;
     void applyScale() override;
+
+    /** Dims the controls that have no effect now (module off, bypass, mono input, ...). */
+    void refreshProcessingState() override;
 
     void meterModeChanged (MeterBackground* background) override;
     void meterAltClicked (MeterBackground* background) override;
@@ -77,6 +81,10 @@ public:
 
     /** The editor's size for the current scale and the shown panels. */
     juce::Rectangle<int> computeEditorSize() const;
+
+    /** The mouse position in screen coordinates for the meters' hit tests; tests replace it. */
+    std::function<juce::Point<int>()> mousePosition = []
+    { return juce::Desktop::getInstance().getMainMouseSource().getScreenPosition().roundToInt(); };
 
     /** The module at each of the four movable places, from the integer value of `moduleOrder`
         (a value above 23 lays out the first order). */
@@ -259,6 +267,10 @@ private:
     void refreshGainReductionScale (int group, int parameter);
     void refreshPeakBox();
     void feedMeters();
+    void syncLabelTo (ControlLabel& label);
+    /** True when the mouse is over the component, or over its top band when a height is given. */
+    bool mouseIsOver (juce::Component& c, int bandHeight = 0) const;
+    void meterFaceClicked();
     void requestMeterValues();
 
     /** Writes a parameter from the editor through the processor's change path. */

@@ -94,6 +94,10 @@ void OrvaneVantelAudioProcessorEditor::buttonClicked (juce::Button* button)
         applyAndNotifyHost();
         bypassButton.setToggleState (! bypassButton.getToggleState(), juce::dontSendNotification);
     }
+    else if (button == &meterFaceButton)
+    {
+        meterFaceClicked();
+    }
     else if (button == &modulesButton)
     {
         moduleVisibilityOverlay.setVisible (modulesButton.getToggleState());
@@ -151,28 +155,3 @@ void OrvaneVantelAudioProcessorEditor::comboBoxChanged (juce::ComboBox* box)
         if (b == box)
             writeParameterInt (parameter, box->getSelectedItemIndex());
 }
-
-void OrvaneVantelAudioProcessorEditor::meterModeChanged (MeterBackground* background)
-{
-    const int index = background->currentIndex;
-
-    if (background == &levelMeterBackground)
-        writeParameterInt (meterPeakRange, index);
-    else if (background == &loudnessMeterBackground)
-        writeParameterInt (meterEbuRange, index);
-    else if (background == &peakValueBoxBackground)
-        writeParameterInt (meterPeakBoxMode, index);
-    else if (background == &loudnessValueBoxBackground)
-        writeParameterInt (meterLoudnessBoxMode, index);
-
-    const int meterScales[numGainGroups] = { compMeterScale, peakLimiterMeterScale, hfLimiterMeterScale,
-                                             clipperMeterScale, outputMeterScale };
-
-    for (int k = 0; k < numGainGroups; ++k)
-        if (background == &grMeterBackgrounds[(size_t) k])
-            writeParameterInt (meterScales[k], index);
-}
-
-void OrvaneVantelAudioProcessorEditor::meterAltClicked (MeterBackground*) {}
-
-void OrvaneVantelAudioProcessorEditor::grMeterOverloaded (GRMeter*) {}

@@ -69,14 +69,11 @@ void OrvaneVantelAudioProcessorEditor::syncLabel (juce::Component& control)
 {
     for (auto* label : controlLabels)
     {
-        if (label->labelledControl != &control)
-            continue;
-
-        if (label->getAlpha() != control.getAlpha())
-            label->setAlpha (control.getAlpha());
-
-        showControl (*label, control.isVisible());
-        return;
+        if (label->labelledControl == &control)
+        {
+            syncLabelTo (*label);
+            return;
+        }
     }
 }
 

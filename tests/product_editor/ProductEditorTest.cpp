@@ -264,6 +264,173 @@ TEST_F (ProductEditor, EveryNamedControlHasItsCaptionAndTheTableBindsSixtyFivePa
     EXPECT_EQ (editor->controlLabels.getFirst()->getText(), "DRIVE");
 }
 
+TEST_F (ProductEditor, AltClickOnBypassResetsTheGroupUndoablyAndTellsTheHost)
+{
+    frames();
+    hostSets (compGain, 6.0);
+    hostSets (outputCeilingPCM, -3.0);
+    hostSets (compRatio, 4.0);   // outside the reset group
+    const float ratioBefore = param (compRatio).getNormalisedValue();
+    const bool bypassBefore = param (bypass).getBoolValue();
+
+    HostReports host;
+    processor->addListener (&host);
+    const auto previousModifiers = juce::ModifierKeys::currentModifiers;
+    juce::ModifierKeys::currentModifiers = juce::ModifierKeys (juce::ModifierKeys::altModifier);
+    editor->bypassButton.setToggleState (! editor->bypassButton.getToggleState(), juce::dontSendNotification);
+    editor->buttonClicked (&editor->bypassButton);
+    juce::ModifierKeys::currentModifiers = previousModifiers;
+    processor->removeListener (&host);
+
+    for (int index : { compGain, outputCeilingPCM })
+    {
+        auto& p = param (index);
+        EXPECT_EQ (p.getNormalisedValue(), p.toNormalised (p.getDefault())) << index;
+        EXPECT_TRUE (host.indices.contains (processor->getHostIndex (index))) << index;
+    }
+
+    EXPECT_EQ (param (compRatio).getNormalisedValue(), ratioBefore);
+    EXPECT_EQ (param (bypass).getBoolValue(), bypassBefore);
+    EXPECT_EQ (editor->bypassButton.getToggleState(), bypassBefore);
+
+    processor->stateController.undo();
+    EXPECT_NE (param (outputCeilingPCM).getNormalisedValue(),
+               param (outputCeilingPCM).toNormalised (param (outputCeilingPCM).getDefault()));
+}
+
+TEST (ModuleComponentStrip, DrawnOnlyOnDynamicsPanelsHoveredBrighter)
+{
+    struct Case
+    {
+        int moduleId;
+        bool hovered;
+        int alpha;   // of the stripes' first column, 0 where no strip is drawn
+    };
+
+    const Case cases[] = { { 0, false, 46 }, { 0, true, 178 }, { 3, true, 178 }, { 4, true, 0 }, { 5, false, 0 } };
+
+    for (const auto& c : cases)
+    {
+        ModuleComponent panel;
+        panel.moduleId = c.moduleId;
+        panel.isStripHovered = c.hovered;
+        panel.setSize (192, 500);
+        const auto picture = guitest::snapshot (panel);
+        SCOPED_TRACE (juce::String (c.moduleId) + (c.hovered ? " hovered" : ""));
+
+        if (c.alpha == 0)
+        {
+            EXPECT_EQ (guitest::countPaintedPixels (picture), 0);
+            continue;
+        }
+
+        // Stripes from x 38, one pixel wide, between y 476 and 484; the left arrow's tip at (28, 480).
+        EXPECT_TRUE (guitest::pixelIs (picture, 38, 480, juce::Colours::white.withAlpha ((juce::uint8) c.alpha), 1));
+        EXPECT_GT (guitest::pixelAt (picture, 31, 480).getAlpha(), 0);
+    }
+}
+
+TEST_F (ProductEditor, ControlsWithoutEffectAreDimmed)
+{
+    constexpr float dimmed = 77.0f / 255.0f;
+
+    struct Case
+    {
+        const char* what;
+        std::vector<std::pair<int, double>> settings;
+        std::vector<juce::Component*> dimmedControls, fullControls;
+    };
+
+    auto& e = *editor;
+    const Case cases[] = {
+        { "bypass", { { bypass, 1 } }, { &e.compOnButton, &e.outputDriveSlider, &e.truePeakButton, &e.levelMeter },
+          { &e.bypassButton, &e.deltaButton } },
+        { "low latency", { { quality, 3 }, { peakLimiterEnabled, 1 }, { peakLimiterBrickwall, 1 } },
+          { &e.peakLimLookahead }, { &e.peakLimGainSlider, &e.peakLimBrickwallButton } },
+        { "HF solo", { { hfLimiterEnabled, 1 }, { hfLimiterSolo, 1 } },
+          { &e.hfLimThresholdSlider, &e.hfLimTypeCombo, &e.hfLimDryMixSlider, &e.grMeters[2] },
+          { &e.hfLimFreqSlider, &e.hfLimSoloButton } },
+        { "output limiter off", { { outputLimit, 2 } }, { &e.outputCeilingTPSlider, &e.outputCeilingPCMSlider, &e.grMeters[4] },
+          { &e.outputDriveSlider } },
+        { "compressor off", { { compEnabled, 0 } }, { &e.compRatioSlider, &e.compModeCombo, &e.grMeters[0] },
+          { &e.compOnButton } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        processor->stateController.selectPreset (0);
+        frames (2);
+
+        for (const auto& [index, value] : c.settings)
+            hostSets (index, value);
+
+        frames (1);
+
+        for (auto* control : c.dimmedControls)
+            EXPECT_FLOAT_EQ (control->getAlpha(), dimmed);
+
+        for (auto* control : c.fullControls)
+            EXPECT_FLOAT_EQ (control->getAlpha(), 1.0f);
+
+        // Captions follow their controls.
+        for (auto* label : e.controlLabels)
+            EXPECT_EQ (label->getAlpha(), label->labelledControl->getAlpha());
+    }
+}
+
+TEST_F (ProductEditor, GainReductionMetersWidenTheirRangeAndShiftSetsAllFive)
+{
+    frames();
+    const int scales[] = { compMeterScale, peakLimiterMeterScale, hfLimiterMeterScale, clipperMeterScale, outputMeterScale };
+
+    // An overload steps one scale up, and no further than its largest.
+    hostSets (peakLimiterMeterScale, 0);
+    editor->grMeterOverloaded (&editor->grMeters[1]);
+    EXPECT_EQ (param (peakLimiterMeterScale).getIntValue(), 1);
+    hostSets (peakLimiterMeterScale, 7);
+    editor->grMeterOverloaded (&editor->grMeters[1]);
+    EXPECT_EQ (param (peakLimiterMeterScale).getIntValue(), 7);
+
+    // A choice on one background with Shift held sets all five.
+    editor->grMeterBackgrounds[3].currentIndex = 5;
+    const auto previousModifiers = juce::ModifierKeys::currentModifiers;
+    juce::ModifierKeys::currentModifiers = juce::ModifierKeys (juce::ModifierKeys::shiftModifier);
+    editor->meterModeChanged (&editor->grMeterBackgrounds[3]);
+    juce::ModifierKeys::currentModifiers = previousModifiers;
+
+    for (int index : scales)
+        EXPECT_EQ (param (index).getIntValue(), 5) << index;
+
+    // The next frame shows the chosen range on the meter.
+    frames (1);
+    EXPECT_EQ (editor->grMeters[0].range, 12.0f);
+}
+
+TEST_F (ProductEditor, AClickOnTheNumberOfTheValueBoxKeepsItsMode)
+{
+    frames();
+    hostSets (meterPeakBoxMode, 1);
+    frames (1);
+    auto& box = editor->peakValueBoxBackground;
+
+    struct Case
+    {
+        int yInBox;
+        int expectedMode;
+    };
+
+    // In the number band (the top 24 pixels at 1.0) the mode stays; below it the click steps it.
+    for (const auto& c : { Case { 5, 1 }, Case { 40, 2 } })
+    {
+        const auto origin = box.getScreenPosition();
+        editor->mousePosition = [origin, c] { return origin + juce::Point<int> (10, c.yInBox); };
+        box.currentIndex = 2;
+        editor->meterModeChanged (&box);
+        EXPECT_EQ (param (meterPeakBoxMode).getIntValue(), c.expectedMode) << c.yInBox;
+    }
+}
+
 TEST_F (ProductEditor, WholeEditorAtEachScale)
 {
     for (float scale : { 1.0f, 1.25f, 1.5f })
