@@ -360,6 +360,7 @@ TEST_F (ProductEditor, ControlsWithoutEffectAreDimmed)
     {
         SCOPED_TRACE (c.what);
         processor->stateController.selectPreset (0);
+        hostSets (bypass, 0.0);   // kept outside presets
         frames (2);
 
         for (const auto& [index, value] : c.settings)
