@@ -2,6 +2,8 @@
 
 #include "framework/params/ConfigFile.h"
 
+#include <algorithm>
+
 namespace
 {
 // Changes of parameters this close together merge into one entry, whichever parameters they touch.
@@ -146,6 +148,29 @@ void StateController::applyParameterList (const std::vector<std::pair<int, float
 
     for (const auto& [index, value] : changes)
         setParameterWithUndo (index, value);
+}
+
+void StateController::applyParameterListAsOneChange (const std::vector<std::pair<int, float>>& changes)
+{
+    const juce::ScopedLock sl (lock);
+
+    const bool changesSomething = std::any_of (changes.begin(), changes.end(), [this] (const auto& change)
+    {
+        return isValidParameter (change.first) && paramManager->get (change.first)->getNormalisedValue() != change.second;
+    });
+
+    if (! changesSomething)
+        return;
+
+    // One entry of the whole live state, so one undo takes back every value together rather than
+    // as many entries as the merge window happens to leave.
+    if (startRecording())
+        recordCurrentPresetValues();
+
+    const bool wasRecording = recordingEnabled;
+    recordingEnabled = false;
+    applyParameterList (changes);
+    recordingEnabled = wasRecording;
 }
 
 //==================================================================================================

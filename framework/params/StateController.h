@@ -53,6 +53,10 @@ public:
     /** setParameterWithUndo for each (index, position) pair in order, under the lock. */
     void applyParameterList (const std::vector<std::pair<int, float>>& changes);
 
+    /** Sets each (index, position) pair as one undoable change: a single entry restores every
+        value it changed. Records nothing when no value changes. */
+    void applyParameterListAsOneChange (const std::vector<std::pair<int, float>>& changes);
+
     /** Undoes the newest entry; false when there is nothing to undo. */
     bool undo();
 
@@ -180,7 +184,7 @@ public:
     bool historyChanged = false;       ///< the editor refreshes its undo tooltips and clears it
     GlobalParamList* globalSettings = nullptr;
     UndoHistory history;
-    bool recordingEnabled = true;      ///< no operation clears it
+    bool recordingEnabled = true;      ///< no operation leaves it cleared
     bool hostOrderSet = false;
     std::vector<int> hostOrder;        ///< host position -> parameter index
     std::vector<int> hostOrderInverse; ///< parameter index -> host position

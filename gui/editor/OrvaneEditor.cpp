@@ -6,6 +6,7 @@
 #include "framework/processor/OrvaneAudioProcessor.h"
 #include "gui/editor/EditorSettings.h"
 #include "gui/editor/LiveEditorRegistry.h"
+#include "gui/editor/StateCode.h"
 #include "gui/widgets/InputRules.h"
 
 namespace
@@ -402,6 +403,11 @@ juce::Colour OrvaneEditor::updateBannerColour()
     return juce::Colour (0xff9acd32);
 }
 
+juce::Colour OrvaneEditor::noticeBannerColour()
+{
+    return juce::Colour (0xffffa500).withSaturation (0.5f);
+}
+
 juce::String OrvaneEditor::getProductPageUrl()
 {
     return "https://orvane.com/products/qvz-vantel";
@@ -409,7 +415,32 @@ juce::String OrvaneEditor::getProductPageUrl()
 
 //==================================================================================================
 
-void OrvaneEditor::copyState() {}
-void OrvaneEditor::pasteState() {}
-void OrvaneEditor::applyPastedState (const juce::String&) {}
+juce::String OrvaneEditor::buildStateCode() const
+{
+    return StateCode::build (stateController, orvaneProcessor.getName());
+}
+
+void OrvaneEditor::copyState()
+{
+    clipboard->copyText (buildStateCode());
+}
+
+void OrvaneEditor::pasteState()
+{
+    applyPastedState (clipboard->pasteText());
+}
+
+void OrvaneEditor::applyPastedState (const juce::String& code)
+{
+    const auto changes = StateCode::read (code, orvaneProcessor.getName(), *stateController.paramManager);
+
+    if (! changes.has_value())
+    {
+        showInfoBanner (noticeBannerColour(), invalidStateCodeText, {}, noticeBannerMs, false);
+        return;
+    }
+
+    stateController.applyParameterListAsOneChange (*changes);
+    applyAndNotifyHost();
+}
 void OrvaneEditor::startUpdateCheck() {}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gui/editor/Curtain.h"
+#include "gui/editor/StateClipboard.h"
 #include "gui/lookandfeel/LookAndFeelContextMenu.h"
 #include "gui/lookandfeel/LookAndFeelOverlay.h"
 #include "gui/lookandfeel/LookAndFeelToolbar.h"
@@ -18,6 +19,7 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 
 class OrvaneAudioProcessor;
 class StateController;
@@ -126,8 +128,11 @@ public:
     virtual void copyState();
     /** Reads the clipboard and applies the state code it holds. */
     virtual void pasteState();
-    /** Applies a pasted state code. */
+    /** Applies a pasted state code as one undoable change reported to the host; a text that is
+        no valid code changes nothing and shows a notice. */
     virtual void applyPastedState (const juce::String& code);
+    /** The live state as a state code, without a preset name. */
+    juce::String buildStateCode() const;
 
     /** Called once per tick after the toolbar refresh; nothing here. */
     virtual void refreshProcessingState() {}
@@ -183,6 +188,7 @@ public:
     /** Banner colours. */
     static juce::Colour latencyBannerColour();
     static juce::Colour updateBannerColour();
+    static juce::Colour noticeBannerColour();
 
     //==============================================================================================
     // Seams: the clocks and the browser, replaced by tests
@@ -191,6 +197,8 @@ public:
     std::function<juce::int64()> wallClockMs;
     /** Opens a page in the user's browser. */
     std::function<void (const juce::URL&)> openInBrowser;
+    /** Where copyState puts and pasteState finds the state code. */
+    std::unique_ptr<StateClipboard> clipboard = std::make_unique<SystemStateClipboard>();
 
     //==============================================================================================
     OrvaneAudioProcessor& orvaneProcessor;
@@ -233,6 +241,8 @@ public:
 
     /** Banner texts. */
     static constexpr const char* latencyText = "The plugin latency has been changed to %d samples.";
+    static constexpr const char* invalidStateCodeText = "The pasted text is no valid state code. Nothing was changed.";
+    static constexpr int noticeBannerMs = 4000;
     static constexpr const char* restartHint = " Please restart playback to refresh DAW latency compensation.";
 
 protected:

@@ -4,6 +4,7 @@
 #include "framework/params/ConfigFile.h"
 #include "framework/processor/OrvaneAudioProcessor.h"
 #include "gui/overlays/PresetDialogs.h"
+#include "gui/overlays/SharePresetOverlay.h"
 
 //==================================================================================================
 // Toolbar
@@ -175,7 +176,17 @@ void OrvaneEditor::handleMenuCommand (int id, juce::Component*)
 
         case copyStateCommand:   copyState(); break;
         case pasteStateCommand:  pasteState(); break;
-        case shareStateCommand:  break;
+        case shareStateCommand:
+        {
+            auto* overlay = new SharePresetOverlay (*clipboard, openInBrowser);
+            overlay->productName = orvaneProcessor.getName();
+            overlay->code = buildStateCode();
+            overlay->codeField.setText (overlay->buildShareCode(), true);
+            overlay->presetNameField.setText ({}, false);
+            openOverlayDialog (overlay);
+            break;
+        }
+
         case saveDefaultCommand: openOverlayDialog (new OverwriteDefaultPresetOverlay()); break;
         case revertDefaultCommand: openOverlayDialog (new RevertDefaultPresetOverlay()); break;
         case scale100Command:    setScale (1.0f); break;

@@ -1,0 +1,246 @@
+// Copying, sharing and pasting the state code.
+#include "EditorFixture.h"
+
+#include "gui/editor/StateCode.h"
+#include "gui/overlays/SharePresetOverlay.h"
+
+namespace
+{
+    /** A clipboard of the test's own: what the editor copied, and what it will paste. */
+    struct FakeClipboard : StateClipboard
+    {
+        void copyText (const juce::String& t) override { text = t; ++copies; }
+        juce::String pasteText() override { return text; }
+
+        juce::String text;
+        int copies = 0;
+    };
+
+    const juce::KeyPress commandKey (int key) { return { key, juce::ModifierKeys::commandModifier, 0 }; }
+}
+
+struct StateShareFixture : EditorFixture
+{
+    FakeClipboard* clipboard = nullptr;
+
+    void SetUp() override
+    {
+        openEditor();
+        auto fake = std::make_unique<FakeClipboard>();
+        clipboard = fake.get();
+        editor->clipboard = std::move (fake);
+        product->settle();
+    }
+
+    /** Every stored parameter's value text. */
+    juce::StringArray valueTexts()
+    {
+        juce::StringArray texts;
+        for (int i = 0; i < TestProduct::numParameters; ++i)
+            texts.add (product->param (i).getText());
+        return texts;
+    }
+
+    juce::String attribute (int index, double plain)
+    {
+        auto& p = product->param (index);
+        return p.getName() + "=\"" + p.valueToText (plain) + "\"";
+    }
+};
+
+TEST_F (StateShareFixture, CopyPutsTheLiveStateOnTheClipboardAsOneEmptyElement)
+{
+    product->param (TestProduct::gain).setPlainValue (true, 4.5);
+    EXPECT_TRUE (editor->keyPressed (commandKey ('C'), editor.get()));
+
+    const auto code = clipboard->text;
+    EXPECT_EQ (clipboard->copies, 1);
+    EXPECT_EQ (code, editor->buildStateCode());
+    EXPECT_TRUE (code.startsWith ("<TestStrip gain=\"4.5\" ")) << code;
+    EXPECT_TRUE (code.endsWith ("\"/>")) << code;
+    EXPECT_FALSE (code.containsAnyOf ("\r\n")) << code;
+    EXPECT_FALSE (code.contains ("<?xml")) << code;
+    EXPECT_FALSE (code.contains (StateCode::presetNameAttribute)) << code;
+
+    // Every stored parameter once, in parameter order; the bypass is not part of the state.
+    auto element = juce::parseXML (code);
+    ASSERT_NE (element, nullptr);
+    juce::StringArray names;
+    for (int a = 0; a < element->getNumAttributes(); ++a)
+        names.add (element->getAttributeName (a));
+    EXPECT_EQ (names.joinIntoString (","), "gain,mode,enabled,quality,meta,trim");
+}
+
+TEST_F (StateShareFixture, PresetNameIsInsertedFirstReplacedAndRemoved)
+{
+    const auto code = editor->buildStateCode();
+    const auto body = code.fromFirstOccurrenceOf ("<TestStrip", false, false);
+
+    const struct { const char* from; const char* name; } steps[] =
+    {
+        { "plain", "" },          // no name: the shared code is the copied code
+        { "plain", "My Mix" },    // inserted directly after the element name
+        { "named", "Bus (2)" },   // replaced, never a second attribute
+        { "named", "" },          // removed again
+    };
+
+    juce::String shared = code;
+    for (const auto& step : steps)
+    {
+        shared = StateCode::withPresetName (shared, step.name);
+        const juce::String name (step.name);
+        const auto expected = name.isEmpty() ? code : "<TestStrip _preset_name=\"" + name + "\"" + body;
+        EXPECT_EQ (shared, expected) << step.from << " -> '" << step.name << "'";
+        EXPECT_LE (shared.indexOf (StateCode::presetNameAttribute), shared.lastIndexOf (StateCode::presetNameAttribute));
+    }
+}
+
+TEST_F (StateShareFixture, PasteRestoresTheCopiedStateAsOneUndoableChangeTheHostHears)
+{
+    const std::pair<int, double> copied[] = { { TestProduct::gain, 6.5 }, { TestProduct::mode, 2.0 }, { TestProduct::enabled, 0.0 },
+                                              { TestProduct::meta, -3.0 }, { TestProduct::trim, 0.5 } };
+    for (const auto& [index, value] : copied)
+        product->param (index).setPlainValue (true, value);
+
+    ASSERT_TRUE (editor->keyPressed (commandKey ('C'), editor.get()));
+    const auto expected = valueTexts();
+
+    // Move away through the undoable path, so the paste has an undo entry before it.
+    for (const auto& [index, value] : copied)
+        controller().setParameterWithUndo (index, product->param (index).toNormalised (index == TestProduct::gain ? -12.0 : 1.0 - value));
+    const auto before = valueTexts();
+    ASSERT_NE (before, expected);
+    product->settle();
+    host.parameterReports = 0;
+
+    clipboard->text = StateCode::withPresetName (clipboard->text, "Shared");   // a shared code pastes alike
+    ASSERT_TRUE (editor->keyPressed (commandKey ('V'), editor.get()));
+
+    EXPECT_EQ (valueTexts(), expected);
+    EXPECT_EQ (editor->banner, nullptr);
+    EXPECT_GE (host.parameterReports, (int) std::size (copied));
+
+    // One undo takes back the whole paste.
+    ASSERT_TRUE (controller().undo());
+    EXPECT_EQ (valueTexts(), before);
+    ASSERT_TRUE (controller().redo());
+    EXPECT_EQ (valueTexts(), expected);
+}
+
+TEST_F (StateShareFixture, PastingTheLiveStateAgainRecordsNothing)
+{
+    editor->copyState();
+    editor->pasteState();
+    EXPECT_FALSE (controller().history.canUndo());
+    EXPECT_EQ (editor->banner, nullptr);
+}
+
+TEST_F (StateShareFixture, DamagedOrHostileCodesChangeNothingAndShowANotice)
+{
+    // A valid code that would move the gain: every case below is damaged on top of it, so a
+    // reader that is too lenient shows as a changed gain.
+    auto& gain = product->param (TestProduct::gain);
+    gain.setPlainValue (true, 7.0);
+    const auto valid = editor->buildStateCode();
+    gain.setPlainValue (true, 0.0);
+    product->settle();
+    const auto gainAttribute = attribute (TestProduct::gain, 7.0);
+    ASSERT_TRUE (valid.contains (gainAttribute)) << valid;
+
+    const auto withGain = [&] (const juce::String& value) { return valid.replace (gainAttribute, "gain=\"" + value + "\""); };
+    const auto afterName = [&] (const juce::String& extra) { return valid.replaceFirstOccurrenceOf ("<TestStrip ", "<TestStrip " + extra + " "); };
+
+    const struct { const char* what; juce::String text; } cases[] =
+    {
+        { "empty clipboard",          {} },
+        { "plain text",               "hello" },
+        { "truncated",                valid.dropLastCharacters (12) },
+        { "without its closing mark", valid.dropLastCharacters (2) },
+        { "another element",          valid.replaceFirstOccurrenceOf ("<TestStrip", "<OtherStrip") },
+        { "unknown name",             afterName ("Bogus=\"1.0\"") },
+        { "not a stored parameter",   afterName ("bypass=\"Off\"") },
+        { "a name twice",             afterName (attribute (TestProduct::gain, 3.0)) },
+        { "above the range",          withGain ("99.0") },
+        { "below the range",          withGain ("-18.5") },
+        { "not a number",             withGain ("loud") },
+        { "nan",                      withGain ("nan") },
+        { "infinity",                 withGain ("inf") },
+        { "overflowing",              withGain ("1e999") },
+        { "entity of its own",        "<!DOCTYPE TestStrip [<!ENTITY g \"3.0\">]>" + withGain ("&g;") },
+        { "undeclared entity",        withGain ("&g;") },
+        { "declaration",              "<?xml version=\"1.0\"?>" + valid },
+        { "comment",                  "<!-- x -->" + valid },
+        { "nested element",           valid.dropLastCharacters (2) + "><TestStrip " + attribute (TestProduct::gain, 2.0) + "/></TestStrip>" },
+        { "text content",             valid.dropLastCharacters (2) + ">7.0</TestStrip>" },
+        { "two elements",             valid + valid },
+        { "trailing text",            valid + " x" },
+    };
+
+    const auto expected = valueTexts();
+
+    for (const auto& c : cases)
+    {
+        host.parameterReports = 0;
+        host.stateChanges = 0;
+        clipboard->text = c.text;
+        editor->pasteState();
+
+        EXPECT_EQ (valueTexts(), expected) << c.what;
+        EXPECT_FALSE (controller().history.canUndo()) << c.what;
+        EXPECT_EQ (host.parameterReports + host.stateChanges, 0) << c.what;
+        ASSERT_NE (editor->banner, nullptr) << c.what;
+        EXPECT_EQ (editor->banner->text, OrvaneEditor::invalidStateCodeText) << c.what;
+        EXPECT_TRUE (editor->isParentOf (editor->banner.get())) << c.what;
+        editor->banner.reset();
+    }
+
+    // The undamaged code does apply: the cases failed for their damage alone.
+    clipboard->text = valid;
+    editor->pasteState();
+    EXPECT_EQ (gain.getText(), gain.valueToText (7.0));
+    EXPECT_EQ (editor->banner, nullptr);
+}
+
+TEST_F (StateShareFixture, ShareDialogShowsTheCodeAndCarriesTheTypedName)
+{
+    editor->handleMenuCommand (OrvaneEditor::shareStateCommand, nullptr);
+    auto* overlay = dynamic_cast<SharePresetOverlay*> (editor->dialogOverlay);
+    ASSERT_NE (overlay, nullptr);
+    EXPECT_EQ (overlay->title, "SHARE PRESET");
+    EXPECT_EQ (overlay->getWidth(), 440);
+    EXPECT_EQ (overlay->getHeight(), 370);
+
+    editor->copyState();
+    const auto copied = clipboard->text;
+    EXPECT_EQ (overlay->codeField.getText(), copied);
+    EXPECT_TRUE (overlay->presetNameField.isEmpty());
+
+    // The field keeps to the name rules: no quotes or markup, at most 32 characters.
+    overlay->presetNameField.insertTextAtCaret ("My \"<Mix>\" & Master Bus Chain (Live) 2024 take");
+    flushMessages();
+    const auto name = overlay->presetNameField.getText();
+    EXPECT_EQ (name, "My Mix  Master Bus Chain (Live) ");
+    EXPECT_EQ (overlay->code, StateCode::withPresetName (copied, name));
+    EXPECT_EQ (overlay->codeField.getText(), overlay->code);
+
+    overlay->presetNameField.setText ({}, true);
+    flushMessages();
+    EXPECT_EQ (overlay->code, copied);
+    EXPECT_EQ (overlay->codeField.getText(), copied);
+
+    overlay->presetNameField.setText ("Drums", true);
+    flushMessages();
+    clipboard->text = {};
+    overlay->buttonClicked (&overlay->copyButton);
+    EXPECT_EQ (clipboard->text, StateCode::withPresetName (copied, "Drums"));
+
+    overlay->buttonClicked (&overlay->emailButton);
+    ASSERT_EQ (browsed.size(), 1);
+    const auto url = browsed[0];
+    EXPECT_TRUE (url.startsWith ("mailto:?subject=Test%20Strip%20Preset&body=This%20e-mail%20contains%20a%20Test%20Strip")) << url;
+    EXPECT_FALSE (url.containsAnyOf ("+ \n\"<>")) << url;
+    const auto body = juce::URL::removeEscapeChars (url.fromFirstOccurrenceOf ("&body=", false, false));
+    EXPECT_TRUE (body.endsWith (" instance.\n\n-------- copy code below this line --------\n\n" + overlay->code
+                                + "\n\n-------- copy code above this line --------\n\n\n")) << body;
+    EXPECT_NE (editor->dialogOverlay, nullptr);   // the dialog stays open
+}
