@@ -267,24 +267,20 @@ void MeterAnalyser::processLoudness (double left, double right) noexcept
         // The class by comparisons with the exact edges, walked from the last one: the power
         // moves slowly, so this is a compare or two where a log of every sample was.
         const double p = momentaryPower;
+        int c;
         if (p == p && momentaryEdgesGate == absoluteGate)
         {
-            int c = momentaryClass;
+            c = momentaryClass;
             while (c + 1 < momentaryHistogramBins && p >= momentaryEdges[std::size_t (c + 1)])
                 ++c;
             while (c >= 0 && p < momentaryEdges[std::size_t (c)])
                 --c;
             momentaryClass = c;
-            if (c >= 0)
-                ++momentaryHistogram[std::size_t (c)];
         }
         else
-        {
-            const double loudness = loudnessLufs (p);
-            if (loudness > absoluteGate)
-                ++momentaryHistogram[std::size_t (loudnessBin (loudness, 1.0, lowestMomentaryBin, highestMomentaryBin)
-                                                  - lowestMomentaryBin)];
-        }
+            c = momentaryClassOf (p, absoluteGate);
+        if (c >= 0)
+            ++momentaryHistogram[std::size_t (c)];
     }
 
     momentaryMaxPower = std::max (momentaryMaxPower, momentaryPower);
