@@ -8,5 +8,7 @@ class LookAndFeelBigLabel : public juce::ScalableLookAndFeel
 public:
     LookAndFeelBigLabel();
 
+    void drawLabel (juce::Graphics&, juce::Label&) override;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LookAndFeelBigLabel)
 };

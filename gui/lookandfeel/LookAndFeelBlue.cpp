@@ -5,3 +5,8 @@ LookAndFeelBlue::LookAndFeelBlue()
 {
     applyColourTable (*this, ColourTable::custom);
 }
+
+void LookAndFeelBlue::drawToggleButton (juce::Graphics& g, juce::ToggleButton& button, bool, bool)
+{
+    drawFacedToggle (g, button, orvane::faces::toggleBlue(), 3.5f);
+}

@@ -8,5 +8,7 @@ class LookAndFeelBlue : public LookAndFeelCustom
 public:
     LookAndFeelBlue();
 
+    void drawToggleButton (juce::Graphics&, juce::ToggleButton&, bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown) override;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LookAndFeelBlue)
 };

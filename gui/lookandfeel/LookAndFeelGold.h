@@ -8,5 +8,7 @@ class LookAndFeelGold : public LookAndFeelCustom
 public:
     LookAndFeelGold();
 
+    void drawToggleButton (juce::Graphics&, juce::ToggleButton&, bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown) override;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LookAndFeelGold)
 };

@@ -9,5 +9,7 @@ class LookAndFeelTextNakedSlider : public LookAndFeelCustom
 public:
     LookAndFeelTextNakedSlider();
 
+    void drawLabel (juce::Graphics&, juce::Label&) override;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LookAndFeelTextNakedSlider)
 };

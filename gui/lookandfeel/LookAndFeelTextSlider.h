@@ -8,5 +8,7 @@ class LookAndFeelTextSlider : public LookAndFeelCustom
 public:
     LookAndFeelTextSlider();
 
+    void drawLabel (juce::Graphics&, juce::Label&) override;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LookAndFeelTextSlider)
 };

@@ -8,5 +8,7 @@ class LookAndFeelToolbarSymbol : public LookAndFeelToolbar
 public:
     LookAndFeelToolbarSymbol();
 
+    void drawToggleButton (juce::Graphics&, juce::ToggleButton&, bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown) override;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LookAndFeelToolbarSymbol)
 };
