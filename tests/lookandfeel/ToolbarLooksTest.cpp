@@ -59,7 +59,7 @@ TEST (ToolbarLooksTest, ToggleStateOrMouseDownPressTheFaceHoverNever)
     button->setToggleState (true, juce::dontSendNotification);
     const auto on = looktest::paint (*button);
     EXPECT_NE (guitest::maxChannelDifference (on, rest), 0);
-    EXPECT_NEAR (guitest::pixelAt (on, 3, 1).getBrightness(), 0.4f * 0.7f, 0.03f);   // the pressed highlight
+    EXPECT_NEAR (guitest::pixelAt (on, 10, 1).getBrightness(), 0.4f * 0.7f, 0.03f);   // the pressed highlight
 }
 
 TEST (ToolbarLooksTest, PresetBoxTextLabelAndMenuColourFromTheBox)
@@ -150,10 +150,10 @@ TEST (ToolbarLooksTest, SymbolButtonsDrawTheirGlyphInTheToggleColourOverAnUnpres
 
     EXPECT_TRUE (looktest::boundsOfColour (off, juce::Colour (0xffffa500), 30).isEmpty());
     EXPECT_FALSE (looktest::boundsOfColour (on, juce::Colour (0xffffa500), 30).isEmpty());
-    EXPECT_EQ (guitest::pixelAt (on, 3, 1).getARGB(), guitest::pixelAt (off, 3, 1).getARGB());   // face not pressed
+    EXPECT_EQ (guitest::pixelAt (on, 10, 1).getARGB(), guitest::pixelAt (off, 10, 1).getARGB());   // face not pressed
 
     help->setState (juce::Button::buttonDown);
-    EXPECT_NE (guitest::pixelAt (looktest::paint (*help), 3, 1).getARGB(), guitest::pixelAt (off, 3, 1).getARGB());
+    EXPECT_NE (guitest::pixelAt (looktest::paint (*help), 10, 1).getARGB(), guitest::pixelAt (off, 10, 1).getARGB());
 }
 
 TEST (ContextMenuLookTest, FlatCaptionsAtFixedSizesAndNothingForBoxesAndLabels)
