@@ -72,6 +72,7 @@ namespace
             const auto menuArea = cell (0, 4).getUnion (cell (4, 4));
             {
                 juce::Graphics::ScopedSaveState save (g);
+                g.reduceClipRegion (menuArea);   // a menu window is exactly its size: some looks fill all
                 g.setOrigin (menuArea.getPosition());
                 look.drawPopupMenuBackground (g, menuArea.getWidth(), menuArea.getHeight());
             }

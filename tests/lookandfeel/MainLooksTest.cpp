@@ -155,7 +155,10 @@ TEST (MainLooksTest, LabelsDrawTheirFaceAtItsOwnHeightAndTextWhereEachLookPutsIt
         label->setText ("Wg", juce::dontSendNotification);
         const auto text = looktest::boundsOfColour (looktest::paint (*label), juce::Colour (0xff00ff00), 40);
         EXPECT_TRUE (c.textArea.contains (text)) << c.look << " " << text.toString();
-        EXPECT_LE (text.getX() - c.textArea.getX(), 3) << c.look;   // left-justified, or centred for the caption look
+        if (c.face)   // left-justified; the caption look centres its text whatever the label asks
+            EXPECT_LE (text.getX() - c.textArea.getX(), 3) << c.look;
+        else
+            EXPECT_NEAR (text.getCentreX(), c.textArea.getCentreX(), 2) << c.look;
     }
 }
 
@@ -168,7 +171,8 @@ TEST (MainLooksTest, CaptionLabelsDimToHalfOrThirtyPercent)
     for (const auto& [look, alpha] : cases)
     {
         WithLook<juce::Label> label (*look, 100, 20, "l", "MMMMMMMMMMMMMMMMMMMMM");
-        label->setColour (juce::Label::textColourId, juce::Colours::white);
+        // A see-through text leaves the black shadow alone to measure; both take the same factor.
+        label->setColour (juce::Label::textColourId, juce::Colours::transparentWhite);
         label->setEnabled (false);
         const auto image = looktest::paint (*label);
         int maxAlpha = 0;

@@ -30,7 +30,7 @@ TEST (OverlayLooksTest, PushButtonSinksOnePixelWhenPressedAndIgnoresEnabled)
         // At rest the face stops a pixel short (hh = h − 1) but the offset shadow reaches the last row.
         EXPECT_EQ (guitest::paintedBounds (rest), juce::Rectangle<int> (0, 0, 60, 24)) << scale;
         EXPECT_GT (guitest::pixelAt (rest, 59, 12).getAlpha(), 0);   // second shadow, moved by half a pixel
-        EXPECT_EQ (guitest::pixelAt (pressed, 59, 12).getAlpha(), 0x33);
+        EXPECT_NEAR (guitest::pixelAt (pressed, 59, 12).getAlpha(), 0x33, 2);   // the plain shadow only
         EXPECT_TRUE (guitest::pixelIs (rest, 30, 2, juce::Colour (0xffeaeaea), 1));
         EXPECT_TRUE (guitest::pixelIs (shape (true, false, true), 30, 2, juce::Colour (0xfff9f9f9), 1));
         EXPECT_TRUE (guitest::pixelIs (pressed, 30, 2, juce::Colour (0xffe7e7e7), 1));
@@ -111,7 +111,7 @@ TEST (OverlayLooksTest, CheckBoxAndSymbolLooksDrawGlyphsOnTheOverlayFaces)
         const auto box = tick (false, true);
         EXPECT_EQ (guitest::paintedBounds (box).getY(), 13) << scale;   // moved down by 3 px
         const auto ticked = tick (true, true);
-        EXPECT_GT (guitest::countPaintedPixels (ticked), guitest::countPaintedPixels (box));
+        EXPECT_GT (guitest::maxChannelDifference (ticked, box), 100);   // the black check mark over the face
         EXPECT_EQ (guitest::maxChannelDifference (tick (true, false), ticked), 0);   // enabled state not shown
     }
 
@@ -129,6 +129,8 @@ TEST (OverlayLooksTest, CheckBoxAndSymbolLooksDrawGlyphsOnTheOverlayFaces)
 
 TEST (OverlayLooksTest, AlertWindowsTakeOneToThreeButtonsWithTheirShortcuts)
 {
+    if (! guitest::ensureWindowManager())
+        GTEST_SKIP() << "alert windows are desktop windows";
     LookAndFeelOverlay look;
     struct Case { int buttons; const char* b1; const char* b2; int shortcutsOfSecond; };
     for (const auto& c : { Case { 1, "OK", "", 0 }, Case { 2, "Yes", "yes", 1 }, Case { 2, "Yes", "No", 2 }, Case { 3, "Yes", "No", 1 } })
@@ -140,8 +142,12 @@ TEST (OverlayLooksTest, AlertWindowsTakeOneToThreeButtonsWithTheirShortcuts)
         if (c.buttons >= 2)
         {
             // The second caption begins like the first (any case): no letter shortcut of its own.
-            auto* second = dynamic_cast<juce::Button*> (window->getChildComponent (1));
-            ASSERT_NE (second, nullptr);
+            std::vector<juce::Button*> buttons;
+            for (auto* child : window->getChildren())
+                if (auto* b = dynamic_cast<juce::Button*> (child))
+                    buttons.push_back (b);
+            ASSERT_EQ ((int) buttons.size(), c.buttons);
+            auto* second = buttons[1];
             EXPECT_TRUE (second->isRegisteredForShortcut (juce::KeyPress ('n')) == (std::string (c.b2) == "No"));
         }
     }
@@ -156,6 +162,8 @@ TEST (OverlayLooksTest, AlertWindowsTakeOneToThreeButtonsWithTheirShortcuts)
 
 TEST (OverlayLooksTest, AlertBoxBandAndSeparatorShades)
 {
+    if (! guitest::ensureWindowManager())
+        GTEST_SKIP() << "alert windows are desktop windows";
     struct Case { float scale; int line; int shades; };
     for (const auto& c : { Case { 1.0f, 34, 4 }, Case { 1.25f, 42, 5 }, Case { 1.5f, 50, 5 } })
     {
@@ -298,3 +306,5 @@ TEST (OverlayLooksTest, EngravedButtonsAndLabels)
     EXPECT_EQ (guitest::maxChannelDifference (disabled, enabledLook()), 0);
     EXPECT_FALSE (looktest::boundsOfColour (disabled, juce::Colour (0xff111111), 8).isEmpty());
 }
+
+static auto* const windowManagerFirst = ::testing::AddGlobalTestEnvironment (new looktest::WindowManagerFirst());

@@ -163,16 +163,19 @@ TEST (ContextMenuLookTest, FlatCaptionsAtFixedSizesAndNothingForBoxesAndLabels)
         LookAndFeelContextMenu look;
         look.scale = scale;
 
-        WithLook<juce::TextButton> button (look, 100, 20, "MMMMMMMMMMMMMMMMMMMMMMMM");
+        // Eleven capitals are a little wider than the caption area: squeezed, they fill it.
+        WithLook<juce::TextButton> button (look, 100, 20, "MMMMMMMMMMM");
         button->setColour (juce::TextButton::textColourOffId, juce::Colour (0xff00ff00));
         const auto caption = looktest::boundsOfColour (looktest::paint (*button), juce::Colour (0xff00ff00), 40);
         EXPECT_TRUE (juce::Rectangle<int> (7, 4, 86, 12).contains (caption)) << scale << " " << caption.toString();
-        EXPECT_LE (caption.getX(), 9);
+        EXPECT_LE (caption.getX(), 8);
+        EXPECT_GE (caption.getRight(), 92);
 
         button->setConnectedEdges (juce::Button::ConnectedOnLeft | juce::Button::ConnectedOnRight);
         const auto connected = looktest::boundsOfColour (looktest::paint (*button), juce::Colour (0xff00ff00), 40);
         EXPECT_TRUE (juce::Rectangle<int> (4, 4, 92, 12).contains (connected)) << connected.toString();
-        EXPECT_LE (connected.getX(), 6);
+        EXPECT_LE (connected.getX(), 5);
+        EXPECT_GE (connected.getRight(), 95);
 
         WithLook<juce::ComboBox> box (look, 120, 24);
         box->addItem ("Item", 1);
