@@ -160,6 +160,42 @@ TEST (OverlayLooksTest, AlertWindowsTakeOneToThreeButtonsWithTheirShortcuts)
     EXPECT_NE (logged.find ("JUCE Assertion failure"), std::string::npos);
 }
 
+TEST (OverlayLooksTest, AsyncAlertsAreBuiltByTheLookOfTheirComponent)
+{
+    if (! guitest::ensureWindowManager())
+        GTEST_SKIP() << "alert windows are desktop windows";
+
+    LookAndFeelOverlay look;
+    look.scale = 1.5f;
+    juce::Component owner;
+    owner.setLookAndFeel (&look);
+
+    int result = -1;
+    juce::AlertWindow::showAsync (juce::MessageBoxOptions().withIconType (juce::MessageBoxIconType::NoIcon)
+                                      .withTitle ("Title").withMessage ("Message").withButton ("OK")
+                                      .withAssociatedComponent (&owner),
+                                  [&] (int r) { result = r; });
+
+    juce::AlertWindow* alert = nullptr;
+    ASSERT_TRUE (guitest::waitUntil ([&]
+    {
+        alert = dynamic_cast<juce::AlertWindow*> (juce::Component::getCurrentlyModalComponent());
+        return alert != nullptr;
+    }));
+    ASSERT_EQ (alert->getNumButtons(), 1);
+    juce::Button* ok = nullptr;
+    for (auto* child : alert->getChildren())
+        if (auto* b = dynamic_cast<juce::Button*> (child))
+            ok = b;
+    ASSERT_NE (ok, nullptr);
+    EXPECT_EQ (ok->getHeight(), 33);   // int(22.5 × 1.5)
+    EXPECT_TRUE (ok->isRegisteredForShortcut (juce::KeyPress (juce::KeyPress::escapeKey)));
+
+    ok->triggerClick();
+    EXPECT_TRUE (guitest::waitUntil ([&] { return result == 0; }));
+    owner.setLookAndFeel (nullptr);
+}
+
 TEST (OverlayLooksTest, AlertBoxBandAndSeparatorShades)
 {
     if (! guitest::ensureWindowManager())
