@@ -165,10 +165,12 @@ TEST (OverlayLooksTest, AsyncAlertsAreBuiltByTheLookOfTheirComponent)
     if (! guitest::ensureWindowManager())
         GTEST_SKIP() << "alert windows are desktop windows";
 
+    // As in the editor: the overlay look is the default look, which the alert window (a
+    // top-level window) draws and lays itself out with.
     LookAndFeelOverlay look;
     look.scale = 1.5f;
+    juce::LookAndFeel::setDefaultLookAndFeel (&look);
     juce::Component owner;
-    owner.setLookAndFeel (&look);
 
     int result = -1;
     juce::AlertWindow::showAsync (juce::MessageBoxOptions().withIconType (juce::MessageBoxIconType::NoIcon)
@@ -193,7 +195,7 @@ TEST (OverlayLooksTest, AsyncAlertsAreBuiltByTheLookOfTheirComponent)
 
     ok->triggerClick();
     EXPECT_TRUE (guitest::waitUntil ([&] { return result == 0; }));
-    owner.setLookAndFeel (nullptr);
+    juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
 }
 
 TEST (OverlayLooksTest, AlertBoxBandAndSeparatorShades)
