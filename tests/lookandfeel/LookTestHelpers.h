@@ -54,12 +54,3 @@ namespace looktest
     }
 }
 
-namespace looktest
-{
-    /** Starts a window manager before the first case touches the display: JUCE reads the window
-        manager's atoms once, when it first opens the display, and alert windows need them. */
-    struct WindowManagerFirst : ::testing::Environment
-    {
-        void SetUp() override    { guitest::ensureWindowManager(); }
-    };
-}

@@ -344,5 +344,3 @@ TEST (OverlayLooksTest, EngravedButtonsAndLabels)
     EXPECT_EQ (guitest::maxChannelDifference (disabled, enabledLook()), 0);
     EXPECT_FALSE (looktest::boundsOfColour (disabled, juce::Colour (0xff111111), 8).isEmpty());
 }
-
-static auto* const windowManagerFirst = ::testing::AddGlobalTestEnvironment (new looktest::WindowManagerFirst());
