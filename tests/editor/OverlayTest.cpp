@@ -190,6 +190,9 @@ TEST (InfoBanner, CloseButtonPlacement)
 TEST_F (EditorFixture, BannerClicksByPlaceAndAction)
 {
     openEditor();
+    // Messages posted while the editor opened (a tick from the refresh thread before it stopped)
+    // can still give the editor its own size: let them run before setting the size the cases use.
+    flushMessages();
     editor->setSize (600, 328);
 
     struct ActionCounter : juce::ActionListener
