@@ -258,7 +258,9 @@ TEST (OverlayLooksTest, FieldsComboBoxesAndLabels)
         const auto image = looktest::paint (*editor);
         EXPECT_TRUE (guitest::pixelIs (image, 40, 12, juce::Colour (fill)));
         if (look != &overlay)
+        {
             EXPECT_TRUE (guitest::pixelIs (image, 0, 0, juce::Colour (fill)));   // no frame
+        }
     }
 }
 
