@@ -1,11 +1,17 @@
 #pragma once
 
 #include "dsp/core/FilterDesign.h"
+#include "dsp/core/VectorOps.h"
+#include "dsp/modules/ChannelHfLimiterState.h"
+#include "dsp/modules/HfLimiterState.h"
 
+#include <algorithm>
 #include <cmath>
+#include <type_traits>
 
-// Fixed filters and levels of the HF limiter's "Rel." detector, shared by the stereo and the
-// per-channel limiter.
+// The HF limiter's steps, shared by the stereo and the per-channel limiter: the fixed filters
+// and levels of the "Rel." detector, the rate set-up, the reset and the block step. Included
+// only by the two limiters' sources.
 namespace vantel::hf
 {
 /** Corner of the high-passes that keep the bass out of both power measurements, Hz. */
@@ -78,5 +84,133 @@ template <typename Section>
 double settledOpen (const Section& gateSmoother) noexcept
 {
     return (gateSmoother.b0 + gateSmoother.b1) / (1.0 - gateSmoother.c1);
+}
+
+// ----------------------------------------------------------------------------------------------
+// The block step, written once over the record: only the level window's read-out and the
+// "Rel." ratio (linked lanes and a gate on their mean power in stereo) differ by width.
+
+inline void filterInPlace (StereoFirstOrderSection& s, SampleBlock& b) noexcept { s.processInPlace (b); }
+inline void filterInPlace (FirstOrderSection& s, MonoSampleBlock& b) noexcept { s.processInPlace (b.data, b.count); }
+inline void filterInPlace (StereoBiquad& s, SampleBlock& b) noexcept { s.processInPlace (b); }
+inline void filterInPlace (BiquadFilter& s, MonoSampleBlock& b) noexcept { s.processInPlace (b.data, b.count); }
+
+/** The window's held levels of `input` against the two lanes' limits, through the knee curve. */
+inline void windowGains (HfLevelWindow& w, SampleBlock& input, SampleBlock& gains, double limit0, double limit1) noexcept
+{
+    SampleBlock detector;
+    detector.count = input.count;
+    w.processLevels (input, detector, limit0, limit1);
+    for (int32_t i = 0; i < input.count; ++i)
+    {
+        const auto g = w.levelCurve.gains (detector.data[2 * i], detector.data[2 * i + 1]);
+        gains.data[2 * i] = g.first;
+        gains.data[2 * i + 1] = g.second;
+    }
+}
+
+inline void windowGains (ChannelHfLevelWindow& w, MonoSampleBlock& input, MonoSampleBlock& gains, double limit, double) noexcept
+{
+    w.processLevels (input, gains, limit);
+}
+
+inline double lane (const double (&perLane)[2], int i) noexcept { return perLane[i]; }
+inline double lane (double single, int) noexcept { return single; }
+
+/** "Rel.": per frame the high band's share of the wideband power, gated while the wideband is
+    too quiet; linked lanes share their mean. */
+template <typename State>
+void gatedRatios (State& s, SampleBlock& widePower, const SampleBlock& bandPower, SampleBlock& ratio) noexcept
+{
+    for (int32_t i = 0; i < ratio.count; ++i)
+    {
+        double r[2];
+        for (int l = 0; l < 2; ++l)
+        {
+            const double pw = widePower.data[2 * i + l] + powerFloor;
+            const double pb = bandPower.data[2 * i + l] + powerFloor;
+            widePower.data[2 * i + l] = pw;
+            r[l] = std::sqrt (std::max (pb / pw, 0.0));
+        }
+        const double meanPower = 0.5 * (widePower.data[2 * i] + widePower.data[2 * i + 1]);
+        const double gate = gateValue (s.gateClosed, meanPower);
+        const StereoPair g = s.gateSmoother.process (gate, gate);
+        r[0] *= g.left;
+        r[1] *= g.right;
+        if (s.linked)
+            r[0] = r[1] = (r[0] + r[1]) * 0.5;
+        ratio.data[2 * i] = r[0];
+        ratio.data[2 * i + 1] = r[1];
+    }
+}
+
+template <typename State>
+void gatedRatios (State& s, MonoSampleBlock& widePower, const MonoSampleBlock& bandPower, MonoSampleBlock& ratio) noexcept
+{
+    for (int32_t i = 0; i < ratio.count; ++i)
+    {
+        const double pw = widePower.data[i] + powerFloor;
+        const double pb = bandPower.data[i] + powerFloor;
+        const double r = std::sqrt (std::max (pb / pw, 0.0));
+        ratio.data[i] = r * s.gateSmoother.process (gateValue (s.gateClosed, pw));
+    }
+}
+
+/** One block of a stereo or one-lane HF limiter in place, the gains applied to the high band in
+    `gains` (1.0 in solo). */
+template <typename State, typename Block>
+void process (State& s, Block& block, Block& gains) noexcept
+{
+    constexpr int lanes = std::is_same_v<Block, SampleBlock> ? 2 : 1;
+    const int32_t n = block.count;
+    const auto values = static_cast<std::size_t> (lanes * n);
+    gains.count = n;
+
+    Block high = block;
+    filterInPlace (s.bandSplit, high);
+    Block low;
+    low.count = n;
+    vec::subtract (block.data, high.data, low.data, values);
+
+    if (s.mode == HfLimiterState::modeSolo)
+    {
+        // The low band is not heard, but its delay stays current for a switch back.
+        s.lowDelay.delayBlock (low);
+        s.highDelay.delayBlock (high);
+        std::copy (high.data, high.data + values, block.data);
+        std::fill (gains.data, gains.data + values, 1.0);
+        return;
+    }
+
+    if (s.mode == HfLimiterState::modeRelative)
+    {
+        Block widePower = block;
+        filterInPlace (s.widebandHighPass, widePower);
+        vec::multiply (widePower.data, widePower.data, widePower.data, values);
+        filterInPlace (s.widebandPowerSmoother, widePower);
+
+        Block bandPower = high;
+        filterInPlace (s.bandHighPass, bandPower);
+        vec::multiply (bandPower.data, bandPower.data, bandPower.data, values);
+        filterInPlace (s.bandPowerSmoother, bandPower);
+
+        Block ratio;
+        ratio.count = n;
+        gatedRatios (s, widePower, bandPower, ratio);
+        windowGains (s.window, ratio, gains, lane (s.range, 0), lane (s.range, 1));
+        s.highDelay.delayBlock (high);
+    }
+    else
+    {
+        // The window delays the band itself; the band's own delay stays current for a switch.
+        Block written = high;
+        s.highDelay.delayBlock (written);
+        windowGains (s.window, high, gains, lane (s.threshold, 0) * lane (s.compensation, 0),
+                     lane (s.threshold, 1) * lane (s.compensation, 1));
+    }
+
+    s.lowDelay.delayBlock (low);
+    vec::multiply (high.data, gains.data, high.data, values);
+    vec::add (low.data, high.data, block.data, values);
 }
 } // namespace vantel::hf

@@ -71,7 +71,5 @@ struct HfLimiterState
 
 private:
     void designSplit() noexcept;
-    void processAbsolute (SampleBlock& low, SampleBlock& high, SampleBlock& gains) noexcept;
-    void processRelative (const SampleBlock& wideband, SampleBlock& low, SampleBlock& high, SampleBlock& gains) noexcept;
 };
 } // namespace vantel
