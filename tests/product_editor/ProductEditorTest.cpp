@@ -443,6 +443,42 @@ TEST_F (ProductEditor, WholeEditorAtEachScale)
     }
 }
 
+TEST_F (ProductEditor, StatesThatChangeTheWholePicture)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<std::pair<int, double>> settings;
+    };
+
+    const Case cases[] = {
+        { "bypass", { { bypass, 1 } } },
+        { "delta", { { delta, 1 } } },
+        { "hf_limiter_hidden", { { hfLimiterVisible, 0 } } },
+        { "meter_configuration", { { meterConfigEnabled, 1 } } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        processor->stateController.selectPreset (0);
+
+        // Bypass is kept outside presets; the rest is set back in case a preset carries it.
+        for (auto [index, value] : { std::pair { bypass, 0.0 }, { delta, 0.0 }, { meterConfigEnabled, 0.0 },
+                                     { compVisible, 1.0 }, { peakLimiterVisible, 1.0 }, { hfLimiterVisible, 1.0 },
+                                     { clippervisible, 1.0 }, { meterVisible, 1.0 } })
+            hostSets (index, value);
+
+        frames();
+
+        for (const auto& [index, value] : c.settings)
+            hostSets (index, value);
+
+        frames();
+        EXPECT_TRUE (guitest::matchesGolden (guitest::snapshot (*editor), juce::String ("editor_") + c.name));
+    }
+}
+
 TEST (ProductEditorFactory, TheProcessorOpensTheProductEditor)
 {
     TempConfigHome home;
