@@ -107,5 +107,7 @@ void OrvaneEditor::applySliderSettings (int sliderMode, int mouseSensitivity, in
         slider->setMouseDragSensitivity (drag.dragDistance);
         slider->setVelocityModeParameters (drag.velocitySensitivity, 1, 0.02, false,
                                            juce::ModifierKeys::ctrlAltCommandModifiers);
+        // Stepped increments swap the roles: a plain drag snaps, a Control drag runs free.
+        slider->steppedMode = incrementMode == 1;
     }
 }

@@ -108,11 +108,12 @@ TEST_F (EditorFixture, SliderSettingsReachTheRegisteredSliders)
     openEditor();
     BoundSlider bound (*editor, *product, TestProduct::gain);
 
-    const struct { int mode, sensitivity; const char* increment; bool velocity; int distance; double velocitySensitivity; } cases[] =
+    // An increment mode of 1 also makes drags and wheel steps snap unless Control is held.
+    const struct { int mode, sensitivity; const char* increment; bool velocity; int distance; double velocitySensitivity; bool stepped; } cases[] =
     {
-        { 0, 100, "0", true,  550, 1.35 },
-        { 0, 200, "1", false, 150, 2.1 },
-        { 1, 1,   "",  false, 946, 0.6075 },
+        { 0, 100, "0", true,  550, 1.35,   false },
+        { 0, 200, "1", false, 150, 2.1,    true },
+        { 1, 1,   "",  false, 946, 0.6075, false },
     };
 
     for (const auto& c : cases)
@@ -128,6 +129,7 @@ TEST_F (EditorFixture, SliderSettingsReachTheRegisteredSliders)
         EXPECT_NEAR (bound.slider.getVelocitySensitivity(), c.velocitySensitivity, 1e-6) << c.sensitivity;
         EXPECT_EQ (bound.slider.getVelocityThreshold(), 1);
         EXPECT_NEAR (bound.slider.getVelocityOffset(), 0.02, 1e-9);
+        EXPECT_EQ (bound.slider.steppedMode, c.stepped) << c.increment;
     }
 }
 
