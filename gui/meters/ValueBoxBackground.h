@@ -19,6 +19,9 @@ public:
     int topBandHeight() const;
 
     juce::String unitText;
+    /** The colour of the readout the box belongs to, kept for the owner; the box itself is
+        drawn in fixed greys. */
+    juce::Colour colour;
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ValueBoxBackground)

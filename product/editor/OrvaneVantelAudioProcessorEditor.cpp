@@ -382,10 +382,12 @@ void OrvaneVantelAudioProcessorEditor::buildMeterSection()
     peakValueBox.unit = "dB TP";
     peakValueBoxBackground.unitText = "TRUE PEAK";
     peakValueBoxBackground.addListener (this);
+    peakValueBoxBackground.colour = palette.peak;
     loudnessValueBox.textColour = palette.integrated;
     loudnessValueBox.unit = "LUFS";
     loudnessValueBoxBackground.unitText = "INTEGRATED";
     loudnessValueBoxBackground.addListener (this);
+    loudnessValueBoxBackground.colour = palette.integrated;
 
     for (auto [background, parameter] : { std::pair { &peakValueBoxBackground, (int) meterPeakBoxMode },
                                           std::pair { &loudnessValueBoxBackground, (int) meterLoudnessBoxMode } })

@@ -536,6 +536,7 @@ void OrvaneVantelAudioProcessorEditor::refreshPeakBox()
     peakValueBox.textColour = green;
     peakValueBox.truePeakOverColour = red;
     peakValueBox.pcmOverColour = red;
+    peakValueBoxBackground.colour = green;
 
     levelMeter.truePeakMode = truePeak ? 1 : 0;
     levelMeter.truePeakColour = truePeak ? green : darkGreen;
