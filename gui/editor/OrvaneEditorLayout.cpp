@@ -26,7 +26,7 @@ void OrvaneEditor::resized()
     redoButton.setBounds (undoButton.getRight() + gap, y, icon, height);
 
     const int room = helpButton.getRight() - redoButton.getRight() + gap - icon - 2 * wide - 5 * groupGap;
-    const int presetWidth = juce::jmin (room, u (214));
+    const int presetWidth = juce::jmin (room, presetComboBox.fixedWidth < 0 ? u (214) : presetComboBox.fixedWidth);
     presetComboBox.setBounds (redoButton.getRight() + groupGap, y, presetWidth, height);
 
     const int arrowHeight = u (11);

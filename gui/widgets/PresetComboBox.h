@@ -47,6 +47,9 @@ public:
     bool showPresetCommands = false;
     bool canRevertDefault = false;
     float scale = 1.0f;
+    /** Width the toolbar gives the box in pixels, still limited by the room; -1 leaves the
+        toolbar's own width. */
+    int fixedWidth = -1;
 
 protected:
     /** Shows the command menu asynchronously at the box; the callback receives the choice. */

@@ -199,6 +199,8 @@ namespace
 
 void OrvaneVantelAudioProcessorEditor::resized()
 {
+    // The product's toolbar row holds three more controls, so the preset selector is narrower.
+    presetComboBox.fixedWidth = u (170);
     OrvaneEditor::resized();
 
     const int w = getWidth();

@@ -83,6 +83,15 @@ TEST_F (EditorFixture, NarrowWindowNarrowsThePresetSelector)
     // Room: help's right edge minus redo's right edge, less the A/B pair, one icon and the gaps.
     const int room = editor->helpButton.getRight() - editor->redoButton.getRight() + 1 - 24 - 2 * 36 - 5 * 14;
     EXPECT_EQ (editor->presetComboBox.getWidth(), room);
+
+    // A fixed width replaces the toolbar's own but the room still limits it.
+    editor->presetComboBox.fixedWidth = 170;
+    for (auto [width, expected] : { std::pair { 1500, 170 }, { 400, 129 } })
+    {
+        editor->setSize (width, 328);
+        EXPECT_EQ (editor->presetComboBox.getWidth(), expected) << width;
+        EXPECT_EQ (editor->previousPresetButton.getX(), editor->presetComboBox.getRight() + 1);
+    }
 }
 
 TEST_F (EditorFixture, ShownBannerFollowsTheEditorWidth)

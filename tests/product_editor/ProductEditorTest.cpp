@@ -432,6 +432,31 @@ TEST_F (ProductEditor, AClickOnTheNumberOfTheValueBoxKeepsItsMode)
     }
 }
 
+TEST_F (ProductEditor, ThePresetSelectorKeepsItsFixedWidthAtEachScale)
+{
+    // u(170): room is left in the toolbar row for the modules, channel and quality controls.
+    for (auto [scale, width] : { std::pair { 1.0f, 170 }, { 1.25f, 213 }, { 1.5f, 255 } })
+    {
+        editor->setScale (scale);
+        EXPECT_EQ (editor->presetComboBox.getWidth(), width) << scale;
+        EXPECT_LT (editor->copyAToBButton.getRight(), editor->modulesButton.getX()) << scale;
+    }
+}
+
+TEST_F (ProductEditor, ValueBoxBackgroundsCarryTheColoursOfTheirReadouts)
+{
+    const auto green = juce::Colour (0xff83d034).withMultipliedSaturation (0.9f);
+    EXPECT_EQ (editor->loudnessValueBoxBackground.colour, editor->loudnessValueBox.textColour);
+
+    for (int mode : { 0, 3 })
+    {
+        hostSets (meterPeakBoxMode, mode);
+        frames (1);
+        EXPECT_EQ (editor->peakValueBoxBackground.colour, green) << mode;
+        EXPECT_EQ (editor->peakValueBoxBackground.colour, editor->peakValueBox.textColour) << mode;
+    }
+}
+
 TEST_F (ProductEditor, WholeEditorAtEachScale)
 {
     for (float scale : { 1.0f, 1.25f, 1.5f })
