@@ -7,6 +7,7 @@
 #include "gui/editor/EditorSettings.h"
 #include "gui/editor/LiveEditorRegistry.h"
 #include "gui/editor/StateCode.h"
+#include "gui/editor/WebLinks.h"
 #include "gui/widgets/InputRules.h"
 
 namespace
@@ -31,7 +32,7 @@ namespace
 OrvaneEditor::OrvaneEditor (OrvaneAudioProcessor& p)
     : juce::AudioProcessorEditor (p),
       wallClockMs ([] { return juce::Time::currentTimeMillis(); }),
-      openInBrowser ([] (const juce::URL& url) { url.launchInDefaultBrowser(); }),
+      openInBrowser ([this] (const juce::URL& url) { launcher->openLink (url.toString (true)); }),
       orvaneProcessor (p),
       stateController (p.stateController)
 {
@@ -410,7 +411,7 @@ juce::Colour OrvaneEditor::noticeBannerColour()
 
 juce::String OrvaneEditor::getProductPageUrl()
 {
-    return "https://orvane.com/products/qvz-vantel";
+    return WebLinks::productPage;
 }
 
 //==================================================================================================
@@ -444,3 +445,4 @@ void OrvaneEditor::applyPastedState (const juce::String& code)
     applyAndNotifyHost();
 }
 void OrvaneEditor::startUpdateCheck() {}
+void OrvaneEditor::updateAvailableFromConfig() {}

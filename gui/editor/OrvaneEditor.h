@@ -2,6 +2,7 @@
 
 #include "gui/editor/Curtain.h"
 #include "gui/editor/StateClipboard.h"
+#include "gui/editor/UrlLauncher.h"
 #include "gui/lookandfeel/LookAndFeelContextMenu.h"
 #include "gui/lookandfeel/LookAndFeelOverlay.h"
 #include "gui/lookandfeel/LookAndFeelToolbar.h"
@@ -145,6 +146,8 @@ public:
 
     /** Starts the update check. */
     virtual void startUpdateCheck();
+    /** Recomputes whether a newer version is known from the last check's stored reply. */
+    virtual void updateAvailableFromConfig();
 
     void dialogClosed (QVZDialog* dialog) override;
 
@@ -195,7 +198,10 @@ public:
 
     /** Wall-clock time in ms. */
     std::function<juce::int64()> wallClockMs;
-    /** Opens a page in the user's browser. */
+    /** Opens web pages, e-mails and folders in the user's programs. Shared, so that a message
+        box still waiting when the editor goes can use it. */
+    std::shared_ptr<UrlLauncher> launcher = std::make_shared<DesktopLauncher>();
+    /** Opens a page in the user's browser (through the launcher). */
     std::function<void (const juce::URL&)> openInBrowser;
     /** Where copyState puts and pasteState finds the state code. */
     std::unique_ptr<StateClipboard> clipboard = std::make_unique<SystemStateClipboard>();
@@ -263,6 +269,12 @@ protected:
     void applyToHost();
     /** Apply, then tell the host that the state changed. */
     void applyAndNotifyHost();
+
+    /** Opens the settings dialog, filled with the current settings. */
+    void openSettingsDialog();
+
+    /** Sets a global setting to a plain value (marking it changed) and saves the globals. */
+    void setGlobalSetting (int index, double value);
 
 private:
     void setUpToolbarButton (juce::ToggleButton& button, juce::LookAndFeel& look, const juce::String& face,

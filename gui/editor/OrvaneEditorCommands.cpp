@@ -2,8 +2,11 @@
 #include "gui/editor/OrvaneEditor.h"
 
 #include "framework/params/ConfigFile.h"
+#include "framework/params/NumberText.h"
 #include "framework/processor/OrvaneAudioProcessor.h"
+#include "gui/editor/EditorSettings.h"
 #include "gui/overlays/PresetDialogs.h"
+#include "gui/overlays/SettingsOverlay.h"
 #include "gui/overlays/SharePresetOverlay.h"
 
 //==================================================================================================
@@ -60,12 +63,70 @@ void OrvaneEditor::buttonClicked (juce::Button* button)
     }
     else if (button == &settingsButton)
     {
+        openSettingsDialog();
     }
     else if (button == &productPageButton)
     {
         if (getProductPageUrl().isNotEmpty())
             openInBrowser (juce::URL (getProductPageUrl()));
     }
+}
+
+void OrvaneEditor::openSettingsDialog()
+{
+    juce::String incrementMode;
+    stateController.readSetting ("sliderIncrement", "mode", {}, incrementMode);
+
+    auto* settings = new SettingsOverlay ("SETTINGS", orvaneProcessor.wrapperType, stateController, *this);
+    auto& globals = orvaneProcessor.globalSettings;
+    const auto off = juce::dontSendNotification;
+
+    // Filled without notification: opening the dialog changes no setting.
+    const int sliderMode = globals.get (GlobalParamList::sliderMode)->getIntValue();
+    if (sliderMode == 1 || sliderMode == 0)
+    {
+        settings->linearButton.setToggleState (sliderMode == 1, off);
+        settings->velocityButton.setToggleState (sliderMode == 0, off);
+    }
+
+    settings->sensitivitySlider.setValue (globals.get (GlobalParamList::mouseSensitivity)->getIntValue(), off);
+
+    const bool swapped = NumberText::leadingInteger (incrementMode) != 0;
+    settings->mousePicture.setToggleState (! swapped, off);
+    settings->invertButtonsCheckbox.setToggleState (swapped, off);
+
+    settings->scale100Button.setToggleState (scale == 1.0f, off);
+    settings->scale125Button.setToggleState (scale == 1.25f, off);
+    settings->scale150Button.setToggleState (scale == 1.5f, off);
+
+    settings->checkForUpdateCheckbox.setToggleState (globals.get (GlobalParamList::checkForUpdate)->getBoolValue(), off);
+    settings->highestQualityCheckbox.setToggleState (orvaneProcessor.alwaysHighestQuality.load(), off);
+
+    for (auto [box, flag] : { std::pair<juce::Button*, const char*> { &settings->oldStepModeCheckbox, "AAX_stepped_force_old_behavior" },
+                              { &settings->legacyIdCheckbox, "AAX_useLegacyPluginID" } })
+    {
+        juce::String value ("0");
+        stateController.readSetting ("on_load", flag, {}, value);
+        box->setToggleState (value == "1", off);
+    }
+
+    // A latency change that waits for the host's next preparation is what the plug-in will have.
+    const int latency = orvaneProcessor.latencyChangePending ? orvaneProcessor.latestLatency.load()
+                                                             : orvaneProcessor.getLatencySamples();
+    settings->setProcessingInfo (latency, orvaneProcessor.sampleRate);
+    settings->aboutTextBox.setText (SettingsOverlay::aboutText (orvaneProcessor.wrapperType, SettingsOverlay::buildDate()), false);
+
+    settings->setUpdateStatus ({});
+    updateAvailableFromConfig();
+    settings->updateMarker.setVisible (updateAvailable);
+
+    openOverlayDialog (settings);
+}
+
+void OrvaneEditor::setGlobalSetting (int index, double value)
+{
+    auto* setting = orvaneProcessor.globalSettings.get (index);
+    setting->setNormalisedValue (false, Parameter::allConsumers, setting->toNormalised (value));
 }
 
 //==================================================================================================
@@ -229,6 +290,68 @@ void OrvaneEditor::actionListenerCallback (const juce::String& message)
     // The one table of action strings, compared whole and case-sensitively in this order.
     static const Action actions[] =
     {
+        // The settings dialog's changes: each reads the new value back from the dialog's control.
+        { "changeSettings_scale", [] (OrvaneEditor& e)
+            {
+                if (auto* s = currentOverlayAs<SettingsOverlay> (e.dialogOverlay))
+                    e.setScale (s->scale125Button.getToggleState() ? 1.25f : s->scale150Button.getToggleState() ? 1.5f : 1.0f);
+            } },
+
+        { "changeSettings_framerate", [] (OrvaneEditor& e)
+            {
+                if (auto* s = currentOverlayAs<SettingsOverlay> (e.dialogOverlay))
+                    e.startRefreshThread (EditorSettings::clampFrameRate ((int) s->framerateSlider.getValue()));
+            } },
+
+        { "changeSettings_sliderMode", [] (OrvaneEditor& e)
+            {
+                if (auto* s = currentOverlayAs<SettingsOverlay> (e.dialogOverlay))
+                {
+                    e.setGlobalSetting (GlobalParamList::sliderMode, s->linearButton.getToggleState() ? 1.0 : 0.0);
+                    e.orvaneProcessor.globalSettings.save();
+                }
+            } },
+
+        { "changeSettings_sliderIncrementMode", [] (OrvaneEditor& e)
+            {
+                if (auto* s = currentOverlayAs<SettingsOverlay> (e.dialogOverlay))
+                {
+                    e.stateController.writeSetting ("sliderIncrement", "mode", s->mousePicture.getToggleState() ? "0" : "1");
+                    e.sliderSettingsPending = true;
+                }
+            } },
+
+        { "changeSettings_mouseSensitivity", [] (OrvaneEditor& e)
+            {
+                if (auto* s = currentOverlayAs<SettingsOverlay> (e.dialogOverlay))
+                {
+                    e.setGlobalSetting (GlobalParamList::mouseSensitivity, (int) s->sensitivitySlider.getValue());
+                    e.orvaneProcessor.globalSettings.save();
+                }
+            } },
+
+        { "changeSettings_checkForUpdate", [] (OrvaneEditor& e)
+            {
+                if (auto* s = currentOverlayAs<SettingsOverlay> (e.dialogOverlay))
+                {
+                    // Without checks there is nothing to notify about either.
+                    const double on = s->checkForUpdateCheckbox.getToggleState() ? 1.0 : 0.0;
+                    e.setGlobalSetting (GlobalParamList::checkForUpdate, on);
+                    e.setGlobalSetting (GlobalParamList::showUpdateNotifications, on);
+                    e.orvaneProcessor.globalSettings.save();
+                }
+            } },
+
+        { "changeSettings_useHighestQualityRendering", [] (OrvaneEditor& e)
+            {
+                if (auto* s = currentOverlayAs<SettingsOverlay> (e.dialogOverlay))
+                {
+                    const bool on = s->highestQualityCheckbox.getToggleState();
+                    e.orvaneProcessor.alwaysHighestQuality = on;
+                    e.stateController.writeSetting ("rendering", "always_highest_quality", on ? "yes" : "no");
+                }
+            } },
+
         { "addUserPresetOverlay_add", [] (OrvaneEditor& e)
             {
                 auto* dialogOverlayAsAdd = currentOverlayAs<AddUserPresetOverlay> (e.dialogOverlay);

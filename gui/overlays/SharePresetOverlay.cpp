@@ -1,33 +1,12 @@
 #include "gui/overlays/SharePresetOverlay.h"
 
 #include "gui/editor/StateCode.h"
+#include "gui/editor/WebLinks.h"
 #include "gui/overlays/DialogLayout.h"
 #include "gui/widgets/SharedFonts.h"
 
 namespace
 {
-    /** Letters, digits and _ - . ~ stay; every other byte of the UTF-8 form becomes %XX. Mail
-        clients read '+' literally, so a space must not become one. */
-    juce::String percentEncode (const juce::String& text)
-    {
-        juce::String out;
-        const auto* bytes = text.toRawUTF8();
-
-        for (size_t i = 0; bytes[i] != 0; ++i)
-        {
-            const auto c = (unsigned char) bytes[i];
-
-            if (juce::CharacterFunctions::isLetterOrDigit ((char) c) && c < 0x80)
-                out << (char) c;
-            else if (c == '_' || c == '-' || c == '.' || c == '~')
-                out << (char) c;
-            else
-                out << '%' << juce::String::toHexString ((int) c).paddedLeft ('0', 2).toUpperCase();
-        }
-
-        return out;
-    }
-
     constexpr float width = 440.0f;
     constexpr float height = 370.0f;
 }
@@ -79,7 +58,7 @@ juce::URL SharePresetOverlay::buildMailUrl (const juce::String& product, const j
                     + product + " instance.\n\n-------- copy code below this line --------\n\n" + stateCode
                     + "\n\n-------- copy code above this line --------\n\n\n";
     // Built as text: parsing would re-encode the query in the URL class's own way.
-    return juce::URL::createWithoutParsing ("mailto:?subject=" + percentEncode (subject) + "&body=" + percentEncode (body));
+    return juce::URL::createWithoutParsing ("mailto:?subject=" + WebLinks::percentEncode (subject) + "&body=" + WebLinks::percentEncode (body));
 }
 
 void SharePresetOverlay::paint (juce::Graphics& g)

@@ -52,7 +52,7 @@ TEST (ResourceRegistryTest, HoldsTheTextFacesImagesAndDocumentsButNotTheIconFont
 
    #if VANTEL_EMBEDDED_FONTS
     EXPECT_EQ (faces, 2);
-    EXPECT_EQ (unregistered, 2) << "the icon font and the mouse outline";
+    EXPECT_EQ (unregistered, 3) << "the icon font, the mouse outline and the maker's logo";
    #endif
     EXPECT_EQ (images, 51);
     // The factory presets now; the two help documents join them when they are written.

@@ -57,6 +57,10 @@ namespace artwork
         non-zero winding, about 254 × 475 units. */
     juce::Path mouseOutline();
 
+    /** The maker's logo of the settings dialog's About page: a ring with a wave through it,
+        non-zero winding, 200 × 200 units. */
+    juce::Path makerLogo();
+
     //==============================================================================
     // Pixel helpers shared by the painters.
 

@@ -1,4 +1,4 @@
-// The knob's centre cap and texture, the plain tile and the mouse outline.
+// The knob's centre cap and texture, the plain tile, the mouse outline and the maker's logo.
 #include "tools/vantel-artwork/Artwork.h"
 
 #include <algorithm>
@@ -159,6 +159,41 @@ namespace artwork
         addLoop (path, clamped (inner, everywhere.withRight (115.0f).withBottom (250.0f)), true);
         addLoop (path, clamped (inner, everywhere.withTop (266.0f)), true);
         addLoop (path, clamped (inner, everywhere.withLeft (139.0f).withBottom (250.0f)), true);
+        return path;
+    }
+
+    juce::Path makerLogo()
+    {
+        // Units: 200 × 200. A ring, and through it a wave that flattens towards its right end:
+        // a signal whose peaks are held down.
+        const juce::Point<float> centre { 100.0f, 100.0f };
+        auto outer = roundedOval (centre, 100.0f, 100.0f, 72);
+        auto inner = roundedOval (centre, 78.0f, 78.0f, 72);
+
+        juce::Path path;
+        path.setUsingNonZeroWinding (true);
+        addLoop (path, outer, false);
+        addLoop (path, inner, true);
+
+        juce::Path wave;
+        constexpr int steps = 48;
+
+        for (int i = 0; i <= steps; ++i)
+        {
+            const auto t = (float) i / (float) steps;
+            const auto x = 34.0f + 132.0f * t;
+            const auto amplitude = 34.0f * (1.0f - 0.7f * t);
+            const auto y = 100.0f - amplitude * std::sin (t * 4.0f * pi);
+
+            if (i == 0)
+                wave.startNewSubPath (x, y);
+            else
+                wave.lineTo (x, y);
+        }
+
+        juce::Path stroke;
+        juce::PathStrokeType (12.0f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded).createStrokedPath (stroke, wave);
+        path.addPath (stroke);
         return path;
     }
 }

@@ -1,11 +1,12 @@
 // vantel-artwork: draws every embedded image of the editor at its pixel sizes, the mouse outline
-// path and a contact sheet of them all.
+// and logo paths and a contact sheet of them all.
 //
 //   vantel-artwork <resources folder> <contact sheet .png>
 //
 // writes <resources>/images/<name>_<100|125|150>.png (or <name>.png for a one-size image),
-// <resources>/icons/mouseOutline.path, the sheet, and beside it <sheet>-detail.png with the small
-// pictures enlarged four times. The output is the same on every run.
+// <resources>/icons/mouseOutline.path and makerLogo.path, the sheet, and beside it
+// <sheet>-detail.png with the small pictures enlarged four times. The output is the same on
+// every run.
 #include "tools/vantel-artwork/Artwork.h"
 
 #include <juce_events/juce_events.h>
@@ -152,26 +153,31 @@ int main (int argc, char** argv)
         }
     }
 
-    const auto mouse = artwork::mouseOutline();
-    juce::MemoryOutputStream pathData;
-    mouse.writePathToStream (pathData);
-    const auto pathFile = resources.getChildFile ("icons").getChildFile ("mouseOutline.path");
-    pathFile.getParentDirectory().createDirectory();
+    const std::pair<const char*, juce::Path> shapes[] = { { "mouseOutline", artwork::mouseOutline() },
+                                                          { "makerLogo", artwork::makerLogo() } };
 
-    if (! pathFile.replaceWithData (pathData.getData(), pathData.getDataSize()))
+    for (const auto& [name, shape] : shapes)
     {
-        std::cerr << "could not write " << pathFile.getFullPathName() << "\n";
-        return 1;
-    }
+        juce::MemoryOutputStream pathData;
+        shape.writePathToStream (pathData);
+        const auto pathFile = resources.getChildFile ("icons").getChildFile (juce::String (name) + ".path");
+        pathFile.getParentDirectory().createDirectory();
 
-    auto mouseTile = artwork::newImage (120, 200);
-    {
-        juce::Graphics g (mouseTile);
-        g.fillAll (juce::Colour (0xffd8d8d8));
-        g.setColour (juce::Colour (0xff202020));
-        g.fillPath (mouse, mouse.getTransformToScaleToFit (juce::Rectangle<float> (10.0f, 10.0f, 100.0f, 180.0f), true));
+        if (! pathFile.replaceWithData (pathData.getData(), pathData.getDataSize()))
+        {
+            std::cerr << "could not write " << pathFile.getFullPathName() << "\n";
+            return 1;
+        }
+
+        auto tile = artwork::newImage (120, 200);
+        {
+            juce::Graphics g (tile);
+            g.fillAll (juce::Colour (0xffd8d8d8));
+            g.setColour (juce::Colour (0xff202020));
+            g.fillPath (shape, shape.getTransformToScaleToFit (juce::Rectangle<float> (10.0f, 10.0f, 100.0f, 180.0f), true));
+        }
+        tiles.push_back ({ juce::String (name) + ".path  " + juce::String ((int) pathData.getDataSize()) + " bytes", tile });
     }
-    tiles.push_back ({ "mouseOutline.path  " + juce::String ((int) pathData.getDataSize()) + " bytes", mouseTile });
 
     // Beside the sheet, the small pictures four times as large, so their edges can be judged.
     std::vector<Tile> details;
@@ -191,6 +197,6 @@ int main (int argc, char** argv)
         }
     }
 
-    std::cout << written << " images, the mouse outline and the contact sheet written\n";
+    std::cout << written << " images, the two outlines and the contact sheet written\n";
     return 0;
 }
