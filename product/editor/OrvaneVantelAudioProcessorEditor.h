@@ -86,6 +86,25 @@ public:
     std::function<juce::Point<int>()> mousePosition = []
     { return juce::Desktop::getInstance().getMainMouseSource().getScreenPosition().roundToInt(); };
 
+    //==============================================================================================
+    // Module drag and drop
+
+    void mouseMove (const juce::MouseEvent& e) override;
+    void mouseExit (const juce::MouseEvent& e) override;
+    void mouseDown (const juce::MouseEvent& e) override;
+    void mouseDrag (const juce::MouseEvent& e) override;
+    void mouseUp (const juce::MouseEvent& e) override;
+    void mouseDoubleClick (const juce::MouseEvent& e) override;
+
+    /** The grab strip of a dynamics panel in editor coordinates: the panel's width across the
+        bottom 40 pixels (at 1.0) of the editor, where a press picks the module up. */
+    juce::Rectangle<int> grabStripBounds (const ModuleComponent& panel) const;
+
+    /** Changes `moduleOrder` to the ordering newIndex. Unless Alt is held, the modules' gains and
+        the HF limiter's thresholds are rewritten so that every module meets the signal at the
+        level it did before; all of it is one undoable change that the host hears of. */
+    void applyModuleOrder (int newIndex);
+
     /** The module at each of the four movable places, from the integer value of `moduleOrder`
         (a value above 23 lays out the first order). */
     std::array<int, 4> currentModuleOrder() const;
@@ -202,9 +221,9 @@ public:
     const Palette palette;
 
     // 9. - 10. Drag state and the refresh's frame counter
-    bool dragging = false;
-    ModuleComponent* dragSource = nullptr;
-    ModuleComponent* dragTarget = nullptr;
+    bool isDragging = false;                       ///< from the first drag event of a press to its release
+    ModuleComponent* dragSourcePanel = nullptr;    ///< the panel whose grab strip was pressed
+    ModuleComponent* dragTargetPanel = nullptr;    ///< the last panel under the pointer in the drag
     juce::uint32 frameCounter = 0;
 
     OrvaneVantelAudioProcessor& vantelProcessor;
@@ -271,6 +290,14 @@ private:
     /** True when the mouse is over the component, or over its top band when a height is given. */
     bool mouseIsOver (juce::Component& c, int bandHeight = 0) const;
     void meterFaceClicked();
+
+    // Module drag and drop.
+    /** The first visible dynamics panel (in id order) that holds the point, in its grab strip
+        when inStrip is set; nullptr when there is none. */
+    ModuleComponent* dynamicsPanelAt (juce::Point<int> position, bool inStrip);
+    void setStripHovered (ModuleComponent& panel, bool hovered);
+    void showInsertionBar (juce::Rectangle<int> bar);
+    void clearDragMarkers();
     void requestMeterValues();
 
     /** Writes a parameter from the editor through the processor's change path. */
