@@ -1,6 +1,7 @@
 #include "dsp/output/OutputLimiter.h"
 
 #include "IdealTruePeak.h"
+#include "tools/common/Programme.h"
 
 #include <gtest/gtest.h>
 
@@ -78,36 +79,11 @@ void normalise (std::vector<double>& x)
 // interpolations of different lengths read peaks up to 0.1 dB apart.
 constexpr double materialBandEdge = 0.44;
 
-// Programme-like test material: a decaying bass line, a chord, a high tone swelling in and out,
-// and noise bursts with fast attacks (drums), their spectrum falling above 8 kHz and band-limited
-// as recorded material is; normalised to a sample peak of 1.
+// Programme-like test material: the left channel of the shared groove (the seed picking its
+// drums' noise), band-limited as recorded material is, normalised to a sample peak of 1.
 std::vector<double> programme (double rate, double seconds, uint32_t seed)
 {
-    const auto n = static_cast<size_t> (seconds * rate);
-    std::vector<double> x (n, 0.0);
-    std::mt19937 rng (seed);
-    std::normal_distribution<double> noise (0.0, 1.0);
-    std::uniform_real_distribution<double> uni (0.0, 1.0);
-    const double noisePole = std::exp (-2.0 * pi * 8000.0 / rate);
-    double lp1 = 0.0, lp2 = 0.0;
-    double burst = 0.0;
-    const double beat = 0.25 * rate;
-    for (size_t i = 0; i < n; ++i)
-    {
-        const double t = static_cast<double> (i) / rate;
-        const double sinceBeat = std::fmod (static_cast<double> (i), beat) / rate;
-        double v = 0.5 * std::sin (2 * pi * 55.0 * t) * std::exp (-3.0 * sinceBeat);
-        v += 0.15 * (std::sin (2 * pi * 440.0 * t) + std::sin (2 * pi * 554.37 * t + 1.0) + std::sin (2 * pi * 659.25 * t + 2.0));
-        v += 0.08 * std::sin (2 * pi * 5123.0 * t) * std::sin (2 * pi * 0.7 * t);
-        if (std::fmod (static_cast<double> (i), beat) < 1.0)
-            burst = 0.4 + 0.6 * uni (rng);
-        burst *= std::exp (-1.0 / (0.03 * rate));
-        lp1 = noisePole * lp1 + (1.0 - noisePole) * noise (rng);
-        lp2 = noisePole * lp2 + (1.0 - noisePole) * lp1;
-        v += burst * 3.0 * lp2;
-        x[i] = v;
-    }
-    x = lowPass (x, materialBandEdge);
+    auto x = lowPass (vantel::programme::groove (rate, static_cast<size_t> (seconds * rate), seed).left, materialBandEdge);
     normalise (x);
     return x;
 }

@@ -6,9 +6,9 @@
 #include "VantelProcessorFixture.h"
 
 #include "dsp/output/OutputLimiter.h"
+#include "tools/common/Programme.h"
 
 #include <algorithm>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -47,46 +47,13 @@ constexpr double silenceDb = -60.0;
     which stands far out from the steps of the music around it. */
 constexpr double clickFactor = 3.0;
 
-/** A stereo programme: a bass line, a chord with a slow swell, drum-like noise bursts on a beat
-    and a little decorrelation between the sides, scaled so the loudest sample is at
-    `inputPeakDb`. Deterministic. */
+/** The shared stereo programme, scaled so the loudest sample is at `inputPeakDb`. */
 std::vector<std::vector<float>> programmeSignal (double rate, int frames)
 {
-    std::vector<std::vector<double>> x (2, std::vector<double> ((size_t) frames, 0.0));
-    std::mt19937 noise (1234);
-    std::uniform_real_distribution<double> white (-1.0, 1.0);
-    const int beat = (int) (rate * 0.25);
-    double lowpassed[2] = { 0.0, 0.0 };
-    const double smoothing = 1.0 - std::exp (-2.0 * pi * 6000.0 / rate);  // burst brightness
-
-    for (int i = 0; i < frames; ++i)
-    {
-        const double t = i / rate;
-        const double swell = 0.6 + 0.4 * std::sin (2.0 * pi * 0.4 * t);
-        const double bass = 0.5 * std::sin (2.0 * pi * 55.0 * t + 0.3 * std::sin (2.0 * pi * 1.1 * t));
-        const double chordL = 0.18 * (std::sin (2.0 * pi * 220.0 * t) + std::sin (2.0 * pi * 277.2 * t)
-                                      + std::sin (2.0 * pi * 329.6 * t + 0.5));
-        const double chordR = 0.18 * (std::sin (2.0 * pi * 220.5 * t + 0.2) + std::sin (2.0 * pi * 277.0 * t)
-                                      + std::sin (2.0 * pi * 659.3 * t));
-        const double sinceBeat = (i % beat) / rate;
-        const double hit = std::exp (-sinceBeat * 30.0);
-        for (int ch = 0; ch < 2; ++ch)
-        {
-            lowpassed[ch] += smoothing * (white (noise) - lowpassed[ch]);
-            x[(size_t) ch][(size_t) i] = bass + swell * (ch == 0 ? chordL : chordR) + 1.5 * hit * lowpassed[ch];
-        }
-    }
-
-    double peak = 0.0;
-    for (auto& c : x)
-        for (double v : c)
-            peak = std::max (peak, std::abs (v));
-    const double scale = gainOf (inputPeakDb) / peak;
-
-    std::vector<std::vector<float>> out (2, std::vector<float> ((size_t) frames));
-    for (size_t ch = 0; ch < 2; ++ch)
-        for (size_t i = 0; i < (size_t) frames; ++i)
-            out[ch][i] = (float) (x[ch][i] * scale);
+    const auto groove = vantel::programme::grooveAtPeak (rate, (size_t) frames, gainOf (inputPeakDb));
+    std::vector<std::vector<float>> out;
+    for (const auto* channel : { &groove.left, &groove.right })
+        out.emplace_back (channel->begin(), channel->end());
     return out;
 }
 
