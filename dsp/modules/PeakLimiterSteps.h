@@ -1,7 +1,7 @@
 #pragma once
 // The peak limiter's steps, written once over the lane count: PeakLimiterState (two lanes) and
 // ChannelPeakLimiterState (one lane) differ only in lane linking and in how they measure their
-// level. Included only by the two limiters' sources.
+// level. Included only by the limiter's sources.
 #include "dsp/core/EngineConstants.h"
 #include "dsp/core/FilterDesign.h"
 #include "dsp/core/SampleBlock.h"
@@ -261,10 +261,10 @@ void resetCommon (State& s) noexcept
 }
 
 // ----------------------------------------------------------------------------------------------
-// Processing. `measureLevel (state, detectorBlock)` is the limiter's own level step.
+// Processing. `state.measureLevel (detectorBlock)` is the limiter's own level step.
 
-template <typename State, typename Block, typename MeasureLevel>
-void processWideband (State& s, Block& block, Block& gains, MeasureLevel measureLevel) noexcept
+template <typename State, typename Block>
+void processWideband (State& s, Block& block, Block& gains) noexcept
 {
     constexpr int L = State::lanes;
     const int32_t n = block.count;
@@ -279,7 +279,7 @@ void processWideband (State& s, Block& block, Block& gains, MeasureLevel measure
             magnitude.data[L * i + lane] = a;
             g.data[L * i + lane] = window.curve.gain (a / laneOf (s.threshold, lane));
         }
-    measureLevel (s, magnitude);
+    s.measureLevel (magnitude);
 
     if (s.releaseActive)
     {
@@ -318,8 +318,8 @@ void processWideband (State& s, Block& block, Block& gains, MeasureLevel measure
     gains = g;
 }
 
-template <typename State, typename Block, typename MeasureLevel>
-void processMultiband (State& s, Block& block, Block& gains, MeasureLevel measureLevel) noexcept
+template <typename State, typename Block>
+void processMultiband (State& s, Block& block, Block& gains) noexcept
 {
     constexpr int L = State::lanes;
     const int32_t n = block.count;
@@ -358,7 +358,7 @@ void processMultiband (State& s, Block& block, Block& gains, MeasureLevel measur
                 detector.data[v] = std::max (envelope[0].data[v], std::max (envelope[1].data[v], envelope[2].data[v]));
             }
         }
-    measureLevel (s, detector);
+    s.measureLevel (detector);
 
     Block bandGain[3];
     for (auto& gb : bandGain)
