@@ -62,8 +62,18 @@ namespace
             main.data[i] = main.data[i] / gain - totalDry.data[i];
     }
 
-    // What sets the two output roads apart: their delay, bypass fade, level-matching gain,
-    // output limiters and meter feed.
+    // Each lane through its own ceiling limiter: a stereo block's channels through the left and
+    // the right one, the one channel of the one-channel road through the left one.
+    template <int lanes, typename Block>
+    void limitLanes (DynamicsEngine& e, Block& b) noexcept
+    {
+        for (int lane = 0; lane < lanes; ++lane)
+            for (int32_t i = 0; i < b.count; ++i)
+                b.data[lanes * i + lane] = e.outputLimiters[lane].processSample (b.data[lanes * i + lane]);
+    }
+
+    // What sets the two output roads apart: their delay, bypass fade, level-matching gain and
+    // meter feed.
     template <typename Block>
     struct OutputRoad;
 
@@ -74,14 +84,6 @@ namespace
         static StereoDelayRing& lookaheadDelay (DynamicsEngine& e) noexcept { return e.outputLookaheadDelay; }
         static CrossfadeRamp& bypassRamp (OutputStage& s) noexcept { return s.bypassRamp; }
         static double levelMatchGain (const OutputStage& s) noexcept { return s.levelMatchGain; }
-
-        // Each channel through its own ceiling limiter.
-        static void limit (DynamicsEngine& e, SampleBlock& b) noexcept
-        {
-            for (int lane = 0; lane < lanes; ++lane)
-                for (int32_t i = 0; i < b.count; ++i)
-                    b.data[lanes * i + lane] = e.outputLimiters[lane].processSample (b.data[lanes * i + lane]);
-        }
 
         static void feedMeter (DynamicsEngine& e, const SampleBlock& b) noexcept
         {
@@ -97,13 +99,6 @@ namespace
         static DelayRing& lookaheadDelay (DynamicsEngine& e) noexcept { return e.outputLookaheadDelayMono; }
         static CrossfadeRamp& bypassRamp (OutputStage& s) noexcept { return s.channelBypassRamp; }
         static double levelMatchGain (const OutputStage& s) noexcept { return s.levelMatchGainMono; }
-
-        // The one channel through the left limiter.
-        static void limit (DynamicsEngine& e, MonoSampleBlock& b) noexcept
-        {
-            for (int32_t i = 0; i < b.count; ++i)
-                b.data[i] = e.outputLimiters[0].processSample (b.data[i]);
-        }
 
         // The meters measure what is output: one channel on a mono bus; on a stereo bus ("Mono"
         // channels) the same signal in both channels, which counts twice in the loudness.
@@ -138,7 +133,7 @@ namespace
         if (! fullyBypassed)
         {
             vec::multiplyScalar (main.data, e.outputDriveGain, main.data, static_cast<size_t> (lanes * main.count));
-            Road::limit (e, main);
+            limitLanes<lanes> (e, main);
 
             stage.measure (main, totalDry, ! e.bypassParam && ! hostBypassed);
             if (stage.deltaEnabled)

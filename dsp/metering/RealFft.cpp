@@ -5,6 +5,7 @@
 #include <cstring>
 #include <initializer_list>
 #include <new>
+#include <utility>
 
 #if (defined(__SSE__) || defined(__x86_64__)) && ! defined(VANTEL_FFT_PORTABLE)
  #include <xmmintrin.h>
@@ -182,6 +183,19 @@ struct LanePasses
 
     /** Radices 3 and 5 always see an odd ido (the radices 2 and 4 run first): no last column. */
     static void noLastColumn (int) noexcept {}
+
+    /** The radix-5 cosine terms of c0 with the pair sums a and b: the second and the third
+        output's real parts (c0 + cos(2pi/5) a + cos(4pi/5) b, c0 + cos(4pi/5) a + cos(2pi/5) b). */
+    static std::pair<Vec, Vec> radix5Cosines (Vec c0, Vec a, Vec b) noexcept
+    {
+        return { c0 + radix5Real1 * a + radix5Real2 * b, c0 + radix5Real2 * a + radix5Real1 * b };
+    }
+
+    /** The radix-5 sine terms of the pair differences a and b, for the second and third outputs. */
+    static std::pair<Vec, Vec> radix5Sines (Vec a, Vec b) noexcept
+    {
+        return { radix5Imag1 * a + radix5Imag2 * b, radix5Imag2 * a - radix5Imag1 * b };
+    }
 
     static void radf2 (int ido, int l1, const float* cc, float* ch, const float* wa1) noexcept
     {
@@ -392,10 +406,12 @@ struct LanePasses
                 const Vec ci4 = p.in (0, k, 3) - p.in (0, k, 2);
                 const Vec c0 = p.in (0, k, 0);
                 p.out (0, 0, k, c0 + cr2 + cr3);
-                p.out (ido - 1, 1, k, c0 + radix5Real1 * cr2 + radix5Real2 * cr3);
-                p.out (0, 2, k, radix5Imag1 * ci5 + radix5Imag2 * ci4);
-                p.out (ido - 1, 3, k, c0 + radix5Real2 * cr2 + radix5Real1 * cr3);
-                p.out (0, 4, k, radix5Imag2 * ci5 - radix5Imag1 * ci4);
+                const auto [tr2, tr3] = radix5Cosines (c0, cr2, cr3);
+                const auto [ti5, ti4] = radix5Sines (ci5, ci4);
+                p.out (ido - 1, 1, k, tr2);
+                p.out (0, 2, k, ti5);
+                p.out (ido - 1, 3, k, tr3);
+                p.out (0, 4, k, ti4);
             },
             [&] (int k, int i, int ic) {
                 const auto [dr2, di2] = p.inTwiddled (i, k, 1, wa1);
@@ -407,14 +423,10 @@ struct LanePasses
                 const Vec c0r = p.in (i - 1, k, 0), c0i = p.in (i, k, 0);
                 p.out (i - 1, 0, k, c0r + cr2 + cr3);
                 p.out (i, 0, k, c0i + ci2 + ci3);
-                const Vec tr2 = c0r + radix5Real1 * cr2 + radix5Real2 * cr3;
-                const Vec ti2 = c0i + radix5Real1 * ci2 + radix5Real2 * ci3;
-                const Vec tr3 = c0r + radix5Real2 * cr2 + radix5Real1 * cr3;
-                const Vec ti3 = c0i + radix5Real2 * ci2 + radix5Real1 * ci3;
-                const Vec tr5 = radix5Imag1 * cr5 + radix5Imag2 * cr4;
-                const Vec ti5 = radix5Imag1 * ci5 + radix5Imag2 * ci4;
-                const Vec tr4 = radix5Imag2 * cr5 - radix5Imag1 * cr4;
-                const Vec ti4 = radix5Imag2 * ci5 - radix5Imag1 * ci4;
+                const auto [tr2, tr3] = radix5Cosines (c0r, cr2, cr3);
+                const auto [ti2, ti3] = radix5Cosines (c0i, ci2, ci3);
+                const auto [tr5, tr4] = radix5Sines (cr5, cr4);
+                const auto [ti5, ti4] = radix5Sines (ci5, ci4);
                 p.out (i - 1, 2, k, tr2 + tr5);
                 p.out (ic - 1, 1, k, tr2 - tr5);
                 p.out (i, 2, k, ti2 + ti5);
@@ -440,10 +452,8 @@ struct LanePasses
                 const Vec tr3 = p.in (ido - 1, 3, k) + p.in (ido - 1, 3, k);
                 const Vec c0 = p.in (0, 0, k);
                 p.out (0, k, 0, c0 + tr2 + tr3);
-                const Vec cr2 = c0 + radix5Real1 * tr2 + radix5Real2 * tr3;
-                const Vec cr3 = c0 + radix5Real2 * tr2 + radix5Real1 * tr3;
-                const Vec ci5 = radix5Imag1 * ti5 + radix5Imag2 * ti4;
-                const Vec ci4 = radix5Imag2 * ti5 - radix5Imag1 * ti4;
+                const auto [cr2, cr3] = radix5Cosines (c0, tr2, tr3);
+                const auto [ci5, ci4] = radix5Sines (ti5, ti4);
                 p.out (0, k, 1, cr2 - ci5);
                 p.out (0, k, 2, cr3 - ci4);
                 p.out (0, k, 3, cr3 + ci4);
@@ -461,14 +471,10 @@ struct LanePasses
                 const Vec c0r = p.in (i - 1, 0, k), c0i = p.in (i, 0, k);
                 p.out (i - 1, k, 0, c0r + tr2 + tr3);
                 p.out (i, k, 0, c0i + ti2 + ti3);
-                const Vec cr2 = c0r + radix5Real1 * tr2 + radix5Real2 * tr3;
-                const Vec ci2 = c0i + radix5Real1 * ti2 + radix5Real2 * ti3;
-                const Vec cr3 = c0r + radix5Real2 * tr2 + radix5Real1 * tr3;
-                const Vec ci3 = c0i + radix5Real2 * ti2 + radix5Real1 * ti3;
-                const Vec cr5 = radix5Imag1 * tr5 + radix5Imag2 * tr4;
-                const Vec ci5 = radix5Imag1 * ti5 + radix5Imag2 * ti4;
-                const Vec cr4 = radix5Imag2 * tr5 - radix5Imag1 * tr4;
-                const Vec ci4 = radix5Imag2 * ti5 - radix5Imag1 * ti4;
+                const auto [cr2, cr3] = radix5Cosines (c0r, tr2, tr3);
+                const auto [ci2, ci3] = radix5Cosines (c0i, ti2, ti3);
+                const auto [cr5, cr4] = radix5Sines (tr5, tr4);
+                const auto [ci5, ci4] = radix5Sines (ti5, ti4);
                 const Vec dr3 = cr3 - ci4, dr4 = cr3 + ci4, di3 = ci3 + cr4, di4 = ci3 - cr4;
                 const Vec dr5 = cr2 + ci5, dr2 = cr2 - ci5, di5 = ci2 - cr5, di2 = ci2 + cr5;
                 p.outTwiddled (i, k, 1, wa1, dr2, di2);
@@ -481,6 +487,18 @@ struct LanePasses
 
     //==========================================================================
     // Merge of the four lane spectra into the block's spectrum, and its inverse.
+
+    /** Cosines and sines of one, two and three times the angles of merge block b's four bins. */
+    struct TwiddleGroup
+    {
+        Vec c1, s1, c2, s2, c3, s3;
+    };
+
+    static TwiddleGroup twiddleGroup (const float* twiddles, int b) noexcept
+    {
+        const float* w = twiddles + floatsPerTwiddleGroup * b;
+        return { L::load (w), L::load (w + 4), L::load (w + 8), L::load (w + 12), L::load (w + 16), L::load (w + 20) };
+    }
 
     /** Forward merge: lane spectra (packed real FFT per lane: DC, (re, im) of bins 1 .. n/2 - 1,
         Nyquist) to the half spectrum of the whole block in the internal order. */
@@ -503,10 +521,7 @@ struct LanePasses
             L::transpose (re[0], re[1], re[2], re[3]);
             L::transpose (im[0], im[1], im[2], im[3]);
 
-            const float* w = tw + floatsPerTwiddleGroup * b;
-            const Vec c1 = L::load (w), s1 = L::load (w + 4);
-            const Vec c2 = L::load (w + 8), s2 = L::load (w + 12);
-            const Vec c3 = L::load (w + 16), s3 = L::load (w + 20);
+            const auto [c1, s1, c2, s2, c3, s3] = twiddleGroup (tw, b);
 
             // B, C, D times e^(-i theta), e^(-2i theta), e^(-3i theta).
             const Vec br = re[1] * c1 - im[1] * s1, bi = re[1] * s1 + im[1] * c1;
@@ -571,10 +586,7 @@ struct LanePasses
             const Vec bpr = s2r + t2r, bpi = s2i + t2i; // 4B e^(-i theta)
             const Vec dpr = s2r - t2r, dpi = s2i - t2i; // 4D e^(-3i theta)
 
-            const float* w = tw + floatsPerTwiddleGroup * b;
-            const Vec c1 = L::load (w), s1 = L::load (w + 4);
-            const Vec c2 = L::load (w + 8), s2 = L::load (w + 12);
-            const Vec c3 = L::load (w + 16), s3 = L::load (w + 20);
+            const auto [c1, s1, c2, s2, c3, s3] = twiddleGroup (tw, b);
             // Multiply by the conjugate twiddles.
             re[1] = bpr * c1 + bpi * s1;
             im[1] = bpi * c1 - bpr * s1;
