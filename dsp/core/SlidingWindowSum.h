@@ -42,7 +42,16 @@ struct SlidingWindowSum
         right[position] = r;
         sumLeft -= oldL;
         sumRight -= oldR;
-        position = (position + 1) % static_cast<int64_t> (length);
+        position = nextPosition (position, length);
+    }
+
+    /** The slot after `slot` in a ring of `length`: a compare in place of a division, which on
+        the meters' per-sample path cost more than the sums; the same slot as
+        (slot + 1) % length for any slot. */
+    static int64_t nextPosition (int64_t slot, uint32_t length) noexcept
+    {
+        const int64_t next = slot + 1;
+        return next < static_cast<int64_t> (length) ? next : next % static_cast<int64_t> (length);
     }
 
     double meanLeft() const noexcept { return sumLeft / length; }

@@ -58,7 +58,7 @@ void measureSamplePeak (MeterAnalyser& m, double left, double right) noexcept
     const double b = std::abs (delay.right[slot]);
     delay.left[slot] = left;
     delay.right[slot] = right;
-    delay.position = (slot + 1) % static_cast<int64_t> (delay.length);
+    delay.position = SlidingWindowSum::nextPosition (slot, delay.length);
 
     m.peakMax.left = std::max (m.peakMax.left, a);
     m.peakMax.right = std::max (m.peakMax.right, b);
@@ -257,7 +257,11 @@ void MeterAnalyser::processLoudness (double left, double right) noexcept
         }
     }
     if (momentaryFull)
-        gatingCounter = (gatingCounter + 1) % gatingStep;
+    {
+        // As (counter + 1) % step, by a compare while the counter is below the step.
+        const int32_t next = gatingCounter + 1;
+        gatingCounter = next < gatingStep ? next : next % gatingStep;
+    }
 
     if (rangeTimer < rangeTimerLimit)
         ++rangeTimer;
