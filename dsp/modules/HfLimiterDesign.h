@@ -11,7 +11,7 @@
 
 // The HF limiter's steps, shared by the stereo and the per-channel limiter: the fixed filters
 // and levels of the "Rel." detector, the rate set-up, the reset and the block step. Included
-// only by the two limiters' sources.
+// only by the limiter's sources.
 namespace vantel::hf
 {
 /** Corner of the high-passes that keep the bass out of both power measurements, Hz. */
@@ -49,14 +49,17 @@ inline double gateValue (bool& gateClosed, double a) noexcept
     }
     return 1.0;
 }
+inline void resizeEmpty (DelayRing& ring, uint32_t length) { ring.resize (length, 0.0); }
+inline void resizeEmpty (StereoDelayRing& ring, uint32_t length) { ring.resize (length, 0.0, 0.0); }
+
 /** Sizes the window and both band delays and designs the fixed detector filters of a stereo or
     one-lane HF limiter for a chain rate. */
-template <typename State, typename... Fill>
-void prepare (State& s, double chainRate, Fill... fill)
+template <typename State>
+void prepare (State& s, double chainRate)
 {
     s.window.prepare (chainRate);
-    s.lowDelay.resize (s.window.length, fill...);
-    s.highDelay.resize (s.window.length, fill...);
+    resizeEmpty (s.lowDelay, s.window.length);
+    resizeEmpty (s.highDelay, s.window.length);
     setCoefficients (s.widebandPowerSmoother, powerSmoother (chainRate));
     setCoefficients (s.bandPowerSmoother, powerSmoother (chainRate));
     setCoefficients (s.gateSmoother, designFirstOrderLowPass (gateSmootherHz, chainRate));
@@ -85,6 +88,24 @@ double settledOpen (const Section& gateSmoother) noexcept
 {
     return (gateSmoother.b0 + gateSmoother.b1) / (1.0 - gateSmoother.c1);
 }
+
+/** Puts the gate's smoother of every lane in the open gate's steady state. */
+inline void settleOpen (FirstOrderSection& gateSmoother) noexcept
+{
+    gateSmoother.x1 = 1.0;
+    gateSmoother.y1 = settledOpen (gateSmoother);
+}
+
+inline void settleOpen (StereoFirstOrderSection& gateSmoother) noexcept
+{
+    const double open = settledOpen (gateSmoother);
+    gateSmoother.x1 = { 1.0, 1.0 };
+    gateSmoother.y1 = { open, open };
+}
+
+/** Sets a per-lane setting of either width to one value. */
+inline void setEveryLane (double (&perLane)[2], double value) noexcept { perLane[0] = perLane[1] = value; }
+inline void setEveryLane (double& single, double value) noexcept { single = value; }
 
 // ----------------------------------------------------------------------------------------------
 // The block step, written once over the record: only the level window's read-out and the
@@ -172,7 +193,7 @@ void process (State& s, Block& block, Block& gains) noexcept
     low.count = n;
     vec::subtract (block.data, high.data, low.data, values);
 
-    if (s.mode == HfLimiterState::modeSolo)
+    if (s.mode == State::modeSolo)
     {
         // The low band is not heard, but its delay stays current for a switch back.
         s.lowDelay.delayBlock (low);
@@ -182,7 +203,7 @@ void process (State& s, Block& block, Block& gains) noexcept
         return;
     }
 
-    if (s.mode == HfLimiterState::modeRelative)
+    if (s.mode == State::modeRelative)
     {
         Block widePower = block;
         filterInPlace (s.widebandHighPass, widePower);

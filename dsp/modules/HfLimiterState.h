@@ -1,75 +1,17 @@
 #pragma once
 
-#include "dsp/core/BiquadFilter.h"
-#include "dsp/core/DelayRing.h"
-#include "dsp/core/FirstOrderSection.h"
-#include "dsp/core/SampleBlock.h"
-#include "dsp/modules/FrequencyGrid.h"
-#include "dsp/modules/HfLevelWindow.h"
-
-#include <cstdint>
+#include "dsp/modules/HfLimiterLanes.h"
 
 namespace vantel
 {
 /** The HF limiter (module slot 2) on the two lanes of a stereo block (left/right, or mid/side
-    when the chain codes the block). A first-order high-pass at the chosen frequency splits off a
-    high band, which is limited with a lookahead gain and added back to the remainder.
-
-    Modes (`mode`): 0 "Abs." holds the high band's envelope at `threshold` (scaled by
-    `compensation`); 1 "Rel." holds the ratio of the high band to the whole signal at `range`;
-    2 solo outputs the high band alone, unlimited.
-
-    Chain entry points: `prepare` in the chain's rate setup, `reset` in the engine reset,
-    `process` once per block in slot 2, `latency` for the slot's dry delay. The product's
-    parameter handler calls `setFrequency` and writes `mode`, `threshold`, `range` and `linked`
-    directly. */
-struct HfLimiterState
+    when the chain codes the block): HfLimiterLanes with a setting per lane. With `linked`
+    (mid/side off) the "Rel." lanes share one ratio, and the gate follows the lanes' mean power. */
+struct HfLimiterState : HfLimiterLanes<HfLimiterState, 2>
 {
-    static constexpr int32_t modeAbsolute = 0;
-    static constexpr int32_t modeRelative = 1;
-    static constexpr int32_t modeSolo = 2;
-
-    HfLevelWindow window;                      ///< detector window; its length is the latency
-    StereoDelayRing lowDelay;                  ///< low band, delayed by the window length
-    StereoDelayRing highDelay;                 ///< high band in "Rel." and solo (written in "Abs.")
-    StereoBiquad widebandPowerSmoother;        ///< 20 Hz low-pass on the squared wideband ("Rel.")
-    StereoBiquad bandPowerSmoother;            ///< the same on the squared high band ("Rel.")
-    StereoFirstOrderSection gateSmoother;      ///< 100 Hz low-pass on the gate value ("Rel.")
-    StereoFirstOrderSection bandSplit;         ///< high-pass at the HF frequency: the high band
-    StereoFirstOrderSection widebandHighPass;  ///< 200 Hz high-pass on the wideband ("Rel.")
-    StereoFirstOrderSection bandHighPass;      ///< 200 Hz high-pass on the high band ("Rel.")
-    int32_t mode = modeAbsolute;               ///< 0 "Abs.", 1 "Rel.", 2 solo
     double threshold[2] { 1.0, 1.0 };          ///< per lane, linear ("Abs.")
     double range[2] { 1.0, 1.0 };              ///< per lane, linear ("Rel.")
     double compensation[2] { 1.0, 1.0 };       ///< pink-weighted RMS gain of `bandSplit`
-    bool gateClosed = false;                   ///< "Rel." gate state: the wideband is too quiet
-    FrequencyGrid grid;                        ///< grid of the compensation
     bool linked = false;                       ///< mid/side off: "Rel." lanes share one ratio
-    double frequency = 0.0;                    ///< the split frequency, Hz; 0 until one is set
-    double sampleRate = 44100.0;               ///< the chain rate of the last prepare
-
-    /** Builds the grid and the knee curve; rings stay empty until prepare. */
-    HfLimiterState();
-
-    /** Sizes the window and delays and designs the fixed filters for a chain rate (Hz). Keeps
-        the signal state; allocates only when lengths change. */
-    void prepare (double chainRate);
-
-    /** Designs the band split at `frequency` Hz, and its compensation, for the prepared chain
-        rate, and again at every later prepare. The split's state stays. */
-    void setFrequency (double frequency) noexcept;
-
-    /** Clears the signal state; the gate is left open and its smoother settled. */
-    void reset() noexcept;
-
-    /** Processes one block in place and writes, per lane and frame, the linear gain applied to
-        the high band into `gains` (1.0 in solo). Sets the gains' count to the block's. */
-    void process (SampleBlock& block, SampleBlock& gains) noexcept;
-
-    /** The module's delay in frames at the chain rate. */
-    uint32_t latency() const noexcept { return window.length; }
-
-private:
-    void designSplit() noexcept;
 };
 } // namespace vantel
