@@ -15,7 +15,7 @@
 // The clipper's processing, written once for its stereo record (ClipperStage on SampleBlocks)
 // and its one-channel record (ClipperChannelStage on MonoSampleBlocks). Both records carry the
 // same field names; what differs (lanes, per-lane thresholds, lane linking, the resampler calls)
-// is chosen by the overloads below. Included only by the two records' sources.
+// is chosen by the overloads below. Included only by the clipper's sources.
 namespace vantel::clipper
 {
 inline constexpr int32_t modeBrickWall = ClipperStage::modeBrickWall;

@@ -1,77 +1,22 @@
 #pragma once
 
-#include "dsp/core/BiquadFilter.h"
-#include "dsp/core/FirstOrderSection.h"
-#include "dsp/core/HalfbandResampler.h"
-#include "dsp/core/SampleBlock.h"
-#include "dsp/core/ThirdOrderSection.h"
-#include "dsp/modules/SoftKneeCurve.h"
-
-#include <cstdint>
+#include "dsp/modules/ClipperLanes.h"
 
 namespace vantel
 {
-/** The clipper (module slot 3) on the two lanes of a stereo block (left/right, or mid/side when
-    the chain codes the block). Samples above the threshold are bent down through a soft knee,
-    by a full-band clip and a three-band clip blended by `separation`:
-    "B. Wall" spreads the reduction over the bands so that the output never exceeds the
-    threshold; "Open" clips through a pre-emphasis and undoes it afterwards; "LF Clipper"
-    restores the clip's part below 2 kHz by the smoothed gain.
-
-    The chain owns two: `clipperPlain` (no own oversampling), used with "Precise" and
-    "Low Latency", and `clipperOversampled` (core at twice the chain rate), used with "Eco" and
-    "Insane". Chain entry points: `prepare` in the rate setup, `reset` in the engine reset,
-    `process` once per block in slot 3, `latency` for the slot's dry delay. The product's
-    parameter handler writes `mode` and `separation`, calls `setThreshold`, and sets `linked`. */
-struct ClipperStage
+/** The clipper on the two lanes of a stereo block (left/right, or mid/side when the chain codes
+    the block): ClipperLanes with a threshold per lane. With `linked` (mid/side off) the lanes
+    share their band weights and LF gain. */
+struct ClipperStage : ClipperLanes<ClipperStage, 2>
 {
-    static constexpr int32_t modeBrickWall = 0;
-    static constexpr int32_t modeOpen = 1;
-    static constexpr int32_t modeLfClipper = 2;
-
-    bool ownOversampling = false;            ///< the core runs at twice the chain rate
-    bool ecoQuality = false;                 ///< "B. Wall" envelopes use one-pole smoothers
-    double separation = 0.0;                 ///< 0..1: weight of the band clip against the full-band clip
-    int32_t mode = modeBrickWall;            ///< 0 "B. Wall", 1 "Open", 2 "LF Clipper"
     double threshold[2] { 1.0, 1.0 };        ///< clip level per lane, linear
-    bool linked = false;                     ///< mid/side off: lanes share band weights and LF gain
-    SoftKneeCurve curve;                     ///< knee of the main clip, ceiling 1
-    HalfbandResampler upsampler;             ///< own 2x up-sampling (31 taps, gain 2)
-    HalfbandResampler downsampler;           ///< own 2x down-sampling (31 taps, gain 1)
-    SoftKneeCurve lfCurve;                   ///< knee of the "LF Clipper" stage, same as `curve`
     double lfThreshold[2] { 1.0, 1.0 };      ///< threshold of the "LF Clipper" stage, same as `threshold`
-    StereoFirstOrderSection lfSplit;         ///< low-pass 2000 Hz ("LF Clipper")
-    StereoBiquad lfGainSmoother;             ///< Bessel low-pass 100 Hz of the LF gains
-    StereoFirstOrderSection bandLow;         ///< low band: low-pass 162 Hz
-    StereoBiquad bandMid;                    ///< mid band: 162 Hz to 6410 Hz
-    StereoFirstOrderSection bandHigh;        ///< high band: high-pass 6410 Hz
-    StereoBiquad emphasis;                   ///< "Open": high shelf +6 dB at 6 kHz on the input
-    StereoBiquad deemphasis;                 ///< "Open": its exact inverse on the output
-    StereoThirdOrderSection envelopeSmoother[3];  ///< "B. Wall" band envelopes (not Eco)
-    StereoFirstOrderSection envelopeOnePole[3];   ///< "B. Wall" band envelopes (Eco)
+    bool linked = false;                     ///< mid/side off: lanes share band weights and LF gain
 
-    /** Builds the resamplers; filters pass through, the knee is 6 dB, the threshold 1.0. */
-    explicit ClipperStage (bool ownOversampling);
-
-    /** Designs the filters for the chain rate (Hz); `ecoQuality` picks the envelope smoothers.
-        Coefficients only: no state is touched, nothing is allocated. */
-    void prepare (double chainRate, bool ecoQuality) noexcept;
-
-    /** Clears the filter and resampler states; parameters and coefficients stay. */
-    void reset() noexcept;
+    explicit ClipperStage (bool ownOversampling) : ClipperLanes (ownOversampling) {}
 
     /** Sets both thresholds (linear, per lane) and the knee of both curves from a knee gain
         k >= 1 (the knee starts at 1/k of the threshold; k = 1 is a hard clip). */
     void setThreshold (double lane0, double lane1, double kneeGain) noexcept;
-
-    /** Processes one block (at most 32 frames) in place and writes its per-lane linear gains
-        (each at most 1.0) into `gains`, whose count is set to the block's. */
-    void process (SampleBlock& block, SampleBlock& gains) noexcept;
-
-    /** The core at its processing rate: block in place, gains written, gains' count set. */
-    void clipBlock (SampleBlock& block, SampleBlock& gains) noexcept;
-
-    /** The stage's delay in frames at the chain rate: that of its own resampling, else 0. */
-    int32_t latency() const noexcept { return ownOversampling ? (int32_t) downsampler.tapCount - 1 : 0; }
 };
 } // namespace vantel

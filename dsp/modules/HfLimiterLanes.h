@@ -1,9 +1,6 @@
 #pragma once
 
-#include "dsp/core/BiquadFilter.h"
-#include "dsp/core/DelayRing.h"
-#include "dsp/core/FirstOrderSection.h"
-#include "dsp/core/SampleBlock.h"
+#include "dsp/core/LaneTypes.h"
 #include "dsp/modules/ChannelHfLevelWindow.h"
 #include "dsp/modules/FrequencyGrid.h"
 #include "dsp/modules/HfLevelWindow.h"
@@ -12,29 +9,20 @@
 
 namespace vantel
 {
-/** The parts of the HF limiter's record by lane count: two lanes (HfLimiterState) or one
-    (ChannelHfLimiterState). */
+/** The parts of the HF limiter's record by lane count, beside the shared ones: its level window. */
 template <int L>
 struct HfLimiterLaneTypes;
 
 template <>
-struct HfLimiterLaneTypes<2>
+struct HfLimiterLaneTypes<2> : LaneTypes<2>
 {
-    using Block = SampleBlock;
     using Window = HfLevelWindow;
-    using Delay = StereoDelayRing;
-    using FirstOrder = StereoFirstOrderSection;
-    using Biquad = StereoBiquad;
 };
 
 template <>
-struct HfLimiterLaneTypes<1>
+struct HfLimiterLaneTypes<1> : LaneTypes<1>
 {
-    using Block = MonoSampleBlock;
     using Window = ChannelHfLevelWindow;
-    using Delay = DelayRing;
-    using FirstOrder = FirstOrderSection;
-    using Biquad = BiquadFilter;
 };
 
 /** The HF limiter written once over its lane count. A first-order high-pass at the chosen

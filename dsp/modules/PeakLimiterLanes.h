@@ -1,9 +1,6 @@
 #pragma once
-#include "dsp/core/BiquadFilter.h"
-#include "dsp/core/FirstOrderSection.h"
-#include "dsp/core/SampleBlock.h"
+#include "dsp/core/LaneTypes.h"
 #include "dsp/core/StereoPair.h"
-#include "dsp/core/ThirdOrderSection.h"
 #include "dsp/modules/ChannelLookaheadWindow.h"
 #include "dsp/modules/ChannelReleaseSmoother.h"
 #include "dsp/modules/LookaheadWindow.h"
@@ -13,34 +10,26 @@
 
 namespace vantel
 {
-/** The parts of the peak limiter's record by lane count: two lanes (PeakLimiterState) or one
-    (ChannelPeakLimiterState). */
+/** The parts of the peak limiter's record by lane count, beside the shared ones: its limit,
+    lookahead window and release path. */
 template <int L>
 struct PeakLimiterLaneTypes;
 
 template <>
-struct PeakLimiterLaneTypes<2>
+struct PeakLimiterLaneTypes<2> : LaneTypes<2>
 {
-    using Block = SampleBlock;
     using Limit = StereoPair;
     static constexpr Limit unitLimit { 1.0, 1.0 };
     using Window = LookaheadWindow;
-    using FirstOrder = StereoFirstOrderSection;
-    using Biquad = StereoBiquad;
-    using ThirdOrder = StereoThirdOrderSection;
     using Release = ReleaseSmoother;
 };
 
 template <>
-struct PeakLimiterLaneTypes<1>
+struct PeakLimiterLaneTypes<1> : LaneTypes<1>
 {
-    using Block = MonoSampleBlock;
     using Limit = double;
     static constexpr Limit unitLimit = 1.0;
     using Window = ChannelLookaheadWindow;
-    using FirstOrder = FirstOrderSection;
-    using Biquad = BiquadFilter;
-    using ThirdOrder = ThirdOrderSection;
     using Release = ChannelReleaseSmoother;
 };
 
