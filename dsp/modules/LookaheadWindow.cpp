@@ -46,32 +46,44 @@ LookaheadLengths LookaheadLengths::largest (bool lowLatency, double rate) noexce
     return most;
 }
 
-LookaheadWindow::LookaheadWindow()
+template <int L>
+LookaheadWindowLanes<L>::LookaheadWindowLanes()
 {
     lookahead_steps::setKneeCurve (curve);
     // Until the first configuration the window passes its gains unchanged.
     releaseFilter.setPassThrough();
 }
 
-void LookaheadWindow::prepare (bool lowLatency, double rate, double lookahead)
+template <int L>
+void LookaheadWindowLanes<L>::prepare (bool lowLatency, double rate, double lookahead)
 {
     lookahead_steps::prepare (*this, lowLatency, rate, lookahead);
 }
 
-void LookaheadWindow::processGains (SampleBlock& signal, SampleBlock& gains) noexcept
+template <int L>
+void LookaheadWindowLanes<L>::processGains (Block& signal, Block& gains) noexcept
 {
     lookahead_steps::processGains (*this, signal, gains);
 }
 
-void LookaheadWindow::padDelay (SampleBlock& signal, SampleBlock& gains) noexcept
+template <int L>
+void LookaheadWindowLanes<L>::padDelay (Block& signal, Block& gains) noexcept
 {
     lookahead_steps::padDelay (*this, signal, gains);
 }
 
-void LookaheadWindow::delayOnly (SampleBlock& signal, SampleBlock& gains) noexcept
+template <int L>
+void LookaheadWindowLanes<L>::delayOnly (Block& signal, Block& gains) noexcept
 {
     lookahead_steps::delayOnly (*this, signal, gains);
 }
 
-void LookaheadWindow::reset() noexcept { lookahead_steps::reset (*this); }
+template <int L>
+void LookaheadWindowLanes<L>::reset() noexcept
+{
+    lookahead_steps::reset (*this);
+}
+
+template struct LookaheadWindowLanes<2>;
+template struct LookaheadWindowLanes<1>;
 } // namespace vantel

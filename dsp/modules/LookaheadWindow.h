@@ -1,7 +1,7 @@
 #pragma once
-#include "dsp/core/BiquadFilter.h"
-#include "dsp/core/SampleBlock.h"
+#include "dsp/core/LaneTypes.h"
 #include "dsp/modules/HeldMinimumRing.h"
+#include "dsp/modules/MovingAveragePair.h"
 #include "dsp/modules/SoftKneeCurve.h"
 #include "dsp/modules/StereoMovingAverage.h"
 #include "dsp/modules/WindowRing.h"
@@ -26,7 +26,25 @@ struct LookaheadLengths
     static LookaheadLengths largest (bool lowLatency, double rate) noexcept;
 };
 
-/** Two-lane lookahead window of the peak limiter.
+/** The parts of the lookahead window by lane count, beside the shared ones: its two moving
+    averages (two stereo averages, or one pair for one lane). */
+template <int L>
+struct LookaheadWindowLaneTypes;
+
+template <>
+struct LookaheadWindowLaneTypes<2> : LaneTypes<2>
+{
+    using Smoother = StereoMovingAverage[2];
+};
+
+template <>
+struct LookaheadWindowLaneTypes<1> : LaneTypes<1>
+{
+    using Smoother = MovingAveragePair;
+};
+
+/** The lookahead window of the peak limiter, written once over its lane count: two lanes
+    (LookaheadWindow, the stereo limiter) or one (ChannelLookaheadWindow, the per-channel road).
 
     The limiter computes a gain for each incoming frame; the window turns that sequence into a
     gain curve that reaches its lowest value exactly when the frame that demanded it leaves the
@@ -37,22 +55,25 @@ struct LookaheadLengths
 
     Storage is reserved for the largest lookahead whenever the window is prepared, so that a
     later change of the lookahead at the same rate (made while audio runs) takes no memory. */
-struct LookaheadWindow
+template <int L>
+struct LookaheadWindowLanes
 {
-    static constexpr int lanes = 2;
+    using Types = LookaheadWindowLaneTypes<L>;
+    using Block = typename Types::Block;
+    static constexpr int lanes = L;
 
-    SoftKneeCurve curve;       // the peak limiter's knee (ceiling 1, knee from -1.5 dB)
-    HeldMinimumRing<2> holdRing;  // the last h gains, with their block minima
-    WindowRing<2> signalDelay;  // delays the signal by `length` frames; filled with (0, 0)
-    WindowRing<2> gainDelay;    // delays unsmoothed gains by `length` frames (delayOnly); filled with (1, 1)
-    uint32_t length = 0;        // u
-    StereoMovingAverage smoother[2];       // floor(u/2) + 1 and floor(u/2) + 1 + (u mod 2); filled with (1, 1)
-    StereoBiquad releaseFilter;            // second-order Bessel low-pass acting only on a rising gain
-    WindowRing<2> padSignal;  // latency-matching delay of the signal; filled with (0, 0)
-    WindowRing<2> padGain;    // latency-matching delay of the gains; filled with (1, 1)
+    SoftKneeCurve curve;          // the peak limiter's knee (ceiling 1, knee from -1.5 dB)
+    HeldMinimumRing<L> holdRing;  // the last h gains, with their block minima
+    WindowRing<L> signalDelay;    // delays the signal by `length` frames; filled with 0
+    WindowRing<L> gainDelay;      // delays unsmoothed gains by `length` frames (delayOnly); filled with 1
+    uint32_t length = 0;          // u
+    typename Types::Smoother smoother;     // floor(u/2) + 1 and floor(u/2) + 1 + (u mod 2); filled with 1
+    typename Types::Biquad releaseFilter;  // second-order Bessel low-pass acting only on a rising gain
+    WindowRing<L> padSignal;      // latency-matching delay of the signal; filled with 0
+    WindowRing<L> padGain;        // latency-matching delay of the gains; filled with 1
 
     /** Empty rings, the knee curve set. */
-    LookaheadWindow();
+    LookaheadWindowLanes();
 
     /** Configures the window for a chain rate and a lookahead multiplier (1.0, 2.0 or 3.0):
         ring lengths (newest contents kept), moving-average lengths (re-initialised to unity only
@@ -62,22 +83,25 @@ struct LookaheadWindow
         lookahead leaves every state as it was. */
     void prepare (bool lowLatency, double rate, double lookahead);
 
-    /** Turns the n gains (lane pairs) in place into the window's gain curve and delays the n
-        frames of `signal` in place by `length`. */
-    void processGains (SampleBlock& signal, SampleBlock& gains) noexcept;
+    /** Turns the n gains (one per lane and frame) in place into the window's gain curve and
+        delays the n frames of `signal` in place by `length`. */
+    void processGains (Block& signal, Block& gains) noexcept;
 
     /** Delays both blocks in place through the latency-matching delays. */
-    void padDelay (SampleBlock& signal, SampleBlock& gains) noexcept;
+    void padDelay (Block& signal, Block& gains) noexcept;
 
     /** Delays the gains through gainDelay and the signal through signalDelay (no hold, smoothing
         or release filter), then padDelay. */
-    void delayOnly (SampleBlock& signal, SampleBlock& gains) noexcept;
+    void delayOnly (Block& signal, Block& gains) noexcept;
 
-    /** Silence with unity gain: hold ring and minima (1, 1), signal delays (0, 0), gain delays and
-        moving averages (1, 1), release filter at its steady state for unity, positions 0. */
+    /** Silence with unity gain: hold ring and minima 1, signal delays 0, gain delays and moving
+        averages 1, release filter at its steady state for unity, positions 0. */
     void reset() noexcept;
 
     /** Total delay of the signal: length + the latency-matching delay, in frames. */
     uint32_t latency() const noexcept { return length + padSignal.length; }
 };
+
+using LookaheadWindow = LookaheadWindowLanes<2>;
+using ChannelLookaheadWindow = LookaheadWindowLanes<1>;
 } // namespace vantel

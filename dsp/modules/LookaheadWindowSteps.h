@@ -1,6 +1,6 @@
 #pragma once
 // The steps shared by LookaheadWindow (two lanes) and ChannelLookaheadWindow (one lane), written
-// once over the lane count. Included only by the two windows' sources.
+// once over the lane count. Included only by the window's source.
 #include "dsp/core/BiquadFilter.h"
 #include "dsp/core/EngineConstants.h"
 #include "dsp/modules/LookaheadWindow.h"

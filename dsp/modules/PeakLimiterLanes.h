@@ -1,7 +1,6 @@
 #pragma once
 #include "dsp/core/LaneTypes.h"
 #include "dsp/core/StereoPair.h"
-#include "dsp/modules/ChannelLookaheadWindow.h"
 #include "dsp/modules/ChannelReleaseSmoother.h"
 #include "dsp/modules/LookaheadWindow.h"
 #include "dsp/modules/ReleaseSmoother.h"

@@ -1,5 +1,4 @@
 #include "dsp/core/DelayRing.h"
-#include "dsp/modules/ChannelLookaheadWindow.h"
 #include "dsp/modules/LookaheadWindow.h"
 #include "dsp/modules/MovingAveragePair.h"
 #include "dsp/modules/StereoMovingAverage.h"
