@@ -283,7 +283,7 @@ void OrvaneEditor::changeListenerCallback (juce::ChangeBroadcaster* source)
 {
     if (banner != nullptr && source == banner.get())
         removeBanner();
-    else if (helpOverlay != nullptr && source == dynamic_cast<juce::ChangeBroadcaster*> (helpOverlay.get()))
+    else if (helpOverlay != nullptr && source == helpOverlay.get())
         removeHelpOverlay();
 
     // Only the dialog's own overlay closes it: a banner timing out or the help layer closing

@@ -9,6 +9,7 @@
 #include "gui/lookandfeel/LookAndFeelToolbarAB.h"
 #include "gui/lookandfeel/LookAndFeelToolbarBA.h"
 #include "gui/lookandfeel/LookAndFeelToolbarSymbol.h"
+#include "gui/overlays/DynamicHelpOverlay.h"
 #include "gui/overlays/InfoBanner.h"
 #include "gui/overlays/QVZDialog.h"
 #include "gui/overlays/WindowOverlay.h"
@@ -135,6 +136,17 @@ public:
     /** The live state as a state code, without a preset name. */
     juce::String buildStateCode() const;
 
+    /** Registers the regions the dynamic help explains, after removing all the overlay has: here
+        the toolbar's. An override calls this first, then adds its own controls' regions, which
+        therefore lose to the toolbar's where they overlap. Called when help is switched on and
+        on every tick while it is on, so the regions follow the layout. */
+    virtual void registerHelpRegions (DynamicHelpOverlay& overlay);
+
+    /** The text of the product's help document, which explains the product's own controls; the
+        toolbar's entries come with the framework and win over an entry of the same id. Empty
+        here: the toolbar alone is explained. */
+    virtual juce::String getProductHelpDocument() const { return {}; }
+
     /** Called once per tick after the toolbar refresh; nothing here. */
     virtual void refreshProcessingState() {}
 
@@ -233,7 +245,7 @@ public:
     PresetComboBox presetComboBox;
     PresetMenuFlags presetMenuFlags;
     juce::Array<std::pair<juce::Component*, int>> controlParameterTable;
-    std::unique_ptr<juce::Component> helpOverlay;
+    std::unique_ptr<DynamicHelpOverlay> helpOverlay;
     std::unique_ptr<QVZDialog> dialog;
     WindowOverlay* dialogOverlay = nullptr;
     std::unique_ptr<InfoBanner> banner;
@@ -260,6 +272,9 @@ protected:
 
     /** Removes and deletes the shown banner. */
     void removeBanner();
+    /** Shows a new help overlay with the editor's regions, replacing a shown one, and switches
+        the tooltips off. */
+    void showHelpOverlay();
     /** Removes and deletes the shown help overlay and enables the tooltips again. */
     void removeHelpOverlay();
     /** Deletes the open dialog with its overlay. */

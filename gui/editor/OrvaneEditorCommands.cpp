@@ -58,7 +58,9 @@ void OrvaneEditor::buttonClicked (juce::Button* button)
     }
     else if (button == &helpButton)
     {
-        if (! helpButton.getToggleState())
+        if (helpButton.getToggleState())
+            showHelpOverlay();
+        else
             removeHelpOverlay();
     }
     else if (button == &settingsButton)
@@ -127,6 +129,47 @@ void OrvaneEditor::setGlobalSetting (int index, double value)
 {
     auto* setting = orvaneProcessor.globalSettings.get (index);
     setting->setNormalisedValue (false, Parameter::allConsumers, setting->toNormalised (value));
+}
+
+//==================================================================================================
+// Dynamic help
+
+void OrvaneEditor::showHelpOverlay()
+{
+    auto overlay = std::make_unique<DynamicHelpOverlay> (getProductHelpDocument());
+    registerHelpRegions (*overlay);
+    overlay->setScale (scale);
+
+    removeHelpOverlay();
+
+    helpOverlay = std::move (overlay);
+    helpOverlay->addChangeListener (this);
+    helpOverlay->addActionListener (this);
+    helpOverlay->setScale (scale);
+    helpOverlay->setBounds (0, 0, getWidth(), getHeight());
+    addAndMakeVisible (*helpOverlay);
+
+    // The help tips alone explain the controls while help is on.
+    tooltipWindow.setEnabled (false);
+}
+
+void OrvaneEditor::registerHelpRegions (DynamicHelpOverlay& overlay)
+{
+    overlay.removeAllRegions();
+
+    // Rectangle unions skip an empty rectangle, so a button without a size adds nothing.
+    const std::pair<const char*, juce::Rectangle<int>> toolbarRegions[] =
+    {
+        { "undoRedo", undoButton.getBounds().getUnion (redoButton.getBounds()) },
+        { "presetManagement", presetComboBox.getBounds().getUnion (nextPresetButton.getBounds().getUnion (previousPresetButton.getBounds())) },
+        { "abStates", copyAToBButton.getBounds().getUnion (stateAButton.getBounds()) },
+        { "settings", settingsButton.getBounds() },
+        { "keEdition", productPageButton.getBounds() },
+        { "help", helpButton.getBounds() },
+    };
+
+    for (const auto& [id, bounds] : toolbarRegions)
+        overlay.addRegion (bounds, id, HelpTipPlacement::below);
 }
 
 //==================================================================================================

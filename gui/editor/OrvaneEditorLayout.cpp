@@ -63,8 +63,8 @@ void OrvaneEditor::setScale (float newScale)
 
 void OrvaneEditor::rescaleOverlays()
 {
-    if (auto* help = dynamic_cast<AbstractOverlay*> (helpOverlay.get()))
-        help->setScale (scale);
+    if (helpOverlay != nullptr)
+        helpOverlay->setScale (scale);
 
     if (banner != nullptr)
         banner->setScale (scale);

@@ -50,6 +50,10 @@ void OrvaneEditor::tick()
     showLatencyBanner();
     showUpdateBanner();
 
+    // The regions follow the layout while help is on.
+    if (helpOverlay != nullptr)
+        registerHelpRegions (*helpOverlay);
+
     reattachChangedDefaults();
     sendDirtyParameters (orvaneProcessor);
 }
