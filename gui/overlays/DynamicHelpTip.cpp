@@ -30,6 +30,7 @@ DynamicHelpTip::DynamicHelpTip() : displayAreas (usableDisplayAreas)
     descriptionEditor.setMultiLine (true, true);
     descriptionEditor.setScrollbarsShown (false);
     descriptionEditor.setIndents (0, 0);
+    descriptionEditor.setFont (getRegularFont ((float) r (14.0f)));
     descriptionEditor.setLookAndFeel (&bubbleLookAndFeel);
     descriptionEditor.setInterceptsMouseClicks (false, false);
     addAndMakeVisible (descriptionEditor);

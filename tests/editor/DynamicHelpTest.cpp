@@ -373,6 +373,22 @@ TEST_F (HelpOverlayTest, LosingTheFocusOrArrivingWithAButtonHeldHidesTheTip)
     EXPECT_EQ (overlay.hoveredRegion, -1);
 }
 
+TEST (DynamicHelpOverlay, AWindowWithoutFocusShowsNoTip)
+{
+    // An overlay in no window on the screen has no focus to follow: it hides and waits.
+    DynamicHelpOverlay overlay ({});
+    overlay.stopTimer();
+    overlay.setBounds (0, 0, 800, 500);
+    overlay.addRegion (overlay.getLocalBounds(), "help", HelpTipPlacement::below);
+    overlay.hoveredRegion = overlay.shownRegion = 0;
+    overlay.tip.setVisible (true);
+
+    overlay.timerCallback();
+    EXPECT_FALSE (overlay.tip.isVisible());
+    EXPECT_EQ (overlay.hoveredRegion, -1);
+    EXPECT_EQ (overlay.shownRegion, -1);
+}
+
 TEST_F (HelpOverlayTest, TheFirstRegisteredOfOverlappingRegionsWinsAndAnEmptyIdShowsNothing)
 {
     overlay.removeAllRegions();
