@@ -8,6 +8,10 @@
 #include "gui/editor/LiveEditorRegistry.h"
 #include "gui/editor/StateCode.h"
 #include "gui/editor/WebLinks.h"
+#include "gui/editor/UpdateCheck.h"
+#include "gui/overlays/AddUserPresetOverlay.h"
+#include "gui/overlays/DialogLayout.h"
+#include "gui/overlays/SettingsOverlay.h"
 #include "gui/widgets/InputRules.h"
 
 namespace
@@ -46,6 +50,7 @@ OrvaneEditor::OrvaneEditor (OrvaneAudioProcessor& p)
     setOpaque (true);
     baseWidth = 400;
     baseHeight = 300;
+    updateRequest.listeners.addIfNotAlreadyThere (this);
     toolbarHeight = u (28);
 
     scale = EditorSettings::readConstructionScale (stateController);
@@ -118,6 +123,9 @@ OrvaneEditor::~OrvaneEditor()
     LiveEditorRegistry::leave (this);
 
     juce::PopupMenu::dismissAllActiveMenus();
+
+    // A check waiting for the server is woken and joined: its listener is this editor.
+    updateRequest.cancelAndWait();
 
     closeDialog();
     removeHelpOverlay();
@@ -433,16 +441,116 @@ void OrvaneEditor::pasteState()
 
 void OrvaneEditor::applyPastedState (const juce::String& code)
 {
-    const auto changes = StateCode::read (code, orvaneProcessor.getName(), *stateController.paramManager);
+    const auto pasted = StateCode::read (code, orvaneProcessor.getName(), *stateController.paramManager);
 
-    if (! changes.has_value())
+    if (! pasted.has_value())
     {
         showInfoBanner (noticeBannerColour(), invalidStateCodeText, {}, noticeBannerMs, false);
         return;
     }
 
-    stateController.applyParameterListAsOneChange (*changes);
+    // A named code creates a user preset: everything that could stop it is checked before a
+    // value changes, so a code that cannot be taken whole changes nothing.
+    juce::String presetName;
+    int freeSlot = -1;
+
+    if (pasted->presetName.has_value())
+    {
+        presetName = pasted->presetName->trim();
+
+        if (! DialogLayout::isTypeableName (*pasted->presetName) || presetName.isEmpty())
+        {
+            showInfoBanner (noticeBannerColour(), invalidPresetNameText, {}, noticeBannerMs, false);
+            return;
+        }
+
+        if (! AddUserPresetOverlay::isNewPresetName (stateController, presetName))
+        {
+            showInfoBanner (noticeBannerColour(), "A preset named \"" + presetName + "\" already exists." + nothingChangedText,
+                            {}, noticeBannerMs, false);
+            return;
+        }
+
+        {
+            const juce::ScopedLock sl (presetFileLock);
+            freeSlot = stateController.paramManager->findFreeUserSlot (stateController.fileName);
+        }
+
+        if (freeSlot < 0)
+        {
+            showInfoBanner (noticeBannerColour(), juce::String (noFreePresetSlotText) + nothingChangedText, {}, noticeBannerMs, false);
+            return;
+        }
+    }
+
+    const int historyBefore = stateController.history.write;
+    stateController.applyParameterListAsOneChange (pasted->changes);
+
+    if (presetName.isNotEmpty() && ! stateController.storeUserPreset (freeSlot, presetName))
+    {
+        // The preset could not be stored (the file, or another writer took the last slot): the
+        // values go back too, so the paste is all or nothing.
+        if (stateController.history.write != historyBefore)
+            stateController.undo();
+
+        applyToHost();
+        showInfoBanner (noticeBannerColour(),
+                        "The preset could not be stored: " + stateController.paramManager->fileProblem + nothingChangedText,
+                        {}, noticeBannerMs, false);
+        return;
+    }
+
     applyAndNotifyHost();
 }
-void OrvaneEditor::startUpdateCheck() {}
-void OrvaneEditor::updateAvailableFromConfig() {}
+
+//==================================================================================================
+// Update check
+
+void OrvaneEditor::startUpdateCheck()
+{
+    const juce::URL request (UpdateCheck::requestUrl (UpdateCheck::readServiceUrl (stateController)));
+
+    // A running check reports when it ends.
+    if (updateRequest.isThreadRunning())
+        return;
+
+    updateRequest.mode = AsyncUrl::fetchText;
+    updateRequest.statusCode = -1;
+    updateRequest.cancelled = false;
+    updateRequest.url = request;
+    updateRequest.startThread();
+}
+
+void OrvaneEditor::asyncUrlTextReceived (AsyncUrl*, const juce::String& reply)
+{
+    // The body ends in a line break as often as not: the version is stored and shown without.
+    const auto version = reply.trim();
+
+    if (version.isEmpty() || version.startsWith ("Unknown"))
+    {
+        updateAvailable = false;
+        return;
+    }
+
+    stateController.writeSetting ("last_update_check", "version", version);
+    stateController.writeSetting ("last_update_check", "time", juce::String (wallClockMs()));
+    updateAvailableFromConfig();
+
+    if (auto* settings = dynamic_cast<SettingsOverlay*> (dialogOverlay))
+        settings->setUpdateStatus ({});
+}
+
+void OrvaneEditor::asyncUrlFailed (AsyncUrl*, const juce::String& statusText)
+{
+    if (auto* settings = dynamic_cast<SettingsOverlay*> (dialogOverlay))
+        settings->setUpdateStatus ("http error status: " + statusText);
+}
+
+void OrvaneEditor::updateAvailableFromConfig()
+{
+    juce::String stored;
+    stateController.readSetting ("last_update_check", "version", {}, stored);
+    const auto comparison = UpdateCheck::compare (stored, EditorSettings::builtInVersion);
+    updateAvailable = comparison.updateAvailable;
+    latestVersion = comparison.latestVersion;
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gui/editor/AsyncUrl.h"
 #include "gui/editor/Curtain.h"
 #include "gui/editor/StateClipboard.h"
 #include "gui/editor/UrlLauncher.h"
@@ -43,6 +44,7 @@ class OrvaneEditor : public juce::AudioProcessorEditor,
                      public juce::ChangeListener,
                      public juce::KeyListener,
                      public juce::ActionListener,
+                     public AsyncUrl::Listener,
                      public QVZDialog::Listener,
                      public MenuCommandHandler
 {
@@ -156,10 +158,15 @@ public:
     /** Performs a command of either popup menu; other ids do nothing. */
     void handleMenuCommand (int id, juce::Component* source) override;
 
-    /** Starts the update check. */
+    /** Asks the version service for the latest version, unless a check of this editor runs. */
     virtual void startUpdateCheck();
     /** Recomputes whether a newer version is known from the last check's stored reply. */
     virtual void updateAvailableFromConfig();
+    /** A reply of the version service: stored (trimmed) and compared, unless it is empty or
+        begins with "Unknown". */
+    void asyncUrlTextReceived (AsyncUrl*, const juce::String& reply) override;
+    /** No usable reply: an open settings dialog says why. */
+    void asyncUrlFailed (AsyncUrl*, const juce::String& statusText) override;
 
     void dialogClosed (QVZDialog* dialog) override;
 
@@ -232,6 +239,7 @@ public:
     juce::String latestVersion;
     bool updateAvailable = false;
     TimerThread refreshThread;
+    AsyncUrl updateRequest;
     int baseWidth = 400;
     int baseHeight = 300;
     int toolbarHeight = 28;
@@ -260,6 +268,9 @@ public:
     /** Banner texts. */
     static constexpr const char* latencyText = "The plugin latency has been changed to %d samples.";
     static constexpr const char* invalidStateCodeText = "The pasted text is no valid state code. Nothing was changed.";
+    static constexpr const char* invalidPresetNameText = "The preset name in the pasted code is not a valid preset name. Nothing was changed.";
+    static constexpr const char* noFreePresetSlotText = "All available preset slots are already in use.";
+    static constexpr const char* nothingChangedText = " Nothing was changed.";
     static constexpr int noticeBannerMs = 4000;
     static constexpr const char* restartHint = " Please restart playback to refresh DAW latency compensation.";
 

@@ -50,8 +50,7 @@ juce::String withPresetName (const juce::String& code, const juce::String& name)
     return head + marker + name + "\"" + tail;
 }
 
-std::optional<std::vector<std::pair<int, float>>> read (const juce::String& text, const juce::String& productName,
-                                                       const ParamManager& manager)
+std::optional<Pasted> read (const juce::String& text, const juce::String& productName, const ParamManager& manager)
 {
     const auto code = text.trim();
 
@@ -68,14 +67,23 @@ std::optional<std::vector<std::pair<int, float>>> read (const juce::String& text
         || ! element->hasTagName (elementName (productName)) || element->getFirstChildElement() != nullptr)
         return std::nullopt;
 
-    std::vector<std::pair<int, float>> changes;
+    Pasted pasted;
     std::vector<bool> seen ((size_t) manager.size(), false);
 
     for (int a = 0; a < element->getNumAttributes(); ++a)
     {
         const auto name = element->getAttributeName (a);
 
-        if (name == presetNameAttribute || manager.extraAttributeNames.count (name) != 0)
+        if (name == presetNameAttribute)
+        {
+            if (pasted.presetName.has_value())
+                return std::nullopt;
+
+            pasted.presetName = element->getAttributeValue (a);
+            continue;
+        }
+
+        if (manager.extraAttributeNames.count (name) != 0)
             continue;
 
         int index = -1;
@@ -95,9 +103,9 @@ std::optional<std::vector<std::pair<int, float>>> read (const juce::String& text
             || value < p->getMin() || value > p->getMax())
             return std::nullopt;
 
-        changes.emplace_back (index, p->toNormalised (value));
+        pasted.changes.emplace_back (index, p->toNormalised (value));
     }
 
-    return changes;
+    return pasted;
 }
 }

@@ -29,10 +29,18 @@ namespace StateCode
     /** The code with its preset name attribute set to name, replaced, or (name empty) removed. */
     juce::String withPresetName (const juce::String& code, const juce::String& name);
 
-    /** The (parameter index, position) changes a pasted code asks for, in the code's order; none
-        when the text is anything but one empty element of the code's name whose attributes are
-        known parameters (each once, a finite value inside its range by the parameter's own text
-        parser), extra state attributes or the preset name. */
-    std::optional<std::vector<std::pair<int, float>>> read (const juce::String& text, const juce::String& productName,
-                                                           const ParamManager& manager);
+    /** What a pasted code asks for. */
+    struct Pasted
+    {
+        /** (parameter index, position) pairs in the code's order. */
+        std::vector<std::pair<int, float>> changes;
+        /** The preset the code asks to be created, as written; absent when it names none. */
+        std::optional<juce::String> presetName;
+    };
+
+    /** What a pasted code asks for; none when the text is anything but one empty element of the
+        code's name whose attributes are known parameters (each once, a finite value inside its
+        range by the parameter's own text parser), extra state attributes or the preset name (at
+        most once). The preset name itself is judged by the caller, who knows the presets. */
+    std::optional<Pasted> read (const juce::String& text, const juce::String& productName, const ParamManager& manager);
 }

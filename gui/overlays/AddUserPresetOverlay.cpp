@@ -13,10 +13,15 @@ juce::String AddUserPresetOverlay::getMessage() const
     return "You are about to create a new global user preset.";
 }
 
+bool AddUserPresetOverlay::isNewPresetName (const StateController& controller, const juce::String& name)
+{
+    const auto trimmed = name.trim();
+    return trimmed.isNotEmpty() && ! controller.findPresetByName (trimmed);
+}
+
 bool AddUserPresetOverlay::isNameAcceptable() const
 {
-    const auto name = nameEditor.getText().trim();
-    return name.isNotEmpty() && ! stateController.findPresetByName (name);
+    return isNewPresetName (stateController, nameEditor.getText());
 }
 
 void AddUserPresetOverlay::confirm()

@@ -16,6 +16,10 @@ public:
 
     bool isNameAcceptable() const override;
 
+    /** The rule for a new preset's name, also applied to a name that arrives in a pasted state
+        code: not blank once trimmed, and no preset slot carries it (ignoring letter case). */
+    static bool isNewPresetName (const StateController& controller, const juce::String& name);
+
     juce::String newPresetName;
     juce::String actionPrefix { "addUserPresetOverlay_" };
     StateController& stateController;

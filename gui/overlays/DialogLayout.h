@@ -47,6 +47,13 @@ namespace DialogLayout
     inline constexpr const char* nameCharacters = "1234567890abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ ()-+,";
     inline constexpr int maxNameLength = 32;
 
+    /** True when the name could have been typed into a name field: only allowed characters, and
+        not too many of them. */
+    inline bool isTypeableName (const juce::String& name)
+    {
+        return name.length() <= maxNameLength && name.containsOnly (nameCharacters);
+    }
+
     /** Sets up a name field: one line, restricted input, keyboard focus. */
     inline void setUpNameField (juce::TextEditor& field)
     {

@@ -12,7 +12,6 @@ void SettingsOverlay::showLocalDataFolder()
         owner.launcher->showFolder (folder);
 }
 
-// The package import, export and deletion are not built yet: their buttons do nothing.
-void SettingsOverlay::importLocalDataPackage() {}
-void SettingsOverlay::exportLocalDataPackage() {}
-void SettingsOverlay::deleteLocalData() {}
+void SettingsOverlay::importLocalDataPackage() { localData.importLocalDataPackage(); }
+void SettingsOverlay::exportLocalDataPackage() { localData.exportLocalDataPackage(); }
+void SettingsOverlay::deleteLocalData() { localData.deleteLocalData(); }

@@ -3,6 +3,7 @@
 #include "gui/lookandfeel/LfTextEditor.h"
 #include "gui/lookandfeel/LookAndFeelOverlayCheckbox.h"
 #include "gui/lookandfeel/LookAndFeelOverlaySymbol.h"
+#include "gui/overlays/LocalDataActions.h"
 #include "gui/overlays/WindowOverlay.h"
 #include "gui/widgets/MenuMarker.h"
 #include "gui/widgets/MouseToggleButton.h"
@@ -153,6 +154,10 @@ public:
 
     int latencySamples = 0;
     double sampleRate = 44100.0;
+
+    /** The package operations behind "Import Zip", "Export Zip" and the delete button, with the
+        chooser they keep open. */
+    LocalDataActions localData { *this };
 
 private:
     /** Stores a plug-in-format flag of the product file and says so. */

@@ -23,7 +23,12 @@ struct TestEditor : OrvaneEditor
         OrvaneEditor::tick();
     }
 
-    void startUpdateCheck() override { ++updateChecks; }
+    void startUpdateCheck() override
+    {
+        ++updateChecks;
+        if (realUpdateCheck)
+            OrvaneEditor::startUpdateCheck();
+    }
 
     void applySliderSettings (int mode, int sensitivity, int increment) override
     {
@@ -33,6 +38,7 @@ struct TestEditor : OrvaneEditor
 
     std::atomic<int> ticks { 0 };
     int updateChecks = 0;
+    bool realUpdateCheck = false;   ///< the check asks the network (a test's own server)
     std::vector<std::array<int, 3>> sliderSettingsCalls;
 };
 

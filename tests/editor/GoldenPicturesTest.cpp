@@ -4,6 +4,7 @@
 
 #include "GuiTestSupport.h"
 #include "gui/overlays/PresetDialogs.h"
+#include "gui/overlays/SharePresetOverlay.h"
 #include "gui/widgets/SharedFonts.h"
 
 namespace
@@ -89,5 +90,24 @@ TEST_F (EditorFixture, DialogPictures)
             EXPECT_TRUE (guitest::matchesGolden (guitest::snapshot (*overlay), juce::String ("dialog_") + d.name + scaleSuffix (s),
                                                  { 16, 0.01 }));
         }
+    }
+}
+
+TEST_F (EditorFixture, ShareDialogPictures)
+{
+    ensureSharedFaces();
+    openEditor();
+    SystemStateClipboard clipboard;
+
+    for (const float s : pictureScales)
+    {
+        SharePresetOverlay overlay (clipboard, {});
+        overlay.productName = product->getName();
+        overlay.code = editor->buildStateCode();
+        overlay.presetNameField.setText ("Drums Bus (Live)", true);
+        flushMessages();   // the name reaches the code through the field's change message
+        ASSERT_TRUE (overlay.codeField.getText().startsWith ("<TestStrip _preset_name=\"Drums Bus (Live)\" "));
+        overlay.setScale (s);
+        EXPECT_TRUE (guitest::matchesGolden (guitest::snapshot (overlay), juce::String ("dialog_share") + scaleSuffix (s), { 16, 0.01 }));
     }
 }

@@ -41,6 +41,27 @@ struct StateShareFixture : EditorFixture
         return texts;
     }
 
+    /** Pastes a code that must change nothing (values, current preset, history, host) and
+        must show the notice; the notice is removed afterwards. */
+    void expectRefusedPaste (const juce::String& code, const juce::String& notice, const char* what)
+    {
+        const auto expected = valueTexts();
+        const int slotBefore = manager().currentSlot;
+        host.parameterReports = 0;
+        host.stateChanges = 0;
+        clipboard->text = code;
+        editor->pasteState();
+
+        EXPECT_EQ (valueTexts(), expected) << what;
+        EXPECT_EQ (manager().currentSlot, slotBefore) << what;
+        EXPECT_FALSE (controller().history.canUndo()) << what;
+        EXPECT_EQ (host.parameterReports + host.stateChanges, 0) << what;
+        ASSERT_NE (editor->banner, nullptr) << what;
+        EXPECT_EQ (editor->banner->text, notice) << what;
+        EXPECT_TRUE (editor->isParentOf (editor->banner.get())) << what;
+        editor->banner.reset();
+    }
+
     juce::String attribute (int index, double plain)
     {
         auto& p = product->param (index);
@@ -113,7 +134,6 @@ TEST_F (StateShareFixture, PasteRestoresTheCopiedStateAsOneUndoableChangeTheHost
     product->settle();
     host.parameterReports = 0;
 
-    clipboard->text = StateCode::withPresetName (clipboard->text, "Shared");   // a shared code pastes alike
     ASSERT_TRUE (editor->keyPressed (commandKey ('V'), editor.get()));
 
     EXPECT_EQ (valueTexts(), expected);
@@ -125,6 +145,117 @@ TEST_F (StateShareFixture, PasteRestoresTheCopiedStateAsOneUndoableChangeTheHost
     EXPECT_EQ (valueTexts(), before);
     ASSERT_TRUE (controller().redo());
     EXPECT_EQ (valueTexts(), expected);
+}
+
+TEST_F (StateShareFixture, NamedCodeCreatesAUserPresetOfItsValues)
+{
+    product->param (TestProduct::gain).setPlainValue (true, 5.5);
+    const auto code = StateCode::withPresetName (editor->buildStateCode(), "  Shared Mix (2)  ");
+    product->param (TestProduct::gain).setPlainValue (true, 0.0);
+    product->settle();
+    host.stateChanges = 0;
+
+    clipboard->text = code;
+    editor->pasteState();
+
+    // The name is taken trimmed, as the create dialog takes it; the new preset is current and
+    // holds the pasted values.
+    EXPECT_EQ (editor->banner, nullptr);
+    const int slot = manager().currentSlot;
+    ASSERT_GE (slot, manager().factoryCount);
+    EXPECT_TRUE (manager().slots[(size_t) slot].used);
+    EXPECT_EQ (manager().slots[(size_t) slot].name, "Shared Mix (2)");
+    EXPECT_EQ (product->param (TestProduct::gain).getText(), product->param (TestProduct::gain).valueToText (5.5));
+    EXPECT_NEAR (manager().slots[(size_t) slot].values[(size_t) TestProduct::gain], 5.5, 1e-6);
+    EXPECT_GE (host.stateChanges, 1);
+
+    // Stored in the product file.
+    EXPECT_TRUE (juce::File (controller().getFilePath()).loadFileAsString().contains ("\"Shared Mix (2)\""));
+
+    // The same code again names a preset that exists now.
+    editor->pasteState();
+    ASSERT_NE (editor->banner, nullptr);
+    EXPECT_EQ (editor->banner->text, "A preset named \"Shared Mix (2)\" already exists. Nothing was changed.");
+}
+
+TEST_F (StateShareFixture, NamedCodesThatCannotBecomeAPresetChangeNothing)
+{
+    auto& gain = product->param (TestProduct::gain);
+    gain.setPlainValue (true, 7.0);
+    const auto valid = editor->buildStateCode();
+    gain.setPlainValue (true, 0.0);
+    product->settle();
+
+    const juce::String invalidName (OrvaneEditor::invalidPresetNameText);
+    const struct { const char* what; juce::String code; juce::String notice; } cases[] =
+    {
+        { "blank",                StateCode::withPresetName (valid, "   "), invalidName },
+        { "33 characters",        StateCode::withPresetName (valid, juce::String::repeatedString ("a", 33)), invalidName },
+        { "a quote by entity",    StateCode::withPresetName (valid, "My &quot;Mix&quot;"), invalidName },
+        { "markup by entity",     StateCode::withPresetName (valid, "&lt;b&gt;Mix"), invalidName },
+        { "an ampersand",         StateCode::withPresetName (valid, "Drums &amp; Bass"), invalidName },
+        { "a line break",         StateCode::withPresetName (valid, "Two&#10;Lines"), invalidName },
+        { "not in the name set",  StateCode::withPresetName (valid, "Mix/2"), invalidName },
+        { "a factory name",       StateCode::withPresetName (valid, "Factory 3"), "A preset named \"Factory 3\" already exists. Nothing was changed." },
+        { "in other letter case", StateCode::withPresetName (valid, "fACTORY 3"), "A preset named \"fACTORY 3\" already exists. Nothing was changed." },
+        { "named twice",          StateCode::withPresetName (valid, "One").replace ("/>", " _preset_name=\"Two\"/>"),
+                                  OrvaneEditor::invalidStateCodeText },
+    };
+
+    for (const auto& c : cases)
+        expectRefusedPaste (c.code, c.notice, c.what);
+
+    for (int slot = manager().factoryCount; slot < manager().getNumSlots(); ++slot)
+        EXPECT_FALSE (manager().slots[(size_t) slot].used) << slot;
+}
+
+TEST_F (StateShareFixture, NamedCodeWithEveryUserSlotTakenChangesNothing)
+{
+    for (int i = 0; i < TestProduct::userCount; ++i)
+        ASSERT_TRUE (controller().storeUserPreset (manager().findFreeUserSlot (controller().fileName), "Kept " + juce::String (i)));
+
+    auto& gain = product->param (TestProduct::gain);
+    gain.setPlainValue (true, 7.0);
+    const auto code = StateCode::withPresetName (editor->buildStateCode(), "One Too Many");
+    gain.setPlainValue (true, 0.0);
+    product->settle();
+    const auto expected = valueTexts();
+    const int historyBefore = controller().history.write;
+
+    clipboard->text = code;
+    editor->pasteState();
+
+    EXPECT_EQ (valueTexts(), expected);
+    EXPECT_EQ (controller().history.write, historyBefore);
+    EXPECT_FALSE (controller().findPresetByName ("One Too Many"));
+    ASSERT_NE (editor->banner, nullptr);
+    EXPECT_EQ (editor->banner->text, "All available preset slots are already in use. Nothing was changed.");
+}
+
+TEST_F (StateShareFixture, NamedCodeWhosePresetCannotBeStoredTakesItsValuesBack)
+{
+    auto& gain = product->param (TestProduct::gain);
+    gain.setPlainValue (true, 7.0);
+    const auto code = StateCode::withPresetName (editor->buildStateCode(), "Unwritable");
+    gain.setPlainValue (true, 0.0);
+    product->settle();
+    const auto expected = valueTexts();
+
+    // The product file cannot be rewritten: the preset is not stored.
+    const auto file = juce::File (controller().getFilePath());
+    ASSERT_TRUE (file.existsAsFile()) << file.getFullPathName();
+    ASSERT_TRUE (file.setReadOnly (true));
+
+    clipboard->text = code;
+    editor->pasteState();
+    file.setReadOnly (false);
+
+    EXPECT_EQ (valueTexts(), expected);
+    ASSERT_NE (editor->banner, nullptr);
+    EXPECT_TRUE (editor->banner->text.startsWith ("The preset could not be stored: ")) << editor->banner->text;
+    EXPECT_TRUE (editor->banner->text.endsWith (" Nothing was changed.")) << editor->banner->text;
+
+    EXPECT_FALSE (file.loadFileAsString().contains ("Unwritable"));
 }
 
 TEST_F (StateShareFixture, PastingTheLiveStateAgainRecordsNothing)
@@ -176,23 +307,8 @@ TEST_F (StateShareFixture, DamagedOrHostileCodesChangeNothingAndShowANotice)
         { "trailing text",            valid + " x" },
     };
 
-    const auto expected = valueTexts();
-
     for (const auto& c : cases)
-    {
-        host.parameterReports = 0;
-        host.stateChanges = 0;
-        clipboard->text = c.text;
-        editor->pasteState();
-
-        EXPECT_EQ (valueTexts(), expected) << c.what;
-        EXPECT_FALSE (controller().history.canUndo()) << c.what;
-        EXPECT_EQ (host.parameterReports + host.stateChanges, 0) << c.what;
-        ASSERT_NE (editor->banner, nullptr) << c.what;
-        EXPECT_EQ (editor->banner->text, OrvaneEditor::invalidStateCodeText) << c.what;
-        EXPECT_TRUE (editor->isParentOf (editor->banner.get())) << c.what;
-        editor->banner.reset();
-    }
+        expectRefusedPaste (c.text, OrvaneEditor::invalidStateCodeText, c.what);
 
     // The undamaged code does apply: the cases failed for their damage alone.
     clipboard->text = valid;

@@ -1,0 +1,197 @@
+#include "gui/editor/AsyncUrl.h"
+
+namespace
+{
+    /** Passes the request's send progress to the owner's hook. */
+    struct ProgressHook : juce::WebInputStream::Listener
+    {
+        explicit ProgressHook (AsyncUrl& o) : owner (o) {}
+
+        bool postDataSendProgress (juce::WebInputStream&, int bytesSent, int totalBytes) override
+        {
+            return AsyncUrl::progressCallback (&owner, bytesSent, totalBytes);
+        }
+
+        AsyncUrl& owner;
+    };
+}
+
+AsyncUrl::AsyncUrl() : juce::Thread ("url") {}
+
+AsyncUrl::~AsyncUrl()
+{
+    cancelAndWait();
+}
+
+void AsyncUrl::cancelAndWait()
+{
+    cancelled = true;
+    signalThreadShouldExit();
+
+    {
+        const juce::ScopedLock sl (streamLock);
+
+        if (activeStream != nullptr)
+            activeStream->cancel();
+    }
+
+    // Woken as it is, the fetch ends soon: wait for it rather than kill it mid-transfer.
+    waitForThreadToExit (-1);
+}
+
+bool AsyncUrl::progressCallback (void* context, int bytesSent, int totalBytes)
+{
+    auto& self = *static_cast<AsyncUrl*> (context);
+    const float fraction = (float) bytesSent / (float) totalBytes;
+
+    for (int i = self.listeners.size(); --i >= 0;)
+        self.listeners.getUnchecked (i)->asyncUrlProgress (&self, fraction);
+
+    return ! self.cancelled.load();
+}
+
+std::unique_ptr<juce::WebInputStream> AsyncUrl::openStream (bool withProgress)
+{
+    auto stream = std::make_unique<juce::WebInputStream> (url, false);
+    stream->withConnectionTimeout (connectionTimeoutMs).withNumRedirectsToFollow (maxRedirects);
+
+    {
+        const juce::ScopedLock sl (streamLock);
+
+        if (cancelled.load() || threadShouldExit())
+            return {};
+
+        activeStream = stream.get();
+    }
+
+    ProgressHook hook (*this);
+    stream->connect (withProgress ? &hook : nullptr);
+    return stream;
+}
+
+void AsyncUrl::closeStream (std::unique_ptr<juce::WebInputStream>& stream)
+{
+    const juce::ScopedLock sl (streamLock);
+    activeStream = nullptr;
+    stream.reset();
+}
+
+bool AsyncUrl::readBody (juce::InputStream& stream, juce::MemoryBlock& body)
+{
+    juce::MemoryOutputStream out (body, false);
+    char buffer[8192];
+
+    for (;;)
+    {
+        const int n = stream.read (buffer, (int) sizeof (buffer));
+
+        if (n <= 0)
+            return true;
+
+        if (out.getDataSize() + (size_t) n > (size_t) maxBodyBytes)
+            return false;
+
+        out.write (buffer, (size_t) n);
+    }
+}
+
+void AsyncUrl::callListeners (const std::function<void (Listener&)>& call)
+{
+    // A listener may remove listeners: the walk goes on below wherever the list now ends.
+    for (int i = listeners.size(); --i >= 0;)
+    {
+        i = juce::jmin (i, listeners.size() - 1);
+
+        if (i < 0)
+            break;
+
+        call (*listeners.getUnchecked (i));
+    }
+}
+
+void AsyncUrl::run()
+{
+    statusCode = 0;
+    juce::Image image;
+
+    if (mode == fetchText)
+    {
+        reply.clear();
+        auto stream = openStream (true);
+
+        if (stream != nullptr && ! stream->isError() && stream->getStatusCode() > 0)
+        {
+            statusCode = stream->getStatusCode();
+            juce::MemoryBlock body;
+
+            if (readBody (*stream, body))
+                reply = juce::String::fromUTF8 (static_cast<const char*> (body.getData()), (int) body.getSize());
+        }
+
+        if (stream != nullptr)
+            closeStream (stream);
+
+        if (cancelled.load())
+            return;
+    }
+    else
+    {
+        juce::MemoryBlock body;
+
+        if (url.isLocalFile())
+        {
+            juce::FileInputStream in (url.getLocalFile());
+
+            if (in.openedOk() && ! readBody (in, body))
+                body.reset();
+        }
+        else if (auto stream = openStream (false))
+        {
+            if (! stream->isError() && ! readBody (*stream, body))
+                body.reset();
+
+            closeStream (stream);
+        }
+
+        if (body.getSize() > 4)
+        {
+            juce::PNGImageFormat png;
+            juce::JPEGImageFormat jpeg;
+            juce::GIFImageFormat gif;
+
+            for (juce::ImageFileFormat* format : { static_cast<juce::ImageFileFormat*> (&png),
+                                                   static_cast<juce::ImageFileFormat*> (&jpeg),
+                                                   static_cast<juce::ImageFileFormat*> (&gif) })
+            {
+                juce::MemoryInputStream probe (body, false);
+
+                if (format->canUnderstand (probe))
+                {
+                    juce::MemoryInputStream data (body, false);
+                    image = format->decodeImage (data);
+                    break;
+                }
+            }
+        }
+    }
+
+    // The listeners run on this thread while the message thread waits; a thread asked to exit
+    // while it waits for the lock gives up and calls nobody.
+    const juce::MessageManagerLock lock (this);
+
+    if (! lock.lockWasGained() || threadShouldExit())
+        return;
+
+    if (mode == fetchImage)
+    {
+        callListeners ([&] (Listener& l) { l.asyncUrlImageReceived (this, image); });
+        return;
+    }
+
+    const int status = statusCode.load();
+
+    if (reply.isNotEmpty() && status <= 399)
+        callListeners ([&] (Listener& l) { l.asyncUrlTextReceived (this, reply); });
+    else
+        callListeners ([&] (Listener& l) { l.asyncUrlFailed (this, juce::String (status)); });
+}

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <juce_graphics/juce_graphics.h>
+#include <juce_events/juce_events.h>
+
+#include <atomic>
+
+/**
+    Fetches one URL with an HTTP GET on a thread of its own, as text or as an image, and hands the
+    result to its listeners from that thread while it holds the message-manager lock, so that a
+    listener may touch components.
+
+    The owner must stop the thread before anything the thread uses goes away: the destructor
+    cancels a running fetch (waking a connection that waits for the server) and joins the thread.
+    A fetch is never killed in the middle of a transfer; it is woken and ends by itself.
+*/
+class AsyncUrl : public juce::Thread,
+                 public juce::ChangeBroadcaster
+{
+public:
+    /** Receives the result of a fetch. Every operation has an empty default. */
+    class Listener
+    {
+    public:
+        virtual ~Listener() = default;
+
+        /** A text fetch that got a non-empty body with a status of at most 399. */
+        virtual void asyncUrlTextReceived (AsyncUrl*, const juce::String& /*reply*/) {}
+        /** Every image fetch; the image is invalid when nothing decodable arrived. */
+        virtual void asyncUrlImageReceived (AsyncUrl*, juce::Image) {}
+        /** Any other text fetch; the status code in decimal (0 when no HTTP response came). */
+        virtual void asyncUrlFailed (AsyncUrl*, const juce::String& /*statusText*/) {}
+        /** Progress of sending the request. */
+        virtual void asyncUrlProgress (AsyncUrl*, float /*fraction*/) {}
+    };
+
+    enum Mode { fetchText = 0, fetchImage = 1 };
+
+    AsyncUrl();
+    ~AsyncUrl() override;
+
+    void run() override;
+
+    /** The request's send-progress hook: tells the listeners and asks for an abort (false) once
+        the fetch is cancelled. */
+    static bool progressCallback (void* context, int bytesSent, int totalBytes);
+
+    /** Asks a running fetch to end without calling a listener, waking a connection that waits
+        for the server; then waits for the thread. Safe when nothing runs. */
+    void cancelAndWait();
+
+    /** Called from the last to the first; not owned. */
+    juce::Array<Listener*> listeners;
+    int mode = fetchText;
+    /** HTTP status of the last text fetch; 0 when no HTTP response arrived. */
+    std::atomic<int> statusCode { 0 };
+    juce::URL url;
+    /** Body of the last text fetch, exactly as received. */
+    juce::String reply;
+    /** Set to end a fetch; the thread then calls no text listener. */
+    std::atomic<bool> cancelled { false };
+
+    /** How long the connection waits for the server at each step before it gives up. */
+    int connectionTimeoutMs = 10000;
+    static constexpr int maxRedirects = 5;
+    /** A version text or an image is small: a body larger than this is not taken. */
+    static constexpr int maxBodyBytes = 4 * 1024 * 1024;
+
+private:
+    /** Opens the URL for a GET with the time-out and redirect limit; null when cancelled. The
+        stream is registered so that cancelAndWait can wake it. */
+    std::unique_ptr<juce::WebInputStream> openStream (bool withProgress);
+    void closeStream (std::unique_ptr<juce::WebInputStream>& stream);
+    /** Reads the body; false when it is larger than maxBodyBytes. */
+    static bool readBody (juce::InputStream& stream, juce::MemoryBlock& body);
+    void callListeners (const std::function<void (Listener&)>& call);
+
+    juce::CriticalSection streamLock;
+    juce::WebInputStream* activeStream = nullptr;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AsyncUrl)
+};

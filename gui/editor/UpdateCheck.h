@@ -1,0 +1,38 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+
+class StateController;
+
+/**
+    The update check's rules, apart from the editor so that they are plain functions: where the
+    version service is asked, and how a stored version compares with the built-in one.
+*/
+namespace UpdateCheck
+{
+    /** The product's display name, sent as the query. */
+    inline constexpr const char* productDisplayName = "QVZ Vantel";
+
+    /** The maker's version service when the product file names none. */
+    inline constexpr const char* defaultServiceUrl = "https://api.orvane.com";
+
+    /** The service's base URL: "update_service"/"url" of the product file when it is an http or
+        https address, else the default (written back when nothing is stored). */
+    juce::String readServiceUrl (StateController& controller);
+
+    /** The request: the base URL, "/api/version.php" and "p" = the display name, percent-encoded
+        (letters, digits and _ - . ~ stay). */
+    juce::String requestUrl (const juce::String& serviceUrl);
+
+    /** The comparison of a stored version with the built-in one. */
+    struct Comparison
+    {
+        bool updateAvailable = false;
+        juce::String latestVersion;
+    };
+
+    /** Part by part, by the leading integer of each part; a stored version with fewer parts than
+        the built-in one is never newer. */
+    Comparison compare (const juce::String& storedVersion, const juce::String& builtInVersion);
+}

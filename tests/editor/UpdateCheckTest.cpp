@@ -1,0 +1,272 @@
+// The update check: the request against a server of the test's own on the loopback interface,
+// the comparison with the built-in version, and the status texts of the settings dialog.
+#include "EditorFixture.h"
+
+#include "GuiTestSupport.h"
+#include "gui/editor/UpdateCheck.h"
+#include "gui/overlays/SettingsOverlay.h"
+
+#include <mutex>
+
+namespace
+{
+    /**
+        A one-page HTTP server on 127.0.0.1: every connection gets the same raw response after the
+        request has arrived, or (with no response) is held open without an answer until the
+        server ends.
+    */
+    class LoopbackServer : private juce::Thread
+    {
+    public:
+        explicit LoopbackServer (std::optional<std::string> rawResponse)
+            : juce::Thread ("loopback server"), response (std::move (rawResponse))
+        {
+            listening = listener.createListener (0, "127.0.0.1");
+            startThread();
+        }
+
+        ~LoopbackServer() override
+        {
+            signalThreadShouldExit();
+            waitForThreadToExit (-1);
+        }
+
+        bool isListening() const { return listening; }
+        juce::String baseUrl() const { return "http://127.0.0.1:" + juce::String (listener.getBoundPort()); }
+
+        int requestCount() const
+        {
+            const std::lock_guard<std::mutex> guard (mutex);
+            return (int) requests.size();
+        }
+
+        juce::String firstRequestLine() const
+        {
+            const std::lock_guard<std::mutex> guard (mutex);
+            return requests.empty() ? juce::String() : requests.front();
+        }
+
+    private:
+        void run() override
+        {
+            std::vector<std::unique_ptr<juce::StreamingSocket>> held;
+
+            while (! threadShouldExit())
+            {
+                // Polled, so that the server notices the end without a connection arriving.
+                if (listener.waitUntilReady (true, 20) != 1)
+                    continue;
+
+                std::unique_ptr<juce::StreamingSocket> client (listener.waitForNextConnection());
+                if (client == nullptr)
+                    continue;
+
+                const auto request = readRequest (*client);
+                {
+                    const std::lock_guard<std::mutex> guard (mutex);
+                    requests.push_back (request.upToFirstOccurrenceOf ("\r\n", false, false));
+                }
+
+                if (response.has_value())
+                    client->write (response->data(), (int) response->size());
+                else
+                    held.push_back (std::move (client));
+            }
+        }
+
+        juce::String readRequest (juce::StreamingSocket& client)
+        {
+            juce::MemoryOutputStream text;
+
+            while (! text.toString().contains ("\r\n\r\n") && ! threadShouldExit())
+            {
+                if (client.waitUntilReady (true, 20) != 1)
+                    continue;
+
+                char c = 0;
+                if (client.read (&c, 1, false) != 1)
+                    break;
+                text.writeByte (c);
+            }
+
+            return text.toString();
+        }
+
+        juce::StreamingSocket listener;
+        bool listening = false;
+        std::optional<std::string> response;
+        mutable std::mutex mutex;
+        std::vector<juce::String> requests;
+    };
+
+    std::string httpResponse (const char* statusLine, const std::string& body)
+    {
+        return std::string ("HTTP/1.1 ") + statusLine + "\r\nContent-Type: text/plain\r\nContent-Length: "
+             + std::to_string (body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+    }
+
+    /** A closed port: one the system just gave out and took back. */
+    int closedPort()
+    {
+        juce::StreamingSocket socket;
+        socket.createListener (0, "127.0.0.1");
+        const int port = socket.getBoundPort();
+        socket.close();
+        return port;
+    }
+}
+
+struct UpdateCheckFixture : EditorFixture
+{
+    SettingsOverlay* settings = nullptr;
+
+    void SetUp() override
+    {
+        openEditor();
+        editor->realUpdateCheck = true;
+        editor->buttonClicked (&editor->settingsButton);
+        settings = dynamic_cast<SettingsOverlay*> (editor->dialogOverlay);
+        ASSERT_NE (settings, nullptr);
+    }
+
+    juce::String statusText() const { return settings->updateStatusTextBox.getText(); }
+
+    void useService (const juce::String& url) { controller().writeSetting ("update_service", "url", url); }
+
+    bool waitForCheckToEnd()
+    {
+        return guitest::waitUntil ([this] { return ! editor->updateRequest.isThreadRunning(); }, 60000);
+    }
+};
+
+TEST_F (UpdateCheckFixture, RepliesAndFailuresOfTheVersionService)
+{
+    struct Case
+    {
+        const char* what;
+        std::optional<std::string> response;   // none: the server never answers
+        bool closedPort;
+        const char* stored;                    // [last_update_check] version afterwards
+        bool available;
+        const char* shown;                     // the dialog's status text afterwards; null: unchanged
+    };
+
+    // One editor through all of them: a failure after a success still reports its own status.
+    const Case cases[] =
+    {
+        { "newer, with a line break", httpResponse ("200 OK", "1.2.6\n"), false, "1.2.6", true,
+          "A product update is available!\nPlease download version 1.2.6" },
+        { "unknown product",          httpResponse ("200 OK", "Unknown product"), false, "1.2.6", false, nullptr },
+        { "empty body",               httpResponse ("200 OK", ""), false, "1.2.6", false, "Can't check update, http error status: 200\n" },
+        { "not found",                httpResponse ("404 Not Found", "no such page"), false, "1.2.6", false, "Can't check update, http error status: 404\n" },
+        { "closed port",              std::nullopt, true, "1.2.6", false, "Can't check update, http error status: 0\n" },
+        { "never answers",            std::nullopt, false, "1.2.6", false, "Can't check update, http error status: 0\n" },
+    };
+
+    for (const auto& c : cases)
+    {
+        std::unique_ptr<LoopbackServer> server;
+        if (c.closedPort)
+        {
+            useService ("http://127.0.0.1:" + juce::String (closedPort()));
+        }
+        else
+        {
+            server = std::make_unique<LoopbackServer> (c.response);
+            ASSERT_TRUE (server->isListening()) << c.what;
+            useService (server->baseUrl());
+        }
+
+        // The time-out ends a server that never answers; the others answer well before it.
+        editor->updateRequest.connectionTimeoutMs = c.response.has_value() ? 20000 : 300;
+        settings->updateStatusTextBox.setText ("before", false);
+        const auto timeBefore = readSetting ("last_update_check", "time");
+        nowMs += 1000;
+
+        editor->startUpdateCheck();
+        editor->startUpdateCheck();   // a second press while it runs starts nothing
+        ASSERT_TRUE (waitForCheckToEnd()) << c.what;
+        flushMessages();
+
+        EXPECT_EQ (readSetting ("last_update_check", "version"), c.stored) << c.what;
+        EXPECT_EQ (editor->updateAvailable, c.available) << c.what;
+        EXPECT_EQ (editor->latestVersion, c.available ? c.stored : editor->latestVersion) << c.what;
+
+        EXPECT_EQ (statusText(), c.shown == nullptr ? "before" : c.shown) << c.what;
+
+        // The time is stored by a usable reply only.
+        const bool stored = c.available;
+        EXPECT_EQ (readSetting ("last_update_check", "time"), stored ? juce::String (nowMs) : timeBefore) << c.what;
+
+        if (server != nullptr)
+        {
+            EXPECT_EQ (server->requestCount(), 1) << c.what;
+            EXPECT_EQ (server->firstRequestLine(), "GET /api/version.php?p=QVZ%20Vantel HTTP/1.1") << c.what;
+        }
+    }
+}
+
+TEST_F (UpdateCheckFixture, ClosingTheEditorDuringACheckReturnsAtOnce)
+{
+    LoopbackServer server (std::nullopt);
+    ASSERT_TRUE (server.isListening());
+    useService (server.baseUrl());
+
+    // A time-out far longer than the test: only the cancellation can end the check in time.
+    editor->updateRequest.connectionTimeoutMs = 600000;
+    editor->startUpdateCheck();
+    ASSERT_TRUE (guitest::waitUntil ([&] { return server.requestCount() == 1; }));
+    ASSERT_TRUE (editor->updateRequest.isThreadRunning());
+
+    const auto start = juce::Time::getMillisecondCounterHiRes();
+    editor.reset();
+    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - start, 60000.0);
+}
+
+TEST_F (UpdateCheckFixture, StoredServiceAddressesThatAreNoWebAddressesAreNotAsked)
+{
+    const struct { const char* stored; const char* used; } cases[] =
+    {
+        { "http://127.0.0.1:8080/", "http://127.0.0.1:8080" },
+        { "https://versions.example.org", "https://versions.example.org" },
+        { "file:///etc/passwd", UpdateCheck::defaultServiceUrl },
+        { "", UpdateCheck::defaultServiceUrl },
+        { "-o /tmp/x", UpdateCheck::defaultServiceUrl },
+    };
+
+    for (const auto& c : cases)
+    {
+        useService (c.stored);
+        EXPECT_EQ (UpdateCheck::readServiceUrl (controller()), c.used) << c.stored;
+    }
+
+    EXPECT_EQ (UpdateCheck::requestUrl ("https://versions.example.org"),
+               "https://versions.example.org/api/version.php?p=QVZ%20Vantel");
+}
+
+TEST (UpdateCheckRules, VersionComparison)
+{
+    const struct { const char* stored; bool newer; const char* latest; } cases[] =
+    {
+        { "1.2.5", false, "1.2.5" },
+        { "1.3", true, "1.3" },
+        { "1.2.6", true, "1.2.6" },
+        { "1.2.5.1", true, "1.2.5.1" },
+        { "1.2.4", false, "1.2.4" },
+        { "0.9", false, "0.9" },
+        { "1.2", false, "1.2.5" },          // fewer parts, all equal: never newer
+        { "2", true, "2" },
+        { "1.10.0", true, "1.10.0" },       // numbers, not texts
+        { "1.2.6\n", true, "1.2.6\n" },     // only the leading integer of a part counts
+        { "1..9", false, "1..9" },          // an empty part reads 0
+        { "", false, "1.2.5" },
+        { "banana", false, "banana" },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto result = UpdateCheck::compare (c.stored, "1.2.5");
+        EXPECT_EQ (result.updateAvailable, c.newer) << c.stored;
+        EXPECT_EQ (result.latestVersion, c.latest) << c.stored;
+    }
+}
