@@ -200,6 +200,8 @@ TEST_F (UpdateCheckFixture, RepliesAndFailuresOfTheVersionService)
 
         if (server != nullptr)
         {
+            // A server that never answers may read the request only after the client gave up.
+            EXPECT_TRUE (guitest::waitUntil ([&] { return server->requestCount() >= 1; })) << c.what;
             EXPECT_EQ (server->requestCount(), 1) << c.what;
             EXPECT_EQ (server->firstRequestLine(), "GET /api/version.php?p=QVZ%20Vantel HTTP/1.1") << c.what;
         }
@@ -268,5 +270,44 @@ TEST (UpdateCheckRules, VersionComparison)
         const auto result = UpdateCheck::compare (c.stored, "1.2.5");
         EXPECT_EQ (result.updateAvailable, c.newer) << c.stored;
         EXPECT_EQ (result.latestVersion, c.latest) << c.stored;
+    }
+}
+
+TEST (AsyncUrlImages, LocalFilesAreDecodedByTheirFormat)
+{
+    struct Recorder : AsyncUrl::Listener
+    {
+        void asyncUrlImageReceived (AsyncUrl*, juce::Image i) override { images.push_back (i); }
+        std::vector<juce::Image> images;
+    };
+
+    TempFolder folder;
+    juce::Image picture (juce::Image::ARGB, 7, 5, true);
+    picture.setPixelAt (3, 2, juce::Colours::red);
+    const auto png = folder.get().getChildFile ("picture.png");
+    {
+        juce::FileOutputStream out (png);
+        ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (picture, out));
+    }
+    const auto text = folder.get().getChildFile ("notes.txt");
+    text.replaceWithText ("not a picture");
+
+    for (const auto& [file, valid] : { std::pair<juce::File, bool> { png, true }, { text, false }, { folder.get().getChildFile ("missing.png"), false } })
+    {
+        Recorder recorder;
+        AsyncUrl request;
+        request.listeners.add (&recorder);
+        request.mode = AsyncUrl::fetchImage;
+        request.url = juce::URL (file);
+        request.startThread();
+        ASSERT_TRUE (guitest::waitUntil ([&] { return recorder.images.size() == 1; })) << file.getFileName();
+
+        EXPECT_EQ (recorder.images[0].isValid(), valid) << file.getFileName();
+        if (valid)
+        {
+            EXPECT_EQ (recorder.images[0].getWidth(), 7);
+            EXPECT_EQ (recorder.images[0].getPixelAt (3, 2), juce::Colours::red);
+        }
+        request.cancelAndWait();
     }
 }
