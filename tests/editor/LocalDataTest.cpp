@@ -4,6 +4,7 @@
 
 #include "gui/editor/LocalData.h"
 #include "gui/overlays/LocalDataActions.h"
+#include "gui/overlays/SettingsOverlay.h"
 
 #include <map>
 
@@ -294,4 +295,33 @@ TEST_F (LocalDataFixture, CancelledQuestionsDeleteNothing)
 
     EXPECT_EQ (notices, 0);
     EXPECT_EQ (readTree (config), configTree);
+}
+
+TEST_F (EditorFixture, SettingsDialogButtonsRunThePackageOperations)
+{
+    openEditor();
+    editor->buttonClicked (&editor->settingsButton);
+    auto* settings = dynamic_cast<SettingsOverlay*> (editor->dialogOverlay);
+    ASSERT_NE (settings, nullptr);
+
+    // The dialog's operations work on the maker folder of the temporary home.
+    EXPECT_EQ (settings->localData.configFolder, home.makerFolder());
+    TempFolder elsewhere;
+    const auto package = elsewhere.get().getChildFile ("package.zip");
+    juce::StringArray notices;
+    settings->localData.showNotice = [&] (const LocalData::Notice& n) { notices.add (n.title); };
+    settings->localData.chooseFile = [&] (bool, std::function<void (const juce::File&)> chosen) { chosen (package); };
+    settings->localData.ask = [] (const juce::String&, const juce::String&, const juce::String&, std::function<void (bool)> answer) { answer (true); };
+
+    product->globalSettings.save();
+    ASSERT_TRUE (home.makerFile ("global.conf").existsAsFile());
+    const auto before = readTree (home.makerFolder());
+
+    settings->buttonClicked (&settings->exportButton);
+    settings->buttonClicked (&settings->deleteLocalDataButton);
+    EXPECT_FALSE (home.makerFolder().exists());
+    settings->buttonClicked (&settings->importButton);
+
+    EXPECT_EQ (notices.joinIntoString ("|"), "Local data export complete|Local data deleted|Local data import complete");
+    EXPECT_EQ (readTree (home.makerFolder()), before);
 }
