@@ -728,3 +728,39 @@ TEST_F (EditorFixture, HelpButtonItselfIsExplainedAtTheFirstTick)
     EXPECT_TRUE (overlay.tip.isVisible());
     EXPECT_EQ (overlay.tip.title, "Dynamic help mode");
 }
+
+TEST_F (EditorFixture, HelpTipShowsOnTheScreenBelowTheFocusedEditorsHelpButton)
+{
+    if (! guitest::ensureWindowManager())
+        GTEST_SKIP() << "needs a display with a window manager";
+
+    openEditor();
+    auto& overlay = switchHelpOn (*editor);
+    editor->setTopLeftPosition (200, 150);
+    editor->addToDesktop (juce::ComponentPeer::windowHasTitleBar);
+    editor->setVisible (true);
+
+    // The window manager places the window; the pointer rests on the help button wherever it is.
+    // Focus, the screen conversions and the tip's own window are the real ones.
+    overlay.desktop.mousePosition = [this] { return editor->helpButton.getScreenBounds().getCentre().toFloat(); };
+    overlay.desktop.anyButtonDown = [] { return false; };
+
+    // Other test programs share the display and may take the focus: the window takes it back.
+    EXPECT_TRUE (guitest::waitUntil ([&] {
+        if (! editor->getPeer()->isFocused())
+            editor->toFront (true);
+
+        overlay.timerCallback();
+        return overlay.tip.isShowing();
+    }));
+
+    EXPECT_EQ (overlay.tip.title, "Dynamic help mode");
+    const auto button = editor->helpButton.getScreenBounds();
+    const auto tip = overlay.tip.getScreenBounds();
+    // The body lies 14 below the button and the window's margin is 14: the window starts at the
+    // button's bottom, centred under it.
+    EXPECT_EQ (tip.getY(), button.getBottom());
+    EXPECT_EQ (tip.getCentreX(), button.getCentreX());
+
+    editor->removeFromDesktop();
+}
