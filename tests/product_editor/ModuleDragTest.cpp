@@ -290,6 +290,46 @@ TEST_F (ModuleDrag, TheOrderOfADropFollowsThePositionsOfSourceAndTarget)
     }
 }
 
+TEST_F (ModuleDrag, ThePointerReachesTheEditorThroughThePanelsInAWindow)
+{
+    // Events enter at the window as the windowing system delivers them, so whatever lies over the
+    // strips (panels, markers, controls) must let them through to the editor.
+    OnDesktop shown { *editor };
+    setOrder (3);
+    auto* peer = editor->getPeer();
+    ASSERT_NE (peer, nullptr);
+
+    juce::int64 time = juce::Time::currentTimeMillis();
+    const auto pointer = [peer, &time] (juce::Point<int> at, int mods)
+    {
+        time += 1000;   // far apart, so that no two presses make a double click
+        peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at.toFloat(), juce::ModifierKeys (mods),
+                                juce::MouseInputSource::defaultPressure, 0.0f, time);
+    };
+
+    pointer (onStrip (E::hfLimiterModule), 0);
+    EXPECT_TRUE (panel (E::hfLimiterModule).isStripHovered);
+
+    // The peak limiter, last, dragged onto the compressor, first, takes its place.
+    pointer (onStrip (E::peakLimiterModule), 0);
+    EXPECT_FALSE (panel (E::hfLimiterModule).isStripHovered);
+    pointer (onStrip (E::peakLimiterModule), juce::ModifierKeys::leftButtonModifier);
+    pointer (centreOf (E::clipperModule), juce::ModifierKeys::leftButtonModifier);
+    pointer (centreOf (E::compressorModule), juce::ModifierKeys::leftButtonModifier);
+    EXPECT_EQ (editor->dragAndDropMarkers.barRect.getX(), panel (E::compressorModule).getX());
+    pointer (centreOf (E::compressorModule), 0);
+    EXPECT_EQ (order(), 6);
+
+    // A click on the right half of the first module's strip moves it one place right.
+    const auto at = onStrip (E::peakLimiterModule, 0.75f);
+    pointer (at, 0);
+    pointer (at, juce::ModifierKeys::leftButtonModifier);
+    pointer (at, 0);
+    EXPECT_EQ (order(), 0);
+
+    pointer ({ 1, 1 }, 0);
+}
+
 TEST_F (ModuleDrag, HoverBrightensTheStripAndRepaintsOnlyItsArrowBand)
 {
     struct Case
@@ -398,6 +438,60 @@ TEST_F (ModuleDrag, DragInProgressPicture)
     EXPECT_TRUE (guitest::matchesGolden (guitest::snapshot (*editor), "drag_in_progress"));
     release (centreOf (E::compressorModule));
     EXPECT_EQ (order(), 6);
+}
+
+TEST (ModuleComponentStrip, ArrowBasesByScaleWithTheRightOneScaledTwice)
+{
+    struct Case
+    {
+        float scale;
+        int width, height;
+        int leftBaseEnd;     // the last column of the left arrow's body
+        int rightBase;       // the first column of the right arrow's body
+    };
+
+    // Mirrored, the right base would lie at width - leftBaseEnd - 1; at 1.25 and 1.5 the arrow's
+    // width taken twice through the scale puts it 2 and 4 pixels further in.
+    const Case cases[] = { { 1.0f, 192, 500, 32, 159 }, { 1.25f, 240, 625, 40, 197 }, { 1.5f, 288, 750, 49, 234 } };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.scale);
+        ModuleComponent panel;
+        panel.setScale (c.scale);
+        panel.isStripHovered = true;
+        panel.setSize (c.width, c.height);
+        const auto picture = guitest::snapshot (panel);
+        const int y = c.height - (int) (20.0f * c.scale + 0.5f);
+
+        // The main pass is near white; the shadow pass beside it black.
+        const auto white = [&picture, y] (int x) { return guitest::pixelAt (picture, x, y).getRed() > 150; };
+
+        EXPECT_TRUE (white (c.leftBaseEnd));
+        EXPECT_FALSE (white (c.leftBaseEnd + 1));
+        EXPECT_TRUE (white (c.rightBase));
+        EXPECT_FALSE (white (c.rightBase - 1));
+    }
+}
+
+TEST (DragAndDropMarkersPaint, BarUnderCheckerboardAndNothingForEmptyRectangles)
+{
+    DragAndDropMarkers markers;
+    markers.setSize (100, 100);
+    EXPECT_EQ (guitest::countPaintedPixels (guitest::snapshot (markers)), 0);
+
+    markers.barRect = { 20, 10, 4, 80 };
+    markers.sourceRect = { 22, 0, 30, 100 };
+    const auto picture = guitest::snapshot (markers);
+    const juce::Colour bar (0xb350bfef), light (0x66000000), dark (0x99000000);
+
+    EXPECT_TRUE (guitest::pixelIs (picture, 21, 50, bar, 1));
+    // Where both lie the checks cover the bar: column 22 is in the first column of checks, row 48
+    // in the 24th row of checks, row 50 in the 25th.
+    EXPECT_TRUE (guitest::pixelIs (picture, 22, 48, bar.overlaidWith (light), 1));
+    EXPECT_TRUE (guitest::pixelIs (picture, 22, 50, bar.overlaidWith (dark), 1));
+    EXPECT_TRUE (guitest::pixelIs (picture, 30, 95, light, 1));
+    EXPECT_EQ (guitest::paintedBounds (picture), juce::Rectangle<int> (20, 0, 32, 100));
 }
 
 TEST_F (ModuleDrag, DoubleClickOnTheDryMixCaptionSwitchesItsMode)
