@@ -12,7 +12,8 @@ packages=(
     fonts-open-sans fonts-font-awesome   # text and icon faces embedded in the plug-in
     sox ardour                     # a meter and a host we did not write (scripts/ardour-check.sh)
     locales                        # locale sources: the tests compile a comma-decimal locale
-    xdotool xclip x11-apps         # driving the Standalone, the clipboard and screenshots under Xvfb
+    xdotool xclip x11-apps x11-utils   # driving the Standalone, the clipboard and screenshots under Xvfb
+    libxtst-dev                    # the host editor test sends input through the X server
 )
 
 missing=()

@@ -201,7 +201,7 @@ void OrvaneAudioProcessor::prepareToPlay (double newSampleRate, int maximumBlock
         previousPreparedRate = newSampleRate;
     }
 
-    preparedWithEditorOpen = (getActiveEditor() != nullptr);
+    preparedWithEditorOpen = isEditorOpen();
 
     juce::String quality;
     alwaysHighestQuality = stateController.readSetting ("rendering", "always_highest_quality", {}, quality)

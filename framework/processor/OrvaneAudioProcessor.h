@@ -196,6 +196,12 @@ public:
     std::vector<OrvaneAudioProcessorParameter*> hostParameters;
     std::atomic<bool> prepared { false };
     std::atomic<bool> preparedWithEditorOpen { false };
+    /** Editors of this instance that exist now; their constructor and destructor count them. The
+        audio thread asks this, never JUCE's getActiveEditor: that takes a lock the message thread
+        holds while it builds an editor, whose first frame waits for the callback lock the audio
+        thread holds while it processes. */
+    std::atomic<int> liveEditors { 0 };
+    bool isEditorOpen() const noexcept { return liveEditors.load (std::memory_order_relaxed) > 0; }
     int refreshCounter = 0;
     std::vector<int> urgentParameters;
     std::atomic<int> latestLatency { 0 };

@@ -40,6 +40,7 @@ OrvaneEditor::OrvaneEditor (OrvaneAudioProcessor& p)
       orvaneProcessor (p),
       stateController (p.stateController)
 {
+    ++orvaneProcessor.liveEditors;
     curtain.setPaintingIsUnclipped (true);
 
     latestVersion = EditorSettings::builtInVersion;
@@ -121,6 +122,7 @@ OrvaneEditor::~OrvaneEditor()
         juce::Thread::sleep (10);
 
     LiveEditorRegistry::leave (this);
+    --orvaneProcessor.liveEditors;
 
     juce::PopupMenu::dismissAllActiveMenus();
 

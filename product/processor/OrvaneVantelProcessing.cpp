@@ -14,7 +14,7 @@ void OrvaneVantelAudioProcessor::processDouble (juce::AudioBuffer<double>& buffe
 {
     const juce::ScopedNoDenormals noDenormals;  // flush-to-zero and denormals-are-zero for the call
     hostBypassed = bypassed;
-    const bool editorOpen = getActiveEditor() != nullptr;
+    const bool editorOpen = isEditorOpen();
 
     applyChangedParameters();
 

@@ -14,11 +14,19 @@ constexpr double pi = 3.14159265358979323846;
 /** Frames per host call. */
 constexpr int hostBlock = 512;
 
-/** An editor that only exists: while one is open the processor feeds its meters. */
+/** An editor that only exists: while one is open the processor feeds its meters. It counts
+    itself among the processor's live editors, as the product's editor does. */
 struct BareEditor : juce::AudioProcessorEditor
 {
-    explicit BareEditor (juce::AudioProcessor& p) : juce::AudioProcessorEditor (p) { setSize (100, 100); }
+    explicit BareEditor (OrvaneAudioProcessor& p) : juce::AudioProcessorEditor (p), owner (p)
+    {
+        ++owner.liveEditors;
+        setSize (100, 100);
+    }
+    ~BareEditor() override { --owner.liveEditors; }
     void paint (juce::Graphics&) override {}
+
+    OrvaneAudioProcessor& owner;
 };
 
 /** The product processor with a bare editor. */

@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Runs a command on an X display of its own (Xvfb, 1920x1080x24, with openbox as window manager)
+# and ends the display after it, returning the command's exit code.
+#   scripts/private-display.sh <command> [arguments...]
+# For what reads the screen or sends input through the server: on a display shared with other
+# tests, their windows could cover ours or take our clicks. Xvfb picks a free display number itself
+# (-displayfd), so any number of these can start at once.
+set -euo pipefail
+
+work="$(mktemp -d)"
+server=""
+manager=""
+cleanup() {
+    [ -n "$manager" ] && kill "$manager" 2>/dev/null || true
+    if [ -n "$server" ]; then
+        kill "$server" 2>/dev/null || true
+        wait "$server" 2>/dev/null || true
+    fi
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+server=$!
+
+# Wait for the server to name its display (it writes the number once it accepts connections).
+for _ in $(seq 1 600); do
+    grep -q '[0-9]' "$work/display" 2>/dev/null && break
+    kill -0 "$server" 2>/dev/null || { cat "$work/xvfb.log" >&2; echo "private-display: Xvfb did not start" >&2; exit 1; }
+    sleep 0.05
+done
+grep -q '[0-9]' "$work/display" || { echo "private-display: Xvfb named no display" >&2; exit 1; }
+export DISPLAY=":$(tr -dc '0-9' <"$work/display")"
+
+openbox --sm-disable </dev/null >/dev/null 2>&1 &
+manager=$!
+# A window shown before the manager owns the screen is never managed: wait until it does.
+for _ in $(seq 1 600); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    sleep 0.05
+done
+
+status=0
+"$@" || status=$?
+exit "$status"

@@ -1,0 +1,146 @@
+#include "XScreen.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <unordered_set>
+
+namespace vantel::xscreen
+{
+namespace
+{
+Display* display()
+{
+    // One connection for the life of the process; the server drops it when the process ends.
+    static Display* const connection = [] {
+        const char* name = std::getenv ("DISPLAY");
+        return (name != nullptr && *name != 0) ? XOpenDisplay (nullptr) : nullptr;
+    }();
+    return connection;
+}
+
+/** The position of a channel within a pixel value, from its mask (0x00ff0000 gives 16). */
+int shiftOf (unsigned long mask)
+{
+    int shift = 0;
+    while (mask != 0 && (mask & 1) == 0)
+    {
+        mask >>= 1;
+        ++shift;
+    }
+    return shift;
+}
+
+/** A channel scaled to eight bits, whatever depth the visual gives it. */
+std::uint32_t channel (unsigned long pixel, unsigned long mask)
+{
+    if (mask == 0)
+        return 0;
+    const auto value = (pixel & mask) >> shiftOf (mask);
+    const auto top = mask >> shiftOf (mask);
+    return (std::uint32_t) ((value * 255 + top / 2) / top);
+}
+
+void sync()
+{
+    // The server has acted on the input before the caller looks at the screen again.
+    XSync (display(), False);
+}
+} // namespace
+
+bool available()
+{
+    return display() != nullptr;
+}
+
+Pixels grab (int x, int y, int width, int height)
+{
+    Pixels pixels;
+    auto* d = display();
+    if (d == nullptr)
+        return pixels;
+
+    const auto root = DefaultRootWindow (d);
+    XWindowAttributes screen;
+    XGetWindowAttributes (d, root, &screen);
+    const int left = std::max (0, x), top = std::max (0, y);
+    const int right = std::min (screen.width, x + width), bottom = std::min (screen.height, y + height);
+    if (right <= left || bottom <= top)
+        return pixels;
+
+    XImage* image = XGetImage (d, root, left, top, (unsigned) (right - left), (unsigned) (bottom - top), AllPlanes, ZPixmap);
+    if (image == nullptr)
+        return pixels;
+
+    pixels.width = right - left;
+    pixels.height = bottom - top;
+    pixels.argb.resize ((std::size_t) (pixels.width * pixels.height));
+    for (int row = 0; row < pixels.height; ++row)
+        for (int column = 0; column < pixels.width; ++column)
+        {
+            const auto p = XGetPixel (image, column, row);
+            pixels.argb[(std::size_t) (row * pixels.width + column)] =
+                0xff000000u | (channel (p, image->red_mask) << 16) | (channel (p, image->green_mask) << 8)
+                | channel (p, image->blue_mask);
+        }
+    XDestroyImage (image);
+    return pixels;
+}
+
+bool windowBounds (unsigned long window, int& x, int& y, int& width, int& height)
+{
+    auto* d = display();
+    if (d == nullptr)
+        return false;
+
+    XWindowAttributes attributes;
+    if (XGetWindowAttributes (d, (Window) window, &attributes) == 0)
+        return false;
+
+    Window child = 0;
+    XTranslateCoordinates (d, (Window) window, DefaultRootWindow (d), 0, 0, &x, &y, &child);
+    width = attributes.width;
+    height = attributes.height;
+    return true;
+}
+
+void moveMouse (int x, int y)
+{
+    if (auto* d = display())
+    {
+        XTestFakeMotionEvent (d, -1, x, y, CurrentTime);
+        sync();
+    }
+}
+
+void mouseButton (int button, bool down)
+{
+    if (auto* d = display())
+    {
+        XTestFakeButtonEvent (d, (unsigned) button, down ? True : False, CurrentTime);
+        sync();
+    }
+}
+
+void tapKey (const char* keyName)
+{
+    auto* d = display();
+    if (d == nullptr)
+        return;
+    const auto code = XKeysymToKeycode (d, XStringToKeysym (keyName));
+    if (code == 0)
+        return;
+    XTestFakeKeyEvent (d, code, True, CurrentTime);
+    XTestFakeKeyEvent (d, code, False, CurrentTime);
+    sync();
+}
+
+int countColours (const Pixels& pixels)
+{
+    std::unordered_set<std::uint32_t> colours (pixels.argb.begin(), pixels.argb.end());
+    return (int) colours.size();
+}
+} // namespace vantel::xscreen
