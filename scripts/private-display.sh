@@ -34,11 +34,18 @@ export DISPLAY=":$(tr -dc '0-9' <"$work/display")"
 
 openbox --sm-disable </dev/null >/dev/null 2>&1 &
 manager=$!
-# A window shown before the manager owns the screen is never managed: wait until it does.
-for _ in $(seq 1 600); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+# JUCE reads the manager's atoms once, when it first talks to the display, and a window shown
+# without them ends the process with an X error: wait until the manager has announced itself.
+managed() {
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' &&
+        xprop -root _NET_SUPPORTED 2>/dev/null | grep -q '_NET_WM_STATE'
+}
+for _ in $(seq 1 1200); do
+    managed && break
+    kill -0 "$manager" 2>/dev/null || break
     sleep 0.05
 done
+managed || { echo "private-display: openbox did not take the display" >&2; exit 1; }
 
 status=0
 "$@" || status=$?

@@ -12,6 +12,13 @@ namespace vantel::xscreen
 {
 namespace
 {
+/** X errors are ignored, as a JUCE application treats them: a window that another client (the
+    window manager, the plug-in) destroyed a moment ago may be named in a request, and Xlib's
+    default handler would end the process for it. Installed before main, so before JUCE opens
+    its own connection. */
+int forgiveXError (Display*, XErrorEvent*) { return 0; }
+const bool forgivingHandlerInstalled = (XSetErrorHandler (forgiveXError), true);
+
 Display* display()
 {
     // One connection for the life of the process; the server drops it when the process ends.
