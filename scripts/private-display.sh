@@ -32,20 +32,24 @@ done
 grep -q '[0-9]' "$work/display" || { echo "private-display: Xvfb named no display" >&2; exit 1; }
 export DISPLAY=":$(tr -dc '0-9' <"$work/display")"
 
-openbox --sm-disable </dev/null >/dev/null 2>&1 &
-manager=$!
 # JUCE reads the manager's atoms once, when it first talks to the display, and a window shown
 # without them ends the process with an X error: wait until the manager has announced itself.
+# Now and then, on a busy machine, openbox gives up at its start; it is then started again.
 managed() {
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' &&
         xprop -root _NET_SUPPORTED 2>/dev/null | grep -q '_NET_WM_STATE'
 }
-for _ in $(seq 1 1200); do
+for _ in 1 2 3; do
+    openbox --sm-disable </dev/null >>"$work/openbox.log" 2>&1 &
+    manager=$!
+    for _ in $(seq 1 1200); do
+        managed && break
+        kill -0 "$manager" 2>/dev/null || break
+        sleep 0.05
+    done
     managed && break
-    kill -0 "$manager" 2>/dev/null || break
-    sleep 0.05
 done
-managed || { echo "private-display: openbox did not take the display" >&2; exit 1; }
+managed || { cat "$work/openbox.log" >&2; echo "private-display: openbox did not take the display $DISPLAY" >&2; exit 1; }
 
 status=0
 "$@" || status=$?
