@@ -1,5 +1,6 @@
 // The configuration folder's access check: what it changes on disk (owner write bits only,
 // never through a link) and what it tells the user.
+#include "GuiTestSupport.h"
 #include "gui/overlays/ConfigFolderAccess.h"
 #include "tests/framework/TempFolders.h"
 
@@ -267,4 +268,42 @@ TEST (ConfigFolderAccess, AnUnwritableFolderIsExplainedAndShown)
         EXPECT_EQ (messages->log, c.afterOk) << c.name;
         EXPECT_EQ (system->calls.joinIntoString (","), "access,chmod,probe,access,chmod,probe") << c.name;
     }
+}
+
+TEST (ConfigFolderAccess, WarningsAreMessageBoxesAndTheFolderGoesToTheLauncher)
+{
+    if (! guitest::ensureWindowManager())
+        GTEST_SKIP() << "message boxes are desktop windows";
+
+    struct RecordingLauncher : UrlLauncher
+    {
+        bool openLink (const juce::String& link) override { opened.add ("link " + link); return true; }
+        bool showFolder (const juce::File& folder) override { opened.add ("folder " + folder.getFullPathName()); return true; }
+        juce::StringArray opened;
+    };
+
+    auto launcher = std::make_shared<RecordingLauncher>();
+    ConfigFolderAccess::AlertMessages messages ("QVZ Vantel", launcher);
+    bool dismissed = false;
+    messages.warn ("Something is wrong.", [&] { dismissed = true; });
+
+    juce::AlertWindow* alert = nullptr;
+    ASSERT_TRUE (guitest::waitUntil ([&]
+    {
+        alert = dynamic_cast<juce::AlertWindow*> (juce::Component::getCurrentlyModalComponent());
+        return alert != nullptr;
+    }));
+    EXPECT_EQ (alert->getName(), "QVZ Vantel");
+    EXPECT_EQ (alert->getAlertType(), juce::MessageBoxIconType::WarningIcon);
+    ASSERT_EQ (alert->getNumButtons(), 1);
+    EXPECT_FALSE (dismissed);
+
+    for (auto* child : alert->getChildren())
+        if (auto* ok = dynamic_cast<juce::TextButton*> (child))
+            ok->triggerClick();
+
+    EXPECT_TRUE (guitest::waitUntil ([&] { return dismissed; }));
+
+    messages.showFolder (juce::File ("/config/Orvane"));
+    EXPECT_EQ (launcher->opened, juce::StringArray { "folder /config/Orvane" });
 }

@@ -8,6 +8,8 @@
 #include "gui/widgets/SharedFonts.h"
 #include "tests/widgets/WidgetEvents.h"
 
+#include <sys/stat.h>
+
 namespace
 {
     using Wrapper = juce::AudioProcessor::WrapperType;
@@ -219,6 +221,25 @@ TEST_F (SettingsDialog, AboutTextNamesTheHostFormat)
     // "Mmm d yyyy, hh:mm:ss", one space before a one-digit day.
     EXPECT_TRUE (SettingsOverlay::buildDate().matchesWildcard ("??? * ????, ??:??:??", false)) << SettingsOverlay::buildDate();
     EXPECT_FALSE (SettingsOverlay::buildDate().contains ("  "));
+}
+
+TEST_F (SettingsDialog, OpeningMakesTheConfigurationFolderWritableForItsOwner)
+{
+    openEditor();
+    const auto folder = home.makerFolder();
+
+    // Missing: created by the probe. Read-only: the owner may write again, nobody else.
+    folder.deleteRecursively();
+    open();
+    EXPECT_TRUE (folder.isDirectory());
+    EXPECT_FALSE (folder.getChildFile (".tmp").exists());
+
+    ASSERT_EQ (::chmod (folder.getFullPathName().toRawUTF8(), 0555), 0);
+    open();
+    struct stat info {};
+    ASSERT_EQ (::stat (folder.getFullPathName().toRawUTF8(), &info), 0);
+    EXPECT_EQ (info.st_mode & 0777, 0755u);
+    EXPECT_FALSE (folder.getChildFile (".tmp").exists());
 }
 
 //==================================================================================================
