@@ -399,6 +399,25 @@ TEST_F (ProductEditor, ThePresetSelectorKeepsItsFixedWidthAtEachScale)
     }
 }
 
+TEST_F (ProductEditor, TheChannelSelectorShowsItsWholeTextAtEachScale)
+{
+    juce::Label* label = nullptr;
+    for (auto* child : editor->channelCombo.getChildren())
+        if (auto* l = dynamic_cast<juce::Label*> (child))
+            label = l;
+    ASSERT_NE (label, nullptr);
+
+    for (float scale : { 1.0f, 1.25f, 1.5f })
+    {
+        editor->setScale (scale);
+        for (int i = 0; i < editor->channelCombo.getNumItems(); ++i)
+        {
+            const auto text = editor->channelCombo.getItemText (i);
+            EXPECT_LE (label->getFont().getStringWidthFloat (text), (float) label->getWidth()) << text << " at " << scale;
+        }
+    }
+}
+
 TEST_F (ProductEditor, ValueBoxBackgroundsCarryTheColoursOfTheirReadouts)
 {
     const auto green = juce::Colour (0xff83d034).withMultipliedSaturation (0.9f);
