@@ -110,3 +110,23 @@ TEST (EmbeddedImagesTest, LedFramesAreSquareAndTheLitOnesDiffer)
         }
     }
 }
+
+// The meter faces are drawn by components that declare themselves opaque, so JUCE paints nothing
+// beneath them: a see-through pixel in one of these faces would show whatever the buffer held.
+TEST (EmbeddedImagesTest, FacesOfOpaqueMeterComponentsHaveNoSeeThroughPixel)
+{
+    for (const char* name : { "grMeterFaceA", "grMeterFaceB", "meterGlassFace" })
+        for (const char* percent : { "100", "125", "150" })
+        {
+            const auto resource = juce::String (name) + "_" + percent + "_png";
+            const auto image = decode (resource);
+            ASSERT_TRUE (image.isValid()) << resource;
+
+            int seeThrough = 0;
+            for (int y = 0; y < image.getHeight(); ++y)
+                for (int x = 0; x < image.getWidth(); ++x)
+                    seeThrough += image.getPixelAt (x, y).getAlpha() < 255 ? 1 : 0;
+
+            EXPECT_EQ (seeThrough, 0) << resource;
+        }
+}

@@ -150,6 +150,10 @@ namespace artwork
         struct GlassColours
         {
             juce::Colour top, bottom;
+            /** The panel's well round the display. The editor draws these faces on opaque
+                components, which JUCE does not paint beneath, so the rounded corners carry the
+                well's colour instead of leaving pixels nothing paints. */
+            juce::Colour backdrop;
         };
 
         /** A dark glass display behind needles or bars: a bevelled metal rim round a deep glass
@@ -164,6 +168,7 @@ namespace artwork
 
             {
                 juce::Graphics g (image);
+                g.fillAll (colours.backdrop);
                 g.setGradientFill (juce::ColourGradient (juce::Colour (0xff3c3c3f), 0.0f, 0.0f,
                                                          juce::Colour (0xff161617), 0.0f, bounds.getBottom(), false));
                 g.fillRoundedRectangle (bounds, radius);
@@ -242,16 +247,16 @@ namespace artwork
 
     juce::Image grMeterFaceA (float scale, int width, int height)
     {
-        return glassFace ({ juce::Colour (0xff1c1d1f), juce::Colour (0xff0c0c0d) }, scale, width, height, 3.0f, 21);
+        return glassFace ({ juce::Colour (0xff1c1d1f), juce::Colour (0xff0c0c0d), juce::Colour (0xff242425) }, scale, width, height, 3.0f, 21);
     }
 
     juce::Image grMeterFaceB (float scale, int width, int height)
     {
-        return glassFace ({ juce::Colour (0xff1a1d22), juce::Colour (0xff0a0c0f) }, scale, width, height, 3.0f, 22);
+        return glassFace ({ juce::Colour (0xff1a1d22), juce::Colour (0xff0a0c0f), juce::Colour (0xff242425) }, scale, width, height, 3.0f, 22);
     }
 
     juce::Image meterGlassFace (float scale, int width, int height)
     {
-        return glassFace ({ juce::Colour (0xff1a1b1d), juce::Colour (0xff09090a) }, scale, width, height, 4.0f, 23);
+        return glassFace ({ juce::Colour (0xff1a1b1d), juce::Colour (0xff09090a), juce::Colour (0xff1c1c1e) }, scale, width, height, 4.0f, 23);
     }
 }
