@@ -1,9 +1,10 @@
 // vantel-xshot: writes what the X display shows of a window (or of the whole screen) as a PNG and
 // says whether the picture holds anything.
-//   vantel-xshot <window id, decimal or 0x hex | root> <picture.png> [minimum colours]
+//   vantel-xshot <window id, decimal or 0x hex | root> <picture.png> [minimum colours [x y w h]]
 // Prints "<width> x <height>, <n> colours". Exits 1 when the picture has fewer colours than the
 // minimum (default 2: a blank or uniform picture), 2 when the window or display cannot be read.
-// The window's rectangle is read from the screen, so menus and dialogs over it are in the picture.
+// The window's rectangle is read from the screen, so menus and dialogs over it are in the picture;
+// x y w h take only that part of it (window coordinates).
 #include "tools/common/XScreen.h"
 
 #include <juce_graphics/juce_graphics.h>
@@ -14,7 +15,7 @@ int main (int argc, char** argv)
 {
     if (argc < 3)
     {
-        std::cerr << "usage: vantel-xshot <window id | root> <picture.png> [minimum colours]\n";
+        std::cerr << "usage: vantel-xshot <window id | root> <picture.png> [minimum colours [x y w h]]\n";
         return 2;
     }
     namespace xs = vantel::xscreen;
@@ -35,6 +36,15 @@ int main (int argc, char** argv)
             std::cerr << "vantel-xshot: no window " << argv[1] << "\n";
             return 2;
         }
+    }
+
+    if (argc > 7)
+    {
+        const int partX = juce::String (argv[4]).getIntValue(), partY = juce::String (argv[5]).getIntValue();
+        width = std::min (width - partX, juce::String (argv[6]).getIntValue());
+        height = std::min (height - partY, juce::String (argv[7]).getIntValue());
+        x += partX;
+        y += partY;
     }
 
     const auto pixels = xs::grab (x, y, width, height);

@@ -1,0 +1,107 @@
+#!/usr/bin/env bash
+# The Standalone as a user runs it: started with a home of its own on the current X display, driven
+# with xdotool (the preset list, the editor's scale menu), a picture taken after each step and
+# checked not to be blank, then closed through its window and awaited: it must end by itself, with
+# exit code 0. Run it on a display of its own (scripts/private-display.sh), as CTest does:
+#   scripts/private-display.sh scripts/standalone-check.sh <Standalone binary> <vantel-xshot> <picture folder>
+set -euo pipefail
+
+app="$1"
+xshot="$2"
+pictures="$3"
+mkdir -p "$pictures"
+rm -f "$pictures"/*.png
+
+home="$(mktemp -d)"
+pid=""
+cleanup() {
+    # Only when the check failed before the app ended: it must not outlive the display.
+    [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
+    rm -rf "$home"
+}
+trap cleanup EXIT
+
+fail() { echo "standalone-check: $*" >&2; exit 1; }
+
+# Polls a command until it succeeds, for at most a generous limit (seconds); false when it never does.
+poll() {
+    local limit="$1"; shift
+    local deadline=$((SECONDS + limit))
+    until "$@" >/dev/null 2>&1; do
+        [ "$SECONDS" -ge "$deadline" ] && return 1
+        kill -0 "$pid" 2>/dev/null || fail "the Standalone ended early"
+        sleep 0.1
+    done
+}
+
+HOME="$home" XDG_CONFIG_HOME="$home/.config" "$app" >"$pictures/standalone.log" 2>&1 &
+pid=$!
+
+window="$(timeout 60 xdotool search --sync --onlyvisible --name '^QVZ Vantel$' | head -n 1)" ||
+    fail "no window appeared"
+echo "window $window"
+
+# The client area: the editor (977 x 528 at 100 %) sits at its bottom, below the Standalone's bar.
+geometry() { xdotool getwindowgeometry --shell "$window"; }
+size_is() { eval "$(geometry)"; [ "$WIDTH" -ge "$1" ] && [ "$HEIGHT" -ge "$2" ]; }
+editor_origin() {
+    eval "$(geometry)"
+    ex=$(((WIDTH - $1) / 2))
+    ey=$((HEIGHT - $2 - ex))
+}
+# Clicks a point of the editor (editor coordinates) with a button.
+click() {
+    xdotool mousemove --window "$window" --sync $((ex + $1)) $((ey + $2)) click "$3"
+}
+# A picture of the window (or of the editor part of it), with at least the given number of colours.
+picture() {
+    poll 30 "$xshot" "$window" "$pictures/$1.png" "$2" "${@:3}" || fail "picture $1 is blank"
+    echo "picture $1: $("$xshot" "$window" "$pictures/$1.png" "$2" "${@:3}")"
+}
+
+poll 60 size_is 977 528 || fail "the window never took the editor's size"
+editor_origin 977 528
+picture 01-opened 200 "$ex" "$ey" 977 528
+
+# What the whole screen shows, as a checksum: a menu opening changes it.
+screen_sum() { "$xshot" root "$home/screen.png" 1 >/dev/null && md5sum <"$home/screen.png"; }
+screen_differs() { [ "$(screen_sum)" != "$1" ]; }
+
+# The preset list opens below its box in the toolbar; Escape closes it.
+before="$(screen_sum)"
+click 150 14 1
+poll 30 screen_differs "$before" || fail "the preset list did not open"
+picture 02-preset-menu 50
+xdotool key Escape
+
+# The editor's own menu (a right click on a bare part of a panel) sets the scale to 125 %. Keys
+# sent before the menu is ready for them are lost: the scale stays, and the user tries again.
+chose_125() {
+    local before
+    before="$(screen_sum)"
+    click 8 228 3
+    poll 10 screen_differs "$before" || return 1
+    xdotool key Down Down Return
+    poll 10 size_is 1221 660
+}
+scaled=no
+for _ in 1 2 3 4 5; do
+    if chose_125; then scaled=yes; break; fi
+    xdotool key Escape
+done
+[ "$scaled" = yes ] || fail "the scale menu did not make the window 1221 x 660"
+editor_origin 1221 660
+picture 03-scale-125 200 "$ex" "$ey" 1221 660
+
+# Closed as a user closes it: the window manager's close (Alt+F4), then the app ends by itself.
+xdotool windowactivate --sync "$window" key alt+F4
+deadline=$((SECONDS + 60))
+while kill -0 "$pid" 2>/dev/null; do
+    [ "$SECONDS" -ge "$deadline" ] && fail "the Standalone did not end after its window was closed"
+    sleep 0.1
+done
+status=0
+wait "$pid" || status=$?
+pid=""
+[ "$status" -eq 0 ] || fail "the Standalone ended with exit code $status"
+echo "the Standalone ended with exit code 0"
