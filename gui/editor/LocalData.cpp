@@ -269,6 +269,6 @@ Notice deleteFolder (const juce::File& configFolder)
     if (configFolder.exists() && ! configFolder.deleteRecursively (false))
         return failure (deleteFailedTitle, "Some of the local data in " + configFolder.getFullPathName() + " could not be deleted.");
 
-    return { true, deletedTitle, deletedText };
+    return { true, deletedTitle, deletedText, false };
 }
 }

@@ -19,6 +19,9 @@ namespace LocalData
     {
         bool succeeded = false;
         juce::String title, text;
+        /** False for the deletion's notice: the settings it would belong to are gone, so it
+            stands alone with the framework's own button. */
+        bool belongsToDialog = true;
     };
 
     /** The folders beside the configuration folder. */

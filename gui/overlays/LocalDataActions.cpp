@@ -10,6 +10,12 @@ LocalDataActions::LocalDataActions (juce::Component& ownerComponent)
 {
     showNotice = [this] (const LocalData::Notice& notice)
     {
+        if (! notice.belongsToDialog)
+        {
+            juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::NoIcon, notice.title, notice.text);
+            return;
+        }
+
         juce::AlertWindow::showAsync (juce::MessageBoxOptions()
                                           .withIconType (juce::MessageBoxIconType::NoIcon)
                                           .withTitle (notice.title)

@@ -258,6 +258,7 @@ TEST_F (LocalDataFixture, DeletionAsksTwiceAndExportThenFindsNothing)
     ASSERT_EQ (notices.size(), 2u);
     EXPECT_EQ (notices.back().title, "Local data deleted");
     EXPECT_EQ (notices.back().text, "Local data has been deleted.");
+    EXPECT_FALSE (notices.back().belongsToDialog);
     EXPECT_FALSE (config.exists());
 
     // After the deletion: export says so before any chooser.
