@@ -538,6 +538,17 @@ TEST_F (ModuleDrag, DoubleClickOnTheDryMixCaptionSwitchesItsMode)
             }
         }
     }
+
+    // A hidden compressor lies under the peak limiter that took its place: the shown panel decides.
+    editor->setScale (1.0f);
+    hostSets (compVisible, 0.0);
+    frames (1);
+    ASSERT_EQ (panel (E::compressorModule).getX(), panel (E::peakLimiterModule).getX());
+    const auto knob = editor->peakLimDryMixSlider.getBounds() + panel (E::peakLimiterModule).getPosition();
+    ASSERT_LT (knob.getX(), panel (E::compressorModule).getRight());
+    const int start = param (peakLimiterDryMixMode).getIntValue();
+    editor->mouseDoubleClick (event ({ knob.getCentreX(), knob.getY() - 11 }, juce::ModifierKeys::leftButtonModifier, 2));
+    EXPECT_EQ (param (peakLimiterDryMixMode).getIntValue(), start != 0 ? 0 : 1);
 }
 
 TEST_F (ModuleDrag, APopupClickOpensTheMenuAndOnlyALeftButtonArms)
