@@ -75,6 +75,12 @@ public:
     /** Dims the controls that have no effect now (module off, bypass, mono input, ...). */
     void refreshProcessingState() override;
 
+    /** The toolbar's help regions, then one per control the user can see now, module by module,
+        with the grab strip of every shown dynamics module. */
+    void registerHelpRegions (DynamicHelpOverlay& overlay) override;
+    /** The help document of the product's controls, as embedded. */
+    juce::String getProductHelpDocument() const override;
+
     void meterModeChanged (MeterBackground* background) override;
     void meterAltClicked (MeterBackground* background) override;
     void grMeterOverloaded (GRMeter* meter) override;
