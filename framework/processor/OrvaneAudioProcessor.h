@@ -221,19 +221,22 @@ private:
     /** Applies pending changes when the callback lock can be taken without waiting. */
     void tryApplyChangedParameters();
 
-    /** Runs the host announcement on the message thread. */
-    struct HostAnnouncer : juce::AsyncUpdater
+    /** Runs the host announcement on the message thread. One message, posted again for each
+        announcement. It is reference counted and the message queue holds it while it is on its
+        way, so a delivery that has already begun when the host destroys the instance on its own
+        thread still finds its lock and the cleared processor, never freed memory. */
+    struct HostAnnouncement : juce::CallbackMessage
     {
-        explicit HostAnnouncer (OrvaneAudioProcessor& p) : processor (p) {}
-        void handleAsyncUpdate() override;
-        OrvaneAudioProcessor& processor;
-        juce::CriticalSection lock;   ///< held while an announcement runs
-        bool stopped = false;
+        explicit HostAnnouncement (OrvaneAudioProcessor& p) : processor (&p) {}
+        void messageCallback() override;
+        juce::CriticalSection lock;                     ///< held while an announcement runs
+        OrvaneAudioProcessor* processor;                ///< null once the instance stopped announcing
+        std::atomic<bool> pending { false };            ///< posted and not yet delivered
         std::atomic<int> stateReports { 0 };            ///< notifyHostOfStateChange calls
         std::atomic<int> stateReportsWhenPosted { 0 };  ///< their count at the latest post
     };
 
-    HostAnnouncer hostAnnouncer { *this };
+    const juce::ReferenceCountedObjectPtr<HostAnnouncement> hostAnnouncement { new HostAnnouncement (*this) };
 
     /** The element the state block carries. */
     std::unique_ptr<juce::XmlElement> createSessionState();

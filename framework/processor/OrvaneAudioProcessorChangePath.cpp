@@ -148,37 +148,48 @@ void OrvaneAudioProcessor::flushParameterChangesToHost()
 
 void OrvaneAudioProcessor::notifyHostOfStateChange()
 {
-    ++hostAnnouncer.stateReports;
+    ++hostAnnouncement->stateReports;
     tryApplyChangedParameters();
     updateHostDisplay (ChangeDetails().withProgramChanged (true).withNonParameterStateChanged (true));
 }
 
 void OrvaneAudioProcessor::announceChangesToHost()
 {
-    hostAnnouncer.stateReportsWhenPosted = hostAnnouncer.stateReports.load();
-    hostAnnouncer.triggerAsyncUpdate();
+    auto& announcement = *hostAnnouncement;
+    announcement.stateReportsWhenPosted = announcement.stateReports.load();
+
+    // Several posts before the message thread runs are one; a post that finds no message loop
+    // leaves the next announcement free to try again.
+    if (! announcement.pending.exchange (true) && ! announcement.post())
+        announcement.pending = false;
 }
 
 void OrvaneAudioProcessor::stopAnnouncingToHost()
 {
-    hostAnnouncer.cancelPendingUpdate();
-    const juce::ScopedLock sl (hostAnnouncer.lock);
-    hostAnnouncer.stopped = true;
+    auto& announcement = *hostAnnouncement;
+    announcement.pending = false;
+    const juce::ScopedLock sl (announcement.lock);
+    announcement.processor = nullptr;
 }
 
-void OrvaneAudioProcessor::HostAnnouncer::handleAsyncUpdate()
+void OrvaneAudioProcessor::HostAnnouncement::messageCallback()
 {
-    // The host may destroy the instance on its own thread while this runs on the message thread.
-    const juce::ScopedLock sl (lock);
-
-    if (stopped)
+    if (! pending.exchange (false))
         return;
 
-    processor.flushParameterChangesToHost();
+    // The host may destroy the instance on its own thread while this runs on the message thread:
+    // its destructor waits here for an announcement under way, and one that starts after it has
+    // passed finds no processor.
+    const juce::ScopedLock sl (lock);
+
+    if (processor == nullptr)
+        return;
+
+    processor->flushParameterChangesToHost();
 
     // An editor that made the change has told the host of the new state itself meanwhile.
     if (stateReports == stateReportsWhenPosted)
-        processor.notifyHostOfStateChange();
+        processor->notifyHostOfStateChange();
 }
 
 void OrvaneAudioProcessor::beginHostGesture (const std::vector<OrvaneAudioProcessorParameter*>& parameters, int index)
