@@ -692,3 +692,29 @@ TEST_F (SettingsDialog, SectionPictures)
         }
     }
 }
+
+TEST_F (SettingsDialog, PagesMailsAndFoldersAllGoThroughTheEditorsOneLauncher)
+{
+    // The editor as a host opens it, with its own way to the browser.
+    editor.reset (static_cast<TestEditor*> (product->createEditor()));
+    editor->refreshThread.stopThread (5000);
+
+    struct RecordingLauncher : UrlLauncher
+    {
+        bool openLink (const juce::String& link) override { opened.add ("link " + link); return true; }
+        bool showFolder (const juce::File& folder) override { opened.add ("folder " + folder.getFullPathName()); return true; }
+        juce::StringArray opened;
+    };
+
+    auto launcher = std::make_shared<RecordingLauncher>();
+    editor->launcher = launcher;
+
+    editor->buttonClicked (&editor->productPageButton);
+    auto& s = open();
+    click (s.supportButton);
+    click (s.showLocalDataButton);
+
+    EXPECT_EQ (launcher->opened, (juce::StringArray { "link https://orvane.com/products/qvz-vantel",
+                                                      "link mailto:support@orvane.com?subject=Technical%20support%20for%20Test%20Strip",
+                                                      "folder " + home.makerFolder().getFullPathName() }));
+}
