@@ -1,5 +1,7 @@
 #include "framework/params/ConfigFile.h"
 
+#include "framework/params/FileStamp.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -16,8 +18,10 @@ constexpr int configLineWrapLength = 255;
 constexpr int maxLinkHops = 16;
 /** Bytes read at a time. */
 constexpr size_t readChunk = 65536;
-/** How long a writer waits for another process's read-modify-write of the maker folder. */
-constexpr juce::uint32 folderLockWaitMs = 10000;
+/** How long a writer waits for the folder lock while its holder makes no progress: a holder that
+    keeps writing is at work, however long the queue before us; only one that writes nothing for
+    this long is taken to be stuck. */
+constexpr juce::uint32 folderLockStallMs = 10000;
 /** Pause between two tries of the folder lock. */
 constexpr int folderLockRetryMs = 2;
 
@@ -54,7 +58,13 @@ FolderLock& folderLock()
 
 bool takeFolderLock (int descriptor)
 {
-    const auto start = juce::Time::getMillisecondCounter();
+    // Every write replaces its file by a rename into the folder, which changes the folder's
+    // stamp. Another writer storing one preset after another may take the lock again before a
+    // poll sees it free, for as long as its work lasts (on a loaded machine, with slow disk
+    // syncs, far more than the stall limit): such a holder is busy, not stuck.
+    const juce::File folder (makeMakerDataPath ({}));
+    auto lastStamp = FileStamp::of (folder);
+    auto lastProgress = juce::Time::getMillisecondCounter();
 
     for (;;)
     {
@@ -64,8 +74,18 @@ bool takeFolderLock (int descriptor)
         if (errno != EWOULDBLOCK && errno != EINTR)
             return false;
 
-        if (juce::Time::getMillisecondCounter() - start > folderLockWaitMs)
+        const auto now = juce::Time::getMillisecondCounter();
+        const auto stamp = FileStamp::of (folder);
+
+        if (stamp != lastStamp)
+        {
+            lastStamp = stamp;
+            lastProgress = now;
+        }
+        else if (now - lastProgress > folderLockStallMs)
+        {
             return false;
+        }
 
         juce::Thread::sleep (folderLockRetryMs);
     }

@@ -145,3 +145,45 @@ TEST_F (PresetStoreConcurrency, ASettingsWriterInAnotherProcessLosesNoPreset)
     EXPECT_TRUE (SettingsStore (productFile).readSetting ("ui", "scale", {}, scale));
     EXPECT_EQ (scale, "last");
 }
+
+TEST_F (PresetStoreConcurrency, AStoreOutwaitsAnotherProcessThatKeepsWritingLongerThanAStuckOneIsWaitedFor)
+{
+    StateController controller (createVantelParameterSet(), productFile);
+    auto& m = *controller.paramManager;
+    const auto holding = home.makerFolder().getSiblingFile ("holding");
+
+    // Another process holding the folder lock through a long run of writes, as a second host
+    // storing one preset after another does on a machine whose disk syncs are slow.
+    ForkedChild busyWriter ([holding] {
+        const ConfigFileLock fileLock;
+
+        if (! fileLock.isLocked() || ! holding.create())
+            return 1;
+
+        const juce::File file (makeMakerDataPath ("busy.conf"));
+        juce::XmlElement root (ConfigFile::rootTag);
+
+        for (int i = 0; i < 60; ++i)
+        {
+            root.setAttribute ("write", i);
+
+            if (! ConfigFile::write (root, file))
+                return 1;
+
+            juce::Thread::sleep (200);
+        }
+
+        return 0;
+    });
+    ASSERT_TRUE (busyWriter.started());
+
+    for (const auto start = juce::Time::getMillisecondCounter(); ! holding.exists();)
+    {
+        ASSERT_LT (juce::Time::getMillisecondCounter() - start, 60000u);
+        juce::Thread::sleep (5);
+    }
+
+    EXPECT_TRUE (controller.storeUserPreset (m.findFreeUserSlot (productFile), "after the wait")) << m.fileProblem;
+    EXPECT_EQ (busyWriter.waitForExit(), std::optional<int> (0));
+    EXPECT_EQ (storedPresets (home.makerFile (productFile)).size(), 1u);
+}
