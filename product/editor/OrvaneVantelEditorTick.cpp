@@ -416,7 +416,8 @@ void OrvaneVantelAudioProcessorEditor::refreshCeilings()
 {
     const double pcm = param (outputCeilingPCM).getPlainValue();
     const double truePeak = param (outputCeilingTP).getPlainValue();
-    const auto now = juce::Time::getMillisecondCounter();
+    // The readout measures its over suppression with its own clock, so the change is stamped by it.
+    const auto now = peakValueBox.clock();
 
     for (auto* meter : { static_cast<LevelMeterComponent*> (&levelMeter), static_cast<LevelMeterComponent*> (&peakValueBox) })
     {

@@ -10,6 +10,7 @@
 #include "product/processor/OrvaneVantelAudioProcessor.h"
 #include "product/processor/VantelParamIndex.h"
 #include "tests/framework/TempFolders.h"
+#include "tools/common/ProgrammeSignal.h"
 
 #include <algorithm>
 #include <memory>
@@ -440,6 +441,86 @@ TEST_F (ProductEditor, WholeEditorAtEachScale)
         frames();
         EXPECT_TRUE (guitest::matchesGolden (guitest::snapshot (*editor),
                                              "editor_" + juce::String (juce::roundToInt (scale * 100.0f))));
+    }
+}
+
+/** The processor runs the shared programme in host blocks, the editor ticking once per frame
+    period of programme time, all on the test thread: the readings in the picture depend on the
+    signal and the frame count only. The peak readout's clock advances by one period per frame,
+    so whether it may show an over does not depend on how fast the machine runs. */
+struct ProductEditorWithProgramme : ProductEditor
+{
+    static constexpr double sampleRate = 48000.0;
+    static constexpr int hostBlock = 480;
+    static constexpr int blocksPerFrame = 4;        // a frame period of 40 ms
+    static constexpr juce::uint32 frameMs = 40;
+    /** Long enough for the short-term loudness (3 s) and the gain-reduction meters' peak hold. */
+    static constexpr int programmeFrames = 100;
+    /** 12 dB over full scale, so that the compressor, the clipper and the peak limiter of the
+        preset all reduce the gain visibly. */
+    static constexpr float inputPeak = 4.0f;
+
+    juce::uint32 now = 1000;
+
+    /** A new processor prepared for playback with the "Default" preset, and its editor opened
+        after it, so that no banner about the preparation is left in the picture. */
+    void openAfterPreparing()
+    {
+        editor.reset();
+        processor = std::make_unique<OrvaneVantelAudioProcessor>();
+        processor->stateController.selectPreset (0);
+        ASSERT_EQ (processor->stateController.getPresetName (0), "Default");
+        processor->prepareToPlay (sampleRate, hostBlock);
+        ProductEditor::SetUp();
+        editor->peakValueBox.clock = [this] { return now; };
+    }
+
+    void runProgramme()
+    {
+        const auto programme = vantel::host::makeProgrammeSignal (
+            sampleRate, (double) (programmeFrames * blocksPerFrame * hostBlock) / sampleRate, inputPeak);
+        juce::AudioBuffer<float> block (2, hostBlock);
+        juce::MidiBuffer midi;
+        int start = 0;
+
+        for (int frame = 0; frame < programmeFrames; ++frame)
+        {
+            for (int b = 0; b < blocksPerFrame; ++b, start += hostBlock)
+            {
+                for (int ch = 0; ch < 2; ++ch)
+                    block.copyFrom (ch, 0, programme, ch, start, hostBlock);
+
+                processor->processBlock (block, midi);
+            }
+
+            now += frameMs;
+            editor->tick();
+        }
+    }
+};
+
+TEST_F (ProductEditorWithProgramme, WholeEditorWithMetersAtEachScale)
+{
+    using E = OrvaneVantelAudioProcessorEditor;
+
+    for (float scale : { 1.0f, 1.25f, 1.5f })
+    {
+        SCOPED_TRACE (scale);
+        openAfterPreparing();
+        editor->setScale (scale);
+        runProgramme();
+
+        // Every kind of meter shows a reading, not its resting state.
+        EXPECT_GT (editor->levelMeter.values[0], -20.0f);
+        EXPECT_GT (editor->loudnessMeter.values[0], -30.0f);
+        EXPECT_GT (editor->peakValueBox.values[0], -20.0f);
+        for (int group : { E::compressorModule, E::clipperModule, E::peakLimiterModule })
+            EXPECT_NE (editor->grMeters[(size_t) group].values[0], 0.0f) << group;
+        EXPECT_TRUE (std::any_of (editor->loudnessHistogram.bins.begin(), editor->loudnessHistogram.bins.end(),
+                                  [] (auto bin) { return bin > 0; }));
+
+        EXPECT_TRUE (guitest::matchesGolden (guitest::snapshot (*editor),
+                                             "editor_programme_" + juce::String (juce::roundToInt (scale * 100.0f))));
     }
 }
 
