@@ -446,7 +446,8 @@ void OrvaneVantelAudioProcessorEditor::buildGainReductionGroups()
         scaleView.colour = colour;
 
         meter.addListener (this);
-        meter.reversed = true;
+        meter.mirrored = true;
+        meter.reversed = false;
         meter.minDb = -6.0f;
         meter.maxDb = 0.0f;
         meter.range = 6.0f;

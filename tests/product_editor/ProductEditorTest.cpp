@@ -515,7 +515,19 @@ TEST_F (ProductEditorWithProgramme, WholeEditorWithMetersAtEachScale)
         EXPECT_GT (editor->loudnessMeter.values[0], -30.0f);
         EXPECT_GT (editor->peakValueBox.values[0], -20.0f);
         for (int group : { E::compressorModule, E::clipperModule, E::peakLimiterModule })
-            EXPECT_NE (editor->grMeters[(size_t) group].values[0], 0.0f) << group;
+        {
+            auto& meter = editor->grMeters[(size_t) group];
+            EXPECT_NE (meter.values[0], 0.0f) << group;
+
+            // The needle swings from a pivot beside the meter's right edge into the meter: its
+            // colour shows inside the meter's own bounds.
+            const auto picture = guitest::snapshot (meter);
+            bool needleSeen = false;
+            for (int y = 0; y < picture.getHeight() && ! needleSeen; ++y)
+                for (int x = 0; x < picture.getWidth() && ! needleSeen; ++x)
+                    needleSeen = picture.getPixelAt (x, y).getARGB() == meter.colour1.getARGB();
+            EXPECT_TRUE (needleSeen) << "no needle in the meter of group " << group;
+        }
         EXPECT_TRUE (std::any_of (editor->loudnessHistogram.bins.begin(), editor->loudnessHistogram.bins.end(),
                                   [] (auto bin) { return bin > 0; }));
 
