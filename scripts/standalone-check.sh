@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The Standalone as a user runs it: started with a home of its own on the current X display, driven
-# with xdotool (the preset list, the editor's scale menu), a picture taken after each step and
+# with xdotool (the preset list, a module dragged to another place, the editor's scale menu, the
+# settings dialog), a picture taken after each step and
 # checked not to be blank, then closed through its window and awaited: it must end by itself, with
 # exit code 0. Run it on a display of its own (scripts/private-display.sh), as CTest does:
 #   scripts/private-display.sh scripts/standalone-check.sh <Standalone binary> <vantel-xshot> <picture folder>
@@ -74,6 +75,20 @@ poll 30 screen_differs "$before" || fail "the preset list did not open"
 picture 02-preset-menu 50
 xdotool key Escape
 
+# A module moves by drag and drop: the compressor's grab strip (the bottom 40 px of its panel) is
+# dragged onto the peak limiter's, the rightmost of the four. The panels then lie in a new order,
+# so what the first panel's place shows changes.
+panel_sum() { "$xshot" "$window" "$home/panel.png" 1 "$ex" $((ey + 80)) 190 120 >/dev/null && md5sum <"$home/panel.png"; }
+panel_differs() { [ "$(panel_sum)" != "$1" ]; }
+before="$(panel_sum)"
+xdotool mousemove --window "$window" --sync $((ex + 95)) $((ey + 508)) mousedown 1
+for x in 150 250 350 450 550 585; do
+    xdotool mousemove --window "$window" --sync $((ex + x)) $((ey + 508))
+done
+xdotool mouseup 1
+poll 30 panel_differs "$before" || fail "dragging the compressor's strip moved no module"
+picture 03-module-dragged 200 "$ex" "$ey" 977 528
+
 # The editor's own menu (a right click on a bare part of a panel) sets the scale to 125 %. Keys
 # sent before the menu is ready for them are lost: the scale stays, and the user tries again.
 chose_125() {
@@ -91,7 +106,14 @@ for _ in 1 2 3 4 5; do
 done
 [ "$scaled" = yes ] || fail "the scale menu did not make the window 1221 x 660"
 editor_origin 1221 660
-picture 03-scale-125 200 "$ex" "$ey" 1221 660
+picture 04-scale-125 200 "$ex" "$ey" 1221 660
+
+# The settings button (the toolbar's gear, 52 px from the right edge at 125 %) opens the settings
+# dialog over the editor.
+before="$(screen_sum)"
+click 1169 17 1
+poll 30 screen_differs "$before" || fail "the settings dialog did not open"
+picture 05-settings 200 "$ex" "$ey" 1221 660
 
 # Closed as a user closes it: the window manager's close (Alt+F4), then the app ends by itself.
 xdotool windowactivate --sync "$window" key alt+F4
