@@ -72,30 +72,30 @@ void FftConvolver::restart() noexcept
     outputBlocks[1].clear();
 }
 
+void FftConvolver::processFrame (float x, float (&y)[4]) noexcept
+{
+    const uint32_t w = uint32_t (writeIndex);
+    const float* current = outputBlocks[currentOutput].data + w + blockLength;
+    const float* previous = outputBlocks[previousOutput].data + w;
+    for (uint32_t k = 0; k < 4; ++k)
+        y[k] = current[k] + previous[k];
+    float* in = inputBlock.data + w;
+    in[0] = x;
+    in[1] = in[2] = in[3] = 0.0f;
+    writeIndex += 4;
+    if (uint32_t (writeIndex) == blockLength)
+        completeBlock();
+}
+
 void FftConvolver::completeBlock() noexcept
 {
     // The block followed by B zeros: its linear convolution with the kernel (B + 1024 samples)
     // fits the 2B-point transform without wrapping round.
     fft->transform (inputBlock.data, inputSpectrum.data, workBlock.data, RealFft::forward);
 
-    const float scale = 1.0f / float (fftLength);
-    const float* in = inputSpectrum.data;
-    const float* k = kernelSpectrum.data;
-    float* product = productSpectrum.data;
-    // Every slot pair (four real parts, then the four imaginary parts) gets the scaled product.
-    for (uint32_t base = 0; base < fftLength; base += 8)
-        for (uint32_t lane = 0; lane < 4; ++lane)
-        {
-            const float inRe = in[base + lane], inIm = in[base + 4 + lane];
-            const float kRe = k[base + lane], kIm = k[base + 4 + lane];
-            product[base + lane] = (inRe * kRe - inIm * kIm) * scale;
-            product[base + 4 + lane] = (inIm * kRe + inRe * kIm) * scale;
-        }
-    // The first slot holds two reals: DC and Nyquist.
-    product[0] = in[0] * k[0] * scale;
-    product[4] = in[4] * k[4] * scale;
+    fft->multiplySpectra (inputSpectrum.data, kernelSpectrum.data, productSpectrum.data, 1.0f / float (fftLength));
 
-    fft->transform (product, outputBlocks[currentOutput].data, workBlock.data, RealFft::backward);
+    fft->transform (productSpectrum.data, outputBlocks[currentOutput].data, workBlock.data, RealFft::backward);
     std::swap (currentOutput, previousOutput);
     writeIndex = 0;
 }

@@ -52,6 +52,11 @@ struct FftConvolver
         return y;
     }
 
+    /** One input frame of the meter: pushes x and three zeros and gives the four outputs, as four
+        processSample calls would. Needs a position on a multiple of four (the block length is
+        one, so a convolver fed only frames always is). */
+    void processFrame (float x, float (&y)[4]) noexcept;
+
     /** Clears the output history and starts a new block: the next B outputs are 0. */
     void restart() noexcept;
 

@@ -9,8 +9,11 @@ namespace vantel
 struct KWeightingFilter
 {
     double b0 = 0.0, b1 = 0.0, b2 = 0.0, a1 = 0.0, a2 = 0.0;
-    double y1Left = 0.0, y2Left = 0.0, x1Left = 0.0, x2Left = 0.0;
-    double y1Right = 0.0, y2Right = 0.0, x1Right = 0.0, x2Right = 0.0;
+    // Each state's two channels side by side, so that the meter steps both in one register.
+    double x1Left = 0.0, x1Right = 0.0;
+    double x2Left = 0.0, x2Right = 0.0;
+    double y1Left = 0.0, y1Right = 0.0;
+    double y2Left = 0.0, y2Right = 0.0;
 
     /** The head shelf: +4 dB high shelf, Q 1/sqrt(2), at 1503.924 Hz for the rate. Coefficients
         only; the states run on. */

@@ -2,9 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <limits>
 #include <mutex>
+
+#if defined(__SSE2__)
+ #include <emmintrin.h>
+#endif
 
 namespace vantel
 {
@@ -49,38 +54,181 @@ inline void holdStep (double& held, int32_t& counter, int32_t holdLength, double
     }
 }
 
+// The per-frame steps run the two channels side by side, left in the low lane. Each operation is
+// the scalar one per lane, so every channel's values are bit for bit those of the scalar steps.
+// The packed values are loaded and stored whole, never as single halves, so that the next frame's
+// load of what this frame stored is forwarded from the store.
+static_assert (offsetof (StereoPair, right) == offsetof (StereoPair, left) + sizeof (double));
+static_assert (offsetof (SlidingWindowSum, sumRight) == offsetof (SlidingWindowSum, sumLeft) + sizeof (double));
+static_assert (offsetof (KWeightingFilter, x1Right) == offsetof (KWeightingFilter, x1Left) + sizeof (double));
+static_assert (offsetof (KWeightingFilter, x2Right) == offsetof (KWeightingFilter, x2Left) + sizeof (double));
+static_assert (offsetof (KWeightingFilter, y1Right) == offsetof (KWeightingFilter, y1Left) + sizeof (double));
+static_assert (offsetof (KWeightingFilter, y2Right) == offsetof (KWeightingFilter, y2Left) + sizeof (double));
+
+#if defined(__SSE2__)
+struct Pair
+{
+    __m128d v;
+
+    static Pair load (const double* p) noexcept { return { _mm_loadu_pd (p) }; }
+    static Pair of (double left, double right) noexcept { return { _mm_set_pd (right, left) }; }
+    static Pair all (double x) noexcept { return { _mm_set1_pd (x) }; }
+    void store (double* p) const noexcept { _mm_storeu_pd (p, v); }
+    double left() const noexcept { return _mm_cvtsd_f64 (v); }
+    double right() const noexcept { return _mm_cvtsd_f64 (_mm_unpackhi_pd (v, v)); }
+};
+
+inline Pair operator+ (Pair a, Pair b) noexcept { return { _mm_add_pd (a.v, b.v) }; }
+inline Pair operator- (Pair a, Pair b) noexcept { return { _mm_sub_pd (a.v, b.v) }; }
+inline Pair operator* (Pair a, Pair b) noexcept { return { _mm_mul_pd (a.v, b.v) }; }
+inline Pair operator/ (Pair a, Pair b) noexcept { return { _mm_div_pd (a.v, b.v) }; }
+/** std::max (a, b), NaN and signed zeros included: MAXPD gives its second operand unless the
+    first is greater. */
+inline Pair maxOf (Pair a, Pair b) noexcept { return { _mm_max_pd (b.v, a.v) }; }
+inline Pair absOf (Pair a) noexcept { return { _mm_andnot_pd (_mm_set1_pd (-0.0), a.v) }; }
+
+/** Both channels' hold counters, in the low two 32-bit lanes. */
+struct HoldCounters
+{
+    __m128i v;
+
+    static HoldCounters load (const MeterAnalyser::CounterPair& c) noexcept
+    {
+        return { _mm_loadl_epi64 (reinterpret_cast<const __m128i*> (&c)) };
+    }
+    void store (MeterAnalyser::CounterPair& c) const noexcept { _mm_storel_epi64 (reinterpret_cast<__m128i*> (&c), v); }
+};
+
+/** holdStep on both channels: a channel renews where its magnitude rises above the held value or
+    its counter was at 1 or below, and counts down otherwise. */
+inline void holdStep (Pair& held, HoldCounters& counters, int32_t holdLength, Pair magnitude) noexcept
+{
+    const __m128i expired = _mm_cmplt_epi32 (counters.v, _mm_set1_epi32 (2));
+    const __m128i renew = _mm_or_si128 (_mm_castpd_si128 (_mm_cmpgt_pd (magnitude.v, held.v)),
+                                        _mm_unpacklo_epi32 (expired, expired));
+    held.v = _mm_or_pd (_mm_and_pd (_mm_castsi128_pd (renew), magnitude.v), _mm_andnot_pd (_mm_castsi128_pd (renew), held.v));
+    const __m128i renewCounts = _mm_shuffle_epi32 (renew, _MM_SHUFFLE (3, 3, 2, 0));
+    counters.v = _mm_or_si128 (_mm_and_si128 (renewCounts, _mm_set1_epi32 (holdLength)),
+                               _mm_andnot_si128 (renewCounts, _mm_sub_epi32 (counters.v, _mm_set1_epi32 (1))));
+}
+#else
+struct Pair
+{
+    double l, r;
+
+    static Pair load (const double* p) noexcept { return { p[0], p[1] }; }
+    static Pair of (double left, double right) noexcept { return { left, right }; }
+    static Pair all (double x) noexcept { return { x, x }; }
+    void store (double* p) const noexcept
+    {
+        p[0] = l;
+        p[1] = r;
+    }
+    double left() const noexcept { return l; }
+    double right() const noexcept { return r; }
+};
+
+inline Pair operator+ (Pair a, Pair b) noexcept { return { a.l + b.l, a.r + b.r }; }
+inline Pair operator- (Pair a, Pair b) noexcept { return { a.l - b.l, a.r - b.r }; }
+inline Pair operator* (Pair a, Pair b) noexcept { return { a.l * b.l, a.r * b.r }; }
+inline Pair operator/ (Pair a, Pair b) noexcept { return { a.l / b.l, a.r / b.r }; }
+inline Pair maxOf (Pair a, Pair b) noexcept { return { std::max (a.l, b.l), std::max (a.r, b.r) }; }
+inline Pair absOf (Pair a) noexcept { return { std::abs (a.l), std::abs (a.r) }; }
+
+struct HoldCounters
+{
+    MeterAnalyser::CounterPair c;
+
+    static HoldCounters load (const MeterAnalyser::CounterPair& c) noexcept { return { c }; }
+    void store (MeterAnalyser::CounterPair& out) const noexcept { out = c; }
+};
+
+inline void holdStep (Pair& held, HoldCounters& counters, int32_t holdLength, Pair magnitude) noexcept
+{
+    holdStep (held.l, counters.c.left, holdLength, magnitude.l);
+    holdStep (held.r, counters.c.right, holdLength, magnitude.r);
+}
+#endif
+
+inline Pair load (const StereoPair& p) noexcept { return Pair::load (&p.left); }
+inline void store (StereoPair& p, Pair x) noexcept { x.store (&p.left); }
+
+/** SlidingWindowSum::push of a packed pair onto the window's sums `sums` (the window's own sums
+    are left for the caller to store): the same additions and subtractions in the same order. */
+inline Pair pushOnto (SlidingWindowSum& w, Pair sums, Pair x) noexcept
+{
+    if (w.length == 0)
+        return sums;
+    const auto slot = w.position;
+    const Pair oldest = Pair::of (w.left[slot], w.right[slot]);
+    w.left[slot] = x.left();
+    w.right[slot] = x.right();
+    w.position = SlidingWindowSum::nextPosition (slot, w.length);
+    return (sums + x) - oldest;
+}
+
+/** pushOnto with the window's own sums; gives the sums after the push. */
+inline Pair push (SlidingWindowSum& w, Pair x) noexcept
+{
+    const Pair sums = pushOnto (w, Pair::load (&w.sumLeft), x);
+    sums.store (&w.sumLeft);
+    return sums;
+}
+
+/** One K-weighting section on both channels: KWeightingFilter::process, packed. */
+inline Pair filter (KWeightingFilter& f, Pair x) noexcept
+{
+    const Pair x1 = Pair::load (&f.x1Left), x2 = Pair::load (&f.x2Left);
+    const Pair y1 = Pair::load (&f.y1Left), y2 = Pair::load (&f.y2Left);
+    const Pair y = Pair::all (f.b0) * x + Pair::all (f.b1) * x1 + Pair::all (f.b2) * x2 - Pair::all (f.a1) * y1
+                   - Pair::all (f.a2) * y2;
+    x1.store (&f.x2Left);
+    x.store (&f.x1Left);
+    y1.store (&f.y2Left);
+    y.store (&f.y1Left);
+    return y;
+}
+
 /** Sample peak of one frame: through the alignment delay, then maximum, hold and average. */
 void measureSamplePeak (MeterAnalyser& m, double left, double right) noexcept
 {
     auto& delay = m.peakDelay;
     const auto slot = delay.position;
-    const double a = std::abs (delay.left[slot]);
-    const double b = std::abs (delay.right[slot]);
+    const Pair magnitude = absOf (Pair::of (delay.left[slot], delay.right[slot]));
     delay.left[slot] = left;
     delay.right[slot] = right;
     delay.position = SlidingWindowSum::nextPosition (slot, delay.length);
 
-    m.peakMax.left = std::max (m.peakMax.left, a);
-    m.peakMax.right = std::max (m.peakMax.right, b);
-    holdStep (m.peakHold.left, m.peakHoldCounter.left, m.peakHoldLength, a);
-    holdStep (m.peakHold.right, m.peakHoldCounter.right, m.peakHoldLength, b);
-    m.peakWindow.push (m.peakHold.left, m.peakHold.right);
-    m.peakAverage = { m.peakWindow.meanLeft(), m.peakWindow.meanRight() };
+    store (m.peakMax, maxOf (load (m.peakMax), magnitude));
+    Pair held = load (m.peakHold);
+    HoldCounters counters = HoldCounters::load (m.peakHoldCounter);
+    holdStep (held, counters, m.peakHoldLength, magnitude);
+    counters.store (m.peakHoldCounter);
+    store (m.peakHold, held);
+    store (m.peakAverage, push (m.peakWindow, held) / Pair::all (m.peakWindow.length));
 }
 
 /** True peak of one frame's four interpolation phases per channel. The maximum follows the
     average as it stood before each phase. */
 void measureTruePeak (MeterAnalyser& m, const float (&left)[4], const float (&right)[4]) noexcept
 {
+    auto& window = m.truePeakWindow;
+    const Pair length = Pair::all (window.length);
+    Pair peakMax = load (m.truePeakMax), held = load (m.truePeakHold), average = load (m.truePeakAverage);
+    Pair sums = Pair::load (&window.sumLeft);
+    HoldCounters counters = HoldCounters::load (m.truePeakHoldCounter);
     for (int k = 0; k < 4; ++k)
     {
-        m.truePeakMax.left = std::max (m.truePeakMax.left, m.truePeakAverage.left);
-        m.truePeakMax.right = std::max (m.truePeakMax.right, m.truePeakAverage.right);
-        holdStep (m.truePeakHold.left, m.truePeakHoldCounter.left, m.truePeakHoldLength, std::abs (double (left[k])));
-        holdStep (m.truePeakHold.right, m.truePeakHoldCounter.right, m.truePeakHoldLength, std::abs (double (right[k])));
-        m.truePeakWindow.push (m.truePeakHold.left, m.truePeakHold.right);
-        m.truePeakAverage = { m.truePeakWindow.meanLeft(), m.truePeakWindow.meanRight() };
+        peakMax = maxOf (peakMax, average);
+        holdStep (held, counters, m.truePeakHoldLength, absOf (Pair::of (double (left[k]), double (right[k]))));
+        sums = pushOnto (window, sums, held);
+        average = sums / length;
     }
+    sums.store (&window.sumLeft);
+    counters.store (m.truePeakHoldCounter);
+    store (m.truePeakMax, peakMax);
+    store (m.truePeakHold, held);
+    store (m.truePeakAverage, average);
 }
 
 /** Bin of a loudness L at `stepsPerLu` bins per LU, rounded and limited in double precision (a
@@ -178,11 +326,9 @@ void MeterAnalyser::processStereoSample (double left, double right) noexcept
     measureSamplePeak (*this, left, right);
 
     // Four interpolation phases per channel: the frame, then three zeros.
-    const float tl[4] = { leftTruePeak.processSample (static_cast<float> (left)), leftTruePeak.processSample (0.0f),
-                          leftTruePeak.processSample (0.0f), leftTruePeak.processSample (0.0f) };
-    const float tr[4] = { rightTruePeak.processSample (static_cast<float> (right)), rightTruePeak.processSample (0.0f),
-                          rightTruePeak.processSample (0.0f), rightTruePeak.processSample (0.0f) };
-
+    float tl[4], tr[4];
+    leftTruePeak.processFrame (static_cast<float> (left), tl);
+    rightTruePeak.processFrame (static_cast<float> (right), tr);
     measureTruePeak (*this, tl, tr);
 
     processLoudness (left, right);
@@ -191,8 +337,8 @@ void MeterAnalyser::processStereoSample (double left, double right) noexcept
 void MeterAnalyser::processMonoSample (double x) noexcept
 {
     measureSamplePeak (*this, x, 0.0);
-    const float t[4] = { monoTruePeak.processSample (static_cast<float> (x)), monoTruePeak.processSample (0.0f),
-                         monoTruePeak.processSample (0.0f), monoTruePeak.processSample (0.0f) };
+    float t[4];
+    monoTruePeak.processFrame (static_cast<float> (x), t);
     measureTruePeak (*this, t, t);
     processLoudness (x, 0.0);
 }
@@ -210,22 +356,23 @@ void MeterAnalyser::resetPeaks() noexcept
 
 void MeterAnalyser::processLoudness (double left, double right) noexcept
 {
-    const StereoPair shelved = kShelf.process (left, right);
-    const StereoPair weighted = kHighPass.process (shelved.left, shelved.right);
-    const double ql = weighted.left * weighted.left;
-    const double qr = weighted.right * weighted.right;
+    const Pair weighted = filter (kHighPass, filter (kShelf, Pair::of (left, right)));
+    const Pair squares = weighted * weighted;
 
-    momentaryWindow.push (ql, qr);
-    momentaryPower = momentaryWindow.meanLeft() + momentaryWindow.meanRight();
+    const Pair momentaryMeans = push (momentaryWindow, squares) / Pair::all (momentaryWindow.length);
+    momentaryPower = momentaryMeans.left() + momentaryMeans.right();
     if (! momentaryFull && ++momentaryFillCount >= momentaryWindow.length)
         momentaryFull = true;
     momentaryMaxPower = std::max (momentaryMaxPower, momentaryPower);
 
-    shortTermWindow.push (ql, qr);
+    const Pair shortTermSums = push (shortTermWindow, squares);
     if (! shortTermFull && ++shortTermFillCount >= shortTermWindow.length)
         shortTermFull = true;
     if (shortTermFull)
-        shortTermPower = shortTermWindow.meanRight() + shortTermWindow.meanLeft();
+    {
+        const Pair means = shortTermSums / Pair::all (shortTermWindow.length);
+        shortTermPower = means.right() + means.left();
+    }
 
     // Gating blocks: 0.4 s momentary blocks every 0.1 s from the moment the window first fills,
     // and the short-term values at the same instants.

@@ -726,6 +726,24 @@ void runWithScratch (const RealFft& s, const float* input, float* output, float*
     }
     LanePasses<L>::run (s, input, output, work, direction == RealFft::forward);
 }
+
+/** The scaled slot products: (a_re b_re - a_im b_im, a_im b_re + a_re b_im) times the scale. */
+template <class L>
+void multiplyLanes (const RealFft& s, const float* a, const float* b, float* out, float scale) noexcept
+{
+    using Vec = typename L::Vec;
+    const float dc = a[0] * b[0] * scale, nyquist = a[4] * b[4] * scale;
+    const Vec k = L::splat (scale);
+    for (int32_t base = 0; base < s.length; base += 2 * floatsPerVector)
+    {
+        const Vec ar = L::load (a + base), ai = L::load (a + base + floatsPerVector);
+        const Vec br = L::load (b + base), bi = L::load (b + base + floatsPerVector);
+        L::store (out + base, (ar * br - ai * bi) * k);
+        L::store (out + base + floatsPerVector, (ai * br + ar * bi) * k);
+    }
+    out[0] = dc;
+    out[4] = nyquist;
+}
 } // namespace
 
 RealFft* RealFft::create (int32_t length)
@@ -832,5 +850,19 @@ void RealFft::transform (const float* input, float* output, float* work, int32_t
 void RealFft::transformPortable (const float* input, float* output, float* work, int32_t direction) const noexcept
 {
     runWithScratch<PortableLanes> (*this, input, output, work, direction);
+}
+
+void RealFft::multiplySpectra (const float* a, const float* b, float* output, float scale) const noexcept
+{
+#if VANTEL_FFT_USE_SSE
+    multiplyLanes<SseLanes> (*this, a, b, output, scale);
+#else
+    multiplyLanes<PortableLanes> (*this, a, b, output, scale);
+#endif
+}
+
+void RealFft::multiplySpectraPortable (const float* a, const float* b, float* output, float scale) const noexcept
+{
+    multiplyLanes<PortableLanes> (*this, a, b, output, scale);
 }
 } // namespace vantel

@@ -53,6 +53,14 @@ struct RealFft
     /** The same transform on the portable four-float form; bit-identical to `transform`. */
     void transformPortable (const float* input, float* output, float* work, int32_t direction) const noexcept;
 
+    /** Slot-by-slot product of two half spectra in the transform's order, times `scale`, to
+        `output` (may be either input): the spectrum of the circular convolution, scaled. DC and
+        Nyquist, sharing the first slot, are multiplied as two reals. */
+    void multiplySpectra (const float* a, const float* b, float* output, float scale) const noexcept;
+
+    /** The same product on the portable four-float form; bit-identical to `multiplySpectra`. */
+    void multiplySpectraPortable (const float* a, const float* b, float* output, float scale) const noexcept;
+
     const float* finalTwiddles() const noexcept { return twiddleBlock.data; }
     const float* passTwiddles() const noexcept { return twiddleBlock.data + 3 * (length / 4); }
 };

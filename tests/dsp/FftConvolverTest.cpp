@@ -102,6 +102,26 @@ TEST (FftConvolver, FourPhasesOfAConstantAverageToIt)
     }
 }
 
+// The meter's frame step is four sample steps (the frame, three zeros), bit for bit, across block
+// ends and a restart.
+TEST (FftConvolver, FrameStepGivesTheSampleStepsBitForBit)
+{
+    FftConvolver bySample, byFrame;
+    const auto frames = testsignals::whiteNoise (3 * blockLength / 4 + 100, 11u);
+    for (int round = 0; round < 2; ++round)
+    {
+        for (std::size_t f = 0; f < frames.size(); ++f)
+        {
+            float y[4];
+            byFrame.processFrame (float (frames[f]), y);
+            for (int k = 0; k < 4; ++k)
+                ASSERT_EQ (y[k], bySample.processSample (k == 0 ? float (frames[f]) : 0.0f)) << round << ", " << f << ", " << k;
+        }
+        bySample.restart();
+        byFrame.restart();
+    }
+}
+
 TEST (FftConvolver, RestartClearsTheHistory)
 {
     FftConvolver convolver;

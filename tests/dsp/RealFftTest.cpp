@@ -305,6 +305,11 @@ TEST (RealFft, SlotWiseProductIsCircularConvolution)
             }
         product.data[0] = sa.data[0] * sb.data[0]; // DC and Nyquist are two reals
         product.data[4] = sa.data[4] * sb.data[4];
+        const auto bytes = sizeof (float) * std::size_t (length);
+        fft->multiplySpectra (sa.data, sb.data, result.data, 1.0f);
+        EXPECT_EQ (std::memcmp (result.data, product.data, bytes), 0) << "multiplySpectra";
+        fft->multiplySpectraPortable (sa.data, sb.data, result.data, 1.0f);
+        EXPECT_EQ (std::memcmp (result.data, product.data, bytes), 0) << "multiplySpectraPortable";
         fft->transform (product.data, result.data, work.data, RealFft::backward);
 
         double worst = 0.0;
