@@ -4,6 +4,22 @@
 
 namespace vantel
 {
+/** One step of a third-order recursion with the coefficients of `c` on histories the caller
+    holds (in registers across a block, or several lanes in one vector of doubles): the products
+    summed in the one order every section uses. */
+template <typename Coefficients, typename V>
+inline V thirdOrderStep (const Coefficients& c, V x, V& x1, V& x2, V& x3, V& y1, V& y2, V& y3) noexcept
+{
+    const V y = c.b0 * x + c.b1 * x1 + c.b2 * x2 + c.b3 * x3 + c.c1 * y1 + c.c2 * y2 + c.c3 * y3;
+    x3 = x2;
+    x2 = x1;
+    x1 = x;
+    y3 = y2;
+    y2 = y1;
+    y1 = y;
+    return y;
+}
+
 /** Third-order recursive section:
     y = b0·x + b1·x1 + b2·x2 + b3·x3 + c1·y1 + c2·y2 + c3·y3, the feedback coefficients stored
     with the sign under which they are added. `a0` is set to 1.0 by every design, unused here. */
@@ -16,17 +32,7 @@ struct ThirdOrderSection
     double c1 = 0.0, c2 = 0.0, c3 = 0.0;
 
     /** One step. */
-    double process (double x) noexcept
-    {
-        const double y = b0 * x + b1 * x1 + b2 * x2 + b3 * x3 + c1 * y1 + c2 * y2 + c3 * y3;
-        x3 = x2;
-        x2 = x1;
-        x1 = x;
-        y3 = y2;
-        y2 = y1;
-        y1 = y;
-        return y;
-    }
+    double process (double x) noexcept { return thirdOrderStep (*this, x, x1, x2, x3, y1, y2, y3); }
 
     /** n steps over x, outputs written back. */
     void processInPlace (double* x, int n) noexcept

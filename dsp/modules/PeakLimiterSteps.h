@@ -2,6 +2,7 @@
 // The peak limiter's steps, written once over the lane count: PeakLimiterState (two lanes) and
 // ChannelPeakLimiterState (one lane) differ only in lane linking and in how they measure their
 // level. Included only by the limiter's sources.
+#include "dsp/core/DoublePair.h"
 #include "dsp/core/EngineConstants.h"
 #include "dsp/core/FilterDesign.h"
 #include "dsp/core/SampleBlock.h"
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 namespace vantel::peak_limiter_steps
 {
@@ -137,43 +139,85 @@ inline void solveBands (const double (&a)[3], const double (&envelope)[3], doubl
     without a log: log (1) is exactly +0. */
 inline double gainToDbSkippingUnity (double g) noexcept { return g == 1.0 ? 0.0 : std::log (g) * gainToDbFactor; }
 
+// The release recursion on V: one lane (double) or both lanes of a frame at once (DoublePair,
+// whose additions, multiplications and select round each lane exactly as the plain form does).
+inline double laneValue (const StereoPair& p, int lane, double) noexcept { return laneOf (p, lane); }
+inline double laneValue (double v, int, double) noexcept { return v; }
+inline void setLane (StereoPair& p, int lane, double v) noexcept { (lane == 0 ? p.left : p.right) = v; }
+inline void setLane (double& p, int, double v) noexcept { p = v; }
+inline double loadLanes (const double* p, double) noexcept { return *p; }
+inline void storeLanes (double* p, double v) noexcept { *p = v; }
+#if defined(__GNUC__)
+inline DoublePair laneValue (const StereoPair& p, int, DoublePair) noexcept { return DoublePair { p.left, p.right }; }
+inline void setLane (StereoPair& p, int, DoublePair v) noexcept { p = { v[0], v[1] }; }
+inline DoublePair loadLanes (const double* p, DoublePair) noexcept { return loadPair (p); }
+inline void storeLanes (double* p, DoublePair v) noexcept { std::memcpy (p, &v, sizeof (v)); }
+#endif
+
+/** The pre-smoother and the release low-pass of one path over n frames of `db` (stride values
+    apart, starting at `lane`), writing the exp arguments to `arg`: all histories in registers.
+    V holds the lane `lane` (double) or every lane of a frame (DoublePair, lane 0). */
+template <typename V, int Stride, typename Smoother>
+void runReleaseRecursion (Smoother& s, int lane, const double* db, double* arg, int32_t n) noexcept
+{
+    auto& p = s.preSmoother;
+    const V zero {};
+    V x1 = laneValue (p.x1, lane, zero), x2 = laneValue (p.x2, lane, zero), x3 = laneValue (p.x3, lane, zero);
+    V y1 = laneValue (p.y1, lane, zero), y2 = laneValue (p.y2, lane, zero), y3 = laneValue (p.y3, lane, zero);
+    V h = laneValue (s.x1, lane, zero), o = laneValue (s.y1, lane, zero);
+    const auto pre = p;
+    const double b0 = s.b0, b1 = s.b1, c1 = s.c1;
+    for (int32_t i = 0; i < n; ++i)
+    {
+        const V v = thirdOrderStep (pre, loadLanes (db + Stride * i + lane, zero), x1, x2, x3, y1, y2, y3);
+        // More reduction is taken at once; only a recovering gain goes through the low-pass.
+        const V y = v < o ? v : b0 * v + b1 * h + c1 * o;
+        h = v;
+        o = y;
+        storeLanes (arg + Stride * i + lane, y * dbToGainFactor);
+    }
+    setLane (p.x1, lane, x1);
+    setLane (p.x2, lane, x2);
+    setLane (p.x3, lane, x3);
+    setLane (p.y1, lane, y1);
+    setLane (p.y2, lane, y2);
+    setLane (p.y3, lane, y3);
+    setLane (s.x1, lane, h);
+    setLane (s.y1, lane, o);
+}
+
 /** ReleaseSmoother::process and its one-lane twin. */
 template <int L, typename Smoother, typename Block>
-void runReleasePath (Smoother& s, const Block& gainDb, Block& gains, double* x1, double* y1) noexcept
+void runReleasePath (Smoother& s, const Block& gainDb, Block& gains) noexcept
 {
-    Block x = gainDb;
-    filterBlock (s.preSmoother, x);
-    // The histories in locals across the block; a gain in dB that repeats (the limiter at rest,
-    // or holding) reuses the last gain instead of another exp.
-    double h[L], o[L], lastDb[L], lastGain[L];
+    const int32_t n = gainDb.count;
+    double arg[L * blockCapacityFrames];
+#if defined(__GNUC__)
+    if constexpr (L == 2)
+        runReleaseRecursion<DoublePair, L> (s, 0, gainDb.data, arg, n);
+    else
+#endif
+        for (int lane = 0; lane < L; ++lane)
+            runReleaseRecursion<double, L> (s, lane, gainDb.data, arg, n);
+    // A gain in dB that repeats (the limiter at rest, or holding) reuses the last gain instead
+    // of another exp.
+    double lastArg[L], lastGain[L];
     for (int lane = 0; lane < L; ++lane)
     {
-        h[lane] = x1[lane];
-        o[lane] = y1[lane];
-        lastDb[lane] = 0.0;
+        lastArg[lane] = 0.0;
         lastGain[lane] = 1.0;
     }
-    const double b0 = s.b0, b1 = s.b1, c1 = s.c1;
-    for (int32_t i = 0; i < x.count; ++i)
+    for (int32_t i = 0; i < n; ++i)
         for (int lane = 0; lane < L; ++lane)
         {
-            const double v = x.data[L * i + lane];
-            const double y = v < o[lane] ? v : b0 * v + b1 * h[lane] + c1 * o[lane];
-            h[lane] = v;
-            o[lane] = y;
-            const double arg = y * dbToGainFactor;
-            if (arg != lastDb[lane])
+            const double a = arg[L * i + lane];
+            if (a != lastArg[lane])
             {
-                lastDb[lane] = arg;
-                lastGain[lane] = std::exp (arg);
+                lastArg[lane] = a;
+                lastGain[lane] = std::exp (a);
             }
             gains.data[L * i + lane] = lastGain[lane];
         }
-    for (int lane = 0; lane < L; ++lane)
-    {
-        x1[lane] = h[lane];
-        y1[lane] = o[lane];
-    }
 }
 
 // ----------------------------------------------------------------------------------------------

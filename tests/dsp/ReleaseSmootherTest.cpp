@@ -1,0 +1,97 @@
+#include "PeakLimiterTestSupport.h"
+
+#include "dsp/core/EngineConstants.h"
+#include "dsp/core/FilterDesign.h"
+#include "dsp/modules/ChannelReleaseSmoother.h"
+#include "dsp/modules/ReleaseSmoother.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace
+{
+using namespace vantel;
+
+struct PathCase
+{
+    double rate, preSmootherHz, releaseHz;
+};
+
+template <typename Path>
+void design (Path& p, const PathCase& c)
+{
+    setCoefficients (p.preSmoother, designBesselLowPass (c.preSmootherHz, c.rate));
+    setCoefficients (p, designFirstOrderLowPass (c.releaseHz, c.rate));
+    p.reset();
+}
+
+/** A limiter's gain demand in dB per lane of a loud stereo programme: 0 dB (exactly, as the
+    limiter passes it) below the limit, the reduction above it; each lane held for a stretch now
+    and then, as a held gain repeats. */
+std::vector<double> demandDb (double rate)
+{
+    auto x = peak_limiter_test::programme (rate, 0.25, 4.0, 3);
+    const double limit = 0.5;
+    for (std::size_t v = 0; v < x.size(); ++v)
+    {
+        const double a = std::fabs (x[v]);
+        x[v] = a > limit ? std::log (limit / a) * gainToDbFactor : 0.0;
+        if ((v / 2) % 700 >= 600 && v >= 2)
+            x[v] = x[v - 2];
+    }
+    return x;
+}
+
+TEST (ReleaseSmoother, BothLanesRunAsTwoOneLanePathsBitForBit)
+{
+    const PathCase cases[] = {
+        { 48000.0, 250.0, 20.0 },  { 192000.0, 50.0, 2.0 },   { 192000.0, 500.0, 200.0 },
+        { 96000.0, 33.3, 0.5 },    { 384000.0, 200.0, 8.0 },  { 44100.0, 500.0, 1000.0 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (testing::Message() << "rate " << c.rate << " pre-smoother " << c.preSmootherHz << " release " << c.releaseHz);
+        ReleaseSmoother stereo;
+        ChannelReleaseSmoother lanes[2];
+        design (stereo, c);
+        design (lanes[0], c);
+        design (lanes[1], c);
+        const auto db = demandDb (c.rate);
+        const std::size_t frames = db.size() / 2;
+        std::size_t start = 0;
+        bool reduced = false, released = false;
+        for (int k = 0; start < frames; ++k)
+        {
+            const auto n = static_cast<int32_t> (std::min<std::size_t> (static_cast<std::size_t> (1 + (k * 11) % 32), frames - start));
+            SampleBlock in {}, gains {};
+            in.count = gains.count = n;
+            std::copy_n (db.begin() + static_cast<std::ptrdiff_t> (2 * start), 2 * n, in.data);
+            stereo.process (in, gains);
+            for (int lane = 0; lane < 2; ++lane)
+            {
+                MonoSampleBlock laneIn {}, laneGains {};
+                laneIn.count = laneGains.count = n;
+                for (int32_t i = 0; i < n; ++i)
+                    laneIn.data[i] = in.data[2 * i + lane];
+                lanes[lane].process (laneIn, laneGains);
+                for (int32_t i = 0; i < n; ++i)
+                {
+                    ASSERT_EQ (gains.data[2 * i + lane], laneGains.data[i]) << "lane " << lane << " frame " << start + static_cast<std::size_t> (i);
+                    reduced = reduced || laneGains.data[i] < 0.5;
+                    released = released || laneGains.data[i] == 1.0;
+                }
+            }
+            start += static_cast<std::size_t> (n);
+        }
+        // The programme drives the paths deep into reduction and back to unity.
+        EXPECT_TRUE (reduced);
+        EXPECT_TRUE (released);
+        EXPECT_EQ (stereo.y1.left, lanes[0].y1);
+        EXPECT_EQ (stereo.y1.right, lanes[1].y1);
+        EXPECT_EQ (stereo.preSmoother.y3.right, lanes[1].preSmoother.y3);
+    }
+}
+} // namespace
