@@ -5,8 +5,12 @@
 #include "dsp/modules/DisplayLevel.h"
 
 #include <algorithm>
-#include <initializer_list>
 #include <cmath>
+#include <initializer_list>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace vantel
 {
@@ -89,81 +93,251 @@ void ZirraDetector::setThresholdRatio (double threshold, double ratio) noexcept
 
 namespace
 {
-/** The detectors' steps over a block, for N detectors side by side: their recursions are
-    independent, so running them in one loop lets them overlap, and each detector gets exactly
+#if defined(__SSE2__)
+/** Two lanes' values side by side in one SSE2 register, lane 0 low. SSE2 rounds add, sub, mul,
+    div and sqrt per lane, so each lane gets exactly the scalar result. */
+struct Pair
+{
+    __m128d v;
+
+    static Pair of (double lane0, double lane1) noexcept { return { _mm_set_pd (lane1, lane0) }; }
+    static Pair all (double x) noexcept { return { _mm_set1_pd (x) }; }
+    static Pair load (const double* p) noexcept { return { _mm_load_pd (p) }; }
+    void store (double* p) const noexcept { _mm_store_pd (p, v); }
+    double lane (int l) const noexcept { return _mm_cvtsd_f64 (l == 0 ? v : _mm_unpackhi_pd (v, v)); }
+};
+
+inline Pair operator+ (Pair a, Pair b) noexcept { return { _mm_add_pd (a.v, b.v) }; }
+inline Pair operator- (Pair a, Pair b) noexcept { return { _mm_sub_pd (a.v, b.v) }; }
+inline Pair operator* (Pair a, Pair b) noexcept { return { _mm_mul_pd (a.v, b.v) }; }
+inline Pair operator/ (Pair a, Pair b) noexcept { return { _mm_div_pd (a.v, b.v) }; }
+inline Pair squareRoot (Pair a) noexcept { return { _mm_sqrt_pd (a.v) }; }
+/** std::max (0.0, a): a where 0 < a, else +0 (a NaN too); MAXPD gives its second operand
+    unless the first is greater. */
+inline Pair notBelowZero (Pair a) noexcept { return { _mm_max_pd (a.v, _mm_setzero_pd()) }; }
+
+/** Per-lane outcome of a comparison (false where either side is NaN, as in C++). */
+struct PairMask
+{
+    __m128d m;
+
+    bool none() const noexcept { return _mm_movemask_pd (m) == 0; }
+    bool all() const noexcept { return _mm_movemask_pd (m) == 3; }
+};
+
+inline PairMask operator> (Pair a, Pair b) noexcept { return { _mm_cmpgt_pd (a.v, b.v) }; }
+inline PairMask operator< (Pair a, Pair b) noexcept { return { _mm_cmplt_pd (a.v, b.v) }; }
+/** m ? a : b per lane. */
+inline Pair select (PairMask m, Pair a, Pair b) noexcept { return { _mm_or_pd (_mm_and_pd (m.m, a.v), _mm_andnot_pd (m.m, b.v)) }; }
+#else
+struct Pair
+{
+    double v[2];
+
+    static Pair of (double lane0, double lane1) noexcept { return { { lane0, lane1 } }; }
+    static Pair all (double x) noexcept { return { { x, x } }; }
+    static Pair load (const double* p) noexcept { return { { p[0], p[1] } }; }
+    void store (double* p) const noexcept { p[0] = v[0]; p[1] = v[1]; }
+    double lane (int l) const noexcept { return v[l]; }
+};
+
+template <typename Op>
+Pair each (Pair a, Pair b, Op op) noexcept { return { { op (a.v[0], b.v[0]), op (a.v[1], b.v[1]) } }; }
+inline Pair operator+ (Pair a, Pair b) noexcept { return each (a, b, [] (double x, double y) { return x + y; }); }
+inline Pair operator- (Pair a, Pair b) noexcept { return each (a, b, [] (double x, double y) { return x - y; }); }
+inline Pair operator* (Pair a, Pair b) noexcept { return each (a, b, [] (double x, double y) { return x * y; }); }
+inline Pair operator/ (Pair a, Pair b) noexcept { return each (a, b, [] (double x, double y) { return x / y; }); }
+inline Pair squareRoot (Pair a) noexcept { return { { std::sqrt (a.v[0]), std::sqrt (a.v[1]) } }; }
+inline Pair notBelowZero (Pair a) noexcept { return { { std::max (0.0, a.v[0]), std::max (0.0, a.v[1]) } }; }
+
+struct PairMask
+{
+    bool m[2];
+
+    bool none() const noexcept { return ! m[0] && ! m[1]; }
+    bool all() const noexcept { return m[0] && m[1]; }
+};
+
+inline PairMask operator> (Pair a, Pair b) noexcept { return { { a.v[0] > b.v[0], a.v[1] > b.v[1] } }; }
+inline PairMask operator< (Pair a, Pair b) noexcept { return { { a.v[0] < b.v[0], a.v[1] < b.v[1] } }; }
+inline Pair select (PairMask m, Pair a, Pair b) noexcept
+{
+    return { { m.m[0] ? a.v[0] : b.v[0], m.m[1] ? a.v[1] : b.v[1] } };
+}
+#endif
+
+/** design::blend on a pair: the same smoothstep per lane, skipped where neither lane rises. */
+inline Pair blend (Pair d, Pair width) noexcept
+{
+    const Pair zero = Pair::all (0.0);
+    const PairMask rising = d > zero;
+    if (rising.none())
+        return zero;
+    const Pair t = d / width;
+    const Pair t2 = t * t;
+    const Pair s = Pair::all (35.0) * t2 * t2 - Pair::all (84.0) * t2 * t2 * t + Pair::all (70.0) * t2 * t2 * t2
+                 - Pair::all (20.0) * t2 * t2 * t2 * t;
+    return select (d > width, Pair::all (1.0), select (rising, s, zero));
+}
+
+/** Writes a pair back to its two detectors' fields (lane 1 first, so that a lone detector, both
+    lanes at once, ends with lane 0's value). */
+inline void storeLanes (Pair p, double& a, double& b) noexcept
+{
+    b = p.lane (1);
+    a = p.lane (0);
+}
+
+/** A first-order section of each of two detectors, run side by side. */
+struct PairFirstOrder
+{
+    Pair b0, b1, c1, x1, y1;
+
+    PairFirstOrder (const FirstOrderSection& a, const FirstOrderSection& b) noexcept
+        : b0 (Pair::of (a.b0, b.b0)), b1 (Pair::of (a.b1, b.b1)), c1 (Pair::of (a.c1, b.c1)),
+          x1 (Pair::of (a.x1, b.x1)), y1 (Pair::of (a.y1, b.y1))
+    {
+    }
+
+    Pair process (Pair x) noexcept
+    {
+        const Pair y = b0 * x + b1 * x1 + c1 * y1;
+        x1 = x;
+        y1 = y;
+        return y;
+    }
+
+    /** Writes the histories back. */
+    void store (FirstOrderSection& a, FirstOrderSection& b) const noexcept
+    {
+        storeLanes (x1, a.x1, b.x1);
+        storeLanes (y1, a.y1, b.y1);
+    }
+};
+
+/** A third-order section of each of two detectors, run side by side. */
+struct PairThirdOrder
+{
+    Pair b0, b1, b2, b3, c1, c2, c3, x1, x2, x3, y1, y2, y3;
+
+    PairThirdOrder (const ThirdOrderSection& a, const ThirdOrderSection& b) noexcept
+        : b0 (Pair::of (a.b0, b.b0)), b1 (Pair::of (a.b1, b.b1)), b2 (Pair::of (a.b2, b.b2)),
+          b3 (Pair::of (a.b3, b.b3)), c1 (Pair::of (a.c1, b.c1)), c2 (Pair::of (a.c2, b.c2)),
+          c3 (Pair::of (a.c3, b.c3)), x1 (Pair::of (a.x1, b.x1)), x2 (Pair::of (a.x2, b.x2)),
+          x3 (Pair::of (a.x3, b.x3)), y1 (Pair::of (a.y1, b.y1)), y2 (Pair::of (a.y2, b.y2)),
+          y3 (Pair::of (a.y3, b.y3))
+    {
+    }
+
+    Pair process (Pair x) noexcept
+    {
+        const Pair y = b0 * x + b1 * x1 + b2 * x2 + b3 * x3 + c1 * y1 + c2 * y2 + c3 * y3;
+        x3 = x2;
+        x2 = x1;
+        x1 = x;
+        y3 = y2;
+        y2 = y1;
+        y1 = y;
+        return y;
+    }
+
+    void store (ThirdOrderSection& a, ThirdOrderSection& b) const noexcept
+    {
+        storeLanes (x1, a.x1, b.x1);
+        storeLanes (x2, a.x2, b.x2);
+        storeLanes (x3, a.x3, b.x3);
+        storeLanes (y1, a.y1, b.y1);
+        storeLanes (y2, a.y2, b.y2);
+        storeLanes (y3, a.y3, b.y3);
+    }
+};
+
+/** The detectors' steps over a block, for one detector or two side by side. The filters and
+    the power smoother run on both lanes in one register (a lone detector as two equal lanes);
+    the gain smoother, whose branches and coefficient redesigns follow each lane's own gain,
+    runs per lane in one loop so that the lanes' recursions overlap. Each detector gets exactly
     what it gets on its own. The states sit in locals across the block (written back at the end)
     so that they stay in registers. */
 template <int N>
 void processLanes (ZirraDetector* const (&d)[N], const double* const (&input)[N], double* const (&gains)[N], int n) noexcept
 {
-    double power[N][blockCapacityFrames];
-    double slow[N][blockCapacityFrames];
-    double level[N][blockCapacityFrames];
+    static_assert (N == 1 || N == 2);
+    ZirraDetector& a = *d[0];
+    ZirraDetector& b = *d[N - 1];
+    const double* inputA = input[0];
+    const double* inputB = input[N - 1];
+    alignas (16) double power[blockCapacityFrames][2];
+    alignas (16) double slow[blockCapacityFrames][2];
+    alignas (16) double target[blockCapacityFrames][2];
+    alignas (16) double speed[blockCapacityFrames][2];
+    double level[2][blockCapacityFrames];
 
-    FirstOrderSection h200[N], h20[N], h2[N];
-    for (int l = 0; l < N; ++l)
+    // The tilt, its low-pass and the slow power, then the smoothed power: rises of the power
+    // pass the smoother at once, in proportion to how far they jump.
     {
-        h200[l] = d[l]->tiltHighPass200;
-        h20[l] = d[l]->tiltHighPass20;
-        h2[l] = d[l]->tiltHighPass2;
-    }
-    for (int i = 0; i < n; ++i)
-        for (int l = 0; l < N; ++l)
-        {
-            const double x = input[l][i];
-            const double t = h200[l].process (x) + h20[l].process (x) + h2[l].process (x);
-            power[l][i] = t * t;
-        }
-    ThirdOrderSection tilt[N];
-    FirstOrderSection slowPower[N];
-    for (int l = 0; l < N; ++l)
-    {
-        d[l]->tiltHighPass200 = h200[l];
-        d[l]->tiltHighPass20 = h20[l];
-        d[l]->tiltHighPass2 = h2[l];
-        tilt[l] = d[l]->tiltLowPass;
-        slowPower[l] = d[l]->slowPower;
-    }
-    for (int i = 0; i < n; ++i)
-        for (int l = 0; l < N; ++l)
-        {
-            power[l][i] = tilt[l].process (power[l][i]);
-            slow[l][i] = slowPower[l].process (power[l][i]);
-        }
-
-    // Rises of the power pass the smoother at once, in proportion to how far they jump.
-    FirstOrderSection smoother[N];
-    double smoothed[N];
-    for (int l = 0; l < N; ++l)
-    {
-        d[l]->tiltLowPass = tilt[l];
-        d[l]->slowPower = slowPower[l];
-        smoother[l] = d[l]->powerSmoother;
-        smoothed[l] = d[l]->smoothedPower;
-    }
-    for (int i = 0; i < n; ++i)
-        for (int l = 0; l < N; ++l)
-        {
-            const double p = power[l][i];
-            const double w = design::blend (p / smoothed[l] - 1.0, jumpRatio);
-            const FirstOrderSection& s = smoother[l];
-            const double y = (s.b0 * p + s.b1 * s.x1 + s.c1 * s.y1) * (1.0 - w) + w * p;
-            smoother[l].x1 = p;
-            smoother[l].y1 = y;
-            smoothed[l] = y;
-            power[l][i] = y;
-        }
-    for (int l = 0; l < N; ++l)
-    {
-        d[l]->powerSmoother = smoother[l];
-        d[l]->smoothedPower = smoothed[l];
+        PairFirstOrder h200 (a.tiltHighPass200, b.tiltHighPass200);
+        PairFirstOrder h20 (a.tiltHighPass20, b.tiltHighPass20);
+        PairFirstOrder h2 (a.tiltHighPass2, b.tiltHighPass2);
+        PairThirdOrder tilt (a.tiltLowPass, b.tiltLowPass);
+        PairFirstOrder slowPower (a.slowPower, b.slowPower);
+        PairFirstOrder smoother (a.powerSmoother, b.powerSmoother);
+        Pair smoothed = Pair::of (a.smoothedPower, b.smoothedPower);
+        const Pair one = Pair::all (1.0);
+        const Pair jump = Pair::all (jumpRatio);
         for (int i = 0; i < n; ++i)
-            level[l][i] = std::sqrt (std::max (0.0, power[l][i]));
-        updateDisplayLevel (d[l]->displaySmoother, d[l]->displayLevelDb, level[l], n);
+        {
+            const Pair x = Pair::of (inputA[i], inputB[i]);
+            const Pair t = h200.process (x) + h20.process (x) + h2.process (x);
+            const Pair p = tilt.process (t * t);
+            slowPower.process (p).store (slow[i]);
+            const Pair w = blend (p / smoothed - one, jump);
+            const Pair y = (smoother.b0 * p + smoother.b1 * smoother.x1 + smoother.c1 * smoother.y1) * (one - w) + w * p;
+            smoother.x1 = p;
+            smoother.y1 = y;
+            smoothed = y;
+            y.store (power[i]);
+        }
+        h200.store (a.tiltHighPass200, b.tiltHighPass200);
+        h20.store (a.tiltHighPass20, b.tiltHighPass20);
+        h2.store (a.tiltHighPass2, b.tiltHighPass2);
+        tilt.store (a.tiltLowPass, b.tiltLowPass);
+        slowPower.store (a.slowPower, b.slowPower);
+        smoother.store (a.powerSmoother, b.powerSmoother);
+        storeLanes (smoothed, a.smoothedPower, b.smoothedPower);
     }
 
-    // The gain smoother: its speed follows the transients of the power, and a gain that must
-    // fall fast takes the attack smoother.
+    // What the gain smoother needs of the power, none of it recursive: the level, the curve's
+    // gain, and the release speed that follows the transients of the power.
+    {
+        const Pair inverseThreshold = Pair::of (a.inverseThreshold, b.inverseThreshold);
+        const Pair kneeEnd = Pair::of (a.curve.kneeEnd, b.curve.kneeEnd);
+        const Pair kneeSquare = Pair::of (a.curve.kneeSquare, b.curve.kneeSquare);
+        const Pair kneeCube = Pair::of (a.curve.kneeCube, b.curve.kneeCube);
+        const Pair transientFrequency = Pair::of (a.transientFrequency, b.transientFrequency);
+        const Pair releaseFrequency = Pair::of (a.releaseFrequency, b.releaseFrequency);
+        const Pair tenDb = Pair::all (tenDbPowerRatio);
+        const Pair one = Pair::all (1.0);
+        for (int i = 0; i < n; ++i)
+        {
+            const Pair p = Pair::load (power[i]);
+            const Pair l = squareRoot (notBelowZero (p));
+            level[0][i] = l.lane (0);
+            level[1][i] = l.lane (1);
+            const Pair v = l * inverseThreshold;
+            // Below the knee's end on both lanes (the usual case), the knee polynomial at once.
+            if ((v < kneeEnd).all())
+                (one + kneeSquare * v * v + kneeCube * v * v * v).store (target[i]);
+            else
+                Pair::of (a.curve.gain (v.lane (0)), b.curve.gain (v.lane (1))).store (target[i]);
+            const Pair w = blend (p / Pair::load (slow[i]) - tenDb, tenDb);
+            (w * transientFrequency + (one - w) * releaseFrequency).store (speed[i]);
+        }
+    }
+    for (int l = 0; l < N; ++l)
+        updateDisplayLevel (d[l]->displaySmoother, d[l]->displayLevelDb, level[l], n);
+
+    // The gain smoother: a gain that must fall fast takes the attack smoother, one that falls
+    // a little blends towards it.
     design::OnePole coefficients[N];
     double frequency[N], x1[N], y1[N], held[N];
     for (int l = 0; l < N; ++l)
@@ -179,8 +353,7 @@ void processLanes (ZirraDetector* const (&d)[N], const double* const (&input)[N]
         for (int l = 0; l < N; ++l)
         {
             const ZirraDetector& z0 = *d[l];
-            const double z = z0.curve.gain (level[l][i] * z0.inverseThreshold);
-            const double w = design::blend (power[l][i] / slow[l][i] - tenDbPowerRatio, tenDbPowerRatio);
+            const double z = target[i][l];
             const double e = held[l] / z - 1.0;
 
             design::OnePole c = z0.attackSmoother;
@@ -189,8 +362,7 @@ void processLanes (ZirraDetector* const (&d)[N], const double* const (&input)[N]
                 const double w2 = design::blend (e, jumpRatio);
                 if (w2 != 1.0)
                 {
-                    const double f = (1.0 - w2) * (w * z0.transientFrequency + (1.0 - w) * z0.releaseFrequency)
-                                   + w2 * z0.attackFrequency;
+                    const double f = (1.0 - w2) * speed[i][l] + w2 * z0.attackFrequency;
                     if (f != frequency[l])
                     {
                         coefficients[l] = design::quickOnePole (f);
