@@ -252,12 +252,63 @@ struct PairThirdOrder
     }
 };
 
-/** The detectors' steps over a block, for one detector or two side by side. The filters and
-    the power smoother run on both lanes in one register (a lone detector as two equal lanes);
-    the gain smoother, whose branches and coefficient redesigns follow each lane's own gain,
-    runs per lane in one loop so that the lanes' recursions overlap. Each detector gets exactly
-    what it gets on its own. The states sit in locals across the block (written back at the end)
-    so that they stay in registers. */
+/** The gain smoother of one detector, its state in locals across a block: its speed follows the
+    transients of the power, a gain that must fall fast takes the attack smoother and one that
+    falls a little blends towards it. */
+struct GainSmootherLane
+{
+    ZirraDetector& detector;
+    design::OnePole coefficients;
+    double frequency, x1, y1, held;
+
+    explicit GainSmootherLane (ZirraDetector& d) noexcept
+        : detector (d), coefficients { d.gainSmoother.b0, d.gainSmoother.b1, d.gainSmoother.c1 },
+          frequency (d.gainSmootherFrequency), x1 (d.gainSmoother.x1), y1 (d.gainSmoother.y1), held (d.heldGain)
+    {
+    }
+
+    /** One step towards the curve's gain z, at the release speed given. */
+    double step (double z, double speed) noexcept
+    {
+        const double e = held / z - 1.0;
+        design::OnePole c = detector.attackSmoother;
+        if (! (e > jumpRatio))
+        {
+            const double w = design::blend (e, jumpRatio);
+            if (w != 1.0)
+            {
+                const double f = (1.0 - w) * speed + w * detector.attackFrequency;
+                if (f != frequency)
+                {
+                    coefficients = design::quickOnePole (f);
+                    frequency = f;
+                }
+                c = coefficients;
+            }
+        }
+        const double y = c.b0 * z + c.b1 * x1 + c.c1 * y1;
+        x1 = z;
+        y1 = y;
+        held = y;
+        return y;
+    }
+
+    void store() const noexcept
+    {
+        design::setCoefficients (detector.gainSmoother, coefficients);
+        detector.gainSmootherFrequency = frequency;
+        detector.gainSmoother.x1 = x1;
+        detector.gainSmoother.y1 = y1;
+        detector.heldGain = held;
+    }
+};
+
+/** The detectors' steps over a block, for one detector or two side by side, all in one loop so
+    that the recursions of each sample overlap: the filters and the power smoother run on both
+    lanes in one register (a lone detector as two equal lanes); the gain smoother, whose branches
+    and coefficient redesigns follow each lane's own gain, runs per lane. Each detector gets
+    exactly what it gets on its own. The states sit in locals across the block (written back at
+    the end) so that they stay in registers as far as they fit. */
 template <int N>
 void processLanes (ZirraDetector* const (&d)[N], const double* const (&input)[N], double* const (&gains)[N], int n) noexcept
 {
@@ -266,125 +317,69 @@ void processLanes (ZirraDetector* const (&d)[N], const double* const (&input)[N]
     ZirraDetector& b = *d[N - 1];
     const double* inputA = input[0];
     const double* inputB = input[N - 1];
-    alignas (16) double power[blockCapacityFrames][2];
-    alignas (16) double slow[blockCapacityFrames][2];
-    alignas (16) double target[blockCapacityFrames][2];
-    alignas (16) double speed[blockCapacityFrames][2];
     double level[2][blockCapacityFrames];
 
-    // The tilt, its low-pass and the slow power, then the smoothed power: rises of the power
-    // pass the smoother at once, in proportion to how far they jump.
-    {
-        PairFirstOrder h200 (a.tiltHighPass200, b.tiltHighPass200);
-        PairFirstOrder h20 (a.tiltHighPass20, b.tiltHighPass20);
-        PairFirstOrder h2 (a.tiltHighPass2, b.tiltHighPass2);
-        PairThirdOrder tilt (a.tiltLowPass, b.tiltLowPass);
-        PairFirstOrder slowPower (a.slowPower, b.slowPower);
-        PairFirstOrder smoother (a.powerSmoother, b.powerSmoother);
-        Pair smoothed = Pair::of (a.smoothedPower, b.smoothedPower);
-        const Pair one = Pair::all (1.0);
-        const Pair jump = Pair::all (jumpRatio);
-        for (int i = 0; i < n; ++i)
-        {
-            const Pair x = Pair::of (inputA[i], inputB[i]);
-            const Pair t = h200.process (x) + h20.process (x) + h2.process (x);
-            const Pair p = tilt.process (t * t);
-            slowPower.process (p).store (slow[i]);
-            const Pair w = blend (p / smoothed - one, jump);
-            const Pair y = (smoother.b0 * p + smoother.b1 * smoother.x1 + smoother.c1 * smoother.y1) * (one - w) + w * p;
-            smoother.x1 = p;
-            smoother.y1 = y;
-            smoothed = y;
-            y.store (power[i]);
-        }
-        h200.store (a.tiltHighPass200, b.tiltHighPass200);
-        h20.store (a.tiltHighPass20, b.tiltHighPass20);
-        h2.store (a.tiltHighPass2, b.tiltHighPass2);
-        tilt.store (a.tiltLowPass, b.tiltLowPass);
-        slowPower.store (a.slowPower, b.slowPower);
-        smoother.store (a.powerSmoother, b.powerSmoother);
-        storeLanes (smoothed, a.smoothedPower, b.smoothedPower);
-    }
+    PairFirstOrder h200 (a.tiltHighPass200, b.tiltHighPass200);
+    PairFirstOrder h20 (a.tiltHighPass20, b.tiltHighPass20);
+    PairFirstOrder h2 (a.tiltHighPass2, b.tiltHighPass2);
+    PairThirdOrder tilt (a.tiltLowPass, b.tiltLowPass);
+    PairFirstOrder slowPower (a.slowPower, b.slowPower);
+    PairFirstOrder smoother (a.powerSmoother, b.powerSmoother);
+    Pair smoothed = Pair::of (a.smoothedPower, b.smoothedPower);
+    const Pair one = Pair::all (1.0);
+    const Pair jump = Pair::all (jumpRatio);
+    const Pair inverseThreshold = Pair::of (a.inverseThreshold, b.inverseThreshold);
+    const Pair kneeEnd = Pair::of (a.curve.kneeEnd, b.curve.kneeEnd);
+    const Pair kneeSquare = Pair::of (a.curve.kneeSquare, b.curve.kneeSquare);
+    const Pair kneeCube = Pair::of (a.curve.kneeCube, b.curve.kneeCube);
+    const Pair transientFrequency = Pair::of (a.transientFrequency, b.transientFrequency);
+    const Pair releaseFrequency = Pair::of (a.releaseFrequency, b.releaseFrequency);
+    const Pair tenDb = Pair::all (tenDbPowerRatio);
 
-    // What the gain smoother needs of the power, none of it recursive: the level, the curve's
-    // gain, and the release speed that follows the transients of the power.
+    GainSmootherLane gainA (a);
+    GainSmootherLane gainB (b);
+    for (int i = 0; i < n; ++i)
     {
-        const Pair inverseThreshold = Pair::of (a.inverseThreshold, b.inverseThreshold);
-        const Pair kneeEnd = Pair::of (a.curve.kneeEnd, b.curve.kneeEnd);
-        const Pair kneeSquare = Pair::of (a.curve.kneeSquare, b.curve.kneeSquare);
-        const Pair kneeCube = Pair::of (a.curve.kneeCube, b.curve.kneeCube);
-        const Pair transientFrequency = Pair::of (a.transientFrequency, b.transientFrequency);
-        const Pair releaseFrequency = Pair::of (a.releaseFrequency, b.releaseFrequency);
-        const Pair tenDb = Pair::all (tenDbPowerRatio);
-        const Pair one = Pair::all (1.0);
-        for (int i = 0; i < n; ++i)
-        {
-            const Pair p = Pair::load (power[i]);
-            const Pair l = squareRoot (notBelowZero (p));
-            level[0][i] = l.lane (0);
-            level[1][i] = l.lane (1);
-            const Pair v = l * inverseThreshold;
-            // Below the knee's end on both lanes (the usual case), the knee polynomial at once.
-            if ((v < kneeEnd).all())
-                (one + kneeSquare * v * v + kneeCube * v * v * v).store (target[i]);
-            else
-                Pair::of (a.curve.gain (v.lane (0)), b.curve.gain (v.lane (1))).store (target[i]);
-            const Pair w = blend (p / Pair::load (slow[i]) - tenDb, tenDb);
-            (w * transientFrequency + (one - w) * releaseFrequency).store (speed[i]);
-        }
+        // The tilt, its low-pass and the slow power, then the smoothed power: rises of the
+        // power pass the smoother at once, in proportion to how far they jump.
+        const Pair x = Pair::of (inputA[i], inputB[i]);
+        const Pair t = h200.process (x) + h20.process (x) + h2.process (x);
+        const Pair p = tilt.process (t * t);
+        const Pair slow = slowPower.process (p);
+        const Pair w = blend (p / smoothed - one, jump);
+        const Pair power = (smoother.b0 * p + smoother.b1 * smoother.x1 + smoother.c1 * smoother.y1) * (one - w) + w * p;
+        smoother.x1 = p;
+        smoother.y1 = power;
+        smoothed = power;
+
+        // What the gain smoother needs of the power: the level, the curve's gain (the knee
+        // polynomial at once when both lanes are below the knee's end, the usual case) and the
+        // release speed, which follows the transients of the power.
+        const Pair lv = squareRoot (notBelowZero (power));
+        level[0][i] = lv.lane (0);
+        level[1][i] = lv.lane (1);
+        const Pair v = lv * inverseThreshold;
+        const Pair target = (v < kneeEnd).all() ? one + kneeSquare * v * v + kneeCube * v * v * v
+                                                : Pair::of (a.curve.gain (v.lane (0)), b.curve.gain (v.lane (1)));
+        const Pair wt = blend (power / slow - tenDb, tenDb);
+        const Pair speed = wt * transientFrequency + (one - wt) * releaseFrequency;
+
+        gains[0][i] = gainA.step (target.lane (0), speed.lane (0));
+        if constexpr (N == 2)
+            gains[1][i] = gainB.step (target.lane (1), speed.lane (1));
     }
+    h200.store (a.tiltHighPass200, b.tiltHighPass200);
+    h20.store (a.tiltHighPass20, b.tiltHighPass20);
+    h2.store (a.tiltHighPass2, b.tiltHighPass2);
+    tilt.store (a.tiltLowPass, b.tiltLowPass);
+    slowPower.store (a.slowPower, b.slowPower);
+    smoother.store (a.powerSmoother, b.powerSmoother);
+    storeLanes (smoothed, a.smoothedPower, b.smoothedPower);
     for (int l = 0; l < N; ++l)
         updateDisplayLevel (d[l]->displaySmoother, d[l]->displayLevelDb, level[l], n);
-
-    // The gain smoother: a gain that must fall fast takes the attack smoother, one that falls
-    // a little blends towards it.
-    design::OnePole coefficients[N];
-    double frequency[N], x1[N], y1[N], held[N];
-    for (int l = 0; l < N; ++l)
-    {
-        const FirstOrderSection& g = d[l]->gainSmoother;
-        coefficients[l] = { g.b0, g.b1, g.c1 };
-        frequency[l] = d[l]->gainSmootherFrequency;
-        x1[l] = g.x1;
-        y1[l] = g.y1;
-        held[l] = d[l]->heldGain;
-    }
-    for (int i = 0; i < n; ++i)
-        for (int l = 0; l < N; ++l)
-        {
-            const ZirraDetector& z0 = *d[l];
-            const double z = target[i][l];
-            const double e = held[l] / z - 1.0;
-
-            design::OnePole c = z0.attackSmoother;
-            if (! (e > jumpRatio))
-            {
-                const double w2 = design::blend (e, jumpRatio);
-                if (w2 != 1.0)
-                {
-                    const double f = (1.0 - w2) * speed[i][l] + w2 * z0.attackFrequency;
-                    if (f != frequency[l])
-                    {
-                        coefficients[l] = design::quickOnePole (f);
-                        frequency[l] = f;
-                    }
-                    c = coefficients[l];
-                }
-            }
-            const double y = c.b0 * z + c.b1 * x1[l] + c.c1 * y1[l];
-            x1[l] = z;
-            y1[l] = y;
-            held[l] = y;
-            gains[l][i] = y;
-        }
-    for (int l = 0; l < N; ++l)
-    {
-        design::setCoefficients (d[l]->gainSmoother, coefficients[l]);
-        d[l]->gainSmootherFrequency = frequency[l];
-        d[l]->gainSmoother.x1 = x1[l];
-        d[l]->gainSmoother.y1 = y1[l];
-        d[l]->heldGain = held[l];
-    }
+    if constexpr (N == 2)
+        gainB.store();
+    gainA.store();
 }
 } // namespace
 

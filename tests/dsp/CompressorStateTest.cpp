@@ -162,6 +162,60 @@ TEST (CompressorState, GainsDoNotDependOnTheBlockSize)
     }
 }
 
+TEST (CompressorState, ZirraPairGivesEachLaneExactlyItsLoneGains)
+{
+    // Two "Zirra" lanes with their own settings and programme, run as a pair and each alone:
+    // below the threshold, over it, deep into the curve's floor, and bursts after silence, so
+    // that on the same sample the lanes take different branches of the detector.
+    struct Lane
+    {
+        double ratio, attack, release;
+        double quietDb, loudDb, hz;
+    };
+    const Lane cases[][2] = {
+        { { 2.0, 0.05, 0.1, -40.0, 0.0, 440.0 }, { 2.0, 0.05, 0.1, -30.0, -10.0, 3000.0 } },
+        { { 4.0, 0.005, 0.2, -60.0, 6.0, 100.0 }, { 1.5, 0.02, 0.05, -14.0, -20.0, 7000.0 } },
+        { { 10.0, 0.001, 1.0, -20.0, 12.0, 1000.0 }, { 3.0, 0.1, 0.01, -90.0, 3.0, 60.0 } },
+    };
+    constexpr size_t half = 9600;
+    for (const auto& c : cases)
+        for (const int blockSize : { 32, 7 })
+        {
+            CompressorState alone[2], pair[2];
+            std::vector<double> x[2];
+            for (int k = 0; k < 2; ++k)
+            {
+                alone[k] = pair[k] = configured (CompressorState::modeZirra, c[k].ratio, c[k].attack, c[k].release);
+                x[k] = sine (dbToGain (c[k].quietDb), c[k].hz, half);
+                const auto loud = sine (dbToGain (c[k].loudDb), c[k].hz * 1.5, half, half);
+                x[k].insert (x[k].end(), loud.begin(), loud.end());
+                // Silence on one lane while the other plays, then a burst.
+                std::fill (x[k].begin() + long (half / 2 + 1000 * size_t (k)), x[k].begin() + long (half), 0.0);
+            }
+            std::vector<double> together[2];
+            CompressorOutput out[2];
+            MonoSampleBlock in[2];
+            for (size_t start = 0, n = 0; start < x[0].size(); start += n)
+            {
+                n = std::min (x[0].size() - start, size_t (blockSize));
+                for (int k = 0; k < 2; ++k)
+                {
+                    in[k].count = int (n);
+                    std::copy (x[k].begin() + long (start), x[k].begin() + long (start + n), in[k].data);
+                    out[k].prepare (int (n));
+                }
+                CompressorState::processPair (pair, in[0], in[1], out);
+                for (int k = 0; k < 2; ++k)
+                    together[k].insert (together[k].end(), out[k].gain.data, out[k].gain.data + n);
+            }
+            for (int k = 0; k < 2; ++k)
+            {
+                EXPECT_EQ (together[k], gains (alone[k], x[k], blockSize)) << "ratio " << c[k].ratio << ", lane " << k;
+                EXPECT_EQ (pair[k].displayLevelDb(), alone[k].displayLevelDb());
+            }
+        }
+}
+
 TEST (CompressorState, ResetClearsEveryHistoryButKeepsSettings)
 {
     const auto loud = sine (1.0, 700.0, 24000);
