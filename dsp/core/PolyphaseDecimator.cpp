@@ -68,6 +68,14 @@ void PolyphaseDecimator::downsample (const double* in, double* out, int count) n
     const bool twoAtOnce = 2 * step <= spareFrames;
 #if defined(VANTEL_HAVE_AVX2_KERNELS)
     const bool wide = Lanes == 2 && pairTaps.taps != nullptr && simd::active() == simd::Level::avx2;
+    // Four outputs per pass where four groups fit the spare frames: twice the additions in flight.
+    for (; wide && 4 * step <= spareFrames && n + 3 < count; n += 4)
+    {
+        const int start = static_cast<int> (writeIndex);
+        pushFrames<Lanes> (live, start, in + n * step * Lanes, 4 * step);
+        avx2::dotProductsStereo<4> (pairTaps.taps, live + (start - 1) * Lanes, step * Lanes, tapCount, out + n * Lanes, Lanes);
+        writeIndex = static_cast<uint32_t> (finishPushes (live, start, 4 * step, historyLength, Lanes));
+    }
 #endif
     for (; twoAtOnce && n + 1 < count; n += 2)
     {
@@ -77,7 +85,7 @@ void PolyphaseDecimator::downsample (const double* in, double* out, int count) n
         const double* newestB = live + (start - 1 - step) * Lanes;
 #if defined(VANTEL_HAVE_AVX2_KERNELS)
         if (wide)
-            avx2::dotProductTwiceStereo (pairTaps.taps, newestA, newestB, tapCount, out + n * Lanes, out + (n + 1) * Lanes);
+            avx2::dotProductsStereo<2> (pairTaps.taps, newestA, step * Lanes, tapCount, out + n * Lanes, Lanes);
         else
 #endif
             dotProductTwice<Lanes> (taps, newestA, newestB, tapCount, out + n * Lanes, out + (n + 1) * Lanes);

@@ -228,6 +228,18 @@ void PolyphaseInterpolator::upsample (const double* in, double* out, int count) 
 #endif
                     threeBranchDotProduct<Lanes> (interleaved.taps, newest, interleaved.count / 3, group + Lanes);
             }
+#if defined(VANTEL_HAVE_AVX2_KERNELS)
+            else if (wide && ! pairBranches.empty() && i + 3 < n)
+            {
+                // Four input frames per pass: the same dot products, four of them in flight.
+                for (int f = 1; f < 4; ++f)
+                    branchZero (newest - f * Lanes, group + f * factor * Lanes);
+                for (int p = 1; p < factor; ++p)
+                    avx2::dotProductsStereo<4> (pairBranches[p].taps, newest, Lanes, branches[p].count, group + p * Lanes,
+                                                factor * Lanes);
+                i += 3;
+            }
+#endif
             else if (i + 1 < n)
             {
                 // Two input frames per pass: the same dot products, sharing the taps' loads.
@@ -239,8 +251,8 @@ void PolyphaseInterpolator::upsample (const double* in, double* out, int count) 
 #if defined(VANTEL_HAVE_AVX2_KERNELS)
                     if (wide && ! pairBranches.empty())
                     {
-                        avx2::dotProductTwiceStereo (pairBranches[p].taps, newest, next, branches[p].count,
-                                                     group + p * Lanes, nextGroup + p * Lanes);
+                        avx2::dotProductsStereo<2> (pairBranches[p].taps, newest, Lanes, branches[p].count,
+                                                    group + p * Lanes, factor * Lanes);
                         continue;
                     }
 #endif

@@ -4,13 +4,19 @@
 // ResamplerHistory.h gives: the same four partial sums per lane, each built by multiply then add
 // in the same order (no fused multiply-add), added pairwise at the end. The taps come doubled
 // ([t0 t0 t1 t1 t2 t2 ...]) so that one load serves both lanes.
+#include <cstddef>
 #include <cstdint>
 
 namespace vantel::resampling::avx2
 {
-/** dotProductTwice<2>: `count` a multiple of 4, pairTaps holding 2 × count values. */
-void dotProductTwiceStereo (const double* pairTaps, const double* framesA, const double* framesB, uint32_t count,
-                            double* outA, double* outB) noexcept;
+/** dotProduct<2> at `Positions` (2 or 4) frame positions with the same taps: position m from
+    the frames at newest − m·spacing (in doubles) to out + m·outStride; `count` a multiple of 4,
+    pairTaps holding 2 × count values. The kernel is bound by the adder's latency, each partial
+    sum adding once per group of four taps, so more positions per pass keep more additions in
+    flight. */
+template <int Positions>
+void dotProductsStereo (const double* pairTaps, const double* newest, std::ptrdiff_t spacing, uint32_t count,
+                        double* out, std::ptrdiff_t outStride) noexcept;
 
 /** The 4x interpolator's branches 1..3 on a stereo frame position: pairEntries is its
     interleaved table (per group of four history frames, four taps of each branch in turn) with

@@ -23,23 +23,33 @@ inline __m256d multiplyAdd (__m256d acc, __m256d taps, const double* x) noexcept
 }
 } // namespace
 
-void dotProductTwiceStereo (const double* pairTaps, const double* framesA, const double* framesB, uint32_t count,
-                            double* outA, double* outB) noexcept
+template <int Positions>
+void dotProductsStereo (const double* pairTaps, const double* newest, std::ptrdiff_t spacing, uint32_t count,
+                        double* out, std::ptrdiff_t outStride) noexcept
 {
-    __m256d a01 = _mm256_setzero_pd(), a23 = _mm256_setzero_pd();
-    __m256d b01 = _mm256_setzero_pd(), b23 = _mm256_setzero_pd();
+    __m256d acc01[Positions], acc23[Positions];
+#pragma GCC unroll 4
+    for (int m = 0; m < Positions; ++m)
+        acc01[m] = acc23[m] = _mm256_setzero_pd();
     for (uint32_t k = 0; k < count; k += 4)
     {
         const __m256d t01 = _mm256_loadu_pd (pairTaps + 2 * k);
         const __m256d t23 = _mm256_loadu_pd (pairTaps + 2 * k + 4);
-        a01 = multiplyAdd (a01, t01, framesA + 2 * k);
-        a23 = multiplyAdd (a23, t23, framesA + 2 * k + 4);
-        b01 = multiplyAdd (b01, t01, framesB + 2 * k);
-        b23 = multiplyAdd (b23, t23, framesB + 2 * k + 4);
+#pragma GCC unroll 4
+        for (int m = 0; m < Positions; ++m)
+        {
+            const double* x = newest - m * spacing + 2 * k;
+            acc01[m] = multiplyAdd (acc01[m], t01, x);
+            acc23[m] = multiplyAdd (acc23[m], t23, x + 4);
+        }
     }
-    storePairwiseSum (a01, a23, outA);
-    storePairwiseSum (b01, b23, outB);
+#pragma GCC unroll 4
+    for (int m = 0; m < Positions; ++m)
+        storePairwiseSum (acc01[m], acc23[m], out + m * outStride);
 }
+
+template void dotProductsStereo<2> (const double*, const double*, std::ptrdiff_t, uint32_t, double*, std::ptrdiff_t) noexcept;
+template void dotProductsStereo<4> (const double*, const double*, std::ptrdiff_t, uint32_t, double*, std::ptrdiff_t) noexcept;
 
 void threeBranchStereo (const double* pairEntries, const double* frames, uint32_t rounded, double* out) noexcept
 {
