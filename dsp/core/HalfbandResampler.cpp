@@ -3,6 +3,8 @@
 #include "dsp/core/AlignedMemory.h"
 #include "dsp/core/FirDesign.h"
 #include "dsp/core/ResamplerHistory.h"
+#include "dsp/core/ResamplerKernels.h"
+#include "dsp/core/SimdLevel.h"
 
 #include <algorithm>
 
@@ -52,6 +54,10 @@ void HalfbandResampler::build (uint32_t kernelLength, double gain, int lanes)
         if (i != c && ((centreOdd && i % 2 == 0) || (! centreOdd && i % 2 == 1)))
             taps[i / 2] = kernel[i] * gain;
 
+    pairTaps = TapList();
+    if (lanes == 2 && simd::detected() != simd::Level::sse2)
+        pairTaps.allocateDoubled (taps, tapCount);
+
     centreGain = kernel[c] * gain;
     historyLength = c + 1;
     writeIndex = static_cast<int32_t> (historyLength);
@@ -83,11 +89,27 @@ void HalfbandResampler::upsample (const double* in, double* out, int count) noex
     using namespace resampling;
     double* live = liveArea (history, Lanes);
     const int centreOffset = static_cast<int> (historyLength / 2);
+#if defined(VANTEL_HAVE_AVX2_KERNELS)
+    const bool wide = Lanes == 2 && pairTaps.taps != nullptr && simd::active() == simd::Level::avx2;
+#endif
     while (count > 0)
     {
         const int n = std::min (count, spareFrames);
         pushFrames<Lanes> (live, writeIndex, in, n);
-        for (int i = 0; i < n; i += 2)
+        int i = 0;
+#if defined(VANTEL_HAVE_AVX2_KERNELS)
+        // Four input frames per pass: the same dot products, four of them in flight.
+        for (; wide && i + 3 < n; i += 4)
+        {
+            const double* newest = live + (writeIndex - 1 - i) * Lanes;
+            double* pairs = out + 2 * i * Lanes;
+            for (int f = 0; f < 4; ++f)
+                for (int lane = 0; lane < Lanes; ++lane)
+                    pairs[2 * f * Lanes + lane] = centreGain * newest[(centreOffset - f) * Lanes + lane];
+            avx2::dotProductsStereo<4> (pairTaps.taps, newest, Lanes, tapCount, pairs + Lanes, 2 * Lanes);
+        }
+#endif
+        for (; i < n; i += 2)
         {
             // Two input frames per pass where two remain: the same dot products, sharing the
             // taps' loads.
@@ -119,6 +141,9 @@ void HalfbandResampler::downsample (Ring& delay, const double* in, double* out, 
 {
     using namespace resampling;
     double* live = liveArea (history, Lanes);
+#if defined(VANTEL_HAVE_AVX2_KERNELS)
+    const bool wide = Lanes == 2 && pairTaps.taps != nullptr && simd::active() == simd::Level::avx2;
+#endif
     while (count > 0)
     {
         const int n = std::min (count, spareFrames);
@@ -129,12 +154,21 @@ void HalfbandResampler::downsample (Ring& delay, const double* in, double* out, 
             for (int lane = 0; lane < Lanes; ++lane)
                 b[lane] = pair[Lanes + lane];
         }
-        for (int i = 0; i < n; i += 2)
+        for (int i = 0; i < n;)
         {
-            // The odd-phase sums of two outputs per pass where two remain, sharing the taps' loads.
+            // The odd-phase sums of four outputs per pass on the wide kernel, else of two where two
+            // remain, sharing the taps' loads.
             const double* newest = live + (writeIndex - 1 - i) * Lanes;
-            const int outputs = std::min (2, n - i);
-            double sums[2][Lanes];
+            double sums[4][Lanes];
+            int outputs = std::min (2, n - i);
+#if defined(VANTEL_HAVE_AVX2_KERNELS)
+            if (wide && i + 3 < n)
+            {
+                outputs = 4;
+                avx2::dotProductsStereo<4> (pairTaps.taps, newest, Lanes, tapCount, sums[0], Lanes);
+            }
+            else
+#endif
             if (outputs == 2)
                 dotProductTwice<Lanes> (taps, newest, newest - Lanes, tapCount, sums[0], sums[1]);
             else
@@ -157,6 +191,7 @@ void HalfbandResampler::downsample (Ring& delay, const double* in, double* out, 
                 for (int lane = 0; lane < Lanes; ++lane)
                     out[frame * Lanes + lane] = evenCentreGain * even[lane] + sums[o][lane];
             }
+            i += outputs;
         }
         writeIndex = finishPushes (live, writeIndex, n, historyLength, Lanes);
         in += 2 * n * Lanes;

@@ -1,5 +1,6 @@
 #pragma once
 #include "dsp/core/DelayRing.h"
+#include "dsp/core/TapList.h"
 
 #include <cstdint>
 
@@ -24,6 +25,7 @@ struct HalfbandResampler
     DelayRing evenDelayMono;      // decimator, mono form: the same for one channel
     double evenCentreGain = 0.0;  // decimator: copy of centreGain
     int32_t channels = 0;         // 2 for the stereo form, 1 for the mono form
+    TapList pairTaps;             // stereo form: the taps doubled, for the wide kernel
 
     HalfbandResampler() = default;
     ~HalfbandResampler();
