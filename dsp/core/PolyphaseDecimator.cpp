@@ -52,8 +52,65 @@ void PolyphaseDecimator::build (double* kernel, uint32_t length, uint32_t decima
     factor = decimationFactor;
     channels = lanes;
     pairTaps = TapList();
+    zeroPhaseRows = TapList();
     if (lanes == 2 && simd::detected() != simd::Level::sse2)
+    {
         pairTaps.allocateDoubled (taps, tapCount);
+        buildZeroPhaseRows();
+    }
+}
+
+void PolyphaseDecimator::buildZeroPhaseRows()
+{
+    // The 4x kernel is zero at every multiple of 4 from its centre: find that phase and check
+    // that it holds no other nonzero tap (the kernel lets the skipped products be exact zeros).
+    constexpr int group = 4;
+    if (factor != group)
+        return;
+    int nonzero = -1;
+    for (uint32_t phase = 0; phase < group && nonzero < 0; ++phase)
+    {
+        int found = -1, count = 0;
+        for (uint32_t k = phase; k < tapCount; k += group)
+            if (taps[k] != 0.0)
+            {
+                found = static_cast<int> (k);
+                ++count;
+            }
+        if (count == 1)
+        {
+            zeroPhase = phase;
+            nonzero = found;
+        }
+    }
+    if (nonzero < 0)
+        return;
+    centreTap = static_cast<uint32_t> (nonzero);
+
+    // Frames from output 3's newest (three groups newer than output 0's) to output 0's last tap,
+    // in groups of four that start just after a zero-phase frame and end on the last tap, so
+    // that no read leaves the frames the plain loop reads.
+    const int step = group;
+    const int lowest = -3 * step;
+    const auto phaseOf = [] (int f) { return ((f % group) + group) % group; };
+    const int z = static_cast<int> (zeroPhase);
+    firstFrame = phaseOf (lowest) == z ? lowest + 1 : lowest - phaseOf (lowest - z - 1);
+    const int span = static_cast<int> (tapCount) - firstFrame;
+    if (span % group != group - 1)
+        return;
+    rowGroups = static_cast<uint32_t> ((span + 1) / group);
+    const auto tap = [this] (int k) { return k >= 0 && k < static_cast<int> (tapCount) ? taps[k] : 0.0; };
+    // Two groups more, for the rows outputs 2 and 3 read 8 frames on.
+    const uint32_t rows = 3 * (rowGroups + 2);
+    zeroPhaseRows.allocate (4 * rows);
+    double* row = zeroPhaseRows.taps;
+    for (uint32_t g = 0; g < rowGroups + 2; ++g)
+        for (int i = 0; i < 3; ++i, row += 4)
+        {
+            const int f = firstFrame + group * static_cast<int> (g) + i;
+            row[0] = row[1] = tap (f);
+            row[2] = row[3] = tap (f + step);
+        }
 }
 
 template <int Lanes>
@@ -73,7 +130,12 @@ void PolyphaseDecimator::downsample (const double* in, double* out, int count) n
     {
         const int start = static_cast<int> (writeIndex);
         pushFrames<Lanes> (live, start, in + n * step * Lanes, 4 * step);
-        avx2::dotProductsStereo<4> (pairTaps.taps, live + (start - 1) * Lanes, step * Lanes, tapCount, out + n * Lanes, Lanes);
+        const double* newest = live + (start - 1) * Lanes;
+        if (zeroPhaseRows.taps != nullptr)
+            avx2::zeroPhaseFourStereo (zeroPhaseRows.taps, rowGroups, newest + firstFrame * Lanes, zeroPhase,
+                                       taps[centreTap], newest + static_cast<int> (centreTap) * Lanes, out + n * Lanes);
+        else
+            avx2::dotProductsStereo<4> (pairTaps.taps, newest, step * Lanes, tapCount, out + n * Lanes, Lanes);
         writeIndex = static_cast<uint32_t> (finishPushes (live, start, 4 * step, historyLength, Lanes));
     }
 #endif

@@ -18,6 +18,11 @@ struct PolyphaseDecimator
     uint32_t factor = 0;          // L
     int32_t channels = 0;         // 2 for the stereo form, 1 for the mono form
     TapList pairTaps;             // stereo form: the taps doubled, for the wide kernel
+    TapList zeroPhaseRows;        // stereo 4x, wide kernel: per visited frame the taps of two outputs
+    int32_t firstFrame = 0;       // the frame the zero-phase kernel starts at (from the newest)
+    uint32_t rowGroups = 0;       // its groups of four frames
+    uint32_t zeroPhase = 0;       // the tap phase (mod 4) that is zero but for the centre
+    uint32_t centreTap = 0;       // that centre's tap index
 
     PolyphaseDecimator() = default;
     ~PolyphaseDecimator();
@@ -39,6 +44,7 @@ struct PolyphaseDecimator
 
 private:
     void build (double* kernel, uint32_t length, uint32_t decimationFactor, int lanes);
+    void buildZeroPhaseRows();
     template <int Lanes> void downsample (const double* in, double* out, int count) noexcept;
 };
 } // namespace vantel

@@ -17,9 +17,27 @@ inline void storePairwiseSum (__m256d acc01, __m256d acc23, double* out) noexcep
     _mm_storeu_pd (out, _mm_add_pd (s01, s23));
 }
 
+/** (acc0 + acc1) + (acc2 + acc3) per value, the four partial sums given by phase from the zero
+    phase on: s0 is the zero phase's sum, s1 the next phase's (mod 4), and so on. */
+inline __m256d phaseOrderSum (uint32_t zeroPhase, __m256d s0, __m256d s1, __m256d s2, __m256d s3) noexcept
+{
+    __m256d acc[4];
+    acc[zeroPhase] = s0;
+    acc[(zeroPhase + 1) & 3] = s1;
+    acc[(zeroPhase + 2) & 3] = s2;
+    acc[(zeroPhase + 3) & 3] = s3;
+    return _mm256_add_pd (_mm256_add_pd (acc[0], acc[1]), _mm256_add_pd (acc[2], acc[3]));
+}
+
 inline __m256d multiplyAdd (__m256d acc, __m256d taps, const double* x) noexcept
 {
     return _mm256_add_pd (acc, _mm256_mul_pd (taps, _mm256_loadu_pd (x)));
+}
+
+/** acc + taps × x with the taps loaded from `taps`. */
+inline __m256d addTapProduct (__m256d acc, const double* taps, __m256d x) noexcept
+{
+    return _mm256_add_pd (acc, _mm256_mul_pd (_mm256_loadu_pd (taps), x));
 }
 } // namespace
 
@@ -50,6 +68,37 @@ void dotProductsStereo (const double* pairTaps, const double* newest, std::ptrdi
 
 template void dotProductsStereo<2> (const double*, const double*, std::ptrdiff_t, uint32_t, double*, std::ptrdiff_t) noexcept;
 template void dotProductsStereo<4> (const double*, const double*, std::ptrdiff_t, uint32_t, double*, std::ptrdiff_t) noexcept;
+
+void zeroPhaseFourStereo (const double* rows, uint32_t groups, const double* first, uint32_t zeroPhase,
+                          double centreTap, const double* centre, double* out) noexcept
+{
+    // [output 0 | output 1] and [output 2 | output 3] sums of the three visited phases.
+    __m256d p1 = _mm256_setzero_pd(), p2 = _mm256_setzero_pd(), p3 = _mm256_setzero_pd();
+    __m256d q1 = _mm256_setzero_pd(), q2 = _mm256_setzero_pd(), q3 = _mm256_setzero_pd();
+    const double* x = first;
+    const double* r = rows;
+    for (uint32_t g = 0; g < groups; ++g, x += 8, r += 12)
+    {
+        const __m256d x1 = _mm256_broadcast_pd (reinterpret_cast<const __m128d*> (x));
+        const __m256d x2 = _mm256_broadcast_pd (reinterpret_cast<const __m128d*> (x + 2));
+        const __m256d x3 = _mm256_broadcast_pd (reinterpret_cast<const __m128d*> (x + 4));
+        p1 = addTapProduct (p1, r, x1);
+        q1 = addTapProduct (q1, r + 24, x1);
+        p2 = addTapProduct (p2, r + 4, x2);
+        q2 = addTapProduct (q2, r + 28, x2);
+        p3 = addTapProduct (p3, r + 8, x3);
+        q3 = addTapProduct (q3, r + 32, x3);
+    }
+    // The zero phase: 0 plus the centre's product for each output (outputs 1..3 reach the centre
+    // tap 4, 8 and 12 frames newer).
+    const __m256d t = _mm256_set1_pd (centreTap);
+    const __m256d p0 = _mm256_add_pd (_mm256_setzero_pd(),
+                                      _mm256_mul_pd (t, _mm256_loadu2_m128d (centre - 8, centre)));
+    const __m256d q0 = _mm256_add_pd (_mm256_setzero_pd(),
+                                      _mm256_mul_pd (t, _mm256_loadu2_m128d (centre - 24, centre - 16)));
+    _mm256_storeu_pd (out, phaseOrderSum (zeroPhase, p0, p1, p2, p3));
+    _mm256_storeu_pd (out + 4, phaseOrderSum (zeroPhase, q0, q1, q2, q3));
+}
 
 void threeBranchStereo (const double* pairEntries, const double* frames, uint32_t rounded, double* out) noexcept
 {
