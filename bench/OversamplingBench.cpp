@@ -1,6 +1,6 @@
-// Throughput of the oversampling round trip (up-sampling then down-sampling, stereo) at the
-// factors a 48 kHz host gets: 2x "Eco", 4x "Precise", 8x "Insane". Reported as a multiple of
-// real time: seconds of 48 kHz stereo audio processed per second of CPU time.
+// Throughput of the oversampling round trip (up-sampling then down-sampling, stereo and mono) at
+// the factors a 48 kHz host gets: 2x "Eco", 4x "Precise", 8x "Insane". Reported as a multiple of
+// real time: seconds of 48 kHz audio processed per second of CPU time.
 #include "dsp/core/OversamplingStages.h"
 #include "dsp/core/SampleBlock.h"
 
@@ -29,7 +29,8 @@ std::vector<double> testInput()
     return x;
 }
 
-template <typename Group>
+// Lanes 2: the stereo stages on interleaved frames; 1: the mono stages on the same values.
+template <int Lanes, typename Group>
 void roundTrip (benchmark::State& state, Group& g)
 {
     const auto input = testInput();
@@ -39,8 +40,16 @@ void roundTrip (benchmark::State& state, Group& g)
     {
         for (int done = 0; done < framesPerIteration; done += chunkFrames)
         {
-            g.upStereo.upsampleStereo (input.data(), upsampled, chunkFrames);
-            g.downStereo.downsampleStereo (upsampled, output, chunkFrames);
+            if constexpr (Lanes == 2)
+            {
+                g.upStereo.upsampleStereo (input.data(), upsampled, chunkFrames);
+                g.downStereo.downsampleStereo (upsampled, output, chunkFrames);
+            }
+            else
+            {
+                g.upMono.upsampleMono (input.data(), upsampled, chunkFrames);
+                g.downMono.downsampleMono (upsampled, output, chunkFrames);
+            }
             benchmark::DoNotOptimize (output);
         }
     }
@@ -49,32 +58,45 @@ void roundTrip (benchmark::State& state, Group& g)
 }
 
 // The stages a 48 kHz host runs: "Eco" 2x (345 taps), "Precise" 4x (689), "Insane" 8x (1377).
+template <int Lanes>
 void BM_RoundTrip2x (benchmark::State& state)
 {
     auto g = std::make_unique<vantel::HalfbandStageGroup>();
     g->upStereo.initStereo (345, 2.0);
     g->downStereo.initStereo (345, 1.0);
     g->downStereo.setUpDecimator();
-    roundTrip (state, *g);
+    g->upMono.initMono (345, 2.0);
+    g->downMono.initMono (345, 1.0);
+    g->downMono.setUpDecimator();
+    roundTrip<Lanes> (state, *g);
 }
 
+template <int Lanes>
 void BM_RoundTrip4x (benchmark::State& state)
 {
     auto g = std::make_unique<vantel::PolyphaseStageGroup>();
     g->upStereo.initStereo4x (689);
     g->downStereo.initStereo (689, 4);
-    roundTrip (state, *g);
+    g->upMono.initMono4x (689, vantel::SincWindow::BlackmanHarris7, 0);
+    g->downMono.initMono (689, 4);
+    roundTrip<Lanes> (state, *g);
 }
 
+template <int Lanes>
 void BM_RoundTrip8x (benchmark::State& state)
 {
     auto g = std::make_unique<vantel::PolyphaseStageGroup>();
     g->upStereo.initStereo8x (1377);
     g->downStereo.initStereo (1377, 8);
-    roundTrip (state, *g);
+    g->upMono.initMono8x (1377);
+    g->downMono.initMono (1377, 8);
+    roundTrip<Lanes> (state, *g);
 }
 } // namespace
 
-BENCHMARK (BM_RoundTrip2x)->Unit (benchmark::kMillisecond);
-BENCHMARK (BM_RoundTrip4x)->Unit (benchmark::kMillisecond);
-BENCHMARK (BM_RoundTrip8x)->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_RoundTrip2x<2>)->Name ("BM_RoundTrip2x")->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_RoundTrip4x<2>)->Name ("BM_RoundTrip4x")->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_RoundTrip8x<2>)->Name ("BM_RoundTrip8x")->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_RoundTrip2x<1>)->Name ("BM_RoundTripMono2x")->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_RoundTrip4x<1>)->Name ("BM_RoundTripMono4x")->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_RoundTrip8x<1>)->Name ("BM_RoundTripMono8x")->Unit (benchmark::kMillisecond);

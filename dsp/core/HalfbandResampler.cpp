@@ -90,7 +90,8 @@ void HalfbandResampler::upsample (const double* in, double* out, int count) noex
     double* live = liveArea (history, Lanes);
     const int centreOffset = static_cast<int> (historyLength / 2);
 #if defined(VANTEL_HAVE_AVX2_KERNELS)
-    const bool wide = Lanes == 2 && pairTaps.taps != nullptr && simd::active() == simd::Level::avx2;
+    const bool wide = simd::active() == simd::Level::avx2 && (Lanes == 1 || pairTaps.taps != nullptr);
+    const int positions = widePositions<Lanes> (spareFrames);
 #endif
     while (count > 0)
     {
@@ -98,15 +99,15 @@ void HalfbandResampler::upsample (const double* in, double* out, int count) noex
         pushFrames<Lanes> (live, writeIndex, in, n);
         int i = 0;
 #if defined(VANTEL_HAVE_AVX2_KERNELS)
-        // Four input frames per pass: the same dot products, four of them in flight.
-        for (; wide && i + 3 < n; i += 4)
+        // Four input frames per pass (eight mono): the same dot products, all in flight.
+        for (; wide && i + positions <= n; i += positions)
         {
             const double* newest = live + (writeIndex - 1 - i) * Lanes;
             double* pairs = out + 2 * i * Lanes;
-            for (int f = 0; f < 4; ++f)
+            for (int f = 0; f < positions; ++f)
                 for (int lane = 0; lane < Lanes; ++lane)
                     pairs[2 * f * Lanes + lane] = centreGain * newest[(centreOffset - f) * Lanes + lane];
-            avx2::dotProductsStereo<4> (pairTaps.taps, newest, Lanes, tapCount, pairs + Lanes, 2 * Lanes);
+            wideDotProducts<Lanes> (positions, taps, pairTaps.taps, newest, Lanes, tapCount, pairs + Lanes, 2 * Lanes);
         }
 #endif
         for (; i < n; i += 2)
@@ -142,7 +143,8 @@ void HalfbandResampler::downsample (Ring& delay, const double* in, double* out, 
     using namespace resampling;
     double* live = liveArea (history, Lanes);
 #if defined(VANTEL_HAVE_AVX2_KERNELS)
-    const bool wide = Lanes == 2 && pairTaps.taps != nullptr && simd::active() == simd::Level::avx2;
+    const bool wide = simd::active() == simd::Level::avx2 && (Lanes == 1 || pairTaps.taps != nullptr);
+    const int positions = widePositions<Lanes> (spareFrames);
 #endif
     while (count > 0)
     {
@@ -156,16 +158,16 @@ void HalfbandResampler::downsample (Ring& delay, const double* in, double* out, 
         }
         for (int i = 0; i < n;)
         {
-            // The odd-phase sums of four outputs per pass on the wide kernel, else of two where two
-            // remain, sharing the taps' loads.
+            // The odd-phase sums of four outputs per pass on the wide kernel (eight mono), else of
+            // two where two remain, sharing the taps' loads.
             const double* newest = live + (writeIndex - 1 - i) * Lanes;
-            double sums[4][Lanes];
+            double sums[8][Lanes];
             int outputs = std::min (2, n - i);
 #if defined(VANTEL_HAVE_AVX2_KERNELS)
-            if (wide && i + 3 < n)
+            if (wide && i + positions <= n)
             {
-                outputs = 4;
-                avx2::dotProductsStereo<4> (pairTaps.taps, newest, Lanes, tapCount, sums[0], Lanes);
+                outputs = positions;
+                wideDotProducts<Lanes> (positions, taps, pairTaps.taps, newest, Lanes, tapCount, sums[0], Lanes);
             }
             else
 #endif

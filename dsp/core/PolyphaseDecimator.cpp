@@ -53,9 +53,10 @@ void PolyphaseDecimator::build (double* kernel, uint32_t length, uint32_t decima
     channels = lanes;
     pairTaps = TapList();
     zeroPhaseRows = TapList();
-    if (lanes == 2 && simd::detected() != simd::Level::sse2)
+    if (simd::detected() != simd::Level::sse2)
     {
-        pairTaps.allocateDoubled (taps, tapCount);
+        if (lanes == 2)
+            pairTaps.allocateDoubled (taps, tapCount);
         buildZeroPhaseRows();
     }
 }
@@ -87,11 +88,13 @@ void PolyphaseDecimator::buildZeroPhaseRows()
         return;
     centreTap = static_cast<uint32_t> (nonzero);
 
-    // Frames from output 3's newest (three groups newer than output 0's) to output 0's last tap,
-    // in groups of four that start just after a zero-phase frame and end on the last tap, so
-    // that no read leaves the frames the plain loop reads.
+    // Frames from the last output's newest (seven groups newer than output 0's mono, three
+    // stereo) to output 0's last tap, in groups of four that start just after a zero-phase frame
+    // and end on the last tap, so that no read leaves the frames the plain loop reads.
     const int step = group;
-    const int lowest = -3 * step;
+    const int outputs = 8 / channels;
+    const int perRegister = outputs / 2;
+    const int lowest = -(outputs - 1) * step;
     const auto phaseOf = [] (int f) { return ((f % group) + group) % group; };
     const int z = static_cast<int> (zeroPhase);
     firstFrame = phaseOf (lowest) == z ? lowest + 1 : lowest - phaseOf (lowest - z - 1);
@@ -100,16 +103,16 @@ void PolyphaseDecimator::buildZeroPhaseRows()
         return;
     rowGroups = static_cast<uint32_t> ((span + 1) / group);
     const auto tap = [this] (int k) { return k >= 0 && k < static_cast<int> (tapCount) ? taps[k] : 0.0; };
-    // Two groups more, for the rows outputs 2 and 3 read 8 frames on.
-    const uint32_t rows = 3 * (rowGroups + 2);
-    zeroPhaseRows.allocate (4 * rows);
+    // More groups for the rows of the second register's outputs, perRegister groups on.
+    const uint32_t rowCount = 3 * (rowGroups + static_cast<uint32_t> (perRegister));
+    zeroPhaseRows.allocate (4 * rowCount);
     double* row = zeroPhaseRows.taps;
-    for (uint32_t g = 0; g < rowGroups + 2; ++g)
+    for (uint32_t g = 0; g < rowGroups + static_cast<uint32_t> (perRegister); ++g)
         for (int i = 0; i < 3; ++i, row += 4)
         {
             const int f = firstFrame + group * static_cast<int> (g) + i;
-            row[0] = row[1] = tap (f);
-            row[2] = row[3] = tap (f + step);
+            for (int j = 0; j < 4; ++j)
+                row[j] = tap (f + step * (j / channels));
         }
 }
 
@@ -124,19 +127,20 @@ void PolyphaseDecimator::downsample (const double* in, double* out, int count) n
     // the taps' loads.
     const bool twoAtOnce = 2 * step <= spareFrames;
 #if defined(VANTEL_HAVE_AVX2_KERNELS)
-    const bool wide = Lanes == 2 && pairTaps.taps != nullptr && simd::active() == simd::Level::avx2;
-    // Four outputs per pass where four groups fit the spare frames: twice the additions in flight.
-    for (; wide && 4 * step <= spareFrames && n + 3 < count; n += 4)
+    const bool wide = simd::active() == simd::Level::avx2 && (Lanes == 1 || pairTaps.taps != nullptr);
+    // As many outputs per pass as the wide kernel keeps in flight and the spare frames hold.
+    const int positions = widePositions<Lanes> (spareFrames / step);
+    for (; wide && positions * step <= spareFrames && n + positions <= count; n += positions)
     {
         const int start = static_cast<int> (writeIndex);
-        pushFrames<Lanes> (live, start, in + n * step * Lanes, 4 * step);
+        pushFrames<Lanes> (live, start, in + n * step * Lanes, positions * step);
         const double* newest = live + (start - 1) * Lanes;
-        if (zeroPhaseRows.taps != nullptr)
-            avx2::zeroPhaseFourStereo (zeroPhaseRows.taps, rowGroups, newest + firstFrame * Lanes, zeroPhase,
-                                       taps[centreTap], newest + static_cast<int> (centreTap) * Lanes, out + n * Lanes);
+        if (zeroPhaseRows.taps != nullptr && positions == 8 / Lanes)
+            avx2::zeroPhaseOutputs<Lanes> (zeroPhaseRows.taps, rowGroups, newest + firstFrame * Lanes, zeroPhase,
+                                           taps[centreTap], newest + static_cast<int> (centreTap) * Lanes, out + n * Lanes);
         else
-            avx2::dotProductsStereo<4> (pairTaps.taps, newest, step * Lanes, tapCount, out + n * Lanes, Lanes);
-        writeIndex = static_cast<uint32_t> (finishPushes (live, start, 4 * step, historyLength, Lanes));
+            wideDotProducts<Lanes> (positions, taps, pairTaps.taps, newest, step * Lanes, tapCount, out + n * Lanes, Lanes);
+        writeIndex = static_cast<uint32_t> (finishPushes (live, start, positions * step, historyLength, Lanes));
     }
 #endif
     for (; twoAtOnce && n + 1 < count; n += 2)
@@ -146,8 +150,8 @@ void PolyphaseDecimator::downsample (const double* in, double* out, int count) n
         const double* newestA = live + (start - 1) * Lanes;
         const double* newestB = live + (start - 1 - step) * Lanes;
 #if defined(VANTEL_HAVE_AVX2_KERNELS)
-        if (wide)
-            avx2::dotProductsStereo<2> (pairTaps.taps, newestA, step * Lanes, tapCount, out + n * Lanes, Lanes);
+        if (wide && Lanes == 2)
+            wideDotProducts<Lanes> (2, taps, pairTaps.taps, newestA, step * Lanes, tapCount, out + n * Lanes, Lanes);
         else
 #endif
             dotProductTwice<Lanes> (taps, newestA, newestB, tapCount, out + n * Lanes, out + (n + 1) * Lanes);

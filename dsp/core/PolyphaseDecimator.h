@@ -18,7 +18,7 @@ struct PolyphaseDecimator
     uint32_t factor = 0;          // L
     int32_t channels = 0;         // 2 for the stereo form, 1 for the mono form
     TapList pairTaps;             // stereo form: the taps doubled, for the wide kernel
-    TapList zeroPhaseRows;        // stereo 4x, wide kernel: per visited frame the taps of two outputs
+    TapList zeroPhaseRows;        // 4x on the wide kernel: per visited frame the taps of four values
     int32_t firstFrame = 0;       // the frame the zero-phase kernel starts at (from the newest)
     uint32_t rowGroups = 0;       // its groups of four frames
     uint32_t zeroPhase = 0;       // the tap phase (mod 4) that is zero but for the centre

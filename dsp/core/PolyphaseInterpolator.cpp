@@ -199,7 +199,8 @@ void PolyphaseInterpolator::upsample (const double* in, double* out, int count) 
     const TapList& zero = branches[0];
     const int delayOffset = static_cast<int> (zero.count / 2);
 #if defined(VANTEL_HAVE_AVX2_KERNELS)
-    const bool wide = Lanes == 2 && simd::active() == simd::Level::avx2;
+    const bool wide = simd::active() == simd::Level::avx2;
+    const int positions = widePositions<Lanes> (spareFrames);
 #endif
     while (count > 0)
     {
@@ -218,6 +219,18 @@ void PolyphaseInterpolator::upsample (const double* in, double* out, int count) 
             const double* newest = live + (start - 1 - i) * Lanes;
             double* group = out + i * factor * Lanes;
             branchZero (newest, group);
+#if defined(VANTEL_HAVE_AVX2_KERNELS)
+            if (Lanes == 1 && wide && interleaved.taps != nullptr && i + 1 < n)
+            {
+                // Mono: two input frames per pass, the same three dot products each, six in flight.
+                double* nextGroup = group + factor * Lanes;
+                branchZero (newest - Lanes, nextGroup);
+                avx2::threeBranchTwiceMono (interleaved.taps, newest, interleaved.count / 3, group + Lanes,
+                                            nextGroup + Lanes);
+                ++i;
+                continue;
+            }
+#endif
             if (interleaved.taps != nullptr)
             {
                 // Branches 1..3 at once: the same partial sums as three separate dot products.
@@ -229,15 +242,15 @@ void PolyphaseInterpolator::upsample (const double* in, double* out, int count) 
                     threeBranchDotProduct<Lanes> (interleaved.taps, newest, interleaved.count / 3, group + Lanes);
             }
 #if defined(VANTEL_HAVE_AVX2_KERNELS)
-            else if (wide && ! pairBranches.empty() && i + 3 < n)
+            else if (wide && (Lanes == 1 || ! pairBranches.empty()) && i + positions <= n)
             {
-                // Four input frames per pass: the same dot products, four of them in flight.
-                for (int f = 1; f < 4; ++f)
+                // Four input frames per pass (eight mono): the same dot products, all in flight.
+                for (int f = 1; f < positions; ++f)
                     branchZero (newest - f * Lanes, group + f * factor * Lanes);
                 for (int p = 1; p < factor; ++p)
-                    avx2::dotProductsStereo<4> (pairBranches[p].taps, newest, Lanes, branches[p].count, group + p * Lanes,
-                                                factor * Lanes);
-                i += 3;
+                    wideDotProducts<Lanes> (positions, branches[p].taps, Lanes == 2 ? pairBranches[p].taps : nullptr,
+                                            newest, Lanes, branches[p].count, group + p * Lanes, factor * Lanes);
+                i += positions - 1;
             }
 #endif
             else if (i + 1 < n)
@@ -249,10 +262,10 @@ void PolyphaseInterpolator::upsample (const double* in, double* out, int count) 
                 for (int p = 1; p < factor; ++p)
                 {
 #if defined(VANTEL_HAVE_AVX2_KERNELS)
-                    if (wide && ! pairBranches.empty())
+                    if (Lanes == 2 && wide && ! pairBranches.empty())
                     {
-                        avx2::dotProductsStereo<2> (pairBranches[p].taps, newest, Lanes, branches[p].count,
-                                                    group + p * Lanes, factor * Lanes);
+                        wideDotProducts<Lanes> (2, branches[p].taps, pairBranches[p].taps, newest, Lanes, branches[p].count,
+                                                group + p * Lanes, factor * Lanes);
                         continue;
                     }
 #endif

@@ -18,21 +18,68 @@ template <int Positions>
 void dotProductsStereo (const double* pairTaps, const double* newest, std::ptrdiff_t spacing, uint32_t count,
                         double* out, std::ptrdiff_t outStride) noexcept;
 
-/** The 4x decimator's dotProduct<2> at four outputs whose newest frames lie 4 frames apart,
-    without the products of its zero phase: every tap at a multiple of 4 from the centre is an
-    exact zero, so one of the four partial sums holds the centre's product alone and the other
-    three never see a zero tap. Frame by frame from `first` (4·groups frames, each broadcast to
-    the four outputs' products), the visited frames being the three after the zero phase in each
-    group of four; `rows` holds for each visited frame f the doubled taps of f and f + 4 (outputs
-    0 and 1), and the row 6 rows on serves outputs 2 and 3. Each partial sum adds its products in
-    the order of the plain loop, the skipped ones being exact zeros on finite frames, and the zero
-    phase's sum is 0 plus the centre's product, as in the plain loop; so the results are bit for
-    bit dotProduct<2>'s. `centre` is output 0's frame at the centre tap; out[0 .. 8). */
-void zeroPhaseFourStereo (const double* rows, uint32_t groups, const double* first, uint32_t zeroPhase,
-                          double centreTap, const double* centre, double* out) noexcept;
+/** The 4x decimator's dotProduct<Lanes> at eight frame positions (four stereo) whose newest
+    frames lie 4 frames apart, without the products of its zero phase: every tap at a multiple of
+    4 from the centre is an exact zero, so one of the four partial sums holds the centre's
+    product alone and the other three never see a zero tap. Frame by frame from `first` (4·groups
+    frames, each broadcast to the outputs' products), the visited frames being the three after
+    the zero phase in each group of four; `rows` holds for each visited frame f the taps of
+    f, f + 4, ... for the outputs of the first register (outputs 0 to 3 mono, 0 and 1 stereo,
+    each tap once per lane), and the row 12 rows on (6 stereo) serves the outputs of the second.
+    Each partial sum adds its products in the plain loop's order, the skipped ones being exact
+    zeros on finite frames, and the zero phase's sum is 0 plus the centre's product, as in the
+    plain loop; so the results are bit for bit dotProduct<Lanes>'s. `centre` is output 0's frame
+    at the centre tap; the outputs go to out[0 .. 8). */
+template <int Lanes>
+void zeroPhaseOutputs (const double* rows, uint32_t groups, const double* first, uint32_t zeroPhase, double centreTap,
+                       const double* centre, double* out) noexcept;
+
+/** dotProduct<1> at `Positions` (4 or 8) frame positions with the same taps: position m from
+    the samples at newest − m·spacing to out[m·outStride]; `count` a multiple of 4. Each output's
+    four partial sums share one register (one product per tap position), added pairwise at the
+    end as the baseline form does. */
+template <int Positions>
+void dotProductsMono (const double* taps, const double* newest, std::ptrdiff_t spacing, uint32_t count, double* out,
+                      std::ptrdiff_t outStride) noexcept;
+
+/** The 4x interpolator's branches 1..3 of the mono form on two sample positions, `frames` and the
+    newer sample below it: `entries` is its interleaved table, `rounded` a multiple of 4; the
+    results go to out[0 .. 3) and outNext[0 .. 3). */
+void threeBranchTwiceMono (const double* entries, const double* frames, uint32_t rounded, double* out,
+                           double* outNext) noexcept;
 
 /** The 4x interpolator's branches 1..3 on a stereo frame position: pairEntries is its
     interleaved table (per group of four history frames, four taps of each branch in turn) with
     every tap doubled, `rounded` a multiple of 4; the three results go to out[0 .. 6). */
 void threeBranchStereo (const double* pairEntries, const double* frames, uint32_t rounded, double* out) noexcept;
 } // namespace vantel::resampling::avx2
+
+namespace vantel::resampling
+{
+/** The most frame positions one pass of the wide kernels takes: four stereo, eight mono (the
+    mono form's sums are one register each), fewer where they would not fit `frames`. */
+template <int Lanes>
+constexpr int widePositions (int frames) noexcept
+{
+    return Lanes == 2 || frames < 8 ? 4 : 8;
+}
+
+/** avx2::dotProductsStereo on the doubled taps or avx2::dotProductsMono on the plain ones, at
+    `positions` frame positions (stereo 2 or 4, mono 4 or 8). */
+template <int Lanes>
+inline void wideDotProducts (int positions, const double* taps, const double* pairTaps, const double* newest,
+                             std::ptrdiff_t spacing, uint32_t count, double* out, std::ptrdiff_t outStride) noexcept
+{
+    if constexpr (Lanes == 2)
+    {
+        if (positions == 4)
+            avx2::dotProductsStereo<4> (pairTaps, newest, spacing, count, out, outStride);
+        else
+            avx2::dotProductsStereo<2> (pairTaps, newest, spacing, count, out, outStride);
+    }
+    else if (positions == 8)
+        avx2::dotProductsMono<8> (taps, newest, spacing, count, out, outStride);
+    else
+        avx2::dotProductsMono<4> (taps, newest, spacing, count, out, outStride);
+}
+} // namespace vantel::resampling
