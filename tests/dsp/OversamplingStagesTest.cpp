@@ -3,6 +3,7 @@
 #include "dsp/core/HalfbandResampler.h"
 #include "dsp/core/PolyphaseDecimator.h"
 #include "dsp/core/PolyphaseInterpolator.h"
+#include "dsp/core/SimdLevel.h"
 
 #include "SignalHelpers.h"
 
@@ -223,6 +224,38 @@ TEST (OversamplingStages, BlockAndFrameByFrameProcessingAgree)
             EXPECT_EQ (whole.down, blockwise.down) << d.name;
         }
     }
+}
+
+TEST (OversamplingStages, TheWideKernelsGiveTheBaselineOutputBitForBit)
+{
+    // Each form runs on the baseline kernels and on the widest this processor has, in calls
+    // that take the wide passes (32 frames), leave remainders (13) and take none (1).
+    using vantel::simd::Level;
+    const Level widest = vantel::simd::detected();
+    if (widest == Level::sse2)
+        GTEST_SKIP() << "this processor runs only the baseline";
+    struct Limit
+    {
+        ~Limit() { vantel::simd::limitTo (Level::avx2); }
+    } restore;
+    for (const auto& g : groups)
+        for (bool stereo : { false, true })
+        {
+            const int lanes = stereo ? 2 : 1;
+            const auto input = whiteNoise (700 * lanes, 9);
+            for (int chunk : { 32, 13, 1 })
+            {
+                vantel::simd::limitTo (Level::sse2);
+                auto narrow = build (g, stereo);
+                const auto baseline = run (narrow, input, lanes, chunk);
+                vantel::simd::limitTo (widest);
+                auto wide = build (g, stereo);
+                const auto widened = run (wide, input, lanes, chunk);
+                const std::string where = wide.name + ", calls of " + std::to_string (chunk);
+                EXPECT_EQ (widened.up, baseline.up) << where;
+                EXPECT_EQ (widened.down, baseline.down) << where;
+            }
+        }
 }
 
 TEST (OversamplingStages, ResetReturnsToTheFreshState)
