@@ -19,8 +19,10 @@ namespace vantel
 
     Neither direction scales: backward (forward (x)) = N x.
 
-    On x86-64 the vectors are SSE registers; a portable four-float form gives bit-identical
-    results and is always built (defining VANTEL_FFT_PORTABLE makes `transform` use it). */
+    On x86-64 the vectors are SSE registers, or AVX2 registers holding two of them where the
+    processor has AVX2 (chosen at run time, dsp/core/SimdLevel.h); a portable four-float form
+    gives bit-identical results and is always built (defining VANTEL_FFT_PORTABLE makes
+    `transform` use it). */
 struct RealFft
 {
     /** Transform direction; any value other than `forward` runs backward. */

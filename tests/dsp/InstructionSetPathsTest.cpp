@@ -1,6 +1,6 @@
-// The wide kernels chosen at run time give the baseline's output bit for bit: the whole engine
-// on loud programme at every quality and rate, on both buses, once with each instruction set
-// this processor runs.
+// The wide kernels chosen at run time give the baseline's output and meter readings bit for bit:
+// the whole engine on loud programme at every quality and rate, on both buses, once with each
+// instruction set this processor runs.
 #include "EngineHelpers.h"
 #include "SignalHelpers.h"
 
@@ -25,7 +25,17 @@ struct LevelLimit
 struct Outputs
 {
     std::vector<double> stereo, mono;
+    std::vector<double> stereoMeters, monoMeters;
 };
+
+/** The analyser's readings: peaks, true peaks (maxima and averages), loudness powers and the
+    integrated loudness. */
+std::vector<double> meterReadings (const vantel::MeterAnalyser& m)
+{
+    return { m.peakMax.left,         m.peakMax.right,          m.truePeakMax.left, m.truePeakMax.right,
+             m.truePeakAverage.left, m.truePeakAverage.right,  m.momentaryPower,   m.momentaryMaxPower,
+             m.shortTermPower,       m.integratedLoudness() };
+}
 
 Outputs run (vantel::simd::Level level, int32_t quality, double rate, const std::vector<double>& frames,
              const std::vector<double>& samples)
@@ -34,7 +44,10 @@ Outputs run (vantel::simd::Level level, int32_t quality, double rate, const std:
     EXPECT_EQ (vantel::simd::active(), level);
     auto s = makeEngine (quality, rate);
     auto m = makeEngine (quality, rate);
-    return { ProductLoop { *s }.stereoBus (frames), ProductLoop { *m }.monoBus (samples) };
+    Outputs out { ProductLoop { *s }.stereoBus (frames), ProductLoop { *m }.monoBus (samples), {}, {} };
+    out.stereoMeters = meterReadings (s->analyser);
+    out.monoMeters = meterReadings (m->analyser);
+    return out;
 }
 } // namespace
 
@@ -60,6 +73,8 @@ TEST (InstructionSetPaths, EveryWiderPathGivesTheBaselineOutputBitForBit)
                 const std::string where = label (q, rate) + ", " + vantel::simd::name (level);
                 EXPECT_EQ (w.stereo, baseline.stereo) << where << ", stereo bus";
                 EXPECT_EQ (w.mono, baseline.mono) << where << ", mono bus";
+                EXPECT_EQ (w.stereoMeters, baseline.stereoMeters) << where << ", stereo bus meters";
+                EXPECT_EQ (w.monoMeters, baseline.monoMeters) << where << ", mono bus meters";
             }
         }
 }

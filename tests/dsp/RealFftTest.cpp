@@ -1,5 +1,7 @@
 #include "dsp/metering/RealFft.h"
 
+#include "dsp/core/SimdLevel.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,6 +10,7 @@
 #include <cstring>
 #include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace
@@ -281,6 +284,40 @@ TEST (RealFft, InPlaceStackScratchAndPortableFormGiveIdenticalBits)
             fft->transformPortable (input.data, other.data, work.data, direction);
             EXPECT_EQ (std::memcmp (other.data, reference.data, bytes), 0) << "portable";
         }
+    }
+}
+
+// Every instruction set the processor runs gives the portable form's bits, both directions and
+// the spectral product, on lengths whose passes and merge blocks pair up differently: a first
+// pass of one transform, odd and even counts of merge blocks, radices 2 to 5.
+TEST (RealFft, EveryInstructionSetGivesThePortableBits)
+{
+    using vantel::simd::Level;
+    std::vector<Level> levels { Level::sse2 };
+    if (vantel::simd::detected() == Level::avx2)
+        levels.push_back (Level::avx2);
+    for (int length : { 2304, 3840, 2048, 1152, 640, 96, 32 })
+    {
+        const auto fft = makeFft (length);
+        const auto input = randomBlock (length, 7u);
+        const auto other = randomBlock (length, 8u);
+        const auto bytes = sizeof (float) * std::size_t (length);
+        AlignedFloatBlock expected (length), result (length), work (length);
+        for (Level level : levels)
+        {
+            SCOPED_TRACE (std::to_string (length) + ", " + vantel::simd::name (level));
+            vantel::simd::limitTo (level);
+            for (int direction : { int (RealFft::forward), int (RealFft::backward) })
+            {
+                fft->transformPortable (input.data, expected.data, work.data, direction);
+                fft->transform (input.data, result.data, work.data, direction);
+                EXPECT_EQ (std::memcmp (result.data, expected.data, bytes), 0) << "direction " << direction;
+            }
+            fft->multiplySpectraPortable (input.data, other.data, expected.data, 0.125f);
+            fft->multiplySpectra (input.data, other.data, result.data, 0.125f);
+            EXPECT_EQ (std::memcmp (result.data, expected.data, bytes), 0) << "product";
+        }
+        vantel::simd::limitTo (Level::avx2);
     }
 }
 
