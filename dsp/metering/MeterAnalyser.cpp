@@ -153,25 +153,40 @@ inline void holdStep (Pair& held, HoldCounters& counters, int32_t holdLength, Pa
 inline Pair load (const StereoPair& p) noexcept { return Pair::load (&p.left); }
 inline void store (StereoPair& p, Pair x) noexcept { x.store (&p.left); }
 
-/** SlidingWindowSum::push of a packed pair onto the window's sums `sums` (the window's own sums
-    are left for the caller to store): the same additions and subtractions in the same order. */
-inline Pair pushOnto (SlidingWindowSum& w, Pair sums, Pair x) noexcept
+/** A window's ring as a run of pushes uses it, its position and arrays held locally. */
+struct RingCursor
 {
-    if (w.length == 0)
-        return sums;
-    const auto slot = w.position;
-    const Pair oldest = Pair::of (w.left[slot], w.right[slot]);
-    w.left[slot] = x.left();
-    w.right[slot] = x.right();
-    w.position = SlidingWindowSum::nextPosition (slot, w.length);
-    return (sums + x) - oldest;
-}
+    double* left;
+    double* right;
+    int64_t position;
+    uint32_t length;
 
-/** pushOnto with the window's own sums; gives the sums after the push. */
+    explicit RingCursor (const SlidingWindowSum& w) noexcept
+        : left (w.left), right (w.right), position (w.position), length (w.length)
+    {
+    }
+
+    /** SlidingWindowSum::push of a packed pair onto the sums `sums` (kept by the caller): the same
+        additions and subtractions in the same order. Gives the sums after the push. */
+    Pair push (Pair sums, Pair x) noexcept
+    {
+        if (length == 0)
+            return sums;
+        const Pair oldest = Pair::of (left[position], right[position]);
+        left[position] = x.left();
+        right[position] = x.right();
+        position = SlidingWindowSum::nextPosition (position, length);
+        return (sums + x) - oldest;
+    }
+};
+
+/** One push onto a window and its own sums; gives the sums after the push. */
 inline Pair push (SlidingWindowSum& w, Pair x) noexcept
 {
-    const Pair sums = pushOnto (w, Pair::load (&w.sumLeft), x);
+    RingCursor ring (w);
+    const Pair sums = ring.push (Pair::load (&w.sumLeft), x);
     sums.store (&w.sumLeft);
+    w.position = ring.position;
     return sums;
 }
 
@@ -209,26 +224,35 @@ void measureSamplePeak (MeterAnalyser& m, double left, double right) noexcept
 }
 
 /** True peak of one frame's four interpolation phases per channel. The maximum follows the
-    average as it stood before each phase. */
+    average as it stood before each phase: the stored one, then those after the first three
+    phases. Each of these is its sums divided by the window length, and dividing by a positive
+    length keeps the order of the sums (rounding is monotonic, sums of magnitudes are never -0,
+    and a NaN once in the sums stays), so the largest of the three is the largest sum divided
+    once, bit for bit. */
 void measureTruePeak (MeterAnalyser& m, const float (&left)[4], const float (&right)[4]) noexcept
 {
     auto& window = m.truePeakWindow;
-    const Pair length = Pair::all (window.length);
-    Pair peakMax = load (m.truePeakMax), held = load (m.truePeakHold), average = load (m.truePeakAverage);
-    Pair sums = Pair::load (&window.sumLeft);
+    RingCursor ring (window);
+    Pair held = load (m.truePeakHold);
     HoldCounters counters = HoldCounters::load (m.truePeakHoldCounter);
-    for (int k = 0; k < 4; ++k)
-    {
-        peakMax = maxOf (peakMax, average);
+    Pair sums = Pair::load (&window.sumLeft);
+    const auto phase = [&] (int k) {
         holdStep (held, counters, m.truePeakHoldLength, absOf (Pair::of (double (left[k]), double (right[k]))));
-        sums = pushOnto (window, sums, held);
-        average = sums / length;
-    }
-    sums.store (&window.sumLeft);
-    counters.store (m.truePeakHoldCounter);
-    store (m.truePeakMax, peakMax);
+        sums = ring.push (sums, held);
+        return sums;
+    };
+    const Pair first = phase (0);
+    const Pair second = phase (1);
+    const Pair largest = maxOf (maxOf (first, second), phase (2));
+    phase (3);
+
+    const Pair length = Pair::all (window.length);
+    store (m.truePeakMax, maxOf (maxOf (load (m.truePeakMax), load (m.truePeakAverage)), largest / length));
+    store (m.truePeakAverage, sums / length);
     store (m.truePeakHold, held);
-    store (m.truePeakAverage, average);
+    counters.store (m.truePeakHoldCounter);
+    sums.store (&window.sumLeft);
+    window.position = ring.position;
 }
 
 /** Bin of a loudness L at `stepsPerLu` bins per LU, rounded and limited in double precision (a
