@@ -68,11 +68,12 @@ FftConvolver::~FftConvolver()
 void FftConvolver::restart() noexcept
 {
     writeIndex = 0;
+    framesOnly = true;
     outputBlocks[0].clear();
     outputBlocks[1].clear();
 }
 
-void FftConvolver::processFrame (float x, float (&y)[4]) noexcept
+bool FftConvolver::pushFrame (float x, float (&y)[4]) noexcept
 {
     const uint32_t w = uint32_t (writeIndex);
     const float* current = outputBlocks[currentOutput].data + w + blockLength;
@@ -83,20 +84,59 @@ void FftConvolver::processFrame (float x, float (&y)[4]) noexcept
     in[0] = x;
     in[1] = in[2] = in[3] = 0.0f;
     writeIndex += 4;
-    if (uint32_t (writeIndex) == blockLength)
+    return uint32_t (writeIndex) == blockLength;
+}
+
+void FftConvolver::processFrame (float x, float (&y)[4]) noexcept
+{
+    if (pushFrame (x, y))
         completeBlock();
+}
+
+void FftConvolver::processFrames (FftConvolver& a, FftConvolver& b, float xa, float xb, float (&ya)[4],
+                                  float (&yb)[4]) noexcept
+{
+    const bool fullA = a.pushFrame (xa, ya);
+    const bool fullB = b.pushFrame (xb, yb);
+    if (fullA && fullB && a.framesOnly && b.framesOnly)
+    {
+        // b's frames go beside a's, in the samples 4t + 1 that a's zeros leave free, for the
+        // one transform; then a's block is as it was.
+        float* in = a.inputBlock.data;
+        const float* other = b.inputBlock.data;
+        for (uint32_t t = 0; t < a.blockLength; t += 4)
+            in[t + 1] = other[t];
+        a.fft->transformLanePair (in, a.inputSpectrum.data, b.inputSpectrum.data, a.workBlock.data);
+        for (uint32_t t = 0; t < a.blockLength; t += 4)
+            in[t + 1] = 0.0f;
+        a.convolveSpectrum();
+        b.convolveSpectrum();
+        return;
+    }
+    if (fullA)
+        a.completeBlock();
+    if (fullB)
+        b.completeBlock();
 }
 
 void FftConvolver::completeBlock() noexcept
 {
     // The block followed by B zeros: its linear convolution with the kernel (B + 1024 samples)
-    // fits the 2B-point transform without wrapping round.
-    fft->transform (inputBlock.data, inputSpectrum.data, workBlock.data, RealFft::forward);
+    // fits the 2B-point transform without wrapping round. A block of frames holds its signal
+    // in one lane of the transform, which needs neither the other lanes nor the merge's products.
+    if (framesOnly)
+        fft->transformLanePair (inputBlock.data, inputSpectrum.data, nullptr, workBlock.data);
+    else
+        fft->transform (inputBlock.data, inputSpectrum.data, workBlock.data, RealFft::forward);
+    convolveSpectrum();
+}
 
+void FftConvolver::convolveSpectrum() noexcept
+{
     fft->multiplySpectra (inputSpectrum.data, kernelSpectrum.data, productSpectrum.data, 1.0f / float (fftLength));
-
     fft->transform (productSpectrum.data, outputBlocks[currentOutput].data, workBlock.data, RealFft::backward);
     std::swap (currentOutput, previousOutput);
     writeIndex = 0;
+    framesOnly = true;
 }
 } // namespace vantel

@@ -32,6 +32,7 @@ struct FftConvolver
     uint32_t fftLength = 0;            // 2B
     uint32_t phaseCount = 0;           // outputs the meter takes per input frame
     uint32_t kernelDelay = 0;          // the kernel's centre tap
+    bool framesOnly = true;            // the current block came in frames: each sample 4t + 1 .. 4t + 3 is 0
 
     /** Builds the convolver completely: block length, transform, buffers and kernel spectrum. */
     FftConvolver();
@@ -43,6 +44,7 @@ struct FftConvolver
         a value of the old history; the new block's result shows from the next call on. */
     float processSample (float x) noexcept
     {
+        framesOnly = false;
         inputBlock.data[writeIndex] = x;
         const float y = outputBlocks[currentOutput].data[uint32_t (writeIndex) + blockLength]
                         + outputBlocks[previousOutput].data[writeIndex];
@@ -57,6 +59,11 @@ struct FftConvolver
         one, so a convolver fed only frames always is). */
     void processFrame (float x, float (&y)[4]) noexcept;
 
+    /** processFrame on two convolvers at once (the meter's two channels, fed in step): where
+        both complete a block of frames together, one forward transform serves both. */
+    static void processFrames (FftConvolver& a, FftConvolver& b, float xa, float xb, float (&ya)[4],
+                               float (&yb)[4]) noexcept;
+
     /** Clears the output history and starts a new block: the next B outputs are 0. */
     void restart() noexcept;
 
@@ -68,6 +75,10 @@ struct FftConvolver
     static uint32_t chooseBlockLength (uint32_t taps) noexcept;
 
 private:
+    /** processFrame without the block's completion; true when the block is full. */
+    bool pushFrame (float x, float (&y)[4]) noexcept;
     void completeBlock() noexcept;
+    /** The rest of a block's completion once its spectrum is in inputSpectrum. */
+    void convolveSpectrum() noexcept;
 };
 } // namespace vantel

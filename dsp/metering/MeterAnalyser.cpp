@@ -351,8 +351,7 @@ void MeterAnalyser::processStereoSample (double left, double right) noexcept
 
     // Four interpolation phases per channel: the frame, then three zeros.
     float tl[4], tr[4];
-    leftTruePeak.processFrame (static_cast<float> (left), tl);
-    rightTruePeak.processFrame (static_cast<float> (right), tr);
+    FftConvolver::processFrames (leftTruePeak, rightTruePeak, static_cast<float> (left), static_cast<float> (right), tl, tr);
     measureTruePeak (*this, tl, tr);
 
     processLoudness (left, right);

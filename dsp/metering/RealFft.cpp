@@ -144,6 +144,24 @@ void RealFft::transformPortable (const float* input, float* output, float* work,
     runWithScratch (Transform<PortableLanes, PortableLanes>::run, *this, input, output, work, direction);
 }
 
+void RealFft::transformLanePair (const float* input, float* spectrumA, float* spectrumB, float* work) const noexcept
+{
+#if VANTEL_FFT_USE_SSE
+ #if defined(VANTEL_HAVE_AVX2_KERNELS)
+    if (wide())
+        return fft_avx2::transformLanePair (*this, input, spectrumA, spectrumB, work);
+ #endif
+    Transform<SseLanes, SseLanes>::forwardLanePair (*this, input, spectrumA, spectrumB, work);
+#else
+    transformLanePairPortable (input, spectrumA, spectrumB, work);
+#endif
+}
+
+void RealFft::transformLanePairPortable (const float* input, float* spectrumA, float* spectrumB, float* work) const noexcept
+{
+    Transform<PortableLanes, PortableLanes>::forwardLanePair (*this, input, spectrumA, spectrumB, work);
+}
+
 void RealFft::multiplySpectra (const float* a, const float* b, float* output, float scale) const noexcept
 {
 #if VANTEL_FFT_USE_SSE

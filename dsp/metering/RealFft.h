@@ -55,6 +55,17 @@ struct RealFft
     /** The same transform on the portable four-float form; bit-identical to `transform`. */
     void transformPortable (const float* input, float* output, float* work, int32_t direction) const noexcept;
 
+    /** Forward transforms of blocks that hold a signal only at every fourth sample (the true-peak
+        meter's frames, each followed by three zeros), one or two at a time: `input` holds the
+        first block's samples 4t at 4t and the second's at 4t + 1, every other sample 0. The
+        first block's spectrum goes to `spectrumA`, the second's to `spectrumB` (null: none).
+        The passes run once for both, and no merge products are needed: the spectra are
+        `transform`'s but for the sign of exact zeros. `work`: N floats, never null. */
+    void transformLanePair (const float* input, float* spectrumA, float* spectrumB, float* work) const noexcept;
+
+    /** The same on the portable four-float form. */
+    void transformLanePairPortable (const float* input, float* spectrumA, float* spectrumB, float* work) const noexcept;
+
     /** Slot-by-slot product of two half spectra in the transform's order, times `scale`, to
         `output` (may be either input): the spectrum of the circular convolution, scaled. DC and
         Nyquist, sharing the first slot, are multiplied as two reals. */

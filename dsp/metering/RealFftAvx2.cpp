@@ -57,6 +57,12 @@ void fft_avx2::transform (const RealFft& s, const float* input, float* output, f
     Avx2Transform::run (s, input, output, work, isForward);
 }
 
+void fft_avx2::transformLanePair (const RealFft& s, const float* input, float* spectrumA, float* spectrumB,
+                                  float* work) noexcept
+{
+    Avx2Transform::forwardLanePair (s, input, spectrumA, spectrumB, work);
+}
+
 void fft_avx2::multiplySpectra (const RealFft& s, const float* a, const float* b, float* output, float scale) noexcept
 {
     Avx2Transform::multiply (s, a, b, output, scale);

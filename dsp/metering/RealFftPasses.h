@@ -26,6 +26,9 @@ namespace fft_avx2
 /** The whole transform on the AVX2 form (RealFftAvx2.cpp); `work` is never null. */
 void transform (const RealFft& s, const float* input, float* output, float* work, bool isForward) noexcept;
 
+/** RealFft::transformLanePair on the AVX2 form. */
+void transformLanePair (const RealFft& s, const float* input, float* spectrumA, float* spectrumB, float* work) noexcept;
+
 /** RealFft::multiplySpectra on the AVX2 form. */
 void multiplySpectra (const RealFft& s, const float* a, const float* b, float* output, float scale) noexcept;
 } // namespace fft_avx2
@@ -534,23 +537,30 @@ struct LanePasses
                  L::load (w + 12, next), L::load (w + 16, next), L::load (w + 20, next) };
     }
 
-    /** Forward merge of block b (and the `width` - 1 blocks after it): lane spectra (packed real
-        FFT per lane: DC, (re, im) of bins 1 .. n/2 - 1, Nyquist) to the half spectrum of the
-        whole block in the internal order. */
-    VANTEL_FFT_INLINE static void mergeBlock (const RealFft& s, const float* lanes, float* out, int b) noexcept
+    /** Merge block b's bins q = 4b + t of the lane spectra (lane bin 0 counts as zero), transposed:
+        afterwards re[j], im[j] hold lane j's bins 4b .. 4b + 3. */
+    VANTEL_FFT_INLINE static void laneBins (const float* lanes, int b, Vec (&re)[4], Vec (&im)[4]) noexcept
     {
         constexpr int next = floatsPerMergeBlock; // the following block: four bins on
-        // re[t], im[t]: the four lane values of bin q = 4b + t; lane bin 0 counts as zero.
-        Vec re[4], im[4];
         for (int t = 0; t < 4; ++t)
         {
             const int q = 4 * b + t;
             re[t] = q == 0 ? L::zero() : L::load (lanes + floatsPerVector * (2 * q - 1), next);
             im[t] = q == 0 ? L::zero() : L::load (lanes + floatsPerVector * (2 * q), next);
         }
-        // After the transposes lane t carries bin 4b + t; a..d are the four interleaved lanes.
         L::transpose (re[0], re[1], re[2], re[3]);
         L::transpose (im[0], im[1], im[2], im[3]);
+    }
+
+    /** Forward merge of block b (and the `width` - 1 blocks after it): lane spectra (packed real
+        FFT per lane: DC, (re, im) of bins 1 .. n/2 - 1, Nyquist) to the half spectrum of the
+        whole block in the internal order. */
+    VANTEL_FFT_INLINE static void mergeBlock (const RealFft& s, const float* lanes, float* out, int b) noexcept
+    {
+        constexpr int next = floatsPerMergeBlock; // the following block: four bins on
+        // a..d are the four interleaved lanes.
+        Vec re[4], im[4];
+        laneBins (lanes, b, re, im);
 
         const auto [c1, s1, c2, s2, c3, s3] = twiddleGroup (s.finalTwiddles(), b);
 
@@ -655,6 +665,43 @@ struct LanePasses
         d[1] = sqrt2 * (sumDiff - sumImag);
         d[2] = 2.0f * (f3 - f1);
         d[3] = -sqrt2 * (sumDiff + sumImag);
+    }
+
+    /** The merge of block b (and the `width` - 1 blocks after it) for a block whose lanes 2 and 3
+        are 0: lane 0's spectrum spread to `a`, lane 1's to `b` (null: not wanted). With one lane
+        alone, the merge's P and M are that lane's bins and S and T are 0, so every slot pair is a
+        bin of the lane or its conjugate: the merge's results, without its products (only an
+        exact zero may come out with the other sign). */
+    VANTEL_FFT_INLINE static void spreadBlock (const float* lanes, float* a, float* b, int block) noexcept
+    {
+        constexpr int next = floatsPerMergeBlock;
+        Vec re[4], im[4];
+        laneBins (lanes, block, re, im);
+        const auto spread = [&] (float* out, Vec r, Vec i) {
+            float* o = out + floatsPerMergeBlock * block;
+            const Vec conjugate = L::neg (i);
+            L::store (o, next, r); // X[q]
+            L::store (o + 4, next, i);
+            L::store (o + 8, next, r); // X[N/4 - q]
+            L::store (o + 12, next, conjugate);
+            L::store (o + 16, next, r); // X[N/4 + q]
+            L::store (o + 20, next, i);
+            L::store (o + 24, next, r); // X[N/2 - q]
+            L::store (o + 28, next, conjugate);
+        };
+        spread (a, re[0], im[0]);
+        if (b != nullptr)
+            spread (b, re[1], im[1]);
+    }
+
+    /** mergeEdges for one lane alone: lane `lane`'s DC term c and Nyquist term d to `out`. */
+    static void spreadEdges (const RealFft& s, const float* lanes, int lane, float* out) noexcept
+    {
+        const float c = lanes[lane];
+        const float d = lanes[floatsPerVector * (s.factors[0] - 1) + lane];
+        out[0] = out[4] = out[16] = c; // DC, Nyquist, bin N/4
+        out[8] = out[24] = d;          // bins N/8 and 3N/8
+        out[12] = out[20] = out[28] = 0.0f;
     }
 
     //==========================================================================
@@ -784,6 +831,30 @@ struct Transform
         }
         if (src != output)
             std::memcpy (output, src, sizeof (float) * std::size_t (s.length));
+    }
+
+    /** The forward transforms of lanes 0 and 1 alone (lanes 2 and 3 are 0): the passes once, from
+        input through work and a so that they end in work, then each lane spread to its spectrum. */
+    static void forwardLanePair (const RealFft& s, const float* input, float* a, float* b, float* work) noexcept
+    {
+        const int radixCount = s.factors[1];
+        float* buffers[2] = { work, a };
+        int next = radixCount % 2 == 1 ? 0 : 1;
+        const float* src = input;
+        int l2 = s.factors[0];
+        for (int stage = radixCount - 1; stage >= 0; --stage)
+        {
+            const int l1 = l2 / s.factors[2 + stage];
+            float* dst = buffers[next];
+            next ^= 1;
+            pass (s, stage, l1, src, dst, true);
+            src = dst;
+            l2 = l1;
+        }
+        overBlocks (s, [&] (auto form, int block) { decltype (form)::spreadBlock (src, a, b, block); });
+        LanePasses<Narrow>::spreadEdges (s, src, 0, a);
+        if (b != nullptr)
+            LanePasses<Narrow>::spreadEdges (s, src, 1, b);
     }
 
     /** The scaled slot products: (a_re b_re - a_im b_im, a_im b_re + a_re b_im) times the scale. */

@@ -122,6 +122,28 @@ TEST (FftConvolver, FrameStepGivesTheSampleStepsBitForBit)
     }
 }
 
+// Two convolvers stepped together by frames (one transform for both blocks) give what each gives
+// alone, by frames or by single samples (the general transform), across block ends.
+TEST (FftConvolver, FramesOfTwoConvolversGiveEachOnesOwnOutput)
+{
+    FftConvolver left, right, leftAlone, rightAlone;
+    const auto l = testsignals::whiteNoise (3 * blockLength / 4 + 100, 12u);
+    const auto r = testsignals::whiteNoise (3 * blockLength / 4 + 100, 13u);
+    for (std::size_t f = 0; f < l.size(); ++f)
+    {
+        float yl[4], yr[4], el[4], er[4];
+        FftConvolver::processFrames (left, right, float (l[f]), float (r[f]), yl, yr);
+        leftAlone.processFrame (float (l[f]), el);
+        for (int k = 0; k < 4; ++k)
+            er[k] = rightAlone.processSample (k == 0 ? float (r[f]) : 0.0f);
+        for (int k = 0; k < 4; ++k)
+        {
+            ASSERT_EQ (yl[k], el[k]) << f << ", " << k;
+            ASSERT_EQ (yr[k], er[k]) << f << ", " << k;
+        }
+    }
+}
+
 TEST (FftConvolver, RestartClearsTheHistory)
 {
     FftConvolver convolver;

@@ -287,6 +287,38 @@ TEST (RealFft, InPlaceStackScratchAndPortableFormGiveIdenticalBits)
     }
 }
 
+// Two blocks holding a signal only at every fourth sample, transformed together from one block
+// (the first's samples at 4t, the second's at 4t + 1), give each block's own spectrum; alone, the
+// first does too.
+TEST (RealFft, LanePairGivesEachSparseBlocksSpectrum)
+{
+    for (int length : { 2304, 3840, 640, 96, 32 })
+    {
+        SCOPED_TRACE (length);
+        const auto fft = makeFft (length);
+        const auto x = randomBlock (length, 31u);
+        const auto y = randomBlock (length, 32u);
+        AlignedFloatBlock first (length), second (length), both (length), work (length);
+        for (int t = 0; t < length; t += 4)
+        {
+            first.data[t] = both.data[t] = x.data[t];
+            second.data[t] = both.data[t + 1] = y.data[t];
+        }
+        AlignedFloatBlock expectedFirst (length), expectedSecond (length), a (length), b (length);
+        fft->transform (first.data, expectedFirst.data, work.data, RealFft::forward);
+        fft->transform (second.data, expectedSecond.data, work.data, RealFft::forward);
+        fft->transformLanePair (both.data, a.data, b.data, work.data);
+        for (int i = 0; i < length; ++i)
+        {
+            ASSERT_EQ (a.data[i], expectedFirst.data[i]) << i;
+            ASSERT_EQ (b.data[i], expectedSecond.data[i]) << i;
+        }
+        fft->transformLanePair (first.data, a.data, nullptr, work.data);
+        for (int i = 0; i < length; ++i)
+            ASSERT_EQ (a.data[i], expectedFirst.data[i]) << i << ", alone";
+    }
+}
+
 // Every instruction set the processor runs gives the portable form's bits, both directions and
 // the spectral product, on lengths whose passes and merge blocks pair up differently: a first
 // pass of one transform, odd and even counts of merge blocks, radices 2 to 5.
@@ -316,6 +348,11 @@ TEST (RealFft, EveryInstructionSetGivesThePortableBits)
             fft->multiplySpectraPortable (input.data, other.data, expected.data, 0.125f);
             fft->multiplySpectra (input.data, other.data, result.data, 0.125f);
             EXPECT_EQ (std::memcmp (result.data, expected.data, bytes), 0) << "product";
+            AlignedFloatBlock second (length), otherResult (length);
+            fft->transformLanePairPortable (input.data, expected.data, second.data, work.data);
+            fft->transformLanePair (input.data, result.data, otherResult.data, work.data);
+            EXPECT_EQ (std::memcmp (result.data, expected.data, bytes), 0) << "lane pair, first";
+            EXPECT_EQ (std::memcmp (otherResult.data, second.data, bytes), 0) << "lane pair, second";
         }
         vantel::simd::limitTo (Level::avx2);
     }
