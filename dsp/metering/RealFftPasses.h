@@ -6,6 +6,7 @@
 // compiled for AVX2.
 #include "dsp/metering/RealFft.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <utility>
@@ -160,13 +161,20 @@ struct LanePasses
         const float* cc;
         float* ch;
         int ido, l1, ip;
+        std::ptrdiff_t inK, inJ, outJ, outK; // float strides of the indices
+
+        Forward (const float* input, float* output, int columns, int transforms, int radix) noexcept
+            : cc (input), ch (output), ido (columns), l1 (transforms), ip (radix),
+              inK (floatsPerVector * std::ptrdiff_t (columns)), inJ (inK * transforms), outJ (inK), outK (inK * radix)
+        {
+        }
         VANTEL_FFT_INLINE Vec in (int i, int k, int j) const noexcept
         {
-            return L::load (cc + floatsPerVector * (i + ido * (k + l1 * j)), floatsPerVector * ido);
+            return L::load (cc + floatsPerVector * std::ptrdiff_t (i) + k * inK + j * inJ, int (inK));
         }
         VANTEL_FFT_INLINE void out (int i, int j, int k, Vec v) const noexcept
         {
-            L::store (ch + floatsPerVector * (i + ido * (j + ip * k)), floatsPerVector * ido * ip, v);
+            L::store (ch + floatsPerVector * std::ptrdiff_t (i) + j * outJ + k * outK, int (outK), v);
         }
         /** The complex input at (i - 1, i) times the conjugate of twiddle w at i. */
         VANTEL_FFT_INLINE ComplexVec inTwiddled (int i, int k, int j, const float* w) const noexcept
@@ -181,13 +189,20 @@ struct LanePasses
         const float* cc;
         float* ch;
         int ido, l1, ip;
+        std::ptrdiff_t inJ, inK, outK, outJ; // float strides of the indices
+
+        Backward (const float* input, float* output, int columns, int transforms, int radix) noexcept
+            : cc (input), ch (output), ido (columns), l1 (transforms), ip (radix),
+              inJ (floatsPerVector * std::ptrdiff_t (columns)), inK (inJ * radix), outK (inJ), outJ (inJ * transforms)
+        {
+        }
         VANTEL_FFT_INLINE Vec in (int i, int j, int k) const noexcept
         {
-            return L::load (cc + floatsPerVector * (i + ido * (j + ip * k)), floatsPerVector * ido * ip);
+            return L::load (cc + floatsPerVector * std::ptrdiff_t (i) + j * inJ + k * inK, int (inK));
         }
         VANTEL_FFT_INLINE void out (int i, int k, int j, Vec v) const noexcept
         {
-            L::store (ch + floatsPerVector * (i + ido * (k + l1 * j)), floatsPerVector * ido, v);
+            L::store (ch + floatsPerVector * std::ptrdiff_t (i) + k * outK + j * outJ, int (outK), v);
         }
         /** Writes (re, im) times twiddle w at i to the complex output at (i - 1, i). */
         VANTEL_FFT_INLINE void outTwiddled (int i, int k, int j, const float* w, Vec re, Vec im) const noexcept
@@ -202,7 +217,7 @@ struct LanePasses
         l1 must be a multiple of it): column 0, then the complex columns (i - 1, i) with their
         mirror ic = ido - i, then, when ido is even, the last column. */
     template <class First, class Middle, class Last>
-    static void columns (int ido, int l1, First first, Middle middle, Last last) noexcept
+    VANTEL_FFT_INLINE static void columns (int ido, int l1, First first, Middle middle, Last last) noexcept
     {
         for (int k = 0; k < l1; k += L::width)
             first (k);
