@@ -33,6 +33,13 @@ struct GainReductionMeter
     /** One meter update from a block of linear gains (1 to 32 samples). */
     void update (const MonoSampleBlock& gains) noexcept;
 
+    /** One update of a lane pair's meters from a stereo block of a module's linear gains
+        (lane 0 at even places), each gain first mixed with the dry signal as the meters show it,
+        min(1, g wet + dry); with `lanes` 1 only the first meter moves. Each meter ends as
+        `update` on its mixed gains leaves it; the two smoothers run side by side. */
+    static void updateMixedPair (GainReductionMeter (&meters)[2], const SampleBlock& gains, double wet, double dry,
+                                 int lanes) noexcept;
+
     /** One step back towards 1.0 while the module is bypassed. */
     void relax() noexcept
     {
@@ -41,5 +48,9 @@ struct GainReductionMeter
         y1 = y;
         value = y;
     }
+
+private:
+    /** The block-rate step from the block's smallest smoothed gain to the shown value. */
+    void show (double minimum) noexcept;
 };
 } // namespace vantel

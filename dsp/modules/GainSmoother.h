@@ -25,11 +25,22 @@ struct GainSmoother
         const double targets[2] = { target0, target1 };
         for (int lane = 0; lane < 2; ++lane)
         {
-            const double y = b0 * targets[lane] + b1 * previousInput[lane] + a1 * previousOutput[lane];
+            const double y = next (lane, targets[lane]);
             previousInput[lane] = targets[lane];
             previousOutput[lane] = y;
             out[lane] = y;
         }
+    }
+
+    /** True when the glide has arrived: the last inputs are the targets and a step would put out
+        the last outputs again, bit for bit. Every further step with these targets then leaves
+        the state as it is and puts out `previousOutput`, so a block needs no steps. */
+    bool holds (double target0, double target1) const noexcept;
+
+private:
+    double next (int lane, double target) const noexcept
+    {
+        return b0 * target + b1 * previousInput[lane] + a1 * previousOutput[lane];
     }
 };
 } // namespace vantel

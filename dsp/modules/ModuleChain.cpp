@@ -235,20 +235,27 @@ void ModuleChain::encodeAndGain (ModuleSettings& m, SampleBlock& block) noexcept
         lane1Gain = m.sideGain;
     }
 
-    double frameGains[2 * blockCapacityFrames];
+    const auto frames = static_cast<size_t> (n);
+    if (quality == qualityEco)
+    {
+        vec::multiplyLanes (block.data, lane0Gain, lane1Gain, block.data, frames);
+        return;
+    }
+    // A glide that has arrived puts out the same pair of gains on every frame.
+    GainSmoother glide = m.gainSmoother;
+    if (glide.holds (lane0Gain, lane1Gain))
+    {
+        vec::multiplyLanes (block.data, glide.previousOutput[0], glide.previousOutput[1], block.data, frames);
+        return;
+    }
     for (int k = 0; k < n; ++k)
     {
-        if (quality == qualityEco)
-        {
-            frameGains[2 * k] = lane0Gain;
-            frameGains[2 * k + 1] = lane1Gain;
-        }
-        else
-        {
-            m.gainSmoother.step (lane0Gain, lane1Gain, frameGains + 2 * k);
-        }
+        double frameGains[2];
+        glide.step (lane0Gain, lane1Gain, frameGains);
+        block.data[2 * k] *= frameGains[0];
+        block.data[2 * k + 1] *= frameGains[1];
     }
-    vec::multiply (block.data, frameGains, block.data, static_cast<size_t> (2 * n));
+    m.gainSmoother = glide;
 }
 
 void ModuleChain::encodeAndGain (ModuleSettings& m, MonoSampleBlock& block) noexcept
@@ -260,14 +267,20 @@ void ModuleChain::encodeAndGain (ModuleSettings& m, MonoSampleBlock& block) noex
         vec::multiplyScalar (block.data, m.gain, block.data, values);
         return;
     }
-    double sampleGains[blockCapacityFrames];
+    // The one lane glides as lane 0 of the pair; lane 1 follows the same gain unheard.
+    GainSmoother glide = m.gainSmoother;
+    if (glide.holds (m.gain, m.gain))
+    {
+        vec::multiplyScalar (block.data, glide.previousOutput[0], block.data, values);
+        return;
+    }
     for (int k = 0; k < n; ++k)
     {
         double smoothed[2];
-        m.gainSmoother.step (m.gain, m.gain, smoothed);
-        sampleGains[k] = smoothed[0];
+        glide.step (m.gain, m.gain, smoothed);
+        block.data[k] *= smoothed[0];
     }
-    vec::multiply (block.data, sampleGains, block.data, values);
+    m.gainSmoother = glide;
 }
 
 void ModuleChain::decode (const ModuleSettings& m, SampleBlock& block) noexcept
@@ -287,14 +300,7 @@ void ModuleChain::updateMeters (uint32_t slot, ModuleSettings& m, const SampleBl
 {
     // The linked compressor shows one meter: meter 1 keeps its last value.
     const int meteredLanes = (slot == compressorSlot && compressorLinked) ? 1 : 2;
-    for (int lane = 0; lane < meteredLanes; ++lane)
-    {
-        MonoSampleBlock laneGains;
-        laneGains.count = gains.count;
-        for (int k = 0; k < gains.count; ++k)
-            laneGains.data[k] = mixedGain (gains.data[2 * k + lane], m);
-        m.gainReductionMeters[lane].update (laneGains);
-    }
+    GainReductionMeter::updateMixedPair (m.gainReductionMeters, gains, m.wetGain, m.dryGain, meteredLanes);
 }
 
 void ModuleChain::updateMeters (uint32_t, ModuleSettings& m, const MonoSampleBlock& gains) noexcept

@@ -8,7 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <set>
 #include <vector>
@@ -377,6 +379,37 @@ TEST (ModuleChain, InputGainStepsInEcoAndGlidesOtherwise)
                 EXPECT_LT (out->back(), 2.0);
             }
         }
+    }
+}
+
+TEST (ModuleChain, GlideGivesEachFrameTheGainOfItsOwnStepUntilAndAfterItArrives)
+{
+    // Once a glide has arrived the chain applies one pair of gains to whole blocks; every frame
+    // must still get exactly the gain that stepping the glide frame by frame gives, on both
+    // roads, from the gain change through the arrival (some 2.3 s at 44.1 kHz) and beyond.
+    auto chain = makeChain (vantel::qualityPrecise);
+    auto& m = chain->modules[ModuleChain::compressorSlot];
+    m.enabled = true;
+    makeDelayModule (*chain, ModuleChain::compressorSlot, 0);
+    isolate (*chain, ModuleChain::compressorSlot);
+    chain->reset();
+    m.midSide = true;
+    m.gain = m.midGain = 1.5;
+    m.sideGain = 0.75;
+    GainSmoother expectedGlide = m.gainSmoother;
+    const int frames = 3 * 44100;
+    const auto input = stereoSignal (frames);
+    const auto out = runStereo (*chain, input, 32);
+    EXPECT_TRUE (m.gainSmoother.holds (1.5, 0.75));
+    for (int k = 0; k < frames; ++k)
+    {
+        double g[2];
+        expectedGlide.step (1.5, 0.75, g);
+        const double l = input[2 * k], r = input[2 * k + 1];
+        const double mid = (l + r) * 0.5 * g[0];  // all dry: the module's output is not heard
+        const double side = (l - r) * 0.5 * g[1];
+        ASSERT_EQ (out[2 * k], mid + side) << "frame " << k;
+        ASSERT_EQ (out[2 * k + 1], mid - side) << "frame " << k;
     }
 }
 
@@ -960,6 +993,59 @@ TEST (GainReductionMeter, ReadsTheBlockMinimumAndReleasesSlowly)
     for (int i = 0; i < 8; ++i)
         meter.update (half);
     EXPECT_NEAR ((meter.value - 1.0) * meter.range, fastGainToDb (0.5), 1e-3);
+}
+
+TEST (GainReductionMeter, PairOfLanesReadsAsEachLaneOnItsMixedGains)
+{
+    // The stereo road updates a slot's two meters side by side from the module's interleaved
+    // gains, mixed as the meters show them: each meter must end where `update` on its own mixed
+    // gains leaves it, bit for bit, NaN, signed zeros and gains above 1 included.
+    struct Case
+    {
+        const char* name;
+        double wet;
+        double dry;
+        int lanes;
+    };
+    const Case cases[] = {
+        { "unmixed", 1.0, 0.0, 2 }, { "half dry", 0.5, 0.5, 2 }, { "wet boost", 1.5, 0.25, 2 }, { "one lane", 0.8, 0.1, 1 },
+    };
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double laneGains[2][8] = { { 1.0, 0.5, -0.0, 0.0, 1.25, 0.125, 0.9, 0.7 }, { 0.3, nan, 1.0, 2.0, -0.0, 0.6, 1.0, 0.95 } };
+    const auto sameBits = [] (double a, double b) { return std::memcmp (&a, &b, sizeof (double)) == 0; };
+    for (const auto& c : cases)
+    {
+        ModuleChain chain;
+        GainReductionMeter pair[2] = { chain.modules[0].gainReductionMeters[0], chain.modules[0].gainReductionMeters[1] };
+        pair[0].range = 12.0;
+        pair[1].range = 6.0;
+        pair[1].y1 = 0.75;  // the lanes start apart
+        GainReductionMeter single[2] = { pair[0], pair[1] };
+        for (int block = 0; block < 6; ++block)
+        {
+            const int n = 1 + (block * 5) % 8;
+            SampleBlock gains {};
+            gains.count = n;
+            for (int k = 0; k < n; ++k)
+                for (int lane = 0; lane < 2; ++lane)
+                    gains.data[2 * k + lane] = laneGains[lane][(k + block) % 8];
+            GainReductionMeter::updateMixedPair (pair, gains, c.wet, c.dry, c.lanes);
+            for (int lane = 0; lane < c.lanes; ++lane)
+            {
+                MonoSampleBlock mixed {};
+                mixed.count = n;
+                for (int k = 0; k < n; ++k)
+                    mixed.data[k] = std::min (1.0, gains.data[2 * k + lane] * c.wet + c.dry);
+                single[lane].update (mixed);
+            }
+            for (int lane = 0; lane < 2; ++lane)
+                for (const auto field : { &GainReductionMeter::x1, &GainReductionMeter::y1, &GainReductionMeter::value,
+                                          &GainReductionMeter::blockInput, &GainReductionMeter::blockOutput })
+                    EXPECT_TRUE (sameBits (pair[lane].*field, single[lane].*field))
+                        << c.name << " block " << block << " lane " << lane << ": " << pair[lane].*field << " against "
+                        << single[lane].*field;
+        }
+    }
 }
 
 TEST (GainReductionMeter, NoReductionReadsOne)
