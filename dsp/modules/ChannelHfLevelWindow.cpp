@@ -24,8 +24,7 @@ void ChannelHfLevelWindow::reset() noexcept
 void ChannelHfLevelWindow::processLevels (MonoSampleBlock& input, MonoSampleBlock& output, double t) noexcept
 {
     const int32_t n = input.count;
-    for (int32_t i = 0; i < n; ++i)
-        output.data[i] = lane.level (input.data[i], t);
+    lane.process (input.data, { t }, output.data, n);
     for (int32_t i = 0; i < n; ++i)
         output.data[i] = levelCurve.gain (std::sqrt (std::max (output.data[i], 0.0)));
     signalDelay.delayBlock (input);

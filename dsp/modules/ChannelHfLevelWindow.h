@@ -14,7 +14,7 @@ namespace vantel
 struct ChannelHfLevelWindow
 {
     SoftKneeCurve levelCurve;      ///< the HF limiter's knee: ceiling 1, knee from -6 dB
-    HfLevelLane lane;              ///< level detector
+    HfLevelLanes<1> lane;          ///< level detector
     DelayRing signalDelay;         ///< delays the input by `length` samples
     uint32_t length = 0;           ///< u, samples; the HF limiter's latency
 

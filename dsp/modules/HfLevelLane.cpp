@@ -33,29 +33,38 @@ HfWindowLengths HfWindowLengths::forRate (double chainRate) noexcept
     return l;
 }
 
-void HfLevelLane::setLengths (const HfWindowLengths& lengths)
+template <int L>
+void HfLevelLanes<L>::setLengths (const HfWindowLengths& lengths)
 {
     peakRing.resize (lengths.holdLength);
     levelSmoother[0].setLength (lengths.firstMean);
     levelSmoother[1].setLength (lengths.secondMean);
 }
 
-void HfLevelLane::reset() noexcept
+template <int L>
+void HfLevelLanes<L>::reset() noexcept
 {
-    peakRing.ring.reset();
-    peakRing.resize (peakRing.ring.length);  // same length: only the block maxima are rebuilt
+    peakRing.clear();
     levelSmoother[0].reset();
     levelSmoother[1].reset();
 }
 
-double HfLevelLane::level (double x, double divisor) noexcept
+template <int L>
+void HfLevelLanes<L>::process (const double* input, const double (&divisors)[L], double* levels, int32_t n) noexcept
 {
+    using Lanes = HfLaneValues<L>;
     // A band split at or above half the rate passes nothing and measures a compensation of 0, so
     // the divisor is 0 over a band that is exactly silent: that band has no level. Dividing would
     // give 0/0 and carry a NaN through the gain into the output.
-    const double scaled = divisor != 0.0 ? x / divisor : 0.0;
-    peakRing.push (scaled * scaled);
-    const double held = peakRing.maximum();
-    return levelSmoother[1].push (levelSmoother[0].push (held));
+    const auto divisor = Lanes::load (divisors);
+    for (int32_t i = 0; i < n; ++i)
+    {
+        const auto scaled = Lanes::quotientOrZero (Lanes::load (input + L * i), divisor);
+        const auto held = peakRing.push (scaled * scaled);
+        Lanes::store (levels + L * i, levelSmoother[1].push (levelSmoother[0].push (held)));
+    }
 }
+
+template struct HfLevelLanes<1>;
+template struct HfLevelLanes<2>;
 } // namespace vantel

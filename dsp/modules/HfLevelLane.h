@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dsp/core/BlockMaxRing.h"
+#include "dsp/modules/HeldPeakRing.h"
 #include "dsp/modules/RunningMean.h"
 #include "dsp/modules/SoftKneeCurve.h"
 
@@ -24,12 +24,14 @@ struct HfWindowLengths
 /** The HF limiter's knee: ceiling 1.0, the knee starting 6 dB below it. */
 SoftKneeCurve hfLevelCurve() noexcept;
 
-/** One lane of the HF limiter's level detector: the largest squared, scaled input over the hold
-    span, smoothed by two cascaded moving averages. */
-struct HfLevelLane
+/** The HF limiter's level detector on one or two lanes: per lane the largest squared, scaled
+    input over the hold span, smoothed by two cascaded moving averages. Both lanes of a stereo
+    detector go side by side, each with exactly the arithmetic of a lane on its own. */
+template <int L>
+struct HfLevelLanes
 {
-    BlockMaxRing peakRing;          ///< the last h squared levels, with their block maxima
-    RunningMean levelSmoother[2];   ///< cascaded moving averages over the held level
+    HeldPeakRing<L> peakRing;         ///< the last h squared levels, with their block maxima
+    RunningMean<L> levelSmoother[2];  ///< cascaded moving averages over the held level
 
     /** Sizes the ring and the averages; the newest ring contents and the average sums are kept. */
     void setLengths (const HfWindowLengths& lengths);
@@ -37,8 +39,9 @@ struct HfLevelLane
     /** Clears the ring and the averages. */
     void reset() noexcept;
 
-    /** Feeds one sample x, scaled by 1/divisor, and returns the smoothed held square of the
-        scaled level (not yet square-rooted). */
-    double level (double x, double divisor) noexcept;
+    /** Feeds n frames of L interleaved inputs, each lane's scaled by 1/divisor (a divisor of 0
+        gives a level of 0), and writes per frame and lane the smoothed held square of the scaled
+        level (not yet square-rooted). */
+    void process (const double* input, const double (&divisors)[L], double* levels, int32_t n) noexcept;
 };
 } // namespace vantel

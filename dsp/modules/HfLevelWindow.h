@@ -15,7 +15,7 @@ namespace vantel
 struct HfLevelWindow
 {
     SoftKneeCurve levelCurve;      ///< the HF limiter's knee: ceiling 1, knee from -6 dB
-    HfLevelLane lanes[2];          ///< level detectors of lane 0 and lane 1
+    HfLevelLanes<2> lanes;         ///< level detectors of lane 0 and lane 1
     StereoDelayRing signalDelay;   ///< delays the input by `length` frames
     uint32_t length = 0;           ///< u, frames; the HF limiter's latency
 

@@ -4,22 +4,28 @@
 
 namespace vantel
 {
-void RunningMean::setLength (uint32_t n)
+template <int L>
+void RunningMean<L>::setLength (uint32_t n)
 {
-    if (n == entries.size())
+    if (n == length)
         return;
-    entries.resize (n, 0.0);
+    entries.resize (L * static_cast<std::size_t> (n), 0.0);
+    length = n;
     inverseLength = 1.0 / (double) n;
     if (position >= n)
         position = 0;
 }
 
-void RunningMean::reset() noexcept
+template <int L>
+void RunningMean<L>::reset() noexcept
 {
     std::fill (entries.begin(), entries.end(), 0.0);
     position = 0;
-    recentSum = 0.0;
-    baseSum = 0.0;
+    std::fill (recentSum, recentSum + L, 0.0);
+    std::fill (baseSum, baseSum + L, 0.0);
     pushCount = 0;
 }
+
+template struct RunningMean<1>;
+template struct RunningMean<2>;
 } // namespace vantel

@@ -1,20 +1,28 @@
 #pragma once
 
+#include "dsp/modules/HfLaneValues.h"
+
 #include <cstdint>
 #include <vector>
 
 namespace vantel
 {
-/** Moving average of the last n values of one lane, kept as running sums. The sums are rebuilt
-    from the newest n values every n pushes, so rounding errors cannot pile up. The HF limiter's
-    level detector cascades two of these per lane into a triangular smoothing kernel. */
+/** Moving average of the last n values of one or two lanes, kept as running sums per lane. The
+    sums are rebuilt from the newest n values every n pushes, so rounding errors cannot pile up.
+    The HF limiter's level detector cascades two of these into a triangular smoothing kernel. The
+    lanes share their position and count, and each lane's sums are those of a lane on its own. */
+template <int L>
 struct RunningMean
 {
-    std::vector<double> entries;  ///< the last n inputs
+    using Lanes = HfLaneValues<L>;
+    using V = typename Lanes::V;
+
+    std::vector<double> entries;  ///< the last n inputs, L values each
+    uint32_t length = 0;          ///< n
     uint32_t position = 0;        ///< next entry to replace
     double inverseLength = 0.0;   ///< 1/n
-    double recentSum = 0.0;       ///< sum of the inputs pushed since the last refresh
-    double baseSum = 0.0;         ///< sum at the last refresh, minus the entries replaced since
+    double recentSum[L] {};       ///< per lane, sum of the inputs pushed since the last refresh
+    double baseSum[L] {};         ///< per lane, sum at the last refresh, minus the entries replaced since
     uint32_t pushCount = 0;       ///< pushes since the last refresh
 
     /** Changes the length to n (n >= 1). Kept entries stay, new ones are 0; the position returns
@@ -26,21 +34,23 @@ struct RunningMean
     void reset() noexcept;
 
     /** Adds v and returns the mean of the last n inputs. */
-    double push (double v) noexcept
+    V push (V v) noexcept
     {
-        recentSum += v;
-        baseSum -= entries[position];
-        entries[position] = v;
-        if (++position == entries.size())
+        V recent = Lanes::load (recentSum) + v;
+        V base = Lanes::load (baseSum) - Lanes::load (entries.data() + L * position);
+        Lanes::store (entries.data() + L * position, v);
+        if (++position == length)
             position = 0;
         // ">=": a shortened length may find the count already past it.
-        if (++pushCount >= entries.size())
+        if (++pushCount >= length)
         {
             pushCount = 0;
-            baseSum = recentSum;
-            recentSum = 0.0;
+            base = recent;
+            recent = Lanes::all (0.0);
         }
-        return inverseLength * (baseSum + recentSum);
+        Lanes::store (recentSum, recent);
+        Lanes::store (baseSum, base);
+        return inverseLength * (base + recent);
     }
 };
 } // namespace vantel
