@@ -6,7 +6,7 @@
 #include <memory>
 
 // The clipper alone at a 192 kHz chain rate, driven 12 dB over its threshold. Arguments: mode,
-// separation in percent, own oversampling.
+// separation in percent, own oversampling ("B. Wall" at separation 0 is the factory preset's).
 namespace
 {
 void clipper (benchmark::State& state)
@@ -25,4 +25,5 @@ void clipper (benchmark::State& state)
 BENCHMARK (clipper)
     ->Args ({ 0, 100, 0 })->Args ({ 0, 100, 1 })->Args ({ 0, 50, 0 })
     ->Args ({ 1, 100, 0 })->Args ({ 2, 100, 0 })->Args ({ 2, 0, 1 })
+    ->Args ({ 0, 0, 0 })->Args ({ 0, 0, 1 })
     ->ArgNames ({ "mode", "separation", "own2x" });

@@ -167,6 +167,22 @@ void clipBlock (Stage& s, Block& block, Block& gains) noexcept
 
     if (s.mode == modeOpen)
         filter (s.emphasis, block);
+
+    if (separation == 0.0 && s.mode != modeLfClipper)
+    {
+        // The full-band clip alone, in one pass: the mix below weights it by exactly 1 and adds
+        // the silent band path (0 x 0) and its gains (1 x 0), which turns a -0 into +0.
+        for (std::size_t k = 0; k < values; ++k)
+        {
+            const double x = block.data[k];
+            const double g = s.curve.gain (std::fabs (x) / laneValue (s.threshold, k));
+            block.data[k] = g * x + 0.0;
+            gains.data[k] = g + 0.0;
+        }
+        if (s.mode == modeOpen)
+            filter (s.deemphasis, block);
+        return;
+    }
     const Block& x = block;  // read by both paths; overwritten only by the mix
 
     // Full-band path.
