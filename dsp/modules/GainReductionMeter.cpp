@@ -51,13 +51,60 @@ void GainReductionMeter::update (const MonoSampleBlock& gains) noexcept
         if (k == 0 || t < minimum)
             minimum = t;
     }
-    x1 = previousIn;
-    y1 = previousOut;
-    show (minimum);
+    finish (previousIn, previousOut, minimum);
 }
 
-void GainReductionMeter::show (double minimum) noexcept
+#if defined(__GNUC__)
+namespace
 {
+/** `Count` slots' meter pairs over one block: per pair lane 0 in the low half and lane 1 in the
+    high half, per lane the operations of `update` in its order; the pairs' recursions are
+    independent, so they overlap. `a < b ? a : b` compares each half on its own, as std::min and
+    the scalar minimum do (a NaN compares false). */
+template <int Count>
+void smoothPairs (const GainReductionMeter::MixedPair* pairs, DoublePair* lastIn, DoublePair* lastOut,
+                  DoublePair* smallest) noexcept
+{
+    DoublePair b0[Count], b1[Count], a1[Count], previousIn[Count], previousOut[Count], minimum[Count];
+    for (int j = 0; j < Count; ++j)
+    {
+        const GainReductionMeter* m = pairs[j].meters;
+        b0[j] = DoublePair { m[0].b0, m[1].b0 };
+        b1[j] = DoublePair { m[0].b1, m[1].b1 };
+        a1[j] = DoublePair { m[0].a1, m[1].a1 };
+        previousIn[j] = DoublePair { m[0].x1, m[1].x1 };
+        previousOut[j] = DoublePair { m[0].y1, m[1].y1 };
+    }
+    const DoublePair one { 1.0, 1.0 };
+    const int n = pairs[0].gains->count;
+    for (int k = 0; k < n; ++k)
+    {
+#pragma GCC unroll 4
+        for (int j = 0; j < Count; ++j)
+        {
+            const DoublePair mixed = loadPair (pairs[j].gains->data + 2 * k) * pairs[j].wet + pairs[j].dry;
+            const DoublePair g = mixed < one ? mixed : one;
+            const DoublePair t = b0[j] * g + b1[j] * previousIn[j] + a1[j] * previousOut[j];
+            previousIn[j] = g;
+            previousOut[j] = t;
+            minimum[j] = k == 0 ? t : (t < minimum[j] ? t : minimum[j]);
+        }
+    }
+    for (int j = 0; j < Count; ++j)
+    {
+        lastIn[j] = previousIn[j];
+        lastOut[j] = previousOut[j];
+        smallest[j] = minimum[j];
+    }
+}
+} // namespace
+#endif
+
+void GainReductionMeter::finish (double lastInput, double lastOutput, double minimum) noexcept
+{
+    x1 = lastInput;
+    y1 = lastOutput;
+
     const double v = (fastGainToDb (minimum) + range) / range;
     const double shown = v > value ? c0 * v + c1 * blockInput + c2 * blockOutput : v;
     blockInput = v;
@@ -65,52 +112,37 @@ void GainReductionMeter::show (double minimum) noexcept
     value = shown;
 }
 
-void GainReductionMeter::updateMixedPair (GainReductionMeter (&meters)[2], const SampleBlock& gains, double wet,
-                                          double dry, int lanes) noexcept
+void GainReductionMeter::updateMixedPairs (const MixedPair* pairs, int count) noexcept
 {
-    const int n = gains.count;
-    if (n < 1)
-        return;
-    GainReductionMeter& m0 = meters[0];
-    GainReductionMeter& m1 = meters[1];
+    constexpr int mostAtOnce = 4;
+    for (; count > 0; pairs += mostAtOnce, count -= mostAtOnce)
+    {
+        if (pairs[0].gains->count < 1)
+            return;
 #if defined(__GNUC__)
-    // Lane 0 in the low half, lane 1 in the high half; per lane the operations of `update` in
-    // its order. `a < b ? a : b` compares each half on its own, as std::min and the scalar
-    // minimum do (a NaN compares false).
-    const DoublePair b0 { m0.b0, m1.b0 };
-    const DoublePair b1 { m0.b1, m1.b1 };
-    const DoublePair a1 { m0.a1, m1.a1 };
-    const DoublePair one { 1.0, 1.0 };
-    DoublePair previousIn { m0.x1, m1.x1 };
-    DoublePair previousOut { m0.y1, m1.y1 };
-    DoublePair minimum {};
-    for (int k = 0; k < n; ++k)
-    {
-        const DoublePair mixed = loadPair (gains.data + 2 * k) * wet + dry;
-        const DoublePair g = mixed < one ? mixed : one;
-        const DoublePair t = b0 * g + b1 * previousIn + a1 * previousOut;
-        previousIn = g;
-        previousOut = t;
-        minimum = k == 0 ? t : (t < minimum ? t : minimum);
-    }
-    m0.x1 = previousIn[0];
-    m0.y1 = previousOut[0];
-    m0.show (minimum[0]);
-    if (lanes == 2)
-    {
-        m1.x1 = previousIn[1];
-        m1.y1 = previousOut[1];
-        m1.show (minimum[1]);
-    }
+        DoublePair previousIn[mostAtOnce], previousOut[mostAtOnce], minimum[mostAtOnce];
+        switch (count)
+        {
+            case 1:  smoothPairs<1> (pairs, previousIn, previousOut, minimum); break;
+            case 2:  smoothPairs<2> (pairs, previousIn, previousOut, minimum); break;
+            case 3:  smoothPairs<3> (pairs, previousIn, previousOut, minimum); break;
+            default: smoothPairs<mostAtOnce> (pairs, previousIn, previousOut, minimum); break;
+        }
+        for (int j = 0; j < std::min (count, mostAtOnce); ++j)
+            for (int lane = 0; lane < pairs[j].lanes; ++lane)
+                pairs[j].meters[lane].finish (previousIn[j][lane], previousOut[j][lane], minimum[j][lane]);
 #else
-    for (int lane = 0; lane < lanes; ++lane)
-    {
-        MonoSampleBlock mixed;
-        mixed.count = n;
-        for (int k = 0; k < n; ++k)
-            mixed.data[k] = std::min (1.0, gains.data[2 * k + lane] * wet + dry);
-        meters[lane].update (mixed);
-    }
+        for (int j = 0; j < std::min (count, mostAtOnce); ++j)
+            for (int lane = 0; lane < pairs[j].lanes; ++lane)
+            {
+                const SampleBlock& gains = *pairs[j].gains;
+                MonoSampleBlock mixed;
+                mixed.count = gains.count;
+                for (int k = 0; k < gains.count; ++k)
+                    mixed.data[k] = std::min (1.0, gains.data[2 * k + lane] * pairs[j].wet + pairs[j].dry);
+                pairs[j].meters[lane].update (mixed);
+            }
 #endif
+    }
 }
 } // namespace vantel

@@ -33,12 +33,22 @@ struct GainReductionMeter
     /** One meter update from a block of linear gains (1 to 32 samples). */
     void update (const MonoSampleBlock& gains) noexcept;
 
-    /** One update of a lane pair's meters from a stereo block of a module's linear gains
-        (lane 0 at even places), each gain first mixed with the dry signal as the meters show it,
-        min(1, g wet + dry); with `lanes` 1 only the first meter moves. Each meter ends as
-        `update` on its mixed gains leaves it; the two smoothers run side by side. */
-    static void updateMixedPair (GainReductionMeter (&meters)[2], const SampleBlock& gains, double wet, double dry,
-                                 int lanes) noexcept;
+    /** One slot's part of a meter update on the stereo road: its pair of meters (lane 0, lane 1),
+        the module's linear gains for the block (lane 0 at even places), the dry mix through which
+        the meters show them, min(1, g wet + dry), and how many of the meters move (1: the first). */
+    struct MixedPair
+    {
+        GainReductionMeter* meters;
+        const SampleBlock* gains;
+        double wet;
+        double dry;
+        int lanes;
+    };
+
+    /** One update of `count` slots' meter pairs from gain blocks of one length: each meter ends
+        where `update` on its mixed gains leaves it; the smoothers of up to four pairs run side by
+        side. */
+    static void updateMixedPairs (const MixedPair* pairs, int count) noexcept;
 
     /** One step back towards 1.0 while the module is bypassed. */
     void relax() noexcept
@@ -50,7 +60,8 @@ struct GainReductionMeter
     }
 
 private:
-    /** The block-rate step from the block's smallest smoothed gain to the shown value. */
-    void show (double minimum) noexcept;
+    /** The end of an update: the per-sample smoother's state after the block, then the
+        block-rate step from the block's smallest smoothed gain to the shown value. */
+    void finish (double lastInput, double lastOutput, double minimum) noexcept;
 };
 } // namespace vantel

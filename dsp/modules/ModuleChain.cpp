@@ -164,10 +164,21 @@ void ModuleChain::processRoad (Block& block) noexcept
 {
     using Road = ChainRoad<Block>;
     perChannelActive = Road::perChannel;
+    // The gains of the slots that run wait for one meter update after the chain, in which the
+    // meters' smoothers run side by side. A slot listed twice has its earlier block metered
+    // before it runs again, so that each meter sees its blocks in order.
+    Block slotGains[moduleSlotCount];
+    uint32_t metered[moduleSlotCount];
+    int meteredCount = 0;
     for (const uint32_t slot : moduleOrder)
     {
         if (slot >= moduleSlotCount)
             continue;  // an unknown entry leaves its module out: neither processed nor delayed
+        if (std::find (metered, metered + meteredCount, slot) != metered + meteredCount)
+        {
+            updateMeters (metered, meteredCount, slotGains);
+            meteredCount = 0;
+        }
 
         ModuleSettings& m = modules[slot];
         if (Road::bypassed (m))
@@ -178,12 +189,14 @@ void ModuleChain::processRoad (Block& block) noexcept
             relaxMeters (slot, m, block);
             continue;
         }
-        processSlot (slot, block);
+        metered[meteredCount] = slot;
+        processSlot (slot, block, slotGains[meteredCount++]);
     }
+    updateMeters (metered, meteredCount, slotGains);
 }
 
 template <typename Block>
-void ModuleChain::processSlot (uint32_t slot, Block& block) noexcept
+void ModuleChain::processSlot (uint32_t slot, Block& block, Block& gains) noexcept
 {
     using Road = ChainRoad<Block>;
     ModuleSettings& m = modules[slot];
@@ -201,7 +214,7 @@ void ModuleChain::processSlot (uint32_t slot, Block& block) noexcept
     if (m.hasLatency())
         Road::dryDelay (m).delayBlock (dry);
 
-    Block gains {};
+    gains = Block {};
     gains.count = n;
     switch (slot)
     {
@@ -210,7 +223,6 @@ void ModuleChain::processSlot (uint32_t slot, Block& block) noexcept
         case hfLimiterSlot:   runHfLimiter (block, gains); break;
         default:              runClipper (block, gains); break;
     }
-    updateMeters (slot, m, gains);
 
     mixDry (block.data, dry.data, static_cast<size_t> (Road::lanes * n), m);
     decode (m, block);
@@ -296,20 +308,30 @@ void ModuleChain::decode (const ModuleSettings& m, SampleBlock& block) noexcept
     }
 }
 
-void ModuleChain::updateMeters (uint32_t slot, ModuleSettings& m, const SampleBlock& gains) noexcept
+void ModuleChain::updateMeters (const uint32_t* slots, int count, const SampleBlock* gains) noexcept
 {
-    // The linked compressor shows one meter: meter 1 keeps its last value.
-    const int meteredLanes = (slot == compressorSlot && compressorLinked) ? 1 : 2;
-    GainReductionMeter::updateMixedPair (m.gainReductionMeters, gains, m.wetGain, m.dryGain, meteredLanes);
+    GainReductionMeter::MixedPair pairs[moduleSlotCount];
+    for (int j = 0; j < count; ++j)
+    {
+        ModuleSettings& m = modules[slots[j]];
+        // The linked compressor shows one meter: meter 1 keeps its last value.
+        const int lanes = (slots[j] == compressorSlot && compressorLinked) ? 1 : 2;
+        pairs[j] = { m.gainReductionMeters, gains + j, m.wetGain, m.dryGain, lanes };
+    }
+    GainReductionMeter::updateMixedPairs (pairs, count);
 }
 
-void ModuleChain::updateMeters (uint32_t, ModuleSettings& m, const MonoSampleBlock& gains) noexcept
+void ModuleChain::updateMeters (const uint32_t* slots, int count, const MonoSampleBlock* gains) noexcept
 {
-    MonoSampleBlock mixed;
-    mixed.count = gains.count;
-    for (int k = 0; k < gains.count; ++k)
-        mixed.data[k] = mixedGain (gains.data[k], m);
-    m.gainReductionMeters[0].update (mixed);
+    for (int j = 0; j < count; ++j)
+    {
+        ModuleSettings& m = modules[slots[j]];
+        MonoSampleBlock mixed;
+        mixed.count = gains[j].count;
+        for (int k = 0; k < gains[j].count; ++k)
+            mixed.data[k] = mixedGain (gains[j].data[k], m);
+        m.gainReductionMeters[0].update (mixed);
+    }
 }
 
 void ModuleChain::relaxMeters (uint32_t slot, ModuleSettings& m, const SampleBlock&) noexcept

@@ -97,7 +97,7 @@ private:
     template <typename Block>
     void processRoad (Block& block) noexcept;
     template <typename Block>
-    void processSlot (uint32_t slot, Block& block) noexcept;
+    void processSlot (uint32_t slot, Block& block, Block& gains) noexcept;
 
     // The steps that differ between the roads: mid/side coding and the input gain, and the
     // gain-reduction meters (two lanes on the stereo road, one on the one-channel road).
@@ -105,8 +105,9 @@ private:
     void encodeAndGain (ModuleSettings& m, MonoSampleBlock& block) noexcept;
     static void decode (const ModuleSettings& m, SampleBlock& block) noexcept;
     static void decode (const ModuleSettings&, MonoSampleBlock&) noexcept {}
-    void updateMeters (uint32_t slot, ModuleSettings& m, const SampleBlock& gains) noexcept;
-    static void updateMeters (uint32_t slot, ModuleSettings& m, const MonoSampleBlock& gains) noexcept;
+    // One meter update for the slots run, from each one's gains (`count` slots in `slots`).
+    void updateMeters (const uint32_t* slots, int count, const SampleBlock* gains) noexcept;
+    void updateMeters (const uint32_t* slots, int count, const MonoSampleBlock* gains) noexcept;
     static void relaxMeters (uint32_t slot, ModuleSettings& m, const SampleBlock& block) noexcept;
     static void relaxMeters (uint32_t slot, ModuleSettings& m, const MonoSampleBlock& block) noexcept;
 

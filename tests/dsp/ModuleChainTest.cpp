@@ -995,55 +995,66 @@ TEST (GainReductionMeter, ReadsTheBlockMinimumAndReleasesSlowly)
     EXPECT_NEAR ((meter.value - 1.0) * meter.range, fastGainToDb (0.5), 1e-3);
 }
 
-TEST (GainReductionMeter, PairOfLanesReadsAsEachLaneOnItsMixedGains)
+TEST (GainReductionMeter, PairsOfLanesReadAsEachLaneOnItsMixedGains)
 {
-    // The stereo road updates a slot's two meters side by side from the module's interleaved
-    // gains, mixed as the meters show them: each meter must end where `update` on its own mixed
-    // gains leaves it, bit for bit, NaN, signed zeros and gains above 1 included.
-    struct Case
+    // The stereo road updates the meter pairs of the slots it ran together, each from its
+    // module's interleaved gains mixed as the meters show them: each meter must end where
+    // `update` on its own mixed gains leaves it, bit for bit, NaN, signed zeros and gains above
+    // 1 included, however many pairs go at once.
+    struct Mix
     {
-        const char* name;
         double wet;
         double dry;
         int lanes;
     };
-    const Case cases[] = {
-        { "unmixed", 1.0, 0.0, 2 }, { "half dry", 0.5, 0.5, 2 }, { "wet boost", 1.5, 0.25, 2 }, { "one lane", 0.8, 0.1, 1 },
-    };
+    const Mix mixes[] = { { 1.0, 0.0, 2 }, { 0.5, 0.5, 2 }, { 1.5, 0.25, 2 }, { 0.8, 0.1, 1 }, { 0.0, 1.0, 2 } };
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double laneGains[2][8] = { { 1.0, 0.5, -0.0, 0.0, 1.25, 0.125, 0.9, 0.7 }, { 0.3, nan, 1.0, 2.0, -0.0, 0.6, 1.0, 0.95 } };
     const auto sameBits = [] (double a, double b) { return std::memcmp (&a, &b, sizeof (double)) == 0; };
-    for (const auto& c : cases)
+    for (const int count : { 1, 2, 3, 4, 5 })
     {
         ModuleChain chain;
-        GainReductionMeter pair[2] = { chain.modules[0].gainReductionMeters[0], chain.modules[0].gainReductionMeters[1] };
-        pair[0].range = 12.0;
-        pair[1].range = 6.0;
-        pair[1].y1 = 0.75;  // the lanes start apart
-        GainReductionMeter single[2] = { pair[0], pair[1] };
+        GainReductionMeter pairs[5][2];
+        GainReductionMeter single[5][2];
+        for (int j = 0; j < count; ++j)
+            for (int lane = 0; lane < 2; ++lane)
+            {
+                pairs[j][lane] = chain.modules[0].gainReductionMeters[lane];
+                pairs[j][lane].range = 6.0 + 3.0 * lane + j;
+                pairs[j][lane].y1 = 1.0 - 0.1 * (lane + j);  // the lanes start apart
+                single[j][lane] = pairs[j][lane];
+            }
         for (int block = 0; block < 6; ++block)
         {
             const int n = 1 + (block * 5) % 8;
-            SampleBlock gains {};
-            gains.count = n;
-            for (int k = 0; k < n; ++k)
-                for (int lane = 0; lane < 2; ++lane)
-                    gains.data[2 * k + lane] = laneGains[lane][(k + block) % 8];
-            GainReductionMeter::updateMixedPair (pair, gains, c.wet, c.dry, c.lanes);
-            for (int lane = 0; lane < c.lanes; ++lane)
+            SampleBlock gains[5] {};
+            GainReductionMeter::MixedPair updates[5];
+            for (int j = 0; j < count; ++j)
             {
-                MonoSampleBlock mixed {};
-                mixed.count = n;
+                gains[j].count = n;
                 for (int k = 0; k < n; ++k)
-                    mixed.data[k] = std::min (1.0, gains.data[2 * k + lane] * c.wet + c.dry);
-                single[lane].update (mixed);
+                    for (int lane = 0; lane < 2; ++lane)
+                        gains[j].data[2 * k + lane] = laneGains[lane][(k + block + j) % 8];
+                updates[j] = { pairs[j], &gains[j], mixes[j].wet, mixes[j].dry, mixes[j].lanes };
             }
-            for (int lane = 0; lane < 2; ++lane)
-                for (const auto field : { &GainReductionMeter::x1, &GainReductionMeter::y1, &GainReductionMeter::value,
-                                          &GainReductionMeter::blockInput, &GainReductionMeter::blockOutput })
-                    EXPECT_TRUE (sameBits (pair[lane].*field, single[lane].*field))
-                        << c.name << " block " << block << " lane " << lane << ": " << pair[lane].*field << " against "
-                        << single[lane].*field;
+            GainReductionMeter::updateMixedPairs (updates, count);
+            for (int j = 0; j < count; ++j)
+            {
+                for (int lane = 0; lane < mixes[j].lanes; ++lane)
+                {
+                    MonoSampleBlock mixed {};
+                    mixed.count = n;
+                    for (int k = 0; k < n; ++k)
+                        mixed.data[k] = std::min (1.0, gains[j].data[2 * k + lane] * mixes[j].wet + mixes[j].dry);
+                    single[j][lane].update (mixed);
+                }
+                for (int lane = 0; lane < 2; ++lane)
+                    for (const auto field : { &GainReductionMeter::x1, &GainReductionMeter::y1, &GainReductionMeter::value,
+                                              &GainReductionMeter::blockInput, &GainReductionMeter::blockOutput })
+                        EXPECT_TRUE (sameBits (pairs[j][lane].*field, single[j][lane].*field))
+                            << count << " pairs, pair " << j << " block " << block << " lane " << lane << ": "
+                            << pairs[j][lane].*field << " against " << single[j][lane].*field;
+            }
         }
     }
 }
