@@ -68,8 +68,7 @@ namespace
     void limitLanes (DynamicsEngine& e, Block& b) noexcept
     {
         for (int lane = 0; lane < lanes; ++lane)
-            for (int32_t i = 0; i < b.count; ++i)
-                b.data[lanes * i + lane] = e.outputLimiters[lane].processSample (b.data[lanes * i + lane]);
+            e.outputLimiters[lane].processBlock (b.data + lane, lanes, static_cast<uint32_t> (b.count));
     }
 
     // What sets the two output roads apart: their delay, bypass fade, level-matching gain and

@@ -4,6 +4,7 @@
 #include "dsp/core/FilterDesign.h"
 #include "dsp/core/FirDesign.h"
 #include "dsp/modules/LevelMath.h"
+#include "dsp/output/OutputKernels.h"
 
 #include <algorithm>
 #include <cmath>
@@ -216,14 +217,7 @@ void OutputLimiter::writeDip()
 
     // The dip is centred on the slot of the interval's end sample: the window is flat there to
     // the sixth order, so the peak, less than a sample earlier, meets the full depth.
-    const uint32_t n = gainCurveLength;
-    double* curve = gainCurve.data() + gainCurveOffset;
-    const double* wnd = window.data();
-    for (std::size_t i = 0; i < n; ++i)
-    {
-        const double dip = 1.0 - wnd[i] + r * wnd[i];
-        curve[i] = dip < curve[i] ? dip : curve[i];
-    }
+    output_kernels::lowerCurve (gainCurve.data() + gainCurveOffset, window.data(), gainCurveLength, r);
 }
 
 void OutputLimiter::meterUpdate (double linearGain)
@@ -244,7 +238,55 @@ void OutputLimiter::meterDecay()
     meterValue = y;
 }
 
+void OutputLimiter::interpolate (const double* x, uint32_t stride, uint32_t count, double (*phases)[4], double* delayed)
+{
+    // The sample that the oldest curve entry's dip was written for, read for each input before
+    // the input is taken: `count` never reaches past the interpolator's centre.
+    const uint32_t age = interpolatorCentre + gainCurveLength / 2;
+    for (uint32_t i = 0; i < count; ++i)
+        delayed[i] = interpolator.at (age - i);
+
+    interpolator.push (x, stride, count);
+    if (isInsane())
+    {
+        interpolator.phaseValues (count, phases);
+    }
+    else
+    {
+        interpolatorFloat.push (x, stride, count);
+        interpolatorFloat.phaseValues (count, phases);
+    }
+}
+
 double OutputLimiter::processSample (double x)
+{
+    processRun (&x, 1, 1);
+    return x;
+}
+
+void OutputLimiter::processBlock (double* x, uint32_t stride, uint32_t count)
+{
+    constexpr uint32_t maxRun = TruePeakInterpolator<double>::maxRun;
+    for (uint32_t start = 0; start < count; start += maxRun)
+        processRun (x + start * stride, stride, std::min (count - start, maxRun));
+}
+
+void OutputLimiter::processRun (double* samples, uint32_t stride, uint32_t count)
+{
+    // While "True Peak" is set, every sample of the run takes the true-peak path: the run is
+    // interpolated at once, its dot products side by side. A fade out of "True Peak" interpolates
+    // sample by sample, as it reaches the plain side within the run.
+    double phaseRun[TruePeakInterpolator<double>::maxRun][4];
+    double delayedRun[TruePeakInterpolator<double>::maxRun];
+    const bool wholeRun = ! isLowLatency() && limitMode == truePeak;
+    if (wholeRun)
+        interpolate (samples, stride, count, phaseRun, delayedRun);
+
+    for (uint32_t i = 0; i < count; ++i)
+        samples[i * stride] = limitSample (samples[i * stride], phaseRun[i], delayedRun[i], wholeRun);
+}
+
+double OutputLimiter::limitSample (double x, double (&phases)[4], double& delayedInput, bool interpolated)
 {
     if (overFlag && ++overCount >= overHoldLength)
         overFlag = false;
@@ -261,11 +303,13 @@ double OutputLimiter::processSample (double x)
         const uint32_t n = gainCurveLength;
         if (limitMode == truePeak || modeFade.position != 0)
         {
+            if (! interpolated)
+                interpolate (&x, 1, 1, &phases, &delayedInput);
             const double oldestGain = gainCurve[gainCurveOffset + n - 1];
 
             // The sample that the oldest curve entry's dip was written for, once it has passed
             // the same hold delay as the gain.
-            double delayed = interpolator.at (interpolatorCentre + n / 2);
+            double delayed = delayedInput;
             if (peakDelay.length > 0)
                 delayed = peakDelay.delay (delayed);
 
@@ -277,21 +321,6 @@ double OutputLimiter::processSample (double x)
             else
                 gain = gainSmoother.process (holdSmallestGain (oldestGain));
             delayed *= gain;
-
-            interpolator.push (x);
-            double phases[4];
-            if (isInsane())
-            {
-                interpolator.phaseValues (phases);
-            }
-            else
-            {
-                interpolatorFloat.push (static_cast<float> (x));
-                float narrow[4];
-                interpolatorFloat.phaseValues (narrow);
-                for (uint32_t j = 0; j < 4; ++j)
-                    phases[j] = static_cast<double> (narrow[j]);
-            }
 
             // The first call after the plain modes (the fade still at 0): the kept points are
             // those of histories at rest, which read 1 like the histories.

@@ -83,6 +83,10 @@ struct OutputLimiter
     /** One sample in, one out, delayed by `latency()` (not delayed in "Low Latency"). */
     double processSample (double x);
 
+    /** The samples x[0], x[stride], ... x[(count - 1) * stride] in turn, in place: the same as
+        processSample on each of them. */
+    void processBlock (double* x, uint32_t stride, uint32_t count);
+
     /** Samples by which the output lags the input in every quality but "Low Latency". */
     uint32_t latency() const noexcept { return plainDelay.length; }
 
@@ -103,6 +107,9 @@ private:
     bool isInsane() const noexcept;
     double holdSmallestGain (double newestGain) noexcept;
     void advanceGainCurve();
+    void interpolate (const double* x, uint32_t stride, uint32_t count, double (*phases)[4], double* delayed);
+    void processRun (double* x, uint32_t stride, uint32_t count);
+    double limitSample (double x, double (&phases)[4], double& delayedInput, bool interpolated);
     void writeDip();
     void meterUpdate (double linearGain);
     void meterDecay();

@@ -1,5 +1,7 @@
 #include "dsp/output/TruePeakInterpolator.h"
 
+#include "dsp/output/OutputKernels.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -53,20 +55,37 @@ void TruePeakInterpolator<Sample>::reset()
 }
 
 template <typename Sample>
+void TruePeakInterpolator<Sample>::makeRoom (uint32_t count)
+{
+    if (position >= count)
+        return;
+    // The live half moves to the top (the ranges overlap unless the position is 0).
+    std::copy_backward (history.begin() + position, history.begin() + position + historyLength,
+                        history.begin() + 2 * historyLength);
+    position = historyLength;
+}
+
+template <typename Sample>
 void TruePeakInterpolator<Sample>::push (Sample x)
 {
-    if (position == 0)
-    {
-        std::copy (history.begin(), history.begin() + historyLength, history.begin() + historyLength);
-        position = historyLength;
-    }
+    makeRoom (1);
     --position;
     history[position] = x;
 }
 
+template <typename Sample>
+void TruePeakInterpolator<Sample>::push (const double* x, uint32_t stride, uint32_t count)
+{
+    // Room for the whole run first, so that no copy moves the histories of its earlier inputs.
+    makeRoom (count);
+    for (uint32_t i = 0; i < count; ++i)
+        history[--position] = static_cast<Sample> (x[i * stride]);
+}
+
 namespace
 {
-    // Four running sums of h[i] * k[i] over `groups` groups of four, one per vector lane.
+    // Four running sums of h[i] * k[i] over groups of four, one per vector lane, as the wide
+    // kernels keep them for phases 1 to 3.
     template <typename Sample>
     struct LaneSums
     {
@@ -83,32 +102,28 @@ namespace
 } // namespace
 
 template <typename Sample>
-void TruePeakInterpolator<Sample>::phaseValues (Sample (&out)[phaseCount]) const noexcept
+void TruePeakInterpolator<Sample>::phaseValues (uint32_t count, double (*out)[phaseCount]) const noexcept
 {
-    // Phases 1 to 3 in one pass over the history, so that each group of four history values is
+    // Phases 1 to 3 in one pass over each history, so that each group of four history values is
     // read once; the zero padding makes every pass a whole number of groups.
-    const Sample* h = history.data() + position;
-    const std::size_t groups = (std::max ({ tapCount[1], tapCount[2], tapCount[3] }) + 3) / 4;
-    LaneSums<Sample> s1, s2, s3;
-    for (std::size_t g = 0; g < 4 * groups; g += 4)
-    {
-        s1.add (h + g, phase[1].data() + g);
-        s2.add (h + g, phase[2].data() + g);
-        s3.add (h + g, phase[3].data() + g);
-    }
-    out[1] = s1.total();
-    out[2] = s2.total();
-    out[3] = s3.total();
+    const Sample* newest = history.data() + position;
+    const uint32_t groups = (std::max ({ tapCount[1], tapCount[2], tapCount[3] }) + 3) / 4;
+    const Sample* const taps[3] = { phase[1].data(), phase[2].data(), phase[3].data() };
+    output_kernels::threePhaseSums (newest, count, taps, groups, out);
 
-    if (phaseZeroIsDelay)
+    for (uint32_t i = 0; i < count; ++i)
     {
-        out[0] = at (tapCount[0] / 2) * centreGain;
-        return;
+        const Sample* h = newest + (count - 1 - i);
+        if (phaseZeroIsDelay)
+        {
+            out[i][0] = static_cast<double> (h[tapCount[0] / 2] * centreGain);
+            continue;
+        }
+        LaneSums<Sample> s0;
+        for (std::size_t g = 0; g < tapCount[0]; g += 4)
+            s0.add (h + g, phase[0].data() + g);
+        out[i][0] = static_cast<double> (s0.total());
     }
-    LaneSums<Sample> s0;
-    for (std::size_t g = 0; g < tapCount[0]; g += 4)
-        s0.add (h + g, phase[0].data() + g);
-    out[0] = s0.total();
 }
 
 template struct TruePeakInterpolator<double>;

@@ -1,5 +1,7 @@
 #include "dsp/output/OutputLimiter.h"
 
+#include "dsp/core/SimdLevel.h"
+
 #include "IdealTruePeak.h"
 #include "tools/common/Programme.h"
 
@@ -10,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace
@@ -439,6 +442,98 @@ TEST (OutputLimiter, LowLatencyIsUndelayedAndClipsInPcmAndTruePeak)
         // From the first sample after a reset: no fade from silence in "True Peak".
         EXPECT_EQ (lim->processSample (c.in), c.out) << c.mode;
         EXPECT_EQ (lim->processSample (c.in), c.out) << c.mode;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Runs of samples
+
+// The engine hands each limiter a chunk of one channel at a time, its samples interleaved with
+// the other channel's. Every instruction set this processor runs must give, run by run, what the
+// baseline gives one sample at a time: the output, the gain-reduction meter and the over
+// indicator, in every quality, through mode changes and their fades, in runs shorter and longer
+// than a chunk.
+TEST (OutputLimiter, RunsGiveWhatSingleSamplesGiveOnEveryInstructionSet)
+{
+    using vantel::simd::Level;
+    struct LevelLimit
+    {
+        explicit LevelLimit (Level level) { vantel::simd::limitTo (level); }
+        ~LevelLimit() { vantel::simd::limitTo (Level::avx2); }
+    };
+    struct Reading
+    {
+        std::vector<double> out, meter;
+        std::vector<bool> over;
+    };
+
+    const double rate = 48000.0;
+    auto in = nearNyquist (rate, 0.6, 31);
+    for (double& v : in)
+        v *= 1.6;
+    // Mode changes at these samples: two land within the 0.15 s fades of the ones before.
+    const struct { size_t at; int32_t mode; } changes[] = {
+        { 0, OutputLimiter::truePeak }, { 9000, OutputLimiter::pcm }, { 12000, OutputLimiter::truePeak },
+        { 21000, OutputLimiter::off }, { 24000, OutputLimiter::truePeak } };
+    const uint32_t runLengths[] = { 32, 7, 1, 45, 32, 13, 2, 32, 3 };
+
+    // Each limiter sees the same runs; `singly` feeds a run's samples one by one.
+    const auto render = [&] (int32_t quality, bool singly) {
+        auto lim = makeLimiter (rate, quality, changes[0].mode, dbToGain (-1.0));
+        Reading r;
+        std::vector<double> frames (2 * in.size(), -7.0);  // the other channel's samples between
+        for (size_t i = 0; i < in.size(); ++i)
+            frames[2 * i] = in[i];
+        size_t next = 0, k = 0;
+        for (size_t start = 0; start < in.size(); ++k)
+        {
+            if (next < std::size (changes) && changes[next].at == start)
+                lim->limitMode = changes[next++].mode;
+            const size_t end = next < std::size (changes) ? changes[next].at : in.size();
+            const auto n = static_cast<uint32_t> (std::min<size_t> (runLengths[k % std::size (runLengths)], end - start));
+            if (singly)
+                for (uint32_t j = 0; j < n; ++j)
+                    frames[2 * (start + j)] = lim->processSample (frames[2 * (start + j)]);
+            else
+                lim->processBlock (frames.data() + 2 * start, 2, n);
+            start += n;
+            r.meter.push_back (lim->gainReductionDb());
+            r.over.push_back (lim->overFlag);
+        }
+        for (size_t i = 0; i < in.size(); ++i)
+        {
+            EXPECT_EQ (frames[2 * i + 1], -7.0);
+            r.out.push_back (frames[2 * i]);
+        }
+        return r;
+    };
+
+    std::vector<Level> levels { Level::sse2 };
+    if (vantel::simd::detected() == Level::avx2)
+        levels.push_back (Level::avx2);
+    for (int32_t quality : { eco, precise, insane, lowLatency })
+    {
+        Reading baseline;
+        {
+            const LevelLimit limit (Level::sse2);
+            baseline = render (quality, true);
+        }
+        double deepest = 0.0;
+        for (double m : baseline.meter)
+            deepest = std::min (deepest, m);
+        if (quality != lowLatency)
+        {
+            EXPECT_LT (deepest, -1.0) << quality;  // the dips are at work
+        }
+        for (Level level : levels)
+        {
+            const LevelLimit limit (level);
+            const Reading runs = render (quality, false);
+            const std::string where = std::to_string (quality) + ", " + vantel::simd::name (level);
+            EXPECT_EQ (runs.out, baseline.out) << where;
+            EXPECT_EQ (runs.meter, baseline.meter) << where;
+            EXPECT_EQ (runs.over, baseline.over) << where;
+        }
     }
 }
 
