@@ -220,14 +220,29 @@ void OutputLimiter::writeDip()
     output_kernels::lowerCurve (gainCurve.data() + gainCurveOffset, window.data(), gainCurveLength, r);
 }
 
-void OutputLimiter::meterUpdate (double linearGain)
+void OutputLimiter::meterUpdate (double linearGain) { meterUpdates (&linearGain, 1); }
+
+void OutputLimiter::meterUpdates (const double* linearGains, uint32_t count)
 {
-    const double z = (fastGainToDb (linearGain) + meterRange) / meterRange;
-    const MeterSection& section = meterValue > z ? meterAttack : meterRelease;
-    const double y = section.b0 * z + section.b1 * meterX1 + section.c1 * meterY1;
-    meterX1 = z;
-    meterY1 = y;
-    meterValue = y;
+    // The readings first, then the recursion over them: the logarithm's polynomial and the
+    // division stay out of the recursion, and both sections' steps are formed before the choice
+    // between them, so that only a multiply, an add and the choice wait on the previous step.
+    double z[TruePeakInterpolator<double>::maxRun];
+    for (uint32_t i = 0; i < count; ++i)
+        z[i] = (fastGainToDb (linearGains[i]) + meterRange) / meterRange;
+
+    double value = meterValue, x1 = meterX1, y1 = meterY1;
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        const double attack = meterAttack.b0 * z[i] + meterAttack.b1 * x1 + meterAttack.c1 * y1;
+        const double release = meterRelease.b0 * z[i] + meterRelease.b1 * x1 + meterRelease.c1 * y1;
+        value = value > z[i] ? attack : release;
+        x1 = z[i];
+        y1 = value;
+    }
+    meterX1 = x1;
+    meterY1 = y1;
+    meterValue = value;
 }
 
 void OutputLimiter::meterDecay()
@@ -282,11 +297,19 @@ void OutputLimiter::processRun (double* samples, uint32_t stride, uint32_t count
     if (wholeRun)
         interpolate (samples, stride, count, phaseRun, delayedRun);
 
+    // The run's gains, for the meter: on the true-peak path nothing else reads the meter, so it
+    // follows them after the run.
+    double gainRun[TruePeakInterpolator<double>::maxRun];
     for (uint32_t i = 0; i < count; ++i)
-        samples[i * stride] = limitSample (samples[i * stride], phaseRun[i], delayedRun[i], wholeRun);
+    {
+        double* runGain = wholeRun ? gainRun + i : nullptr;
+        samples[i * stride] = limitSample (samples[i * stride], phaseRun[i], delayedRun[i], runGain);
+    }
+    if (wholeRun)
+        meterUpdates (gainRun, count);
 }
 
-double OutputLimiter::limitSample (double x, double (&phases)[4], double& delayedInput, bool interpolated)
+double OutputLimiter::limitSample (double x, double (&phases)[4], double& delayedInput, double* runGain)
 {
     if (overFlag && ++overCount >= overHoldLength)
         overFlag = false;
@@ -303,7 +326,7 @@ double OutputLimiter::limitSample (double x, double (&phases)[4], double& delaye
         const uint32_t n = gainCurveLength;
         if (limitMode == truePeak || modeFade.position != 0)
         {
-            if (! interpolated)
+            if (runGain == nullptr)
                 interpolate (&x, 1, 1, &phases, &delayedInput);
             const double oldestGain = gainCurve[gainCurveOffset + n - 1];
 
@@ -329,7 +352,10 @@ double OutputLimiter::limitSample (double x, double (&phases)[4], double& delaye
             peakEstimate.push (phases);
             advanceGainCurve();
             writeDip();
-            meterUpdate (gain);
+            if (runGain != nullptr)
+                *runGain = gain;
+            else
+                meterUpdate (gain);
             truePeakOut = delayed;
         }
         else

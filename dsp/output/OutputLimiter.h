@@ -109,9 +109,13 @@ private:
     void advanceGainCurve();
     void interpolate (const double* x, uint32_t stride, uint32_t count, double (*phases)[4], double* delayed);
     void processRun (double* x, uint32_t stride, uint32_t count);
-    double limitSample (double x, double (&phases)[4], double& delayedInput, bool interpolated);
+    // One sample of a run. With `runGain` null the sample stands alone: it is interpolated here
+    // and the meter follows its gain; otherwise the run has interpolated it (`phases`,
+    // `delayedInput`) and its gain goes to *runGain for the meter.
+    double limitSample (double x, double (&phases)[4], double& delayedInput, double* runGain);
     void writeDip();
     void meterUpdate (double linearGain);
+    void meterUpdates (const double* linearGains, uint32_t count);
     void meterDecay();
 };
 
