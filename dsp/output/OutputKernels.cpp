@@ -40,6 +40,14 @@ void lowerCurve (double* curve, const double* window, uint32_t count, double dep
     sse2::lowerCurve (curve, window, count, depth);
 }
 
+void followLanes (FollowerLane* lanes, double* a, double* b, uint32_t lanesEach, uint32_t count) noexcept
+{
+    // Two stereo blocks fill a wide register; fewer lanes fill a baseline one.
+    if (lanesEach == 2 && b != nullptr && wide())
+        return avx2::followLanes (lanes, a, b, lanesEach, count);
+    sse2::followLanes (lanes, a, b, lanesEach, count);
+}
+
 namespace sse2
 {
     // Two histories side by side: six independent sums keep both of the baseline's
@@ -58,7 +66,12 @@ namespace sse2
 
     void lowerCurve (double* curve, const double* window, uint32_t count, double depth) noexcept
     {
-        lowerCurveBy<DoubleQuad> (curve, window, count, depth);
+        lowerCurveBy<Sse2Doubles> (curve, window, count, depth);
+    }
+
+    void followLanes (FollowerLane* lanes, double* a, double* b, uint32_t lanesEach, uint32_t count) noexcept
+    {
+        followInPairs (lanes, a, b, lanesEach, count);
     }
 } // namespace sse2
 } // namespace vantel::output_kernels

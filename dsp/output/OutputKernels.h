@@ -1,8 +1,10 @@
 #pragma once
-// The output limiter's inner loops, in a baseline form (SSE2) and a wide form compiled for AVX2
-// in a file of its own (OutputKernelsAvx2.cpp). The functions at namespace level pick one by
+// The output stage's inner loops, in a baseline form (SSE2) and a wide form compiled for AVX2 in
+// a file of its own (OutputKernelsAvx2.cpp). The functions at namespace level pick one by
 // simd::active(). Every form gives bit-for-bit the results of the plain per-value loops: the same
 // operations in the same order for each value, multiply then add (no fused multiply-add).
+#include "dsp/core/BiquadFilter.h"
+
 #include <cstdint>
 
 namespace vantel::output_kernels
@@ -24,6 +26,21 @@ void threePhaseSums (const double* newest, uint32_t count, const double* const (
     dip : curve` picks it). */
 void lowerCurve (double* curve, const double* window, uint32_t count, double depth) noexcept;
 
+/** One lane of a weighted RMS follower (WeightedRmsFollower.h): its three sections, coefficients
+    and state, in signal order. */
+struct FollowerLane
+{
+    BiquadFilter shelf, highPass, rmsLowPass;
+};
+
+/** The weighted RMS step of one block or of two of the same length side by side, `count`
+    frames: `a` and `b` (null for one block) hold `lanesEach` interleaved channels (1 or 2), whose
+    lanes are lanes[0 .. lanesEach) for `a` and the next `lanesEach` for `b`. A value that is not
+    finite is taken as 0; each is weighted by the shelf and the high-pass, squared, smoothed by
+    the low-pass and replaced by the square root of the smoothed value (of 0 where that is below
+    0). The lanes' states advance. */
+void followLanes (FollowerLane* lanes, double* a, double* b, uint32_t lanesEach, uint32_t count) noexcept;
+
 namespace sse2
 {
     void threePhaseSums (const float* newest, uint32_t count, const float* const (&taps)[3], uint32_t groups,
@@ -31,6 +48,7 @@ namespace sse2
     void threePhaseSums (const double* newest, uint32_t count, const double* const (&taps)[3], uint32_t groups,
                          double (*out)[4]) noexcept;
     void lowerCurve (double* curve, const double* window, uint32_t count, double depth) noexcept;
+    void followLanes (FollowerLane* lanes, double* a, double* b, uint32_t lanesEach, uint32_t count) noexcept;
 } // namespace sse2
 
 namespace avx2
@@ -40,5 +58,6 @@ namespace avx2
     void threePhaseSums (const double* newest, uint32_t count, const double* const (&taps)[3], uint32_t groups,
                          double (*out)[4]) noexcept;
     void lowerCurve (double* curve, const double* window, uint32_t count, double depth) noexcept;
+    void followLanes (FollowerLane* lanes, double* a, double* b, uint32_t lanesEach, uint32_t count) noexcept;
 } // namespace avx2
 } // namespace vantel::output_kernels

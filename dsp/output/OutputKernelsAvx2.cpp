@@ -44,14 +44,10 @@ namespace
         }
     };
 
-    /** One history's group of four double-precision values in one register. */
-    struct DoubleQuadWide
+    /** Four double-precision lanes in one register. */
+    struct Avx2Doubles
     {
-        using Sample = double;
         using Vector = __m256d;
-        static constexpr int historiesPerVector = 1;
-        static constexpr int vectorsPerGroup = 1;
-
         static constexpr uint32_t width = 4;
 
         static Vector zero() noexcept { return _mm256_setzero_pd(); }
@@ -61,7 +57,23 @@ namespace
         static Vector add (Vector a, Vector b) noexcept { return _mm256_add_pd (a, b); }
         static Vector subtract (Vector a, Vector b) noexcept { return _mm256_sub_pd (a, b); }
         static Vector multiply (Vector a, Vector b) noexcept { return _mm256_mul_pd (a, b); }
+        /** vminpd: a where a < b, else b (b also where either is not a number). */
         static Vector lower (Vector a, Vector b) noexcept { return _mm256_min_pd (a, b); }
+        /** vmaxpd: a where a > b, else b (b also where either is not a number). */
+        static Vector upper (Vector a, Vector b) noexcept { return _mm256_max_pd (a, b); }
+        static Vector squareRoot (Vector a) noexcept { return _mm256_sqrt_pd (a); }
+        /** All bits of a lane set where its magnitude is below `limit`, none elsewhere. */
+        static Vector below (Vector magnitude, Vector limit) noexcept { return _mm256_cmp_pd (magnitude, limit, _CMP_LT_OQ); }
+        static Vector bitAnd (Vector a, Vector b) noexcept { return _mm256_and_pd (a, b); }
+        static Vector bitAndNot (Vector a, Vector b) noexcept { return _mm256_andnot_pd (a, b); }
+    };
+
+    /** One history's group of four double-precision values in one register. */
+    struct DoubleQuadWide : Avx2Doubles
+    {
+        using Sample = double;
+        static constexpr int historiesPerVector = 1;
+        static constexpr int vectorsPerGroup = 1;
 
         static Vector history (const double* h, uint32_t k) noexcept { return load (h + k); }
         static Vector taps (const double* t, uint32_t k) noexcept { return load (t + k); }
@@ -70,7 +82,7 @@ namespace
         static void storeTotals (const Vector (&sums)[1], double (*out)[4], int phase) noexcept
         {
             double lane[4];
-            _mm256_storeu_pd (lane, sums[0]);
+            store (lane, sums[0]);
             out[0][phase] = pairwiseTotal (lane);
         }
     };
@@ -92,7 +104,35 @@ void threePhaseSums (const double* newest, uint32_t count, const double* const (
 
 void lowerCurve (double* curve, const double* window, uint32_t count, double depth) noexcept
 {
-    lowerCurveBy<DoubleQuadWide> (curve, window, count, depth);
+    lowerCurveBy<Avx2Doubles> (curve, window, count, depth);
 }
+
+namespace
+{
+    /** The frames of two stereo blocks in one register: the first block's in the low half. */
+    struct StereoPairFrames
+    {
+        double* a;
+        double* b;
+        __m256d load (uint32_t i) const noexcept
+        {
+            return _mm256_insertf128_pd (_mm256_castpd128_pd256 (_mm_loadu_pd (a + 2 * i)), _mm_loadu_pd (b + 2 * i), 1);
+        }
+        void store (uint32_t i, __m256d v) const noexcept
+        {
+            _mm_storeu_pd (a + 2 * i, _mm256_castpd256_pd128 (v));
+            _mm_storeu_pd (b + 2 * i, _mm256_extractf128_pd (v, 1));
+        }
+    };
+} // namespace
+
+// Two stereo blocks in one register; anything else in two-lane registers.
+void followLanes (FollowerLane* lanes, double* a, double* b, uint32_t lanesEach, uint32_t count) noexcept
+{
+    if (lanesEach == 2 && b != nullptr)
+        return followBy<Avx2Doubles> (lanes, { StereoPairFrames { a, b } }, count);
+    followInPairs (lanes, a, b, lanesEach, count);
+}
+
 } // namespace vantel::output_kernels::avx2
 #endif

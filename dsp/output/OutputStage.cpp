@@ -157,8 +157,7 @@ void OutputStage::matchLevels (const SampleBlock& output, const SampleBlock& ref
 {
     SampleBlock out = output;
     SampleBlock ref = reference;
-    outputFollower.processBlock (out);
-    referenceFollower.processBlock (ref);
+    WeightedRmsFollower::processPair (outputFollower, out, referenceFollower, ref);
 
     double processed[blockCapacityFrames];
     double input[blockCapacityFrames];
@@ -174,8 +173,7 @@ void OutputStage::matchLevels (const MonoSampleBlock& output, const MonoSampleBl
 {
     MonoSampleBlock out = output;
     MonoSampleBlock ref = reference;
-    outputFollowerMono.processBlock (out);
-    referenceFollowerMono.processBlock (ref);
+    WeightedRmsFollowerMono::processPair (outputFollowerMono, out, referenceFollowerMono, ref);
     levelMatchGainMono = smoothRatio (matchGainSmootherMono, levelMatchGainMono, out.data, ref.data, out.count);
 }
 

@@ -2,6 +2,7 @@
 
 #include "dsp/core/EngineConstants.h"
 #include "dsp/core/FilterDesign.h"
+#include "dsp/output/OutputKernels.h"
 
 #include <algorithm>
 #include <cmath>
@@ -64,22 +65,89 @@ namespace
         designHighPass (follower.highPass, highPassHz, rate);
     }
 
-    double finiteOrSilence (double x) noexcept { return std::isfinite (x) ? x : 0.0; }
+    using output_kernels::FollowerLane;
+
+    constexpr double StereoPair::*sides[2] = { &StereoPair::left, &StereoPair::right };
+
+    BiquadFilter laneOf (const StereoBiquad& f, double StereoPair::*side) noexcept
+    {
+        BiquadFilter s;
+        s.x1 = f.x1.*side;
+        s.x2 = f.x2.*side;
+        s.y1 = f.y1.*side;
+        s.y2 = f.y2.*side;
+        setCoefficients (s, BiquadCoefficients { f.b0, f.b1, f.b2, f.c1, f.c2 });
+        return s;
+    }
+
+    void keepState (StereoBiquad& f, double StereoPair::*side, const BiquadFilter& s) noexcept
+    {
+        f.x1.*side = s.x1;
+        f.x2.*side = s.x2;
+        f.y1.*side = s.y1;
+        f.y2.*side = s.y2;
+    }
+
+    // The output kernels' lanes of a follower: two for the stereo follower (left, right), one
+    // for the one-channel follower, as many as its block's frames hold.
+    uint32_t lanesOf (const WeightedRmsFollower& f, FollowerLane* lanes) noexcept
+    {
+        for (uint32_t k = 0; k < 2; ++k)
+            lanes[k] = { laneOf (f.shelf, sides[k]), laneOf (f.highPass, sides[k]), laneOf (f.rmsLowPass, sides[k]) };
+        return 2;
+    }
+
+    void keepLanes (WeightedRmsFollower& f, const FollowerLane* lanes) noexcept
+    {
+        for (uint32_t k = 0; k < 2; ++k)
+        {
+            keepState (f.shelf, sides[k], lanes[k].shelf);
+            keepState (f.highPass, sides[k], lanes[k].highPass);
+            keepState (f.rmsLowPass, sides[k], lanes[k].rmsLowPass);
+        }
+    }
+
+    uint32_t lanesOf (const WeightedRmsFollowerMono& f, FollowerLane* lanes) noexcept
+    {
+        lanes[0] = { f.shelf, f.highPass, f.rmsLowPass };
+        return 1;
+    }
+
+    void keepLanes (WeightedRmsFollowerMono& f, const FollowerLane* lanes) noexcept
+    {
+        f.shelf = lanes[0].shelf;
+        f.highPass = lanes[0].highPass;
+        f.rmsLowPass = lanes[0].rmsLowPass;
+    }
+
+    // One follower, or two side by side (`b` not null), each on its block; the blocks are of the
+    // same length.
+    template <typename Follower, typename Block>
+    void follow (Follower& a, Block& blockA, Follower* b, Block* blockB) noexcept
+    {
+        FollowerLane lanes[4];
+        const uint32_t lanesEach = lanesOf (a, lanes);
+        if (b != nullptr)
+            lanesOf (*b, lanes + lanesEach);
+        const uint32_t frames = blockA.count > 0 ? static_cast<uint32_t> (blockA.count) : 0u;
+        output_kernels::followLanes (lanes, blockA.data, b != nullptr ? blockB->data : nullptr, lanesEach, frames);
+        keepLanes (a, lanes);
+        if (b != nullptr)
+            keepLanes (*b, lanes + lanesEach);
+    }
 } // namespace
 
 void WeightedRmsFollower::prepare (double rate) noexcept { designFollower (*this, rate); }
 
 void WeightedRmsFollower::processBlock (SampleBlock& block) noexcept
 {
-    double* frame = block.data;
-    for (int32_t i = 0; i < block.count; ++i, frame += 2)
-    {
-        StereoPair v = shelf.process (finiteOrSilence (frame[0]), finiteOrSilence (frame[1]));
-        v = highPass.process (v.left, v.right);
-        v = rmsLowPass.process (v.left * v.left, v.right * v.right);
-        frame[0] = std::sqrt (std::max (v.left, 0.0));
-        frame[1] = std::sqrt (std::max (v.right, 0.0));
-    }
+    follow<WeightedRmsFollower, SampleBlock> (*this, block, nullptr, nullptr);
+}
+
+void WeightedRmsFollower::processPair (WeightedRmsFollower& a, SampleBlock& blockA, WeightedRmsFollower& b,
+                                       SampleBlock& blockB) noexcept
+{
+    follow (a, blockA, &b, &blockB);
 }
 
 void WeightedRmsFollower::reset() noexcept
@@ -93,11 +161,13 @@ void WeightedRmsFollowerMono::prepare (double rate) noexcept { designFollower (*
 
 void WeightedRmsFollowerMono::processBlock (MonoSampleBlock& block) noexcept
 {
-    for (int32_t i = 0; i < block.count; ++i)
-    {
-        const double v = highPass.process (shelf.process (finiteOrSilence (block.data[i])));
-        block.data[i] = std::sqrt (std::max (rmsLowPass.process (v * v), 0.0));
-    }
+    follow<WeightedRmsFollowerMono, MonoSampleBlock> (*this, block, nullptr, nullptr);
+}
+
+void WeightedRmsFollowerMono::processPair (WeightedRmsFollowerMono& a, MonoSampleBlock& blockA,
+                                           WeightedRmsFollowerMono& b, MonoSampleBlock& blockB) noexcept
+{
+    follow (a, blockA, &b, &blockB);
 }
 
 void WeightedRmsFollowerMono::reset() noexcept

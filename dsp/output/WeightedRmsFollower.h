@@ -20,6 +20,10 @@ struct WeightedRmsFollower
         finite is taken as silence, so that one bad value cannot stick in the filters. */
     void processBlock (SampleBlock& block) noexcept;
 
+    /** processBlock of two followers on blocks of the same length, side by side. */
+    static void processPair (WeightedRmsFollower& a, SampleBlock& blockA, WeightedRmsFollower& b,
+                             SampleBlock& blockB) noexcept;
+
     /** Clears the filter states; the coefficients stay. */
     void reset() noexcept;
 };
@@ -36,6 +40,10 @@ struct WeightedRmsFollowerMono
 
     /** As WeightedRmsFollower::processBlock, for one channel. */
     void processBlock (MonoSampleBlock& block) noexcept;
+
+    /** processBlock of two followers on blocks of the same length, side by side. */
+    static void processPair (WeightedRmsFollowerMono& a, MonoSampleBlock& blockA, WeightedRmsFollowerMono& b,
+                             MonoSampleBlock& blockB) noexcept;
 
     /** Clears the filter states; the coefficients stay. */
     void reset() noexcept;

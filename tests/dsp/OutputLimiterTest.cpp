@@ -1,8 +1,7 @@
 #include "dsp/output/OutputLimiter.h"
 
-#include "dsp/core/SimdLevel.h"
-
 #include "IdealTruePeak.h"
+#include "SimdLevels.h"
 #include "tools/common/Programme.h"
 
 #include <gtest/gtest.h>
@@ -456,11 +455,6 @@ TEST (OutputLimiter, LowLatencyIsUndelayedAndClipsInPcmAndTruePeak)
 TEST (OutputLimiter, RunsGiveWhatSingleSamplesGiveOnEveryInstructionSet)
 {
     using vantel::simd::Level;
-    struct LevelLimit
-    {
-        explicit LevelLimit (Level level) { vantel::simd::limitTo (level); }
-        ~LevelLimit() { vantel::simd::limitTo (Level::avx2); }
-    };
     struct Reading
     {
         std::vector<double> out, meter;
@@ -508,14 +502,11 @@ TEST (OutputLimiter, RunsGiveWhatSingleSamplesGiveOnEveryInstructionSet)
         return r;
     };
 
-    std::vector<Level> levels { Level::sse2 };
-    if (vantel::simd::detected() == Level::avx2)
-        levels.push_back (Level::avx2);
     for (int32_t quality : { eco, precise, insane, lowLatency })
     {
         Reading baseline;
         {
-            const LevelLimit limit (Level::sse2);
+            const simdlevels::ScopedLimit limit (Level::sse2);
             baseline = render (quality, true);
         }
         double deepest = 0.0;
@@ -525,9 +516,9 @@ TEST (OutputLimiter, RunsGiveWhatSingleSamplesGiveOnEveryInstructionSet)
         {
             EXPECT_LT (deepest, -1.0) << quality;  // the dips are at work
         }
-        for (Level level : levels)
+        for (Level level : simdlevels::runnable())
         {
-            const LevelLimit limit (level);
+            const simdlevels::ScopedLimit limit (level);
             const Reading runs = render (quality, false);
             const std::string where = std::to_string (quality) + ", " + vantel::simd::name (level);
             EXPECT_EQ (runs.out, baseline.out) << where;

@@ -3,11 +3,16 @@
 #include "dsp/engine/DynamicsEngine.h"
 #include "dsp/modules/LevelMath.h"
 
+#include "SimdLevels.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace
@@ -252,6 +257,124 @@ TEST (OutputStageLevelMatch, ResetClearsFollowersAndKeepsTheRatio)
     EXPECT_EQ (stage.referenceFollower.rmsLowPass.y1.left, 0.0);
     EXPECT_EQ (stage.outputFollower.shelf.x1.right, 0.0);
     EXPECT_EQ (stage.levelMatchGain, settled);
+}
+
+// The followers of the processed output and of the reference run side by side (on a processor
+// with AVX2 both stereo followers in one register). Alone or side by side, on each instruction
+// set, every channel of either form reads bit for bit what its three sections give one sample at
+// a time: a sample that is not finite taken as 0, shelf, high-pass, the square through the
+// low-pass, the square root of that (of 0 below 0).
+TEST (OutputStageLevelMatch, FollowersSideBySideReadWhatEachReadsAlone)
+{
+    using vantel::simd::Level;
+    using vantel::WeightedRmsFollower;
+    using vantel::WeightedRmsFollowerMono;
+    struct Readings
+    {
+        std::vector<double> output, reference, mono;
+    };
+    // Two tones per channel, a stretch of digital silence, and a NaN and an infinity now and then.
+    const auto block = [] (int index, double gain) {
+        SampleBlock b = constantBlock (0.0, 0.0, index % 5 == 0 ? 13 : 32);
+        for (int32_t i = 0; i < b.count; ++i)
+        {
+            const double t = static_cast<double> (32 * index + i) / rate;
+            b.data[2 * i] = gain * (0.5 * std::sin (2.0 * 3.141592653589793 * 440.0 * t) + 0.3 * std::sin (2.0 * 3.141592653589793 * 9000.0 * t));
+            b.data[2 * i + 1] = gain * 0.7 * std::sin (2.0 * 3.141592653589793 * 60.0 * t);
+        }
+        if (index % 40 >= 30)
+            b = constantBlock (0.0, 0.0, b.count);
+        if (index % 97 == 11)
+        {
+            b.data[3] = std::numeric_limits<double>::quiet_NaN();
+            b.data[8] = -std::numeric_limits<double>::infinity();
+        }
+        return b;
+    };
+    const auto render = [&] (bool sideBySide) {
+        WeightedRmsFollower output, reference;
+        WeightedRmsFollowerMono monoOutput, monoReference;
+        for (auto* f : { &output, &reference })
+            f->prepare (rate);
+        for (auto* f : { &monoOutput, &monoReference })
+            f->prepare (rate);
+        Readings r;
+        for (int index = 0; index < 600; ++index)
+        {
+            SampleBlock out = block (index, 0.8), ref = block (index, 0.5);
+            MonoSampleBlock monoOut {}, monoRef {};
+            monoOut.count = monoRef.count = out.count;
+            for (int32_t i = 0; i < out.count; ++i)
+            {
+                monoOut.data[i] = out.data[2 * i];
+                monoRef.data[i] = ref.data[2 * i + 1];
+            }
+            if (sideBySide)
+            {
+                WeightedRmsFollower::processPair (output, out, reference, ref);
+                WeightedRmsFollowerMono::processPair (monoOutput, monoOut, monoReference, monoRef);
+            }
+            else
+            {
+                output.processBlock (out);
+                reference.processBlock (ref);
+                monoOutput.processBlock (monoOut);
+                monoReference.processBlock (monoRef);
+            }
+            for (int32_t i = 0; i < out.count; ++i)
+            {
+                r.output.insert (r.output.end(), { out.data[2 * i], out.data[2 * i + 1] });
+                r.reference.insert (r.reference.end(), { ref.data[2 * i], ref.data[2 * i + 1] });
+                r.mono.insert (r.mono.end(), { monoOut.data[i], monoRef.data[i] });
+            }
+        }
+        return r;
+    };
+    const auto same = [] (const std::vector<double>& a, const std::vector<double>& b) {
+        return a.size() == b.size() && std::equal (a.begin(), a.end(), b.begin(), [] (double x, double y) {
+                   return std::memcmp (&x, &y, sizeof x) == 0;
+               });
+    };
+
+    // The sections one sample at a time, per channel, from a one-channel follower's design.
+    WeightedRmsFollowerMono design;
+    design.prepare (rate);
+    const auto bySections = [&] (double gain, int channel) {
+        vantel::BiquadFilter shelf = design.shelf, highPass = design.highPass, lowPass = design.rmsLowPass;
+        std::vector<double> y;
+        for (int index = 0; index < 600; ++index)
+        {
+            const SampleBlock b = block (index, gain);
+            for (int32_t i = 0; i < b.count; ++i)
+            {
+                const double x = b.data[2 * i + channel];
+                const double v = highPass.process (shelf.process (std::isfinite (x) ? x : 0.0));
+                y.push_back (std::sqrt (std::max (lowPass.process (v * v), 0.0)));
+            }
+        }
+        return y;
+    };
+    const auto interleaved = [] (const std::vector<double>& a, const std::vector<double>& b) {
+        std::vector<double> y;
+        for (size_t i = 0; i < a.size(); ++i)
+            y.insert (y.end(), { a[i], b[i] });
+        return y;
+    };
+    Readings alone;
+    alone.output = interleaved (bySections (0.8, 0), bySections (0.8, 1));
+    alone.reference = interleaved (bySections (0.5, 0), bySections (0.5, 1));
+    alone.mono = interleaved (bySections (0.8, 0), bySections (0.5, 1));
+
+    for (Level level : simdlevels::runnable())
+        for (bool sideBySide : { false, true })
+        {
+            const simdlevels::ScopedLimit limit (level);
+            const Readings r = render (sideBySide);
+            const std::string where = std::string (vantel::simd::name (level)) + (sideBySide ? ", side by side" : ", alone");
+            EXPECT_TRUE (same (r.output, alone.output)) << where;
+            EXPECT_TRUE (same (r.reference, alone.reference)) << where;
+            EXPECT_TRUE (same (r.mono, alone.mono)) << where;
+        }
 }
 
 // ---------------------------------------------------------------------------------------------
