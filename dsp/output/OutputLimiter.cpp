@@ -131,6 +131,7 @@ void OutputLimiter::prepare (double rate)
             gainCurve.assign (2 * n, 0.0);
             gainCurveLength = n;
             gainCurveOffset = n;
+            restingInputs = 0;
         }
     }
 
@@ -147,6 +148,7 @@ void OutputLimiter::reset()
 {
     interpolator.reset();
     interpolatorFloat.reset();
+    restingInputs = 0;
 
     gainCurveOffset = gainCurveLength;
     std::fill (gainCurve.begin(), gainCurve.end(), 1.0);
@@ -261,6 +263,7 @@ void OutputLimiter::interpolate (const double* x, uint32_t stride, uint32_t coun
     for (uint32_t i = 0; i < count; ++i)
         delayed[i] = interpolator.at (age - i);
 
+    restingInputs = 0;
     interpolator.push (x, stride, count);
     if (isInsane())
     {
@@ -358,12 +361,16 @@ double OutputLimiter::limitSample (double x, double (&phases)[4], double& delaye
                 meterUpdate (gain);
             truePeakOut = delayed;
         }
-        else
+        else if (restingInputs < TruePeakInterpolator<double>::historyLength)
         {
+            // The plain side keeps the histories and the gain curve at rest (1 throughout), so
+            // that a change to "True Peak" starts from them; once every entry holds 1, more of
+            // the same would change nothing.
             interpolator.push (1.0);
             if (! isInsane())
                 interpolatorFloat.push (1.0f);
             advanceGainCurve();
+            ++restingInputs;
         }
 
         if (plainDelay.length > 0)

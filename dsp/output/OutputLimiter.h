@@ -69,6 +69,8 @@ struct OutputLimiter
     bool overFlag = false;
     uint32_t overCount = 0;
     uint32_t overHoldLength = 0;
+    /** Inputs of 1 taken in a row by the histories and the gain curve on the plain side. */
+    uint32_t restingInputs = 0;
 
     /** Builds the interpolators; the limiter then needs prepare and reset before use. */
     OutputLimiter();

@@ -462,13 +462,15 @@ TEST (OutputLimiter, RunsGiveWhatSingleSamplesGiveOnEveryInstructionSet)
     };
 
     const double rate = 48000.0;
-    auto in = nearNyquist (rate, 0.6, 31);
+    auto in = nearNyquist (rate, 0.8, 31);
     for (double& v : in)
         v *= 1.6;
-    // Mode changes at these samples: two land within the 0.15 s fades of the ones before.
+    // Mode changes at these samples: two land within the 0.15 s fades of the ones before, the
+    // last after "PCM" has come to rest.
     const struct { size_t at; int32_t mode; } changes[] = {
         { 0, OutputLimiter::truePeak }, { 9000, OutputLimiter::pcm }, { 12000, OutputLimiter::truePeak },
-        { 21000, OutputLimiter::off }, { 24000, OutputLimiter::truePeak } };
+        { 21000, OutputLimiter::off }, { 24000, OutputLimiter::truePeak }, { 28000, OutputLimiter::pcm },
+        { 36000, OutputLimiter::truePeak } };
     const uint32_t runLengths[] = { 32, 7, 1, 45, 32, 13, 2, 32, 3 };
 
     // Each limiter sees the same runs; `singly` feeds a run's samples one by one.
