@@ -35,13 +35,19 @@ void PeakLimiterState::setThreshold (double thresholdDb, double widthThresholdDb
 
 void PeakLimiterState::measureLevel (SampleBlock& detector) noexcept
 {
-    steps::filterBlock (levelFilter, detector);
-    double m0 = detector.data[0], m1 = detector.data[1];
+    // The low-pass and each lane's running maximum in one pass, both lanes side by side.
+    using namespace peak_limiter_frames;
+    auto filter = inRegisters (levelFilter);
+    DoublePair highest = filter.step (loadPair (detector.data));
+    storeFrame (detector.data, highest);
     for (int32_t i = 1; i < detector.count; ++i)
     {
-        m0 = std::max (m0, detector.data[2 * i]);
-        m1 = std::max (m1, detector.data[2 * i + 1]);
+        const DoublePair y = filter.step (loadPair (detector.data + 2 * i));
+        storeFrame (detector.data + 2 * i, y);
+        highest = higherOf (highest, y);
     }
+    keepStates (levelFilter, filter);
+    const double m0 = highest[0], m1 = highest[1];
     const double level = std::fabs ((m0 + m1) * 0.5);
     const double d = level < levelFloor ? levelFloorDb : std::log (level) * gainToDbFactor;
     if (d < levelDb)

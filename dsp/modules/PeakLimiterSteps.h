@@ -7,6 +7,7 @@
 #include "dsp/core/FilterDesign.h"
 #include "dsp/core/SampleBlock.h"
 #include "dsp/core/StereoPair.h"
+#include "dsp/modules/PeakLimiterFrames.h"
 
 #include <algorithm>
 #include <cmath>
@@ -45,6 +46,7 @@ constexpr double minimumBandWeight = 0.01;
 
 inline double laneOf (const StereoPair& p, int lane) noexcept { return lane == 0 ? p.left : p.right; }
 inline double laneOf (double v, int) noexcept { return v; }
+inline double laneOf (DoublePair v, int lane) noexcept { return v[lane]; }
 
 template <typename Section>
 void filterBlock (Section& s, SampleBlock& b) noexcept { s.processInPlace (b); }
@@ -80,59 +82,122 @@ void linkLanes (Block& b, bool byMinimum) noexcept
     }
 }
 
-/** Merges a release path r into g, value by value (see PeakLimiterState::combineGains). */
-inline double combineGain (bool eco, double r, double g) noexcept
+/** Merges a release path r into g, value by value (see PeakLimiterState::combineGains), on one
+    value or on a pair: the hard minimum in Eco, otherwise the soft one, its branches picked
+    without jumps. */
+template <typename V>
+V combineGain (bool eco, V r, V g) noexcept
 {
+    using namespace peak_limiter_frames;
     if (eco)
-        return std::min (r, g);
-    const double m = std::clamp (std::min (r, g), minus3dbGain, 1.0);
-    const double q = r / g;
-    if (m >= q)
-        return r;
-    if (q >= 2.0 - m)
-        return g;
-    return g * ((q + m) * (q + m) / 4.0 - q) / (m - 1.0);
+        return lowerOf (r, g);
+    const V m = clampTo (lowerOf (r, g), minus3dbGain, 1.0);
+    const V q = r / g;
+    const V blend = g * ((q + m) * (q + m) / all<V> (4.0) - q) / (m - all<V> (1.0));
+    return m >= q ? r : (q >= all<V> (2.0) - m ? g : blend);
 }
 
 template <int L, typename Block>
 void combineGains (bool eco, const Block& r, Block& g) noexcept
 {
-    for (int32_t i = 0; i < L * g.count; ++i)
-        g.data[i] = combineGain (eco, r.data[i], g.data[i]);
+    using namespace peak_limiter_frames;
+    const DoublePair one = all<DoublePair> (1.0);
+    const int32_t values = L * g.count;
+    int32_t v = 0;
+    for (; v + 1 < values; v += 2)
+    {
+        const DoublePair rv = loadPair (r.data + v), gv = loadPair (g.data + v);
+        // A release gain at or below a gain of unity (most values outside the band solve) is
+        // the soft minimum itself: q = r, and m = max (r, -3 dB) is not below it.
+        if (! eco && ! anyOf (! (gv == one && rv <= one)))
+            storeFrame (g.data + v, rv);
+        else
+            storeFrame (g.data + v, combineGain (eco, rv, gv));
+    }
+    if (v < values)
+        g.data[v] = combineGain (eco, r.data[v], g.data[v]);
 }
 
-/** The band solve for one frame and lane: band gains that take from the summed band magnitudes
-    exactly the reduction the demand g asks, each band in proportion to its envelope share. */
-inline void solveBands (const double (&a)[3], const double (&envelope)[3], double g, double (&gains)[3]) noexcept
+/** The band solve for one frame and lane, or for a pair of them side by side: band gains that
+    take from the summed band magnitudes exactly the reduction the demand g asks, each band in
+    proportion to its envelope share. A pair runs the Newton steps until both of its values have
+    stopped, and a value that has stopped keeps its k. */
+template <typename V>
+void solveBands (const V (&a)[3], const V (&envelope)[3], V g, V (&gains)[3]) noexcept
 {
-    gains[0] = gains[1] = gains[2] = 1.0;
-    const double e[3] = { std::max (envelope[0], 0.0), std::max (envelope[1], 0.0), std::max (envelope[2], 0.0) };
-    const double sum = a[0] + a[1] + a[2];
-    const double envelopeSum = e[0] + e[1] + e[2];
-    if (g == 1.0 || envelopeSum == 0.0)
+    using namespace peak_limiter_frames;
+    const V zero = all<V> (0.0), one = all<V> (1.0);
+    gains[0] = gains[1] = gains[2] = one;
+    const V e[3] = { higherOf (envelope[0], zero), higherOf (envelope[1], zero), higherOf (envelope[2], zero) };
+    const V sum = a[0] + a[1] + a[2];
+    const V envelopeSum = e[0] + e[1] + e[2];
+    const auto solving = ! (g == one || envelopeSum == zero);
+    if (! anyOf (solving))
         return;
-    double w[3];
+    V w[3], weighted[3];
     for (int b = 0; b < 3; ++b)
-        w[b] = std::max (minimumBandWeight, e[b] / envelopeSum);
-    double k = (1.0 - g) * sum / (w[0] * a[0] + w[1] * a[1] + w[2] * a[2]);
+    {
+        w[b] = higherOf (all<V> (minimumBandWeight), e[b] / envelopeSum);
+        weighted[b] = w[b] * a[b];
+    }
+    V k = (one - g) * sum / (w[0] * a[0] + w[1] * a[1] + w[2] * a[2]);
+    const V target = -g * sum;
+    auto stepping = solving;
     for (int step = 0; step < maxNewtonSteps; ++step)
     {
-        double f = -g * sum, slope = 0.0;
+        V f = target, slope = zero;
         for (int b = 0; b < 3; ++b)
         {
-            const double d = 1.0 + w[b] * k;
+            const V d = one + w[b] * k;
             f += a[b] / d;
-            slope -= w[b] * a[b] / (d * d);
+            slope -= weighted[b] / (d * d);
         }
-        const double delta = f / slope;
-        k -= delta;
-        if (std::fabs (delta) < newtonTolerance)
+        const V delta = f / slope;
+        k = stepping ? k - delta : k;
+        stepping = stepping && ! (magnitudeOf (delta) < all<V> (newtonTolerance));
+        if (! anyOf (stepping))
             break;
     }
-    if (! (k >= 0.0))
-        return;
+    const auto solved = solving && k >= zero;
     for (int b = 0; b < 3; ++b)
-        gains[b] = 1.0 / (1.0 + w[b] * k);
+        gains[b] = solved ? one / (one + w[b] * k) : one;
+}
+
+/** The band solve over a block's values, two at a time. */
+template <int L, typename Block>
+void solveBlock (const Block (&magnitude)[3], const Block (&envelope)[3], const Block& demand, Block (&bandGain)[3]) noexcept
+{
+    using namespace peak_limiter_frames;
+    const int32_t values = L * demand.count;
+    int32_t v = 0;
+    for (; v + 1 < values; v += 2)
+    {
+        // A demand of unity asks nothing of the bands (most frames): no solve.
+        const DoublePair g = loadPair (demand.data + v);
+        if (! anyOf (g != all<DoublePair> (1.0)))
+        {
+            for (int b = 0; b < 3; ++b)
+                storeFrame (bandGain[b].data + v, g);
+            continue;
+        }
+        const DoublePair a[3] = { loadPair (magnitude[0].data + v), loadPair (magnitude[1].data + v),
+                                  loadPair (magnitude[2].data + v) };
+        const DoublePair e[3] = { loadPair (envelope[0].data + v), loadPair (envelope[1].data + v),
+                                  loadPair (envelope[2].data + v) };
+        DoublePair solved[3];
+        solveBands (a, e, g, solved);
+        for (int b = 0; b < 3; ++b)
+            storeFrame (bandGain[b].data + v, solved[b]);
+    }
+    if (v < values)
+    {
+        const double a[3] = { magnitude[0].data[v], magnitude[1].data[v], magnitude[2].data[v] };
+        const double e[3] = { envelope[0].data[v], envelope[1].data[v], envelope[2].data[v] };
+        double solved[3];
+        solveBands (a, e, demand.data[v], solved);
+        for (int b = 0; b < 3; ++b)
+            bandGain[b].data[v] = solved[b];
+    }
 }
 
 /** The gain in dB, with unity (the curve's answer below its knee, most of the time) answered
@@ -362,6 +427,92 @@ void processWideband (State& s, Block& block, Block& gains) noexcept
     gains = g;
 }
 
+/** The band split and what the block's frames need of it before the level step: the three band
+    filters side by side with their states in registers, the band magnitudes, the envelopes (the
+    mid band scaled by the inverse focus) and the detector: with `useDemand` the summed
+    magnitudes and the demand the knee curve asks of them, otherwise the loudest envelope. */
+template <typename State, typename Block>
+void splitBands (State& s, const Block& block, bool useDemand, Block (&band)[3], Block (&magnitude)[3],
+                 Block (&envelope)[3], Block& detector, Block& demand) noexcept
+{
+    using namespace peak_limiter_frames;
+    constexpr int L = State::lanes;
+    using V = Frame<L>;
+    const auto& curve = s.windows[0].curve;
+    auto low = inRegisters (s.lowBand);
+    auto mid = inRegisters (s.midBand);
+    auto high = inRegisters (s.highBand);
+    const V inverseFocus = all<V> (s.inverseFocus);
+    const V threshold = frameOf (s.threshold);
+    const V kneeStart = all<V> (curve.kneeStart);
+    for (int32_t i = 0; i < block.count; ++i)
+    {
+        const int32_t v = L * i;
+        const V x = loadFrame<L> (block.data + v);
+        const V split[3] = { low.step (x), mid.step (x), high.step (x) };
+        V a[3];
+        for (int b = 0; b < 3; ++b)
+        {
+            a[b] = magnitudeOf (split[b]);
+            storeFrame (band[b].data + v, split[b]);
+            storeFrame (magnitude[b].data + v, a[b]);
+        }
+        const V e[3] = { a[0], a[1] * inverseFocus, a[2] };
+        for (int b = 0; b < 3; ++b)
+            storeFrame (envelope[b].data + v, e[b]);
+        if (useDemand)
+        {
+            const V sum = a[0] + a[1] + a[2];
+            const V level = sum / threshold;
+            storeFrame (detector.data + v, sum);
+            // Below the knee on every lane (most frames) the curve answers unity.
+            if (! anyOf (! (magnitudeOf (level) < kneeStart)))
+                storeFrame (demand.data + v, all<V> (1.0));
+            else
+                for (int lane = 0; lane < L; ++lane)
+                    demand.data[v + lane] = curve.gain (laneOf (level, lane));
+        }
+        else
+        {
+            storeFrame (detector.data + v, higherOf (e[0], higherOf (e[1], e[2])));
+        }
+    }
+    keepStates (s.lowBand, low);
+    keepStates (s.midBand, mid);
+    keepStates (s.highBand, high);
+}
+
+/** The three band envelopes through their smoothers, side by side with the states in registers;
+    linked lanes then share the mean of the two smoothed values (the smoothers run on each lane's
+    own). */
+template <int L, typename Section, typename Block>
+void smoothEnvelopes (Section (&smoother)[3], bool linked, Block (&envelope)[3]) noexcept
+{
+    using namespace peak_limiter_frames;
+    auto r0 = inRegisters (smoother[0]);
+    auto r1 = inRegisters (smoother[1]);
+    auto r2 = inRegisters (smoother[2]);
+    for (int32_t i = 0; i < envelope[0].count; ++i)
+    {
+        const int32_t v = L * i;
+        const Frame<L> y[3] = { r0.step (loadFrame<L> (envelope[0].data + v)), r1.step (loadFrame<L> (envelope[1].data + v)),
+                                r2.step (loadFrame<L> (envelope[2].data + v)) };
+        for (int b = 0; b < 3; ++b)
+        {
+            if constexpr (L == 2)
+                if (linked)
+                {
+                    storeFrame (envelope[b].data + v, all<DoublePair> ((y[b][0] + y[b][1]) * 0.5));
+                    continue;
+                }
+            storeFrame (envelope[b].data + v, y[b]);
+        }
+    }
+    keepStates (smoother[0], r0);
+    keepStates (smoother[1], r1);
+    keepStates (smoother[2], r2);
+}
+
 template <typename State, typename Block>
 void processMultiband (State& s, Block& block, Block& gains) noexcept
 {
@@ -369,66 +520,23 @@ void processMultiband (State& s, Block& block, Block& gains) noexcept
     const int32_t n = block.count;
     const auto& curve = s.windows[0].curve;
 
-    Block band[3] = { block, block, block };
-    filterBlock (s.lowBand, band[0]);
-    filterBlock (s.midBand, band[1]);
-    filterBlock (s.highBand, band[2]);
-
-    Block magnitude[3], envelope[3], detector, demand;
-    detector.count = demand.count = n;
+    Block band[3], magnitude[3], envelope[3], detector, demand, bandGain[3];
     for (int b = 0; b < 3; ++b)
-    {
-        magnitude[b].count = envelope[b].count = n;
-        const double scale = b == 1 ? s.inverseFocus : 1.0;
-        for (int32_t i = 0; i < L * n; ++i)
-        {
-            magnitude[b].data[i] = std::fabs (band[b].data[i]);
-            envelope[b].data[i] = b == 1 ? magnitude[b].data[i] * scale : magnitude[b].data[i];
-        }
-    }
-
-    const bool useDemand = s.releaseActive || s.brickwall;
-    for (int32_t i = 0; i < n; ++i)
-        for (int lane = 0; lane < L; ++lane)
-        {
-            const int32_t v = L * i + lane;
-            if (useDemand)
-            {
-                detector.data[v] = magnitude[0].data[v] + magnitude[1].data[v] + magnitude[2].data[v];
-                demand.data[v] = curve.gain (detector.data[v] / laneOf (s.threshold, lane));
-            }
-            else
-            {
-                detector.data[v] = std::max (envelope[0].data[v], std::max (envelope[1].data[v], envelope[2].data[v]));
-            }
-        }
+        band[b].count = magnitude[b].count = envelope[b].count = bandGain[b].count = n;
+    detector.count = demand.count = n;
+    splitBands (s, block, s.releaseActive || s.brickwall, band, magnitude, envelope, detector, demand);
     s.measureLevel (detector);
-
-    Block bandGain[3];
-    for (auto& gb : bandGain)
-        gb.count = n;
 
     if (s.brickwall)
     {
-        for (int b = 0; b < 3; ++b)
-        {
-            if (s.eco)
-                filterBlock (s.envelopeOnePole[b], envelope[b]);
-            else
-                filterBlock (s.envelopeSmoother[b], envelope[b]);
-            if constexpr (L == 2)
-                if (s.linked)
-                    linkLanes<L> (envelope[b], false);
-        }
-        for (int32_t v = 0; v < L * n; ++v)
-        {
-            const double a[3] = { magnitude[0].data[v], magnitude[1].data[v], magnitude[2].data[v] };
-            const double e[3] = { envelope[0].data[v], envelope[1].data[v], envelope[2].data[v] };
-            double solved[3];
-            solveBands (a, e, demand.data[v], solved);
-            for (int b = 0; b < 3; ++b)
-                bandGain[b].data[v] = solved[b];
-        }
+        bool linked = false;
+        if constexpr (L == 2)
+            linked = s.linked;
+        if (s.eco)
+            smoothEnvelopes<L> (s.envelopeOnePole, linked, envelope);
+        else
+            smoothEnvelopes<L> (s.envelopeSmoother, linked, envelope);
+        solveBlock<L> (magnitude, envelope, demand, bandGain);
     }
 
     if (s.releaseActive)
@@ -477,11 +585,18 @@ void processMultiband (State& s, Block& block, Block& gains) noexcept
         }
     }
 
-    for (int32_t v = 0; v < L * n; ++v)
+    for (int32_t v = 0; v < L * n; v += L)
     {
-        block.data[v] = band[0].data[v] * bandGain[0].data[v] + band[1].data[v] * bandGain[1].data[v]
-                        + band[2].data[v] * bandGain[2].data[v];
-        gains.data[v] = (bandGain[0].data[v] + bandGain[1].data[v] + bandGain[2].data[v]) / 3.0;
+        using namespace peak_limiter_frames;
+        using V = Frame<L>;
+        V x[3], g[3];
+        for (int b = 0; b < 3; ++b)
+        {
+            x[b] = loadFrame<L> (band[b].data + v);
+            g[b] = loadFrame<L> (bandGain[b].data + v);
+        }
+        storeFrame (block.data + v, x[0] * g[0] + x[1] * g[1] + x[2] * g[2]);
+        storeFrame (gains.data + v, (g[0] + g[1] + g[2]) / all<V> (3.0));
     }
 }
 

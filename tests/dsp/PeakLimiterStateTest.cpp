@@ -2,12 +2,15 @@
 
 #include "dsp/core/EngineConstants.h"
 #include "dsp/modules/ClipperDesign.h"
+#include "dsp/modules/ChannelPeakLimiterState.h"
 #include "dsp/modules/PeakLimiterState.h"
 #include "dsp/modules/PeakLimiterSteps.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -253,6 +256,85 @@ TEST (PeakLimiter, BandSolveMeetsTheDemand)
         EXPECT_EQ (gains[1], 1.0);
         EXPECT_EQ (gains[2], 1.0);
     }
+}
+
+uint64_t bitsOf (double x)
+{
+    uint64_t b;
+    std::memcpy (&b, &x, sizeof b);
+    return b;
+}
+
+// The block steps run the band solve and the soft minimum on two values at once; each value of
+// a pair gets bit for bit its own one-value result, whatever its partner does (stops early,
+// needs no solve, is NaN).
+TEST (PeakLimiter, PairedBandSolveAndGainMergeGiveEachValueItsOwnResult)
+{
+    using peak_limiter_steps::combineGain;
+    using peak_limiter_steps::solveBands;
+    const double nan = std::nan ("");
+    struct SolveCase
+    {
+        double a[3], e[3], g;
+    };
+    const SolveCase solves[] = {
+        { { 0.5, 0.3, 0.2 }, { 0.5, 0.3, 0.2 }, 0.6 },     // a few Newton steps
+        { { 0.9, 0.05, 0.4 }, { 0.1, 0.8, 0.1 }, 0.3 },    // more steps
+        { { 0.2, 0.2, 0.2 }, { 1.0, 0.0, 0.0 }, 0.999 },   // a light demand
+        { { 0.5, 0.3, 0.2 }, { 0.5, 0.3, 0.2 }, 1.0 },     // unity: no solve
+        { { 0.5, 0.3, 0.2 }, { 0.0, -1.0, -0.0 }, 0.5 },   // no envelope: no solve
+        { { 0.0, 0.0, 0.0 }, { 0.2, 0.2, 0.2 }, 0.5 },     // nothing to take from
+        { { 0.5, 0.3, 0.2 }, { 0.5, 0.3, 0.2 }, 1.5 },     // a demand above unity: k below 0
+        { { nan, 0.3, 0.2 }, { 0.5, 0.3, 0.2 }, 0.5 },
+    };
+    for (const auto& x : solves)
+        for (const auto& y : solves)
+        {
+            double alone[2][3];
+            solveBands (x.a, x.e, x.g, alone[0]);
+            solveBands (y.a, y.e, y.g, alone[1]);
+            DoublePair a[3], e[3], paired[3];
+            for (int b = 0; b < 3; ++b)
+            {
+                a[b] = DoublePair { x.a[b], y.a[b] };
+                e[b] = DoublePair { x.e[b], y.e[b] };
+            }
+            solveBands (a, e, DoublePair { x.g, y.g }, paired);
+            for (int b = 0; b < 3; ++b)
+                for (int j = 0; j < 2; ++j)
+                    EXPECT_EQ (bitsOf (paired[b][j]), bitsOf (alone[j][b])) << "band " << b << ", value " << j;
+        }
+
+    // Soft and hard minimum over blocks (pairs of values, and the odd value of a one-lane
+    // block): r and g on both sides of each branch, and against unity.
+    const double values[] = { 1.0, 0.9, 0.5, 0.3, 0.0, -0.0, 1.0000000000000002, 2.5, nan };
+    for (bool eco : { false, true })
+        for (double r0 : values)
+            for (double g0 : values)
+                for (double r1 : { 0.8, 1.0, 1.2 })
+                    for (double g1 : { 0.8, 1.0 })
+                    {
+                        SampleBlock r {}, g {};
+                        r.count = g.count = 1;
+                        r.data[0] = r0;
+                        r.data[1] = r1;
+                        g.data[0] = g0;
+                        g.data[1] = g1;
+                        PeakLimiterState::combineGains (eco, r, g);
+                        MonoSampleBlock rm {}, gm {};
+                        rm.count = gm.count = 3;
+                        rm.data[0] = r1;
+                        rm.data[1] = rm.data[2] = r0;
+                        gm.data[0] = g1;
+                        gm.data[1] = gm.data[2] = g0;
+                        ChannelPeakLimiterState::combineGains (eco, rm, gm);
+                        const double alone[2] = { combineGain (eco, r0, g0), combineGain (eco, r1, g1) };
+                        EXPECT_EQ (bitsOf (g.data[0]), bitsOf (alone[0])) << eco << " " << r0 << " " << g0;
+                        EXPECT_EQ (bitsOf (g.data[1]), bitsOf (alone[1])) << eco << " " << r1 << " " << g1;
+                        EXPECT_EQ (bitsOf (gm.data[0]), bitsOf (alone[1])) << eco << " " << r1 << " " << g1;
+                        EXPECT_EQ (bitsOf (gm.data[1]), bitsOf (alone[0])) << eco << " " << r0 << " " << g0;
+                        EXPECT_EQ (bitsOf (gm.data[2]), bitsOf (alone[0])) << eco << " " << r0 << " " << g0;
+                    }
 }
 
 // A lane that is loud in short bursts, and a quiet steady lane.
