@@ -433,7 +433,7 @@ void processWideband (State& s, Block& block, Block& gains) noexcept
     magnitudes and the demand the knee curve asks of them, otherwise the loudest envelope. */
 template <typename State, typename Block>
 void splitBands (State& s, const Block& block, bool useDemand, Block (&band)[3], Block (&magnitude)[3],
-                 Block (&envelope)[3], Block& detector, Block& demand) noexcept
+                 Block& detector, Block& demand) noexcept
 {
     using namespace peak_limiter_frames;
     constexpr int L = State::lanes;
@@ -457,9 +457,6 @@ void splitBands (State& s, const Block& block, bool useDemand, Block (&band)[3],
             storeFrame (band[b].data + v, split[b]);
             storeFrame (magnitude[b].data + v, a[b]);
         }
-        const V e[3] = { a[0], a[1] * inverseFocus, a[2] };
-        for (int b = 0; b < 3; ++b)
-            storeFrame (envelope[b].data + v, e[b]);
         if (useDemand)
         {
             const V sum = a[0] + a[1] + a[2];
@@ -474,7 +471,7 @@ void splitBands (State& s, const Block& block, bool useDemand, Block (&band)[3],
         }
         else
         {
-            storeFrame (detector.data + v, higherOf (e[0], higherOf (e[1], e[2])));
+            storeFrame (detector.data + v, higherOf (a[0], higherOf (a[1] * inverseFocus, a[2])));
         }
     }
     keepStates (s.lowBand, low);
@@ -482,31 +479,31 @@ void splitBands (State& s, const Block& block, bool useDemand, Block (&band)[3],
     keepStates (s.highBand, high);
 }
 
-/** The three band envelopes through their smoothers, side by side with the states in registers;
-    linked lanes then share the mean of the two smoothed values (the smoothers run on each lane's
-    own). */
+/** The three band envelopes (the band magnitudes, the mid band's scaled by the inverse focus)
+    through their smoothers, side by side with the states in registers; linked lanes then share
+    the mean of the two smoothed values (the smoothers run on each lane's own). */
 template <int L, typename Section, typename Block>
-void smoothEnvelopes (Section (&smoother)[3], bool linked, Block (&envelope)[3]) noexcept
+void smoothEnvelopes (Section (&smoother)[3], double inverseFocus, bool linked, const Block (&magnitude)[3],
+                      Block (&envelope)[3]) noexcept
 {
     using namespace peak_limiter_frames;
+    using V = Frame<L>;
     auto r0 = inRegisters (smoother[0]);
     auto r1 = inRegisters (smoother[1]);
     auto r2 = inRegisters (smoother[2]);
-    for (int32_t i = 0; i < envelope[0].count; ++i)
+    const V scale = all<V> (inverseFocus);
+    const auto put = [linked] (double* out, V y) {
+        if constexpr (L == 2)
+            if (linked)
+                y = all<V> ((y[0] + y[1]) * 0.5);
+        storeFrame (out, y);
+    };
+    for (int32_t i = 0; i < magnitude[0].count; ++i)
     {
         const int32_t v = L * i;
-        const Frame<L> y[3] = { r0.step (loadFrame<L> (envelope[0].data + v)), r1.step (loadFrame<L> (envelope[1].data + v)),
-                                r2.step (loadFrame<L> (envelope[2].data + v)) };
-        for (int b = 0; b < 3; ++b)
-        {
-            if constexpr (L == 2)
-                if (linked)
-                {
-                    storeFrame (envelope[b].data + v, all<DoublePair> ((y[b][0] + y[b][1]) * 0.5));
-                    continue;
-                }
-            storeFrame (envelope[b].data + v, y[b]);
-        }
+        put (envelope[0].data + v, r0.step (loadFrame<L> (magnitude[0].data + v)));
+        put (envelope[1].data + v, r1.step (loadFrame<L> (magnitude[1].data + v) * scale));
+        put (envelope[2].data + v, r2.step (loadFrame<L> (magnitude[2].data + v)));
     }
     keepStates (smoother[0], r0);
     keepStates (smoother[1], r1);
@@ -524,7 +521,7 @@ void processMultiband (State& s, Block& block, Block& gains) noexcept
     for (int b = 0; b < 3; ++b)
         band[b].count = magnitude[b].count = envelope[b].count = bandGain[b].count = n;
     detector.count = demand.count = n;
-    splitBands (s, block, s.releaseActive || s.brickwall, band, magnitude, envelope, detector, demand);
+    splitBands (s, block, s.releaseActive || s.brickwall, band, magnitude, detector, demand);
     s.measureLevel (detector);
 
     if (s.brickwall)
@@ -533,9 +530,9 @@ void processMultiband (State& s, Block& block, Block& gains) noexcept
         if constexpr (L == 2)
             linked = s.linked;
         if (s.eco)
-            smoothEnvelopes<L> (s.envelopeOnePole, linked, envelope);
+            smoothEnvelopes<L> (s.envelopeOnePole, s.inverseFocus, linked, magnitude, envelope);
         else
-            smoothEnvelopes<L> (s.envelopeSmoother, linked, envelope);
+            smoothEnvelopes<L> (s.envelopeSmoother, s.inverseFocus, linked, magnitude, envelope);
         solveBlock<L> (magnitude, envelope, demand, bandGain);
     }
 
@@ -574,8 +571,10 @@ void processMultiband (State& s, Block& block, Block& gains) noexcept
                 {
                     const int32_t v = L * i + lane;
                     const double bandThreshold = laneOf (s.threshold, lane) * minus3dbGain;
+                    const double envelope[3] = { magnitude[0].data[v], magnitude[1].data[v] * s.inverseFocus,
+                                                 magnitude[2].data[v] };
                     for (int b = 0; b < 3; ++b)
-                        bandGain[b].data[v] = curve.gain (envelope[b].data[v] / bandThreshold);
+                        bandGain[b].data[v] = curve.gain (envelope[b] / bandThreshold);
                 }
         }
         for (int b = 0; b < 3; ++b)
@@ -609,51 +608,43 @@ void processCrossfaded (State& s, Block& block, Block& gains) noexcept
     const int32_t n = block.count;
     std::fill (gains.data, gains.data + L * n, 0.0);
     gains.count = n;
-    if (s.eco)
+
+    // One structure alone (Eco, or no crossfade under way) runs on the block itself.
+    const bool multibandOnly = s.eco ? s.multiband : ! s.widebandTarget && s.bandSwitchPosition == s.bandSwitchLength;
+    const bool widebandOnly = s.eco ? ! s.multiband : s.widebandTarget && s.bandSwitchPosition == 0;
+    if (multibandOnly)
     {
-        if (s.multiband)
-            s.processMultiband (block, gains);
-        else
-            s.processWideband (block, gains);
+        s.processMultiband (block, gains);
         return;
     }
-
-    const bool widebandOnly = s.widebandTarget && s.bandSwitchPosition == 0;
-    const bool multibandOnly = ! s.widebandTarget && s.bandSwitchPosition == s.bandSwitchLength;
+    if (widebandOnly)
+    {
+        s.processWideband (block, gains);
+        return;
+    }
 
     Block multi = block, wide = block, multiGain, wideGain;
     multiGain.count = wideGain.count = n;
     std::fill (multiGain.data, multiGain.data + L * n, 0.0);
     std::fill (wideGain.data, wideGain.data + L * n, 0.0);
-    if (! widebandOnly)
-        s.processMultiband (multi, multiGain);
-    if (! multibandOnly)
-        s.processWideband (wide, wideGain);
-
-    if (widebandOnly)
+    s.processMultiband (multi, multiGain);
+    s.processWideband (wide, wideGain);
+    const double length = static_cast<double> (s.bandSwitchLength);
+    for (int32_t i = 0; i < n; ++i)
     {
-        multi = wide;
-        multiGain = wideGain;
-    }
-    else if (! multibandOnly)
-    {
-        const double length = static_cast<double> (s.bandSwitchLength);
-        for (int32_t i = 0; i < n; ++i)
+        const double w = static_cast<double> (s.bandSwitchPosition) / length;
+        for (int lane = 0; lane < L; ++lane)
         {
-            const double w = static_cast<double> (s.bandSwitchPosition) / length;
-            for (int lane = 0; lane < L; ++lane)
-            {
-                const int32_t v = L * i + lane;
-                multi.data[v] = w * multi.data[v] + (1.0 - w) * wide.data[v];
-                multiGain.data[v] = w * multiGain.data[v] + (1.0 - w) * wideGain.data[v];
-            }
-            if (s.widebandTarget)
-                s.bandSwitchPosition = std::max (s.bandSwitchPosition - 1, 0);
-            else
-                s.bandSwitchPosition = std::min (s.bandSwitchPosition + 1, s.bandSwitchLength);
+            const int32_t v = L * i + lane;
+            multi.data[v] = w * multi.data[v] + (1.0 - w) * wide.data[v];
+            multiGain.data[v] = w * multiGain.data[v] + (1.0 - w) * wideGain.data[v];
         }
+        if (s.widebandTarget)
+            s.bandSwitchPosition = std::max (s.bandSwitchPosition - 1, 0);
+        else
+            s.bandSwitchPosition = std::min (s.bandSwitchPosition + 1, s.bandSwitchLength);
     }
-    multi.count = wide.count = n;
+    multi.count = n;
     block = multi;
     gains = multiGain;
 }
