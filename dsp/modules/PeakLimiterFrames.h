@@ -17,7 +17,9 @@
 #include <cstring>
 #include <type_traits>
 
-#if defined(__SSE2__)
+#if defined(__AVX2__)
+#include <immintrin.h>
+#elif defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
@@ -29,13 +31,21 @@ typedef int64_t MaskPair __attribute__ ((vector_size (16)));
 template <int L>
 using Frame = std::conditional_t<L == 2, DoublePair, double>;
 
+#if defined(__AVX2__)
+// Four values side by side, in the files compiled for AVX2 alone.
+typedef double DoubleQuad __attribute__ ((vector_size (32)));
+typedef int64_t MaskQuad __attribute__ ((vector_size (32)));
+#endif
+
 template <typename V>
 V all (double x) noexcept
 {
     if constexpr (std::is_same_v<V, double>)
         return x;
-    else
+    else if constexpr (sizeof (V) == 2 * sizeof (double))
         return V { x, x };
+    else
+        return V { x, x, x, x };
 }
 
 template <int L>
@@ -72,6 +82,14 @@ inline DoublePair magnitudeOf (DoublePair v) noexcept
 {
     return (DoublePair) ((MaskPair) v & MaskPair { INT64_MAX, INT64_MAX });
 }
+
+#if defined(__AVX2__)
+inline bool anyOf (MaskQuad m) noexcept { return _mm256_movemask_pd ((__m256d) m) != 0; }
+inline DoubleQuad magnitudeOf (DoubleQuad v) noexcept
+{
+    return (DoubleQuad) ((MaskQuad) v & MaskQuad { INT64_MAX, INT64_MAX, INT64_MAX, INT64_MAX });
+}
+#endif
 
 /** std::min (a, b): b only where b < a. */
 template <typename V>

@@ -7,6 +7,7 @@
 #include "dsp/core/FilterDesign.h"
 #include "dsp/core/SampleBlock.h"
 #include "dsp/core/StereoPair.h"
+#include "dsp/modules/PeakLimiterBandSolve.h"
 #include "dsp/modules/PeakLimiterFrames.h"
 
 #include <algorithm>
@@ -35,10 +36,6 @@ constexpr double minimumReleaseMs = 1.0;
 // exp(-3 dB): the widest blend of the soft minimum, and the offset of the per-band thresholds
 // when neither brickwall nor release is active.
 constexpr double minus3dbGain = 0.7079457843841379;
-// Band solve: Newton iterations at most, step at which it stops, smallest band weight.
-constexpr int maxNewtonSteps = 10;
-constexpr double newtonTolerance = 1e-8;
-constexpr double minimumBandWeight = 0.01;
 
 // ----------------------------------------------------------------------------------------------
 // ----------------------------------------------------------------------------------------------
@@ -116,88 +113,6 @@ void combineGains (bool eco, const Block& r, Block& g) noexcept
     }
     if (v < values)
         g.data[v] = combineGain (eco, r.data[v], g.data[v]);
-}
-
-/** The band solve for one frame and lane, or for a pair of them side by side: band gains that
-    take from the summed band magnitudes exactly the reduction the demand g asks, each band in
-    proportion to its envelope share. A pair runs the Newton steps until both of its values have
-    stopped, and a value that has stopped keeps its k. */
-template <typename V>
-void solveBands (const V (&a)[3], const V (&envelope)[3], V g, V (&gains)[3]) noexcept
-{
-    using namespace peak_limiter_frames;
-    const V zero = all<V> (0.0), one = all<V> (1.0);
-    gains[0] = gains[1] = gains[2] = one;
-    const V e[3] = { higherOf (envelope[0], zero), higherOf (envelope[1], zero), higherOf (envelope[2], zero) };
-    const V sum = a[0] + a[1] + a[2];
-    const V envelopeSum = e[0] + e[1] + e[2];
-    const auto solving = ! (g == one || envelopeSum == zero);
-    if (! anyOf (solving))
-        return;
-    V w[3], weighted[3];
-    for (int b = 0; b < 3; ++b)
-    {
-        w[b] = higherOf (all<V> (minimumBandWeight), e[b] / envelopeSum);
-        weighted[b] = w[b] * a[b];
-    }
-    V k = (one - g) * sum / (w[0] * a[0] + w[1] * a[1] + w[2] * a[2]);
-    const V target = -g * sum;
-    auto stepping = solving;
-    for (int step = 0; step < maxNewtonSteps; ++step)
-    {
-        V f = target, slope = zero;
-        for (int b = 0; b < 3; ++b)
-        {
-            const V d = one + w[b] * k;
-            f += a[b] / d;
-            slope -= weighted[b] / (d * d);
-        }
-        const V delta = f / slope;
-        k = stepping ? k - delta : k;
-        stepping = stepping && ! (magnitudeOf (delta) < all<V> (newtonTolerance));
-        if (! anyOf (stepping))
-            break;
-    }
-    const auto solved = solving && k >= zero;
-    for (int b = 0; b < 3; ++b)
-        gains[b] = solved ? one / (one + w[b] * k) : one;
-}
-
-/** The band solve over a block's values, two at a time. */
-template <int L, typename Block>
-void solveBlock (const Block (&magnitude)[3], const Block (&envelope)[3], const Block& demand, Block (&bandGain)[3]) noexcept
-{
-    using namespace peak_limiter_frames;
-    const int32_t values = L * demand.count;
-    int32_t v = 0;
-    for (; v + 1 < values; v += 2)
-    {
-        // A demand of unity asks nothing of the bands (most frames): no solve.
-        const DoublePair g = loadPair (demand.data + v);
-        if (! anyOf (g != all<DoublePair> (1.0)))
-        {
-            for (int b = 0; b < 3; ++b)
-                storeFrame (bandGain[b].data + v, g);
-            continue;
-        }
-        const DoublePair a[3] = { loadPair (magnitude[0].data + v), loadPair (magnitude[1].data + v),
-                                  loadPair (magnitude[2].data + v) };
-        const DoublePair e[3] = { loadPair (envelope[0].data + v), loadPair (envelope[1].data + v),
-                                  loadPair (envelope[2].data + v) };
-        DoublePair solved[3];
-        solveBands (a, e, g, solved);
-        for (int b = 0; b < 3; ++b)
-            storeFrame (bandGain[b].data + v, solved[b]);
-    }
-    if (v < values)
-    {
-        const double a[3] = { magnitude[0].data[v], magnitude[1].data[v], magnitude[2].data[v] };
-        const double e[3] = { envelope[0].data[v], envelope[1].data[v], envelope[2].data[v] };
-        double solved[3];
-        solveBands (a, e, demand.data[v], solved);
-        for (int b = 0; b < 3; ++b)
-            bandGain[b].data[v] = solved[b];
-    }
 }
 
 /** The gain in dB, with unity (the curve's answer below its knee, most of the time) answered
@@ -533,7 +448,7 @@ void processMultiband (State& s, Block& block, Block& gains) noexcept
             smoothEnvelopes<L> (s.envelopeOnePole, s.inverseFocus, linked, magnitude, envelope);
         else
             smoothEnvelopes<L> (s.envelopeSmoother, s.inverseFocus, linked, magnitude, envelope);
-        solveBlock<L> (magnitude, envelope, demand, bandGain);
+        solveBlock (magnitude, envelope, demand, bandGain);
     }
 
     if (s.releaseActive)

@@ -1,8 +1,10 @@
 #include "PeakLimiterTestSupport.h"
 
 #include "dsp/core/EngineConstants.h"
+#include "dsp/core/SimdLevel.h"
 #include "dsp/modules/ClipperDesign.h"
 #include "dsp/modules/ChannelPeakLimiterState.h"
+#include "dsp/modules/PeakLimiterBandSolve.h"
 #include "dsp/modules/PeakLimiterState.h"
 #include "dsp/modules/PeakLimiterSteps.h"
 
@@ -265,45 +267,71 @@ uint64_t bitsOf (double x)
     return b;
 }
 
-// The block steps run the band solve and the soft minimum on two values at once; each value of
-// a pair gets bit for bit its own one-value result, whatever its partner does (stops early,
-// needs no solve, is NaN).
-TEST (PeakLimiter, PairedBandSolveAndGainMergeGiveEachValueItsOwnResult)
+struct BandSolveCase
+{
+    double a[3], e[3], g;
+};
+const double nan = std::nan ("");
+const BandSolveCase bandSolveCases[] = {
+    { { 0.5, 0.3, 0.2 }, { 0.5, 0.3, 0.2 }, 0.6 },     // a few Newton steps
+    { { 0.9, 0.05, 0.4 }, { 0.1, 0.8, 0.1 }, 0.3 },    // more steps
+    { { 0.2, 0.2, 0.2 }, { 1.0, 0.0, 0.0 }, 0.999 },   // a light demand
+    { { 0.5, 0.3, 0.2 }, { 0.5, 0.3, 0.2 }, 1.0 },     // unity: no solve
+    { { 0.5, 0.3, 0.2 }, { 0.0, -1.0, -0.0 }, 0.5 },   // no envelope: no solve
+    { { 0.0, 0.0, 0.0 }, { 0.2, 0.2, 0.2 }, 0.5 },     // nothing to take from
+    { { 0.5, 0.3, 0.2 }, { 0.5, 0.3, 0.2 }, 1.5 },     // a demand above unity: k below 0
+    { { nan, 0.3, 0.2 }, { 0.5, 0.3, 0.2 }, 0.5 },
+};
+
+/** Runs the block band solve on `frames` frames of L lanes, value v taken from case caseOf (v),
+    and expects each value's gains to be bit for bit those of the one-value solve. */
+template <int L, typename Block, typename CaseOf>
+void expectEachValueSolvedAlone (int32_t frames, CaseOf caseOf)
+{
+    Block magnitude[3] {}, envelope[3] {}, demand {}, gains[3] {};
+    demand.count = frames;
+    for (int32_t v = 0; v < L * frames; ++v)
+    {
+        const BandSolveCase& c = bandSolveCases[caseOf (v)];
+        demand.data[v] = c.g;
+        for (int b = 0; b < 3; ++b)
+        {
+            magnitude[b].data[v] = c.a[b];
+            envelope[b].data[v] = c.e[b];
+        }
+    }
+    peak_limiter_steps::solveBlock (magnitude, envelope, demand, gains);
+    for (int32_t v = 0; v < L * frames; ++v)
+    {
+        const BandSolveCase& c = bandSolveCases[caseOf (v)];
+        double alone[3];
+        peak_limiter_steps::solveBands (c.a, c.e, c.g, alone);
+        for (int b = 0; b < 3; ++b)
+            EXPECT_EQ (bitsOf (gains[b].data[v]), bitsOf (alone[b])) << "value " << v << ", band " << b;
+    }
+}
+
+// The block steps run the band solve on two values at once (four with AVX2) and the soft
+// minimum on two; each value gets bit for bit its own one-value result, whatever its partners
+// do (stop early, need no solve, are NaN).
+TEST (PeakLimiter, BandSolveAndGainMergeOnBlocksGiveEachValueItsOwnResult)
 {
     using peak_limiter_steps::combineGain;
-    using peak_limiter_steps::solveBands;
-    const double nan = std::nan ("");
-    struct SolveCase
+    std::vector<simd::Level> levels { simd::Level::sse2 };
+    if (simd::detected() == simd::Level::avx2)
+        levels.push_back (simd::Level::avx2);
+    for (simd::Level level : levels)
     {
-        double a[3], e[3], g;
-    };
-    const SolveCase solves[] = {
-        { { 0.5, 0.3, 0.2 }, { 0.5, 0.3, 0.2 }, 0.6 },     // a few Newton steps
-        { { 0.9, 0.05, 0.4 }, { 0.1, 0.8, 0.1 }, 0.3 },    // more steps
-        { { 0.2, 0.2, 0.2 }, { 1.0, 0.0, 0.0 }, 0.999 },   // a light demand
-        { { 0.5, 0.3, 0.2 }, { 0.5, 0.3, 0.2 }, 1.0 },     // unity: no solve
-        { { 0.5, 0.3, 0.2 }, { 0.0, -1.0, -0.0 }, 0.5 },   // no envelope: no solve
-        { { 0.0, 0.0, 0.0 }, { 0.2, 0.2, 0.2 }, 0.5 },     // nothing to take from
-        { { 0.5, 0.3, 0.2 }, { 0.5, 0.3, 0.2 }, 1.5 },     // a demand above unity: k below 0
-        { { nan, 0.3, 0.2 }, { 0.5, 0.3, 0.2 }, 0.5 },
-    };
-    for (const auto& x : solves)
-        for (const auto& y : solves)
-        {
-            double alone[2][3];
-            solveBands (x.a, x.e, x.g, alone[0]);
-            solveBands (y.a, y.e, y.g, alone[1]);
-            DoublePair a[3], e[3], paired[3];
-            for (int b = 0; b < 3; ++b)
-            {
-                a[b] = DoublePair { x.a[b], y.a[b] };
-                e[b] = DoublePair { x.e[b], y.e[b] };
-            }
-            solveBands (a, e, DoublePair { x.g, y.g }, paired);
-            for (int b = 0; b < 3; ++b)
-                for (int j = 0; j < 2; ++j)
-                    EXPECT_EQ (bitsOf (paired[b][j]), bitsOf (alone[j][b])) << "band " << b << ", value " << j;
-        }
+        simd::limitTo (level);
+        // Every ordered pair of cases as the two lanes of a frame, over two blocks; a one-lane
+        // block with an odd count.
+        for (int half = 0; half < 2; ++half)
+            expectEachValueSolvedAlone<2, SampleBlock> (32, [half] (int32_t v) {
+                return v % 2 == 0 ? 4 * half + v / 16 : (v / 2) % 8;
+            });
+        expectEachValueSolvedAlone<1, MonoSampleBlock> (31, [] (int32_t v) { return (3 * v + 1) % 8; });
+    }
+    simd::limitTo (simd::Level::avx2);
 
     // Soft and hard minimum over blocks (pairs of values, and the odd value of a one-lane
     // block): r and g on both sides of each branch, and against unity.
