@@ -1,6 +1,7 @@
 #include "dsp/core/DelayRing.h"
 
 #include "dsp/core/AlignedMemory.h"
+#include "dsp/core/RingExchange.h"
 
 #include <algorithm>
 #include <utility>
@@ -79,10 +80,7 @@ void DelayRing::resize (uint32_t newLength, double fill)
 
 void DelayRing::delayBlock (double* samples, int32_t count) noexcept
 {
-    if (length == 0)
-        return;
-    for (int32_t i = 0; i < count; ++i)
-        samples[i] = delay (samples[i]);
+    ring_exchange::exchangeBlock (data, length, position, 1, samples, count);
 }
 
 void DelayRing::reset() noexcept
@@ -113,9 +111,7 @@ void StereoDelayRing::resize (uint32_t newLength, double fillLeft, double fillRi
 
 void StereoDelayRing::delayBlock (SampleBlock& block) noexcept
 {
-    if (length == 0)
-        return;
-    transformFrames (block, [this] (double left, double right) { return delay (left, right); });
+    ring_exchange::exchangeBlock (data, length, position, 2, block.data, block.count);
 }
 
 void StereoDelayRing::reset() noexcept

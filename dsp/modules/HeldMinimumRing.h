@@ -1,100 +1,15 @@
 #pragma once
 #include "dsp/core/AlignedMemory.h"
+#include "dsp/core/LaneFrame.h"
 #include "dsp/modules/WindowRing.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cstdint>
 #include <limits>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 namespace vantel
 {
-namespace held_minimum
-{
-#if defined(__SSE2__)
-/** The picks on one frame of one or two lanes in an SSE2 register (lane 0 low), without
-    branches: MINPD/MINSD give `b < a ? b : a` exactly, NaN and signed zeros included. */
-template <int Lanes>
-struct Frame
-{
-    __m128d v;
-
-    static Frame load (const double* p) noexcept { return { Lanes == 2 ? _mm_loadu_pd (p) : _mm_load_sd (p) }; }
-    static Frame all (double x) noexcept { return { _mm_set1_pd (x) }; }
-    void store (double* p) const noexcept
-    {
-        if constexpr (Lanes == 2)
-            _mm_storeu_pd (p, v);
-        else
-            _mm_store_sd (p, v);
-    }
-    /** b < a ? b : a */
-    static Frame pick (Frame a, Frame b) noexcept { return { _mm_min_pd (b.v, a.v) }; }
-    /** pick, except that a NaN a gives b: an earlier NaN that does not win. */
-    static Frame pickSkippingNan (Frame a, Frame b) noexcept
-    {
-        const __m128d aIsNan = _mm_cmpunord_pd (a.v, a.v);
-        return { _mm_or_pd (_mm_and_pd (aIsNan, b.v), _mm_andnot_pd (aIsNan, _mm_min_pd (b.v, a.v))) };
-    }
-    /** A later-first pick: v replaces tail unless tail is lower or v is NaN. */
-    static Frame pickFromBehind (Frame tail, Frame v) noexcept
-    {
-        const __m128d vIsNan = _mm_cmpunord_pd (v.v, v.v);
-        return { _mm_or_pd (_mm_and_pd (vIsNan, tail.v), _mm_andnot_pd (vIsNan, _mm_min_pd (tail.v, v.v))) };
-    }
-};
-#else
-template <int Lanes>
-struct Frame
-{
-    double v[Lanes];
-
-    static Frame load (const double* p) noexcept
-    {
-        Frame f;
-        for (int l = 0; l < Lanes; ++l)
-            f.v[l] = p[l];
-        return f;
-    }
-    static Frame all (double x) noexcept
-    {
-        Frame f;
-        for (double& e : f.v)
-            e = x;
-        return f;
-    }
-    void store (double* p) const noexcept
-    {
-        for (int l = 0; l < Lanes; ++l)
-            p[l] = v[l];
-    }
-    template <typename Op>
-    static Frame each (Frame a, Frame b, Op op) noexcept
-    {
-        Frame f;
-        for (int l = 0; l < Lanes; ++l)
-            f.v[l] = op (a.v[l], b.v[l]);
-        return f;
-    }
-    static Frame pick (Frame a, Frame b) noexcept
-    {
-        return each (a, b, [] (double x, double y) { return y < x ? y : x; });
-    }
-    static Frame pickSkippingNan (Frame a, Frame b) noexcept
-    {
-        return each (a, b, [] (double x, double y) { return (y < x || x != x) ? y : x; });
-    }
-    static Frame pickFromBehind (Frame tail, Frame v) noexcept
-    {
-        return each (tail, v, [] (double t, double x) { return (t < x || x != x) ? t : x; });
-    }
-};
-#endif
-} // namespace held_minimum
-
 /** The last `length` frames of one or two lanes with their lane-wise minimum, kept by groups of
     8 slots with each group's minimum. The writes fill one group after another, 8 pushes each,
     while every other group stays as it is, so each push costs a handful of picks whatever the
@@ -110,7 +25,7 @@ struct Frame
 template <int Lanes>
 struct HeldMinimumRing
 {
-    using Frame = held_minimum::Frame<Lanes>;
+    using Frame = LaneFrame<Lanes>;
 
     /** The value that never wins a minimum. */
     static constexpr double neutral = DBL_MAX;
@@ -187,29 +102,57 @@ struct HeldMinimumRing
         frame through. */
     void push (const double* frame, double* minimum) noexcept
     {
+        pushBlock (frame, 1, [minimum] (int32_t, Frame m) { m.store (minimum); });
+    }
+
+    /** n pushes of consecutive frames (interleaved lanes), handing each frame's minimum to
+        `next (i, minimum)` in order, before frame i + 1 is read: `frames` may be where `next`
+        writes its results. The picks of the group being written stay in registers across its
+        frames. */
+    template <typename Next>
+#if defined(__GNUC__)
+    // Inline into the caller's block loop, so that the caller's states stay in registers.
+    [[gnu::always_inline]]
+#endif
+    void pushBlock (const double* frames, int32_t n, Next&& next) noexcept
+    {
         if (ring.length == 0)
         {
-            for (int lane = 0; lane < Lanes; ++lane)
-                minimum[lane] = frame[lane];
+            for (int32_t i = 0; i < n; ++i)
+                next (i, Frame::load (frames + Lanes * i));
             return;
         }
-        const uint32_t slot = ring.position;
-        const uint32_t b = slot / 8, k = slot % 8;
-        if (k == 0 || b != openGroup)
-            openGroupAt (b, k);
-        const Frame value = Frame::load (frame);
-        ring.write (frame);
+        for (int32_t i = 0; i < n;)
+        {
+            const uint32_t slot = ring.position;
+            const uint32_t b = slot / 8, k = slot % 8;
+            if (k == 0 || b != openGroup)
+                openGroupAt (b, k);
+            // The frames that go to this group: up to its end, or the ring's.
+            const auto run = static_cast<int32_t> (std::min<uint32_t> (static_cast<uint32_t> (n - i),
+                                                                      std::min (8 * b + 8, ring.length) - slot));
+            double* slots = ring.data + static_cast<std::size_t> (slot) * Lanes;
+            const Frame rest = Frame::load (groupsAfter + (b + 1) * Lanes);
+            const Frame earlier = Frame::load (before);
+            const Frame first = Frame::load (blockMinima);
 
-        // The group's slots up to k are new, the rest as they were when it opened.
-        const Frame h = k == 0 ? value : Frame::pick (Frame::load (head), value);
-        h.store (head);
-        const Frame group = Frame::pick (h, Frame::load (oldTail + k * Lanes));
-        group.store (blockMinima + b * Lanes);
-
-        Frame rest = Frame::load (groupsAfter + (b + 1) * Lanes);
-        if (b > 0)
-            rest = Frame::pickSkippingNan (Frame::pickSkippingNan (Frame::load (before), group), rest);
-        Frame::pick (Frame::load (blockMinima), rest).store (minimum);
+            // The group's slots up to the written one are new, the rest as they were when it
+            // opened; the groups before it (group 0 first) and after it are picked around it.
+            // Those picks pass over NaN and are never NaN themselves, so a plain pick joins them.
+            Frame h = Frame::load (head), group = h;
+            for (int32_t j = 0; j < run; ++j)
+            {
+                const Frame value = Frame::load (frames + Lanes * (i + j));
+                value.store (slots + Lanes * j);
+                h = k + j == 0 ? value : Frame::pick (h, value);
+                group = Frame::pick (h, Frame::load (oldTail + (k + j) * Lanes));
+                next (i + j, b > 0 ? Frame::pick (first, Frame::pick (Frame::pick (earlier, group), rest)) : Frame::pick (group, rest));
+            }
+            h.store (head);
+            group.store (blockMinima + b * Lanes);
+            ring.position = slot + static_cast<uint32_t> (run) == ring.length ? 0 : slot + static_cast<uint32_t> (run);
+            i += run;
+        }
     }
 
 private:

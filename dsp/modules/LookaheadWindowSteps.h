@@ -3,6 +3,7 @@
 // once over the lane count. Included only by the window's source.
 #include "dsp/core/BiquadFilter.h"
 #include "dsp/core/EngineConstants.h"
+#include "dsp/core/LaneFrame.h"
 #include "dsp/modules/LookaheadWindow.h"
 #include "dsp/modules/MovingAveragePair.h"
 #include "dsp/modules/StereoMovingAverage.h"
@@ -71,64 +72,150 @@ inline void fillSmoother (MovingAveragePair& s, double value) noexcept
     }
 }
 
-// The two stages over a block: each stage on the whole block, then the next (their states are
-// independent, so this gives what frame-by-frame steps give).
-inline void smoothBlock (StereoMovingAverage (&s)[2], double* frames, int32_t n) noexcept
+inline LaneFrame<2> frameOf (const StereoPair& p) noexcept
 {
-    s[0].processBlock (frames, n);
-    s[1].processBlock (frames, n);
+    const double v[2] = { p.left, p.right };
+    return LaneFrame<2>::load (v);
 }
-inline void smoothBlock (MovingAveragePair& s, double* frames, int32_t n) noexcept { s.processBlock (frames, n); }
-
-// Release-only filter: a falling gain passes at once, a rising one goes through the biquad.
-// A falling gain also leaves the filter at rest on that gain. Were the histories to keep the
-// slope of the fall instead, the low-damped section would carry that momentum on once the gain
-// stops falling and dig the gain curve far below the lowest gain asked for (a 6 dB dip would
-// become a 13 dB one at 44.1 kHz) before it recovers.
-inline double releaseLane (double g, double b0, double b1, double b2, double c1, double c2,
-                           double& x1, double& x2, double& y1, double& y2) noexcept
+inline StereoPair pairOf (LaneFrame<2> f) noexcept
 {
-    if (g < y1)
-    {
-        x1 = x2 = y1 = y2 = g;
-        return g;
-    }
-    const double y = b0 * g + b1 * x1 + b2 * x2 + c1 * y1 + c2 * y2;
-    x2 = x1;
-    x1 = g;
-    y2 = y1;
-    y1 = y;
-    return y;
+    double v[2];
+    f.store (v);
+    return { v[0], v[1] };
 }
 
-// The release filter over a block with the histories in locals across it; the two lanes'
-// recurrences are independent and run side by side.
-inline void releaseBlock (StereoBiquad& f, double* frames, int32_t n) noexcept
+/** One moving average of the smoother with its sums and position in locals across a block: a
+    push adds the value to the fresh sum and takes the leaving one off the base sum; every length
+    pushes the fresh sum becomes the base. A length of 0 passes the values through. */
+template <int L>
+struct MeanStage
 {
-    double lx1 = f.x1.left, lx2 = f.x2.left, ly1 = f.y1.left, ly2 = f.y2.left;
-    double rx1 = f.x1.right, rx2 = f.x2.right, ry1 = f.y1.right, ry2 = f.y2.right;
-    const double b0 = f.b0, b1 = f.b1, b2 = f.b2, c1 = f.c1, c2 = f.c2;
-    for (int32_t i = 0; i < n; ++i)
+    using Frame = LaneFrame<L>;
+
+    Frame recent, base, inverse;
+    double* entries;
+    uint32_t position, pushes, length;
+
+    Frame step (Frame x) noexcept
     {
-        double* frame = frames + 2 * i;
-        frame[0] = releaseLane (frame[0], b0, b1, b2, c1, c2, lx1, lx2, ly1, ly2);
-        frame[1] = releaseLane (frame[1], b0, b1, b2, c1, c2, rx1, rx2, ry1, ry2);
+        if (length == 0)
+            return x;
+        recent = recent + x;
+        double* entry = entries + L * position;
+        base = base - Frame::load (entry);
+        x.store (entry);
+        if (++position == length)
+            position = 0;
+        if (++pushes >= length)
+        {
+            pushes = 0;
+            base = recent;
+            recent = Frame::all (0.0);
+        }
+        return inverse * (base + recent);
     }
-    f.x1 = { lx1, rx1 };
-    f.x2 = { lx2, rx2 };
-    f.y1 = { ly1, ry1 };
-    f.y2 = { ly2, ry2 };
-}
-inline void releaseBlock (BiquadFilter& f, double* frames, int32_t n) noexcept
+};
+
+inline MeanStage<2> meanStage (StereoMovingAverage& a) noexcept
 {
-    double h1 = f.x1, h2 = f.x2, o1 = f.y1, o2 = f.y2;
-    const double b0 = f.b0, b1 = f.b1, b2 = f.b2, c1 = f.c1, c2 = f.c2;
-    for (int32_t i = 0; i < n; ++i)
-        frames[i] = releaseLane (frames[i], b0, b1, b2, c1, c2, h1, h2, o1, o2);
-    f.x1 = h1;
-    f.x2 = h2;
-    f.y1 = o1;
-    f.y2 = o2;
+    return { frameOf (a.recentSum), frameOf (a.baseSum),
+             LaneFrame<2>::all (a.inverseLength), a.entries, a.position, a.pushCount, a.length };
+}
+inline void keep (const MeanStage<2>& m, StereoMovingAverage& a) noexcept
+{
+    a.recentSum = pairOf (m.recent);
+    a.baseSum = pairOf (m.base);
+    a.position = m.position;
+    a.pushCount = m.pushes;
+}
+inline MeanStage<1> meanStage (MovingAveragePair::Window& a) noexcept
+{
+    return { LaneFrame<1>::load (&a.freshSum), LaneFrame<1>::load (&a.baseSum), LaneFrame<1>::all (a.inverseLength),
+             a.ring.data(), a.position, static_cast<uint32_t> (a.count), static_cast<uint32_t> (a.ring.size()) };
+}
+inline void keep (const MeanStage<1>& m, MovingAveragePair::Window& a) noexcept
+{
+    m.recent.store (&a.freshSum);
+    m.base.store (&a.baseSum);
+    a.position = m.position;
+    a.count = static_cast<int32_t> (m.pushes);
+}
+
+/** The smoother's two moving averages in series. */
+template <int L>
+struct SmootherStages
+{
+    MeanStage<L> first, second;
+
+    LaneFrame<L> step (LaneFrame<L> x) noexcept { return second.step (first.step (x)); }
+};
+
+inline SmootherStages<2> smootherStages (StereoMovingAverage (&s)[2]) noexcept { return { meanStage (s[0]), meanStage (s[1]) }; }
+inline void keep (const SmootherStages<2>& m, StereoMovingAverage (&s)[2]) noexcept
+{
+    keep (m.first, s[0]);
+    keep (m.second, s[1]);
+}
+inline SmootherStages<1> smootherStages (MovingAveragePair& s) noexcept { return { meanStage (s.a), meanStage (s.b) }; }
+inline void keep (const SmootherStages<1>& m, MovingAveragePair& s) noexcept
+{
+    keep (m.first, s.a);
+    keep (m.second, s.b);
+}
+
+/** The release-only filter with its histories in locals across a block: a falling gain passes at
+    once, a rising one goes through the biquad. A falling gain also leaves the filter at rest on
+    that gain. Were the histories to keep the slope of the fall instead, the low-damped section
+    would carry that momentum on once the gain stops falling and dig the gain curve far below the
+    lowest gain asked for (a 6 dB dip would become a 13 dB one at 44.1 kHz) before it recovers.
+    The biquad's sum is taken on every frame and dropped where the gain falls, so that the lanes
+    go side by side without branches. */
+template <int L>
+struct ReleaseStage
+{
+    using Frame = LaneFrame<L>;
+
+    Frame x1, x2, y1, y2;
+    Frame b0, b1, b2, c1, c2;
+
+    Frame step (Frame g) noexcept
+    {
+        const Frame falling = Frame::less (g, y1);
+        const Frame y = b0 * g + b1 * x1 + b2 * x2 + c1 * y1 + c2 * y2;
+        const Frame out = Frame::choose (falling, g, y);
+        x2 = Frame::choose (falling, g, x1);
+        x1 = g;
+        y2 = Frame::choose (falling, g, y1);
+        y1 = out;
+        return out;
+    }
+};
+
+inline ReleaseStage<2> releaseStage (const StereoBiquad& f) noexcept
+{
+    using Frame = LaneFrame<2>;
+    return { frameOf (f.x1),     frameOf (f.x2),     frameOf (f.y1),     frameOf (f.y2),     Frame::all (f.b0),
+             Frame::all (f.b1), Frame::all (f.b2), Frame::all (f.c1), Frame::all (f.c2) };
+}
+inline void keep (const ReleaseStage<2>& r, StereoBiquad& f) noexcept
+{
+    f.x1 = pairOf (r.x1);
+    f.x2 = pairOf (r.x2);
+    f.y1 = pairOf (r.y1);
+    f.y2 = pairOf (r.y2);
+}
+inline ReleaseStage<1> releaseStage (const BiquadFilter& f) noexcept
+{
+    using Frame = LaneFrame<1>;
+    return { Frame::load (&f.x1), Frame::load (&f.x2), Frame::load (&f.y1), Frame::load (&f.y2), Frame::all (f.b0),
+             Frame::all (f.b1),   Frame::all (f.b2),   Frame::all (f.c1),   Frame::all (f.c2) };
+}
+inline void keep (const ReleaseStage<1>& r, BiquadFilter& f) noexcept
+{
+    r.x1.store (&f.x1);
+    r.x2.store (&f.x2);
+    r.y1.store (&f.y1);
+    r.y2.store (&f.y2);
 }
 
 inline void setUnityState (StereoBiquad& f, double dcGain) noexcept
@@ -205,16 +292,17 @@ template <typename Window, typename Block>
 void processGains (Window& w, Block& signal, Block& gains) noexcept
 {
     constexpr int L = Window::lanes;
-    // Stage by stage over the block: the hold, the two smoothing stages and the release filter
-    // each keep their state apart, so running each over the whole block gives what running the
-    // frames through all of them one by one gives, with each stage's state held in registers.
-    for (int32_t i = 0; i < gains.count; ++i)
-    {
-        double* g = gains.data + L * i;
-        w.holdRing.push (g, g);
-    }
-    smoothBlock (w.smoother, gains.data, gains.count);
-    releaseBlock (w.releaseFilter, gains.data, gains.count);
+    // The hold, the two moving averages and the release filter in turn on each frame, every
+    // stage's state in registers across the block: their recurrences are independent, so the
+    // processor overlaps them instead of waiting on each in its own pass.
+    SmootherStages<L> smoother = smootherStages (w.smoother);
+    ReleaseStage<L> release = releaseStage (w.releaseFilter);
+    double* g = gains.data;
+    w.holdRing.pushBlock (g, gains.count, [&] (int32_t i, LaneFrame<L> held) {
+        release.step (smoother.step (held)).store (g + L * i);
+    });
+    keep (smoother, w.smoother);
+    keep (release, w.releaseFilter);
     w.signalDelay.exchangeBlock (signal.data, signal.count);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "dsp/core/AlignedMemory.h"
+#include "dsp/core/RingExchange.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -120,26 +121,10 @@ struct WindowRing
     }
 
     /** Exchanges n consecutive frames of an interleaved block with the ring: what n exchange
-        steps do, by contiguous runs where the block fits in the ring. */
+        steps do, by contiguous runs. */
     void exchangeBlock (double* frames, int32_t n) noexcept
     {
-        if (length == 0)
-            return;
-        if (n < 0 || static_cast<uint32_t> (n) > length)
-        {
-            for (int32_t i = 0; i < n; ++i)
-                exchange (frames + static_cast<std::size_t> (i) * Lanes);
-            return;
-        }
-        const auto count = static_cast<uint32_t> (n);
-        const uint32_t first = std::min (count, length - position);
-        double* slots = data + static_cast<std::size_t> (position) * Lanes;
-        std::swap_ranges (frames, frames + static_cast<std::size_t> (first) * Lanes, slots);
-        std::swap_ranges (frames + static_cast<std::size_t> (first) * Lanes,
-                          frames + static_cast<std::size_t> (count) * Lanes, data);
-        position += count;
-        if (position >= length)
-            position -= length;
+        ring_exchange::exchangeBlock (data, length, position, Lanes, frames, n);
     }
 };
 } // namespace vantel

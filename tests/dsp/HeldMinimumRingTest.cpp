@@ -7,6 +7,7 @@
 #include <cstring>
 #include <limits>
 #include <random>
+#include <vector>
 
 namespace
 {
@@ -137,5 +138,38 @@ TEST (HeldMinimumRingTest, PicksAroundTheWrittenGroupEqualTheScanOverGroupsWithN
         double minimum[2];
         r.push (one, minimum);
         EXPECT_EQ (minimum[0], 1.0);
+    }
+}
+
+// Pushes in blocks of any size (each run of the block inside a group, across the ring's end and
+// over several passes) give the single pushes' minima bit for bit, NaN and signed zeros included.
+TEST (HeldMinimumRingTest, BlocksOfPushesGiveTheSinglePushesMinima)
+{
+    constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+    const double levels[] = { 0.0, -0.0, 0.5, 1.0, 0.25, nan, 0.125 };
+    std::mt19937 gen (9);
+    std::uniform_int_distribution<int> pickLevel (0, 6), blockSize (0, 40);
+    for (uint32_t length : { 1u, 5u, 8u, 13u, 26u, 121u, 300u })
+    {
+        HeldMinimumRing<2> byBlock, single;
+        const double one[2] = { 1.0, 1.0 };
+        byBlock.resize (length, one);
+        single.resize (length, one);
+        for (int round = 0; round < 60; ++round)
+        {
+            const int n = blockSize (gen);
+            std::vector<double> frames (2 * static_cast<std::size_t> (n)), minima (frames.size());
+            for (double& v : frames)
+                v = levels[pickLevel (gen)];
+            byBlock.pushBlock (frames.data(), n, [&minima] (int32_t i, LaneFrame<2> m) { m.store (&minima[2 * i]); });
+            for (int i = 0; i < n; ++i)
+            {
+                double minimum[2];
+                single.push (&frames[2 * i], minimum);
+                for (int lane = 0; lane < 2; ++lane)
+                    ASSERT_TRUE (sameBits (minima[2 * i + lane], minimum[lane]))
+                        << "length " << length << " round " << round << " frame " << i << " lane " << lane;
+            }
+        }
     }
 }

@@ -6,8 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -403,5 +406,124 @@ TEST (WindowRing, BlockExchangeEqualsFrameByFrameSteps)
             ASSERT_EQ (a, b) << "length " << length << " round " << round;
             ASSERT_EQ (byBlock.position, byFrame.position);
         }
+    }
+}
+
+namespace
+{
+bool sameBits (const std::vector<double>& a, const std::vector<double>& b)
+{
+    return a.size() == b.size() && std::memcmp (a.data(), b.data(), a.size() * sizeof (double)) == 0;
+}
+
+// Gains that fall, hold and recover on each lane apart, with ties of both zeros and a rare NaN.
+std::vector<double> laneGains (std::size_t frames, int lanes, unsigned seed)
+{
+    std::mt19937 random (seed);
+    std::uniform_real_distribution<double> dist (0.05, 1.0);
+    std::uniform_int_distribution<int> kind (0, 99);
+    std::vector<double> gains (frames * static_cast<std::size_t> (lanes));
+    for (std::size_t i = 0; i < gains.size(); ++i)
+    {
+        const int k = kind (random);
+        gains[i] = k == 0 ? std::numeric_limits<double>::quiet_NaN() : k < 3 ? 0.0 : k < 5 ? -0.0 : k < 60 ? 1.0 : dist (random);
+    }
+    return gains;
+}
+
+// Frames start .. start + n - 1 of the interleaved streams through processGains and padDelay,
+// the results appended to the outputs.
+void runStereoBlock (LookaheadWindow& w, const std::vector<double>& gains, const std::vector<double>& signal,
+                     std::size_t start, int32_t n, std::vector<double>& outGains, std::vector<double>& outSignal)
+{
+    SampleBlock g {}, s {};
+    g.count = s.count = n;
+    std::copy_n (&gains[2 * start], 2 * n, g.data);
+    std::copy_n (&signal[2 * start], 2 * n, s.data);
+    w.processGains (s, g);
+    w.padDelay (s, g);
+    outGains.insert (outGains.end(), g.data, g.data + 2 * n);
+    outSignal.insert (outSignal.end(), s.data, s.data + 2 * n);
+}
+} // namespace
+
+// The window's stages keep their states between blocks: any split of the stream into blocks gives
+// the curve and the delayed signal of blocks of 32, bit for bit.
+TEST (LookaheadWindow, AnySplitIntoBlocksGivesTheSameOutputBitForBit)
+{
+    struct Case
+    {
+        double rate, lookahead;
+        bool lowLatency;
+    };
+    const Case cases[] = { { 192000.0, 1.0, false }, { 192000.0, 3.0, false }, { 44100.0, 2.0, false },
+                           { 384000.0, 2.0, false }, { 96000.0, 1.0, true } };
+    const std::size_t frames = 3000;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE (testing::Message() << c.rate << " Hz, " << c.lookahead << "x, low latency " << c.lowLatency);
+        const std::vector<double> gains = laneGains (frames, 2, 17), signal = laneGains (frames, 2, 18);
+        std::mt19937 random (4);
+        std::uniform_int_distribution<int32_t> sizeDist (0, 32);
+        std::vector<double> out[2][2];  // [run][gains, signal]
+        for (int run = 0; run < 2; ++run)
+        {
+            LookaheadWindow w;
+            w.prepare (c.lowLatency, c.rate, c.lookahead);
+            w.reset();
+            for (std::size_t start = 0; start < frames;)
+            {
+                const auto n = static_cast<int32_t> (std::min<std::size_t> (run == 0 ? 32 : sizeDist (random), frames - start));
+                runStereoBlock (w, gains, signal, start, n, out[run][0], out[run][1]);
+                start += static_cast<std::size_t> (n);
+            }
+        }
+        EXPECT_TRUE (sameBits (out[0][0], out[1][0]));
+        EXPECT_TRUE (sameBits (out[0][1], out[1][1]));
+    }
+}
+
+// The two lanes of the stereo window run side by side and never mix: each gives what a channel
+// window gives on that lane alone, bit for bit, also where one lane falls while the other rises.
+TEST (LookaheadWindow, EachStereoLaneIsAChannelWindowBitForBit)
+{
+    for (double lookahead : { 1.0, 3.0 })
+    {
+        LookaheadWindow stereo;
+        ChannelLookaheadWindow channel[2];
+        stereo.prepare (false, 192000.0, lookahead);
+        stereo.reset();
+        for (auto& c : channel)
+        {
+            c.prepare (false, 192000.0, lookahead);
+            c.reset();
+        }
+        const std::size_t frames = 2000;
+        const std::vector<double> gains = laneGains (frames, 2, 23), signal = laneGains (frames, 2, 24);
+        std::vector<double> stereoGains, stereoSignal, channelGains (2 * frames), channelSignal (2 * frames);
+        for (std::size_t start = 0; start < frames; start += 25)
+        {
+            const auto n = static_cast<int32_t> (std::min<std::size_t> (25, frames - start));
+            runStereoBlock (stereo, gains, signal, start, n, stereoGains, stereoSignal);
+            for (int lane = 0; lane < 2; ++lane)
+            {
+                MonoSampleBlock mg {}, ms {};
+                mg.count = ms.count = n;
+                for (int32_t i = 0; i < n; ++i)
+                {
+                    mg.data[i] = gains[2 * (start + static_cast<std::size_t> (i)) + lane];
+                    ms.data[i] = signal[2 * (start + static_cast<std::size_t> (i)) + lane];
+                }
+                channel[lane].processGains (ms, mg);
+                channel[lane].padDelay (ms, mg);
+                for (int32_t i = 0; i < n; ++i)
+                {
+                    channelGains[2 * (start + static_cast<std::size_t> (i)) + lane] = mg.data[i];
+                    channelSignal[2 * (start + static_cast<std::size_t> (i)) + lane] = ms.data[i];
+                }
+            }
+        }
+        EXPECT_TRUE (sameBits (stereoGains, channelGains)) << lookahead << "x";
+        EXPECT_TRUE (sameBits (stereoSignal, channelSignal)) << lookahead << "x";
     }
 }

@@ -1,0 +1,49 @@
+#pragma once
+// The block step of the delay rings, shared by DelayRing, StereoDelayRing and the lookahead
+// windows' WindowRing: n delay steps on interleaved frames in place, by contiguous runs.
+#include "dsp/core/LaneFrame.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+
+namespace vantel::ring_exchange
+{
+/** Swaps count doubles between a and b, two at a time: the compiler does not pair the plain swap
+    up by itself, as it cannot tell that a ring and a block never overlap. */
+inline void swapValues (double* a, double* b, std::size_t count) noexcept
+{
+    std::size_t i = 0;
+    for (; i + 2 <= count; i += 2)
+    {
+        const LaneFrame<2> x = LaneFrame<2>::load (a + i), y = LaneFrame<2>::load (b + i);
+        y.store (a + i);
+        x.store (b + i);
+    }
+    if (i < count)
+        std::swap (a[i], b[i]);
+}
+
+/** What n single steps do on a ring of `length` slots of `lanes` values (each step exchanges a
+    frame with the slot at the position, which then advances): a block of up to `length` frames
+    is two runs, one up to the ring's end and one from its start, and a longer block goes by
+    chunks of `length` frames, each chunk taking what the one before it left in the ring. */
+inline void exchangeBlock (double* slots, uint32_t length, uint32_t& position, int lanes, double* frames, int32_t n) noexcept
+{
+    if (length == 0)
+        return;
+    const auto width = static_cast<std::size_t> (lanes);
+    for (auto left = static_cast<uint32_t> (std::max (n, 0)); left > 0;)
+    {
+        const uint32_t chunk = std::min (left, length);
+        const uint32_t first = std::min (chunk, length - position);
+        swapValues (frames, slots + position * width, first * width);
+        swapValues (frames + first * width, slots, (chunk - first) * width);
+        position += chunk;
+        if (position >= length)
+            position -= length;
+        frames += chunk * width;
+        left -= chunk;
+    }
+}
+} // namespace vantel::ring_exchange
