@@ -6,7 +6,7 @@ namespace vantel
 {
 void ChannelReleaseSmoother::process (const MonoSampleBlock& gainDb, MonoSampleBlock& gains) noexcept
 {
-    peak_limiter_steps::runReleasePath<1> (*this, gainDb, gains);
+    peak_limiter_steps::runReleasePath<1> (*this, gainDb, gains, false);
 }
 
 void ChannelReleaseSmoother::reset() noexcept

@@ -166,9 +166,20 @@ void runReleaseRecursion (Smoother& s, int lane, const double* db, double* arg, 
     setLane (s.y1, lane, o);
 }
 
-/** ReleaseSmoother::process and its one-lane twin. */
+/** Whether exp (a) < exp (b) is sure from the arguments alone: exp is within an ulp (a relative
+    2^-52 for results in the normal range), so arguments more than 2^-40 apart, both well inside
+    that range, give gains in the order of the arguments. NaN is never sure. */
+inline bool expOrderIsSure (double a, double b) noexcept
+{
+    constexpr double margin = 0x1p-40;
+    constexpr double normalRange = 700.0;
+    return std::fabs (a - b) > margin && std::fabs (a) < normalRange && std::fabs (b) < normalRange;
+}
+
+/** ReleaseSmoother::process and its one-lane twin; with `linked` (two lanes) both lanes get the
+    lower of the frame's two gains. */
 template <int L, typename Smoother, typename Block>
-void runReleasePath (Smoother& s, const Block& gainDb, Block& gains) noexcept
+void runReleasePath (Smoother& s, const Block& gainDb, Block& gains, bool linked) noexcept
 {
     const int32_t n = gainDb.count;
     double arg[L * blockCapacityFrames];
@@ -187,17 +198,41 @@ void runReleasePath (Smoother& s, const Block& gainDb, Block& gains) noexcept
         lastArg[lane] = 0.0;
         lastGain[lane] = 1.0;
     }
+    const auto gainOf = [&] (int lane, double a) {
+        if (a != lastArg[lane])
+        {
+            lastArg[lane] = a;
+            lastGain[lane] = std::exp (a);
+        }
+        return lastGain[lane];
+    };
+    if constexpr (L == 2)
+        if (linked)
+        {
+            // Linked lanes keep the lower gain: where the arguments tell which it is, the other
+            // lane's exp is not needed.
+            for (int32_t i = 0; i < n; ++i)
+            {
+                const double a = arg[2 * i], b = arg[2 * i + 1];
+                const double g = a == b || expOrderIsSure (a, b) ? gainOf (0, b < a ? b : a)
+                                                                 : std::min (gainOf (0, a), gainOf (1, b));
+                gains.data[2 * i] = gains.data[2 * i + 1] = g;
+            }
+            return;
+        }
     for (int32_t i = 0; i < n; ++i)
         for (int lane = 0; lane < L; ++lane)
-        {
-            const double a = arg[L * i + lane];
-            if (a != lastArg[lane])
-            {
-                lastArg[lane] = a;
-                lastGain[lane] = std::exp (a);
-            }
-            gains.data[L * i + lane] = lastGain[lane];
-        }
+            gains.data[L * i + lane] = gainOf (lane, arg[L * i + lane]);
+}
+
+/** A release path's gains for the demand in dB `db`, the lanes linked as the limiter is. */
+template <typename State, typename Path, typename Block>
+void releaseGains (const State& s, Path& path, const Block& db, Block& release) noexcept
+{
+    if constexpr (State::lanes == 2)
+        path.process (db, release, s.linked);
+    else
+        path.process (db, release);
 }
 
 // ----------------------------------------------------------------------------------------------
@@ -313,10 +348,7 @@ void processWideband (State& s, Block& block, Block& gains) noexcept
             db.data[i] = gainToDbSkippingUnity (g.data[i]);
         for (auto& path : s.widebandRelease)
         {
-            path.process (db, release);
-            if constexpr (L == 2)
-                if (s.linked)
-                    linkLanes<L> (release, true);
+            releaseGains (s, path, db, release);
             combineGains<L> (s.eco, release, g);
         }
         if (s.brickwall)
@@ -459,10 +491,7 @@ void processMultiband (State& s, Block& block, Block& gains) noexcept
             db.data[v] = gainToDbSkippingUnity (demand.data[v]);
         for (int b = 0; b < 3; ++b)
         {
-            s.bandRelease[b].process (db, release);
-            if constexpr (L == 2)
-                if (s.linked)
-                    linkLanes<L> (release, true);
+            releaseGains (s, s.bandRelease[b], db, release);
             if (s.brickwall)
             {
                 combineGains<L> (s.eco, release, bandGain[b]);

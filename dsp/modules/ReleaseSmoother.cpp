@@ -4,9 +4,9 @@
 
 namespace vantel
 {
-void ReleaseSmoother::process (const SampleBlock& gainDb, SampleBlock& gains) noexcept
+void ReleaseSmoother::process (const SampleBlock& gainDb, SampleBlock& gains, bool linked) noexcept
 {
-    peak_limiter_steps::runReleasePath<2> (*this, gainDb, gains);
+    peak_limiter_steps::runReleasePath<2> (*this, gainDb, gains, linked);
 }
 
 void ReleaseSmoother::reset() noexcept

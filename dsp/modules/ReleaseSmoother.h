@@ -18,8 +18,9 @@ struct ReleaseSmoother
     StereoThirdOrderSection preSmoother;
 
     /** Runs the path over the frames of `gainDb` (read only) and writes the linear gains to
-        `gains`, whose frame count the caller sets. */
-    void process (const SampleBlock& gainDb, SampleBlock& gains) noexcept;
+        `gains`, whose frame count the caller sets; with `linked` both lanes of a frame get the
+        lower of their two gains. */
+    void process (const SampleBlock& gainDb, SampleBlock& gains, bool linked) noexcept;
 
     /** Histories at 0 dB; the coefficients stay. */
     void reset() noexcept;

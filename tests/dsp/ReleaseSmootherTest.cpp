@@ -45,6 +45,24 @@ std::vector<double> demandDb (double rate)
     return x;
 }
 
+/** Feeds interleaved stereo `db` to `step (block)` in blocks of 1 to 32 frames (a repeating
+    pattern); `step` sees each block with its frame count set. */
+template <typename Step>
+void inBlocks (const std::vector<double>& db, Step step)
+{
+    const std::size_t frames = db.size() / 2;
+    std::size_t start = 0;
+    for (int k = 0; start < frames; ++k)
+    {
+        const auto n = static_cast<int32_t> (std::min<std::size_t> (static_cast<std::size_t> (1 + (k * 11) % 32), frames - start));
+        SampleBlock in {};
+        in.count = n;
+        std::copy_n (db.begin() + static_cast<std::ptrdiff_t> (2 * start), 2 * n, in.data);
+        step (in);
+        start += static_cast<std::size_t> (n);
+    }
+}
+
 TEST (ReleaseSmoother, BothLanesRunAsTwoOneLanePathsBitForBit)
 {
     const PathCase cases[] = {
@@ -59,39 +77,73 @@ TEST (ReleaseSmoother, BothLanesRunAsTwoOneLanePathsBitForBit)
         design (stereo, c);
         design (lanes[0], c);
         design (lanes[1], c);
-        const auto db = demandDb (c.rate);
-        const std::size_t frames = db.size() / 2;
-        std::size_t start = 0;
         bool reduced = false, released = false;
-        for (int k = 0; start < frames; ++k)
-        {
-            const auto n = static_cast<int32_t> (std::min<std::size_t> (static_cast<std::size_t> (1 + (k * 11) % 32), frames - start));
-            SampleBlock in {}, gains {};
-            in.count = gains.count = n;
-            std::copy_n (db.begin() + static_cast<std::ptrdiff_t> (2 * start), 2 * n, in.data);
-            stereo.process (in, gains);
+        inBlocks (demandDb (c.rate), [&] (const SampleBlock& in) {
+            SampleBlock gains {};
+            gains.count = in.count;
+            stereo.process (in, gains, false);
             for (int lane = 0; lane < 2; ++lane)
             {
                 MonoSampleBlock laneIn {}, laneGains {};
-                laneIn.count = laneGains.count = n;
-                for (int32_t i = 0; i < n; ++i)
+                laneIn.count = laneGains.count = in.count;
+                for (int32_t i = 0; i < in.count; ++i)
                     laneIn.data[i] = in.data[2 * i + lane];
                 lanes[lane].process (laneIn, laneGains);
-                for (int32_t i = 0; i < n; ++i)
+                for (int32_t i = 0; i < in.count; ++i)
                 {
-                    ASSERT_EQ (gains.data[2 * i + lane], laneGains.data[i]) << "lane " << lane << " frame " << start + static_cast<std::size_t> (i);
+                    ASSERT_EQ (gains.data[2 * i + lane], laneGains.data[i]) << "lane " << lane << " frame " << i;
                     reduced = reduced || laneGains.data[i] < 0.5;
                     released = released || laneGains.data[i] == 1.0;
                 }
             }
-            start += static_cast<std::size_t> (n);
-        }
+        });
         // The programme drives the paths deep into reduction and back to unity.
         EXPECT_TRUE (reduced);
         EXPECT_TRUE (released);
         EXPECT_EQ (stereo.y1.left, lanes[0].y1);
         EXPECT_EQ (stereo.y1.right, lanes[1].y1);
         EXPECT_EQ (stereo.preSmoother.y3.right, lanes[1].preSmoother.y3);
+    }
+}
+
+TEST (ReleaseSmoother, LinkedLanesBothTakeTheLowerOfTheTwoGains)
+{
+    // The right lane's demand from the left's: other programme, the same, or a hair apart, so
+    // that the two lanes' gains differ widely, not at all, or in the last bits.
+    struct LinkCase
+    {
+        const char* name;
+        double (*right) (double left, double other);
+    };
+    const LinkCase cases[] = {
+        { "other programme", [] (double, double other) { return other; } },
+        { "identical", [] (double left, double) { return left; } },
+        { "an ulp higher", [] (double left, double) { return std::nextafter (left, 1.0); } },
+        { "an ulp lower", [] (double left, double) { return std::nextafter (left, -1.0); } },
+        { "1e-12 dB lower", [] (double left, double) { return left - 1e-12; } },
+    };
+    const PathCase path { 192000.0, 250.0, 8.0 };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        auto db = demandDb (path.rate);
+        for (std::size_t i = 0; i < db.size(); i += 2)
+            db[i + 1] = c.right (db[i], db[i + 1]);
+        ReleaseSmoother linked, apart;
+        design (linked, path);
+        design (apart, path);
+        inBlocks (db, [&] (const SampleBlock& in) {
+            SampleBlock linkedGains {}, gains {};
+            linkedGains.count = gains.count = in.count;
+            linked.process (in, linkedGains, true);
+            apart.process (in, gains, false);
+            for (int32_t i = 0; i < in.count; ++i)
+            {
+                const double lower = std::min (gains.data[2 * i], gains.data[2 * i + 1]);
+                ASSERT_EQ (linkedGains.data[2 * i], lower) << "frame " << i;
+                ASSERT_EQ (linkedGains.data[2 * i + 1], lower) << "frame " << i;
+            }
+        });
     }
 }
 } // namespace
