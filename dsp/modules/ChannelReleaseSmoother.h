@@ -18,4 +18,7 @@ struct ChannelReleaseSmoother
     /** Histories at 0 dB; the coefficients stay. */
     void reset() noexcept;
 };
+
+/** processReleasePaths on one lane. */
+void processReleasePaths (ChannelReleaseSmoother (&paths)[3], const MonoSampleBlock& gainDb, MonoSampleBlock (&gains)[3]) noexcept;
 } // namespace vantel

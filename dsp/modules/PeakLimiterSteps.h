@@ -134,36 +134,63 @@ inline DoublePair loadLanes (const double* p, DoublePair) noexcept { return load
 inline void storeLanes (double* p, DoublePair v) noexcept { std::memcpy (p, &v, sizeof (v)); }
 #endif
 
-/** The pre-smoother and the release low-pass of one path over n frames of `db` (stride values
-    apart, starting at `lane`), writing the exp arguments to `arg`: all histories in registers.
-    V holds the lane `lane` (double) or every lane of a frame (DoublePair, lane 0). */
-template <typename V, int Stride, typename Smoother>
-void runReleaseRecursion (Smoother& s, int lane, const double* db, double* arg, int32_t n) noexcept
+/** The pre-smoothers and release low-passes of P release paths, all fed by `db`, side by side
+    over n frames (stride values apart, starting at `lane`), writing path k's exp arguments to
+    arg[k]. The paths' recursions are independent, so they overlap; all histories stay in
+    registers. V holds the lane `lane` (double) or every lane of a frame (DoublePair, lane 0). */
+template <typename V, int Stride, int P, typename Smoother>
+void runReleaseRecursions (Smoother* paths, int lane, const double* db, double (*arg)[Stride * blockCapacityFrames],
+                           int32_t n) noexcept
 {
-    auto& p = s.preSmoother;
+    struct Recursion
+    {
+        V x1, x2, x3, y1, y2, y3;  // pre-smoother
+        V h, o;                    // release low-pass
+    };
     const V zero {};
-    V x1 = laneValue (p.x1, lane, zero), x2 = laneValue (p.x2, lane, zero), x3 = laneValue (p.x3, lane, zero);
-    V y1 = laneValue (p.y1, lane, zero), y2 = laneValue (p.y2, lane, zero), y3 = laneValue (p.y3, lane, zero);
-    V h = laneValue (s.x1, lane, zero), o = laneValue (s.y1, lane, zero);
-    const auto pre = p;
-    const double b0 = s.b0, b1 = s.b1, c1 = s.c1;
+    Recursion r[P];
+    ThirdOrderCoefficients pre[P];  // copied, so that the stores of `arg` cannot alias them
+    double b0[P], b1[P], c1[P];
+    for (int k = 0; k < P; ++k)
+    {
+        const auto& p = paths[k].preSmoother;
+        r[k] = { laneValue (p.x1, lane, zero), laneValue (p.x2, lane, zero), laneValue (p.x3, lane, zero),
+                 laneValue (p.y1, lane, zero), laneValue (p.y2, lane, zero), laneValue (p.y3, lane, zero),
+                 laneValue (paths[k].x1, lane, zero), laneValue (paths[k].y1, lane, zero) };
+        pre[k] = { p.b0, p.b1, p.b2, p.b3, p.c1, p.c2, p.c3 };
+        b0[k] = paths[k].b0;
+        b1[k] = paths[k].b1;
+        c1[k] = paths[k].c1;
+    }
     for (int32_t i = 0; i < n; ++i)
     {
-        const V v = thirdOrderStep (pre, loadLanes (db + Stride * i + lane, zero), x1, x2, x3, y1, y2, y3);
-        // More reduction is taken at once; only a recovering gain goes through the low-pass.
-        const V y = v < o ? v : b0 * v + b1 * h + c1 * o;
-        h = v;
-        o = y;
-        storeLanes (arg + Stride * i + lane, y * dbToGainFactor);
+        const V x = loadLanes (db + Stride * i + lane, zero);
+#if defined(__GNUC__)
+#pragma GCC unroll 4
+#endif
+        for (int k = 0; k < P; ++k)
+        {
+            auto& q = r[k];
+            const V v = thirdOrderStep (pre[k], x, q.x1, q.x2, q.x3, q.y1, q.y2, q.y3);
+            // More reduction is taken at once; only a recovering gain goes through the low-pass.
+            const V y = v < q.o ? v : b0[k] * v + b1[k] * q.h + c1[k] * q.o;
+            q.h = v;
+            q.o = y;
+            storeLanes (arg[k] + Stride * i + lane, y * dbToGainFactor);
+        }
     }
-    setLane (p.x1, lane, x1);
-    setLane (p.x2, lane, x2);
-    setLane (p.x3, lane, x3);
-    setLane (p.y1, lane, y1);
-    setLane (p.y2, lane, y2);
-    setLane (p.y3, lane, y3);
-    setLane (s.x1, lane, h);
-    setLane (s.y1, lane, o);
+    for (int k = 0; k < P; ++k)
+    {
+        auto& p = paths[k].preSmoother;
+        setLane (p.x1, lane, r[k].x1);
+        setLane (p.x2, lane, r[k].x2);
+        setLane (p.x3, lane, r[k].x3);
+        setLane (p.y1, lane, r[k].y1);
+        setLane (p.y2, lane, r[k].y2);
+        setLane (p.y3, lane, r[k].y3);
+        setLane (paths[k].x1, lane, r[k].h);
+        setLane (paths[k].y1, lane, r[k].o);
+    }
 }
 
 /** Whether exp (a) < exp (b) is sure from the arguments alone: exp is within an ulp (a relative
@@ -176,20 +203,12 @@ inline bool expOrderIsSure (double a, double b) noexcept
     return std::fabs (a - b) > margin && std::fabs (a) < normalRange && std::fabs (b) < normalRange;
 }
 
-/** ReleaseSmoother::process and its one-lane twin; with `linked` (two lanes) both lanes get the
+/** The gains of one path from its exp arguments; with `linked` (two lanes) both lanes get the
     lower of the frame's two gains. */
-template <int L, typename Smoother, typename Block>
-void runReleasePath (Smoother& s, const Block& gainDb, Block& gains, bool linked) noexcept
+template <int L, typename Block>
+void releaseGainsFromArguments (const double* arg, bool linked, Block& gains) noexcept
 {
-    const int32_t n = gainDb.count;
-    double arg[L * blockCapacityFrames];
-#if defined(__GNUC__)
-    if constexpr (L == 2)
-        runReleaseRecursion<DoublePair, L> (s, 0, gainDb.data, arg, n);
-    else
-#endif
-        for (int lane = 0; lane < L; ++lane)
-            runReleaseRecursion<double, L> (s, lane, gainDb.data, arg, n);
+    const int32_t n = gains.count;
     // A gain in dB that repeats (the limiter at rest, or holding) reuses the last gain instead
     // of another exp.
     double lastArg[L], lastGain[L];
@@ -225,14 +244,36 @@ void runReleasePath (Smoother& s, const Block& gainDb, Block& gains, bool linked
             gains.data[L * i + lane] = gainOf (lane, arg[L * i + lane]);
 }
 
-/** A release path's gains for the demand in dB `db`, the lanes linked as the limiter is. */
+/** P release paths fed by the same gains in dB (ReleaseSmoother::process for one or three, and
+    the one-lane twins), path k's gains to gains[k] with the frame count of `gainDb`; with
+    `linked` (two lanes) both lanes get the lower of the frame's two gains. */
+template <int L, int P, typename Smoother, typename Block>
+void runReleasePaths (Smoother* paths, const Block& gainDb, Block* gains, bool linked) noexcept
+{
+    const int32_t n = gainDb.count;
+    double arg[P][L * blockCapacityFrames];
+#if defined(__GNUC__)
+    if constexpr (L == 2)
+        runReleaseRecursions<DoublePair, L, P> (paths, 0, gainDb.data, arg, n);
+    else
+#endif
+        for (int lane = 0; lane < L; ++lane)
+            runReleaseRecursions<double, L, P> (paths, lane, gainDb.data, arg, n);
+    for (int k = 0; k < P; ++k)
+    {
+        gains[k].count = n;
+        releaseGainsFromArguments<L> (arg[k], linked, gains[k]);
+    }
+}
+
+/** Three release paths' gains for the demand in dB `db`, the lanes linked as the limiter is. */
 template <typename State, typename Path, typename Block>
-void releaseGains (const State& s, Path& path, const Block& db, Block& release) noexcept
+void releaseGains (const State& s, Path (&paths)[3], const Block& db, Block (&release)[3]) noexcept
 {
     if constexpr (State::lanes == 2)
-        path.process (db, release, s.linked);
+        processReleasePaths (paths, db, release, s.linked);
     else
-        path.process (db, release);
+        processReleasePaths (paths, db, release);
 }
 
 // ----------------------------------------------------------------------------------------------
@@ -342,15 +383,13 @@ void processWideband (State& s, Block& block, Block& gains) noexcept
 
     if (s.releaseActive)
     {
-        Block db, release;
-        db.count = release.count = n;
+        Block db, release[3];
+        db.count = n;
         for (int32_t i = 0; i < L * n; ++i)
             db.data[i] = gainToDbSkippingUnity (g.data[i]);
-        for (auto& path : s.widebandRelease)
-        {
-            releaseGains (s, path, db, release);
-            combineGains<L> (s.eco, release, g);
-        }
+        releaseGains (s, s.widebandRelease, db, release);
+        for (const auto& r : release)
+            combineGains<L> (s.eco, r, g);
         if (s.brickwall)
         {
             window.processGains (block, g);
@@ -485,22 +524,22 @@ void processMultiband (State& s, Block& block, Block& gains) noexcept
 
     if (s.releaseActive)
     {
-        Block db, release;
-        db.count = release.count = n;
+        Block db, release[3];
+        db.count = n;
         for (int32_t v = 0; v < L * n; ++v)
             db.data[v] = gainToDbSkippingUnity (demand.data[v]);
+        releaseGains (s, s.bandRelease, db, release);
         for (int b = 0; b < 3; ++b)
         {
-            releaseGains (s, s.bandRelease[b], db, release);
             if (s.brickwall)
             {
-                combineGains<L> (s.eco, release, bandGain[b]);
+                combineGains<L> (s.eco, release[b], bandGain[b]);
                 s.windows[b].processGains (band[b], bandGain[b]);
                 s.windows[b].padDelay (band[b], bandGain[b]);
             }
             else
             {
-                bandGain[b] = release;
+                bandGain[b] = release[b];
                 s.windows[b].delayOnly (band[b], bandGain[b]);
             }
         }

@@ -6,7 +6,12 @@ namespace vantel
 {
 void ReleaseSmoother::process (const SampleBlock& gainDb, SampleBlock& gains, bool linked) noexcept
 {
-    peak_limiter_steps::runReleasePath<2> (*this, gainDb, gains, linked);
+    peak_limiter_steps::runReleasePaths<2, 1> (this, gainDb, &gains, linked);
+}
+
+void processReleasePaths (ReleaseSmoother (&paths)[3], const SampleBlock& gainDb, SampleBlock (&gains)[3], bool linked) noexcept
+{
+    peak_limiter_steps::runReleasePaths<2, 3> (paths, gainDb, gains, linked);
 }
 
 void ReleaseSmoother::reset() noexcept

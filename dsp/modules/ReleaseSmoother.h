@@ -25,4 +25,8 @@ struct ReleaseSmoother
     /** Histories at 0 dB; the coefficients stay. */
     void reset() noexcept;
 };
+
+/** Three paths fed by the same `gainDb`, run side by side (each exactly as its process would),
+    path k's gains to gains[k] with the frame count of `gainDb`. */
+void processReleasePaths (ReleaseSmoother (&paths)[3], const SampleBlock& gainDb, SampleBlock (&gains)[3], bool linked) noexcept;
 } // namespace vantel
