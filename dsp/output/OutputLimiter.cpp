@@ -63,6 +63,49 @@ namespace
     // Dip window: 1 at the centre and flat there to the sixth order, close to 0 at the ends.
     constexpr double windowA0 = 0.6875, windowA1 = 0.46875, windowA2 = -0.1875, windowA3 = 0.03125;
 
+    // The gain-reduction meter's recursion, its state in locals for the length of a run.
+    struct MeterRecursion
+    {
+        const OutputLimiter::MeterSection& attack;
+        const OutputLimiter::MeterSection& release;
+        double value, x1, y1;
+
+        // A step towards the reading z: attack while the meter stands above it, else release.
+        // Both steps are formed before the choice, so that only a multiply, an add and the
+        // choice wait on the previous step.
+        void update (double z) noexcept
+        {
+            const double a = attack.b0 * z + attack.b1 * x1 + attack.c1 * y1;
+            const double r = release.b0 * z + release.b1 * x1 + release.c1 * y1;
+            value = value > z ? a : r;
+            x1 = z;
+            y1 = value;
+        }
+
+        // A release step towards the reading 1 (no reduction).
+        void decay() noexcept
+        {
+            value = release.b0 + release.b1 * x1 + release.c1 * y1;
+            x1 = 1.0;
+            y1 = value;
+        }
+    };
+
+    MeterRecursion startMeter (const OutputLimiter& l) noexcept
+    {
+        return { l.meterAttack, l.meterRelease, l.meterValue, l.meterX1, l.meterY1 };
+    }
+
+    void keepMeter (OutputLimiter& l, const MeterRecursion& m) noexcept
+    {
+        l.meterValue = m.value;
+        l.meterX1 = m.x1;
+        l.meterY1 = m.y1;
+    }
+
+    // The meter's reading of a gain: its reduction in dB as a share of the range, plus 1.
+    double meterReading (double linearGain, double range) noexcept { return (fastGainToDb (linearGain) + range) / range; }
+
     template <typename Sample, typename Designer>
     void buildInterpolator (TruePeakInterpolator<Sample>& interpolator, Designer design)
     {
@@ -227,32 +270,22 @@ void OutputLimiter::meterUpdate (double linearGain) { meterUpdates (&linearGain,
 void OutputLimiter::meterUpdates (const double* linearGains, uint32_t count)
 {
     // The readings first, then the recursion over them: the logarithm's polynomial and the
-    // division stay out of the recursion, and both sections' steps are formed before the choice
-    // between them, so that only a multiply, an add and the choice wait on the previous step.
+    // division stay out of the recursion.
     double z[TruePeakInterpolator<double>::maxRun];
     for (uint32_t i = 0; i < count; ++i)
-        z[i] = (fastGainToDb (linearGains[i]) + meterRange) / meterRange;
+        z[i] = meterReading (linearGains[i], meterRange);
 
-    double value = meterValue, x1 = meterX1, y1 = meterY1;
+    MeterRecursion meter = startMeter (*this);
     for (uint32_t i = 0; i < count; ++i)
-    {
-        const double attack = meterAttack.b0 * z[i] + meterAttack.b1 * x1 + meterAttack.c1 * y1;
-        const double release = meterRelease.b0 * z[i] + meterRelease.b1 * x1 + meterRelease.c1 * y1;
-        value = value > z[i] ? attack : release;
-        x1 = z[i];
-        y1 = value;
-    }
-    meterX1 = x1;
-    meterY1 = y1;
-    meterValue = value;
+        meter.update (z[i]);
+    keepMeter (*this, meter);
 }
 
 void OutputLimiter::meterDecay()
 {
-    const double y = meterRelease.b0 + meterRelease.b1 * meterX1 + meterRelease.c1 * meterY1;
-    meterX1 = 1.0;
-    meterY1 = y;
-    meterValue = y;
+    MeterRecursion meter = startMeter (*this);
+    meter.decay();
+    keepMeter (*this, meter);
 }
 
 void OutputLimiter::interpolate (const double* x, uint32_t stride, uint32_t count, double (*phases)[4], double* delayed)
@@ -289,8 +322,42 @@ void OutputLimiter::processBlock (double* x, uint32_t stride, uint32_t count)
         processRun (x + start * stride, stride, std::min (count - start, maxRun));
 }
 
+void OutputLimiter::clipRun (double* samples, uint32_t stride, uint32_t count)
+{
+    // "Low Latency" with the fade at rest on the plain side: the plain path alone ("True Peak"
+    // clips like "PCM"), the meter's state in locals.
+    modeFade.off = true;
+    const bool clips = limitMode == pcm || limitMode == truePeak;
+    MeterRecursion meter = startMeter (*this);
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        if (overFlag && ++overCount >= overHoldLength)
+            overFlag = false;
+        double& x = samples[i * stride];
+        if (clips && std::fabs (x) >= ceiling)
+        {
+            const double clipped = x > 0.0 ? ceiling : -ceiling;
+            meter.update (meterReading (clipped / x, meterRange));
+            overFlag = true;
+            overCount = 0;
+            x = clipped;
+            continue;
+        }
+        meter.decay();
+        if (! clips && std::fabs (x) > ceiling)
+        {
+            overFlag = true;
+            overCount = 0;
+        }
+    }
+    keepMeter (*this, meter);
+}
+
 void OutputLimiter::processRun (double* samples, uint32_t stride, uint32_t count)
 {
+    if (isLowLatency() && modeFade.position == 0)
+        return clipRun (samples, stride, count);
+
     // While "True Peak" is set, every sample of the run takes the true-peak path: the run is
     // interpolated at once, its dot products side by side. A fade out of "True Peak" interpolates
     // sample by sample, as it reaches the plain side within the run.
