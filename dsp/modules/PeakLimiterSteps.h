@@ -436,13 +436,13 @@ void splitBands (State& s, const Block& block, bool useDemand, Block (&band)[3],
         const int32_t v = L * i;
         const V x = loadFrame<L> (block.data + v);
         const V split[3] = { low.step (x), mid.step (x), high.step (x) };
-        V a[3];
-        for (int b = 0; b < 3; ++b)
-        {
-            a[b] = magnitudeOf (split[b]);
-            storeFrame (band[b].data + v, split[b]);
-            storeFrame (magnitude[b].data + v, a[b]);
-        }
+        const V a[3] = { magnitudeOf (split[0]), magnitudeOf (split[1]), magnitudeOf (split[2]) };
+        storeFrame (band[0].data + v, split[0]);
+        storeFrame (band[1].data + v, split[1]);
+        storeFrame (band[2].data + v, split[2]);
+        storeFrame (magnitude[0].data + v, a[0]);
+        storeFrame (magnitude[1].data + v, a[1]);
+        storeFrame (magnitude[2].data + v, a[2]);
         if (useDemand)
         {
             const V sum = a[0] + a[1] + a[2];
