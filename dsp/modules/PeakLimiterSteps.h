@@ -65,20 +65,6 @@ inline void setUnityStateMono (ThirdOrderSection& s) noexcept
     s.y1 = s.y2 = s.y3 = dc;
 }
 
-template <int L, typename Block>
-void linkLanes (Block& b, bool byMinimum) noexcept
-{
-    if constexpr (L == 2)
-    {
-        for (int32_t i = 0; i < b.count; ++i)
-        {
-            double* f = b.data + 2 * i;
-            const double v = byMinimum ? std::min (f[0], f[1]) : (f[0] + f[1]) * 0.5;
-            f[0] = f[1] = v;
-        }
-    }
-}
-
 /** Merges a release path r into g, value by value (see PeakLimiterState::combineGains), on one
     value or on a pair: the hard minimum in Eco, otherwise the soft one, its branches picked
     without jumps. */
