@@ -16,7 +16,10 @@ OrvaneVantelAudioProcessor::OrvaneVantelAudioProcessor()
                             BusesProperties()
                                 .withInput ("Input", juce::AudioChannelSet::stereo(), true)
                                 .withOutput ("Output", juce::AudioChannelSet::stereo(), true),
-                            {})
+                            {}),
+      hostFollowsLatencyAtOnce (wrapperType == wrapperType_AAX || wrapperType == wrapperType_LV2
+                                || (wrapperType == wrapperType_AudioUnit
+                                    && (juce::PluginHostType().isLogic() || juce::PluginHostType().isReaper())))
 {
     installVantelSnapPoints (stateController);
     // Every parameter is still marked changed from its construction, so the first preparation

@@ -105,6 +105,10 @@ private:
     void reportLatency (int latency);
 
     vantel::DynamicsEngine engine;
+    /** The host reads a new latency as soon as it is reported, rather than at its next
+        preparation. Found once at construction: finding the host reads the host's path from the
+        system, which a quality change on the audio thread should not do. */
+    const bool hostFollowsLatencyAtOnce;
     /** The quality in force is "Low Latency": its own latency is reported and no pad is used. */
     bool lowLatency = false;
     /** The main input bus was mono at the last preparation or processing call. */

@@ -437,12 +437,9 @@ void OrvaneVantelAudioProcessor::applyQuality()
     if (latency == previous)
         return;
 
-    const auto host = juce::PluginHostType();
     // An LV2 host reads the latency port after every run and is never asked to prepare again,
     // so a report held back for the next preparation would never reach it.
-    const bool hostFollowsAtOnce = wrapperType == wrapperType_AAX || wrapperType == wrapperType_LV2
-                                   || (wrapperType == wrapperType_AudioUnit && (host.isLogic() || host.isReaper()));
-    if (hostFollowsAtOnce || ! isAudioRunning())
+    if (hostFollowsLatencyAtOnce || ! isAudioRunning())
     {
         reportLatency (latency);
         latencyChangePending = false;
