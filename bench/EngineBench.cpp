@@ -5,12 +5,11 @@
 #include "tests/support/EngineHelpers.h"
 
 #include "dsp/core/SimdLevel.h"
+#include "tools/common/SimdFromEnvironment.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <cstring>
 #include <cmath>
 #include <memory>
 #include <random>
@@ -19,12 +18,7 @@
 namespace
 {
 // VANTEL_SIMD=sse2 runs the benches on the baseline kernels, to compare with the wider ones.
-[[maybe_unused]] const bool simdLimited = [] {
-    const char* limit = std::getenv ("VANTEL_SIMD");
-    if (limit != nullptr && std::strcmp (limit, "sse2") == 0)
-        vantel::simd::limitTo (vantel::simd::Level::sse2);
-    return limit != nullptr;
-}();
+[[maybe_unused]] const bool simdLimited = vantel::tools::limitSimdFromEnvironment();
 
 constexpr int chunkFrames = vantel::maxChunkFrames;
 // A loop of programme this many chunks long is played over and over.

@@ -3,7 +3,9 @@
 // of arithmetic:
 //   cmake --build build --target vantel-reference
 //   build/tools/vantel-reference tests/dsp/data/engine-reference.bin
+// VANTEL_SIMD=sse2 writes it from the baseline kernels (they must give the same file).
 #include "EngineReference.h"
+#include "tools/common/SimdFromEnvironment.h"
 
 #include <cstdio>
 
@@ -14,6 +16,8 @@ int main (int argc, char** argv)
         std::fprintf (stderr, "usage: %s <output file>\n", argv[0]);
         return 2;
     }
+    vantel::tools::limitSimdFromEnvironment();
+    std::printf ("instruction set: %s\n", vantel::simd::name (vantel::simd::active()));
     std::vector<std::vector<double>> all;
     for (const auto& c : enginereference::cases())
     {
