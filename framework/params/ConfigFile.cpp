@@ -372,7 +372,10 @@ bool ConfigFile::ensureMakerFolder()
 {
     const juce::File folder (makeMakerDataPath ({}));
 
-    if (! folder.isDirectory())
+    // Another process may be creating the same folders at this moment: a creation that finds a
+    // parent made meanwhile stops there without making the folder itself, so it is tried again
+    // (each failed try means another writer made one more level of the path).
+    for (int attempt = 0; attempt < 4 && ! folder.isDirectory(); ++attempt)
         folder.createDirectory();
 
     return folder.isDirectory();
