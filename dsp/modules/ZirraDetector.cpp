@@ -229,17 +229,7 @@ struct PairThirdOrder
     {
     }
 
-    Pair process (Pair x) noexcept
-    {
-        const Pair y = b0 * x + b1 * x1 + b2 * x2 + b3 * x3 + c1 * y1 + c2 * y2 + c3 * y3;
-        x3 = x2;
-        x2 = x1;
-        x1 = x;
-        y3 = y2;
-        y2 = y1;
-        y1 = y;
-        return y;
-    }
+    Pair process (Pair x) noexcept { return thirdOrderStep (*this, x, x1, x2, x3, y1, y2, y3); }
 
     void store (ThirdOrderSection& a, ThirdOrderSection& b) const noexcept
     {
