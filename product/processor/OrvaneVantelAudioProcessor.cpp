@@ -8,6 +8,19 @@ namespace
 /** AAX identifiers: "jcaa" for effects, "jyaa" for AudioSuite, plus the bus pair's index. */
 constexpr juce::int32 aaxEffectId = 0x6A636161;
 constexpr juce::int32 aaxAudioSuiteId = 0x6A796161;
+
+/** Hosts that read a new latency as soon as it is reported, rather than at their next
+    preparation. An LV2 host reads the latency port after every run and is never asked to prepare
+    again, so a report held back would never reach it. */
+bool followsLatencyAtOnce (juce::AudioProcessor::WrapperType wrapper)
+{
+    if (wrapper == juce::AudioProcessor::wrapperType_AAX || wrapper == juce::AudioProcessor::wrapperType_LV2)
+        return true;
+    if (wrapper != juce::AudioProcessor::wrapperType_AudioUnit)
+        return false;
+    const juce::PluginHostType host;
+    return host.isLogic() || host.isReaper();
+}
 } // namespace
 
 OrvaneVantelAudioProcessor::OrvaneVantelAudioProcessor()
@@ -17,9 +30,7 @@ OrvaneVantelAudioProcessor::OrvaneVantelAudioProcessor()
                                 .withInput ("Input", juce::AudioChannelSet::stereo(), true)
                                 .withOutput ("Output", juce::AudioChannelSet::stereo(), true),
                             {}),
-      hostFollowsLatencyAtOnce (wrapperType == wrapperType_AAX || wrapperType == wrapperType_LV2
-                                || (wrapperType == wrapperType_AudioUnit
-                                    && (juce::PluginHostType().isLogic() || juce::PluginHostType().isReaper())))
+      hostFollowsLatencyAtOnce (followsLatencyAtOnce (wrapperType))
 {
     installVantelSnapPoints (stateController);
     // Every parameter is still marked changed from its construction, so the first preparation

@@ -437,8 +437,6 @@ void OrvaneVantelAudioProcessor::applyQuality()
     if (latency == previous)
         return;
 
-    // An LV2 host reads the latency port after every run and is never asked to prepare again,
-    // so a report held back for the next preparation would never reach it.
     if (hostFollowsLatencyAtOnce || ! isAudioRunning())
     {
         reportLatency (latency);
