@@ -50,6 +50,16 @@ void resizeRing (Ring& ring, uint32_t newLength, const double* fill, int lanes)
     ring.position = 0;
 }
 
+template <typename Ring, typename Block>
+void delayBlockInto (Ring& ring, int lanes, const Block& in, Block& out) noexcept
+{
+    out.count = in.count;
+    if (ring.length == 0)
+        std::copy_n (in.data, lanes * std::max (in.count, 0), out.data);
+    else
+        ring_exchange::delayInto (ring.data, ring.length, ring.position, lanes, in.data, out.data, in.count);
+}
+
 template <typename Ring>
 void moveRing (Ring& to, Ring& from) noexcept
 {
@@ -83,6 +93,16 @@ void DelayRing::delayBlock (double* samples, int32_t count) noexcept
     ring_exchange::exchangeBlock (data, length, position, 1, samples, count);
 }
 
+void DelayRing::delayBlock (const MonoSampleBlock& in, MonoSampleBlock& out) noexcept
+{
+    delayBlockInto (*this, 1, in, out);
+}
+
+void DelayRing::storeBlock (const MonoSampleBlock& in) noexcept
+{
+    ring_exchange::storeBlock (data, length, position, 1, in.data, in.count);
+}
+
 void DelayRing::reset() noexcept
 {
     std::fill (data, data + length, 0.0);
@@ -112,6 +132,16 @@ void StereoDelayRing::resize (uint32_t newLength, double fillLeft, double fillRi
 void StereoDelayRing::delayBlock (SampleBlock& block) noexcept
 {
     ring_exchange::exchangeBlock (data, length, position, 2, block.data, block.count);
+}
+
+void StereoDelayRing::delayBlock (const SampleBlock& in, SampleBlock& out) noexcept
+{
+    delayBlockInto (*this, 2, in, out);
+}
+
+void StereoDelayRing::storeBlock (const SampleBlock& in) noexcept
+{
+    ring_exchange::storeBlock (data, length, position, 2, in.data, in.count);
 }
 
 void StereoDelayRing::reset() noexcept

@@ -41,6 +41,14 @@ struct DelayRing
     void delayBlock (double* samples, int32_t count) noexcept;
     void delayBlock (MonoSampleBlock& block) noexcept { delayBlock (block.data, block.count); }
 
+    /** The same steps from one block into another: `out` gets `in`'s count and its samples
+        delayed (a copy of them through a ring of length 0). */
+    void delayBlock (const MonoSampleBlock& in, MonoSampleBlock& out) noexcept;
+
+    /** The ring's side of `delayBlock` alone, for a caller with no use for the delayed samples:
+        the ring takes the block in and moves on exactly as `delayBlock` would leave it. */
+    void storeBlock (const MonoSampleBlock& in) noexcept;
+
     /** Zeroes the contents up to the length and sets the position to 0; the length stays. */
     void reset() noexcept;
 };
@@ -77,6 +85,10 @@ struct StereoDelayRing
     /** One delay step per frame of the block, in place; a ring of length 0 leaves the block as
         it is. */
     void delayBlock (SampleBlock& block) noexcept;
+
+    /** As DelayRing: from one block into another, and the ring's side alone. */
+    void delayBlock (const SampleBlock& in, SampleBlock& out) noexcept;
+    void storeBlock (const SampleBlock& in) noexcept;
 
     /** Zeroes the contents up to the length and sets the position to 0; the length stays. */
     void reset() noexcept;

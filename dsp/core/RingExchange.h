@@ -1,11 +1,12 @@
 #pragma once
-// The block step of the delay rings, shared by DelayRing, StereoDelayRing and the lookahead
-// windows' WindowRing: n delay steps on interleaved frames in place, by contiguous runs.
+// The block steps of the delay rings, shared by DelayRing, StereoDelayRing and the lookahead
+// windows' WindowRing: n delay steps on interleaved frames, by contiguous runs.
 #include "dsp/core/LaneFrame.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace vantel::ring_exchange
 {
@@ -24,26 +25,59 @@ inline void swapValues (double* a, double* b, std::size_t count) noexcept
         std::swap (a[i], b[i]);
 }
 
-/** What n single steps do on a ring of `length` slots of `lanes` values (each step exchanges a
-    frame with the slot at the position, which then advances): a block of up to `length` frames
-    is two runs, one up to the ring's end and one from its start, and a longer block goes by
-    chunks of `length` frames, each chunk taking what the one before it left in the ring. */
-inline void exchangeBlock (double* slots, uint32_t length, uint32_t& position, int lanes, double* frames, int32_t n) noexcept
+/** The runs that n single steps on a ring of `length` slots of `lanes` values touch (each step
+    meets the slot at the position, which then advances), in step order: a block of up to
+    `length` frames is two runs, one up to the ring's end and one from its start, and a longer
+    block goes by chunks of `length` frames, each chunk meeting what the one before it left in
+    the ring. `run (firstValue, slot, values)` gets the block's offset in values, the ring slot
+    the run starts at and its length in values. */
+template <typename Run>
+inline void forEachRun (double* slots, uint32_t length, uint32_t& position, int lanes, int32_t n, Run run) noexcept
 {
     if (length == 0)
         return;
     const auto width = static_cast<std::size_t> (lanes);
+    std::size_t offset = 0;
     for (auto left = static_cast<uint32_t> (std::max (n, 0)); left > 0;)
     {
         const uint32_t chunk = std::min (left, length);
         const uint32_t first = std::min (chunk, length - position);
-        swapValues (frames, slots + position * width, first * width);
-        swapValues (frames + first * width, slots, (chunk - first) * width);
+        run (offset, slots + position * width, first * width);
+        run (offset + first * width, slots, (chunk - first) * width);
         position += chunk;
         if (position >= length)
             position -= length;
-        frames += chunk * width;
+        offset += chunk * width;
         left -= chunk;
     }
+}
+
+/** n delay steps in place: each step exchanges a frame with the slot at the position. */
+inline void exchangeBlock (double* slots, uint32_t length, uint32_t& position, int lanes, double* frames, int32_t n) noexcept
+{
+    forEachRun (slots, length, position, lanes, n, [frames] (std::size_t offset, double* slot, std::size_t values) {
+        swapValues (frames + offset, slot, values);
+    });
+}
+
+/** The same steps from `in` to `out` (which must not overlap): `out` receives what the exchange
+    would leave in a copy of `in`, and the ring ends as it would. Half the memory traffic of a
+    copy followed by the exchange. */
+inline void delayInto (double* slots, uint32_t length, uint32_t& position, int lanes, const double* in, double* out,
+                       int32_t n) noexcept
+{
+    forEachRun (slots, length, position, lanes, n, [in, out] (std::size_t offset, double* slot, std::size_t values) {
+        std::memcpy (out + offset, slot, values * sizeof (double));
+        std::memcpy (slot, in + offset, values * sizeof (double));
+    });
+}
+
+/** The ring's side of the steps alone, for a caller that has no use for the delayed frames: the
+    ring ends as the exchange would leave it. */
+inline void storeBlock (double* slots, uint32_t length, uint32_t& position, int lanes, const double* in, int32_t n) noexcept
+{
+    forEachRun (slots, length, position, lanes, n, [in] (std::size_t offset, double* slot, std::size_t values) {
+        std::memcpy (slot, in + offset, values * sizeof (double));
+    });
 }
 } // namespace vantel::ring_exchange

@@ -39,9 +39,15 @@ void crossfadeFrames (double* out, const double* other, int frames, int lanes, u
     }
 }
 
+/** True when the switching fade leaves the module's output as it is: switched on and fully in. */
+bool fadeDone (bool enabled, uint32_t counter, uint32_t length) noexcept
+{
+    return enabled && counter == length;
+}
+
 /** The switching fade of one module on one road, after the module's processing. `source` is the
     input delayed by the module's latency, which is what the bypassed module puts out, so that
-    both sides of the fade are aligned in time. */
+    both sides of the fade are aligned in time; it is not read when `fadeDone`. */
 void switchFade (double* out, const double* source, int frames, int lanes, bool enabled, bool& fadedOut,
                  uint32_t& counter, uint32_t length) noexcept
 {
@@ -51,9 +57,23 @@ void switchFade (double* out, const double* source, int frames, int lanes, bool 
         std::memcpy (out, source, sizeof (double) * static_cast<size_t> (frames * lanes));
         return;
     }
-    if (enabled && counter == length)
+    if (fadeDone (enabled, counter, length))
         return;
     crossfadeFrames (out, source, frames, lanes, counter, length, fadedOut);
+}
+
+/** `out` = `in` through the ring when the module delays, a copy of `in`'s frames otherwise. */
+template <typename Ring, typename Block>
+void delayedCopy (bool delayed, Ring& ring, const Block& in, Block& out) noexcept
+{
+    if (delayed)
+    {
+        ring.delayBlock (in, out);
+        return;
+    }
+    constexpr int lanes = sizeof (in.data) / sizeof (in.data[0]) / blockCapacityFrames;
+    out.count = in.count;
+    std::copy_n (in.data, lanes * in.count, out.data);
 }
 
 /** min(1, g wet + dry) per value: the gain reduction of the mixed signal, as the meters show it. */
@@ -62,11 +82,10 @@ double mixedGain (double gain, const ModuleSettings& m) noexcept
     return std::min (1.0, gain * m.wetGain + m.dryGain);
 }
 
-/** block = block x wet + dry x dryGain over `values` values, skipped when dryGain is exactly 0. */
+/** block = block x wet + dry x dryGain over `values` values; the chain skips it when dryGain is
+    exactly 0. */
 void mixDry (double* block, double* dry, size_t values, const ModuleSettings& m) noexcept
 {
-    if (m.dryGain == 0.0)
-        return;
     vec::multiplyScalar (block, m.wetGain, block, values);
     vec::multiplyScalar (dry, m.dryGain, dry, values);
     vec::add (block, dry, block, values);
@@ -134,6 +153,7 @@ struct ChainRoad<SampleBlock>
     static bool bypassed (const ModuleSettings& m) noexcept { return m.bypassed(); }
     static StereoDelayRing& bypassDelay (ModuleSettings& m) noexcept { return m.bypassDelay; }
     static StereoDelayRing& dryDelay (ModuleSettings& m) noexcept { return m.dryDelay; }
+    static bool fadeSettled (const ModuleSettings& m) noexcept { return fadeDone (m.enabled, m.fadeCounter, m.fadeLength); }
     static void fade (ModuleSettings& m, double* block, const double* source, int n) noexcept
     {
         switchFade (block, source, n, lanes, m.enabled, m.fadedOut, m.fadeCounter, m.fadeLength);
@@ -148,6 +168,10 @@ struct ChainRoad<MonoSampleBlock>
     static bool bypassed (const ModuleSettings& m) noexcept { return m.channelBypassed(); }
     static DelayRing& bypassDelay (ModuleSettings& m) noexcept { return m.channelBypassDelay; }
     static DelayRing& dryDelay (ModuleSettings& m) noexcept { return m.channelDryDelay; }
+    static bool fadeSettled (const ModuleSettings& m) noexcept
+    {
+        return fadeDone (m.enabled, m.channelFadeCounter, m.channelFadeLength);
+    }
     static void fade (ModuleSettings& m, double* block, const double* source, int n) noexcept
     {
         switchFade (block, source, n, lanes, m.enabled, m.channelFadedOut, m.channelFadeCounter, m.channelFadeLength);
@@ -203,19 +227,28 @@ void ModuleChain::processSlot (uint32_t slot, Block& block, Block& gains) noexce
     const int n = block.count;
 
     // The fade source runs through the bypass delay on every block, so that it is the signal the
-    // bypassed module would put out, whatever the switching state.
-    Block source = block;
-    if (m.hasLatency())
-        Road::bypassDelay (m).delayBlock (source);
+    // bypassed module would put out, whatever the switching state. A module fully on leaves it
+    // unheard: then the ring only takes the block in.
+    Block source;
+    const bool fading = ! Road::fadeSettled (m);
+    if (fading)
+        delayedCopy (m.hasLatency(), Road::bypassDelay (m), block, source);
+    else if (m.hasLatency())
+        Road::bypassDelay (m).storeBlock (block);
 
     encodeAndGain (m, block);
 
-    Block dry = block;
-    if (m.hasLatency())
-        Road::dryDelay (m).delayBlock (dry);
+    // Likewise the dry signal is only read out when it is mixed in.
+    Block dry;
+    const bool mixing = m.dryGain != 0.0;
+    if (mixing)
+        delayedCopy (m.hasLatency(), Road::dryDelay (m), block, dry);
+    else if (m.hasLatency())
+        Road::dryDelay (m).storeBlock (block);
 
-    gains = Block {};
+    // The meters read the gains of the block's frames only.
     gains.count = n;
+    std::fill_n (gains.data, Road::lanes * n, 0.0);
     switch (slot)
     {
         case compressorSlot:  runCompressor (block, gains); break;
@@ -224,7 +257,8 @@ void ModuleChain::processSlot (uint32_t slot, Block& block, Block& gains) noexce
         default:              runClipper (block, gains); break;
     }
 
-    mixDry (block.data, dry.data, static_cast<size_t> (Road::lanes * n), m);
+    if (mixing)
+        mixDry (block.data, dry.data, static_cast<size_t> (Road::lanes * n), m);
     decode (m, block);
     Road::fade (m, block.data, source.data, n);
 }

@@ -111,42 +111,78 @@ TEST (StereoDelayRing, ResizeFillsPairsAndBlockStepMatchesFrameStep)
 } // namespace
 
 // The block step of both ring kinds: a ring of length 0 leaves the block alone, a ring with a
-// length continues across blocks exactly as single steps would.
+// length continues across blocks exactly as single steps would. The step into another block
+// puts out the same frames; it and the step that only stores leave the ring where the step in
+// place does, which the next block shows.
 TEST (DelayRing, BlockStepMatchesSingleStepsAndLengthZeroPassesThrough)
 {
     struct Case
     {
         uint32_t length;
         std::vector<double> expected;  // the block 1..5 after two earlier steps of 8 and 9
+        std::vector<double> next;      // the block 6..10 after it
     };
-    const Case cases[] = { { 0, { 1, 2, 3, 4, 5 } }, { 1, { 9, 1, 2, 3, 4 } }, { 3, { 0, 8, 9, 1, 2 } } };
+    const Case cases[] = {
+        { 0, { 1, 2, 3, 4, 5 }, { 6, 7, 8, 9, 10 } },
+        { 1, { 9, 1, 2, 3, 4 }, { 5, 6, 7, 8, 9 } },
+        { 3, { 0, 8, 9, 1, 2 }, { 3, 4, 5, 6, 7 } },
+        { 7, { 0, 0, 0, 0, 0 }, { 8, 9, 1, 2, 3 } },
+    };
+    enum Form { inPlace, intoOther, storeOnly };
     for (const auto& c : cases)
-    {
-        DelayRing mono;
-        StereoDelayRing stereo;
-        mono.resize (c.length, 0.0);
-        stereo.resize (c.length, 0.0, 0.0);
-        if (c.length > 0)
-            for (double x : { 8.0, 9.0 })
+        for (const Form form : { inPlace, intoOther, storeOnly })
+        {
+            DelayRing mono;
+            StereoDelayRing stereo;
+            mono.resize (c.length, 0.0);
+            stereo.resize (c.length, 0.0, 0.0);
+            if (c.length > 0)
+                for (double x : { 8.0, 9.0 })
+                {
+                    mono.delay (x);
+                    stereo.delay (x, -x);
+                }
+            for (int blockIndex = 0; blockIndex < 2; ++blockIndex)
             {
-                mono.delay (x);
-                stereo.delay (x, -x);
+                const auto& expected = blockIndex == 0 ? c.expected : c.next;
+                vantel::MonoSampleBlock m {}, mOut {};
+                vantel::SampleBlock s {}, sOut {};
+                m.count = s.count = 5;
+                for (int i = 0; i < 5; ++i)
+                {
+                    m.data[i] = s.data[2 * i] = 5.0 * blockIndex + i + 1.0;
+                    s.data[2 * i + 1] = -m.data[i];
+                }
+                // Only the first block takes the form under test; the second shows the ring.
+                const Form used = blockIndex == 0 ? form : inPlace;
+                if (used == storeOnly)
+                {
+                    mono.storeBlock (m);
+                    stereo.storeBlock (s);
+                    continue;
+                }
+                if (used == intoOther)
+                {
+                    mono.delayBlock (m, mOut);
+                    stereo.delayBlock (s, sOut);
+                    EXPECT_EQ (mOut.count, 5);
+                    EXPECT_EQ (sOut.count, 5);
+                }
+                else
+                {
+                    mono.delayBlock (m);
+                    stereo.delayBlock (s);
+                    mOut = m;
+                    sOut = s;
+                }
+                for (int i = 0; i < 5; ++i)
+                {
+                    const auto where = ::testing::Message() << "length " << c.length << ", form " << form
+                                                            << ", block " << blockIndex << ", frame " << i;
+                    EXPECT_EQ (mOut.data[i], expected[(size_t) i]) << where;
+                    EXPECT_EQ (sOut.data[2 * i], expected[(size_t) i]) << where;
+                    EXPECT_EQ (sOut.data[2 * i + 1], -expected[(size_t) i]) << where;
+                }
             }
-        vantel::MonoSampleBlock m {};
-        vantel::SampleBlock s {};
-        m.count = s.count = 5;
-        for (int i = 0; i < 5; ++i)
-        {
-            m.data[i] = s.data[2 * i] = i + 1.0;
-            s.data[2 * i + 1] = -(i + 1.0);
         }
-        mono.delayBlock (m);
-        stereo.delayBlock (s);
-        for (int i = 0; i < 5; ++i)
-        {
-            EXPECT_EQ (m.data[i], c.expected[(size_t) i]) << "length " << c.length << ", sample " << i;
-            EXPECT_EQ (s.data[2 * i], c.expected[(size_t) i]) << "length " << c.length << ", frame " << i;
-            EXPECT_EQ (s.data[2 * i + 1], -c.expected[(size_t) i]) << "length " << c.length << ", frame " << i;
-        }
-    }
 }
