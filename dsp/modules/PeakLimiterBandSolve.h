@@ -60,6 +60,29 @@ void solveBands (const V (&a)[3], const V (&envelope)[3], V g, V (&gains)[3]) no
         gains[b] = solved ? one / (one + w[b] * k) : one;
 }
 
+/** solveBands on W values of a block's planes side by side (V holds W of them): value j is the
+    one at index[j] of the band magnitudes, the envelopes and the demand, and its gains go to the
+    same index of the band gains. An index may repeat; its value's gains are written again,
+    the same. */
+template <typename V, int W>
+void solveAt (const double* const (&magnitude)[3], const double* const (&envelope)[3], const double* demand,
+              const int32_t* index, double* const (&bandGain)[3]) noexcept
+{
+    const auto gather = [index] (const double* p) {
+        if constexpr (W == 2)
+            return V { p[index[0]], p[index[1]] };
+        else
+            return V { p[index[0]], p[index[1]], p[index[2]], p[index[3]] };
+    };
+    const V a[3] = { gather (magnitude[0]), gather (magnitude[1]), gather (magnitude[2]) };
+    const V e[3] = { gather (envelope[0]), gather (envelope[1]), gather (envelope[2]) };
+    V solved[3];
+    solveBands (a, e, gather (demand), solved);
+    for (int b = 0; b < 3; ++b)
+        for (int j = 0; j < W; ++j)
+            bandGain[b][index[j]] = solved[b][j];
+}
+
 /** The band solve over a block's values (a per-lane demand, the band magnitudes and the
     smoothed band envelopes in, the three band gains out): unity where the demand is unity, the
     rest two or four values at a time. */
@@ -70,9 +93,8 @@ void solveBlock (const MonoSampleBlock (&magnitude)[3], const MonoSampleBlock (&
 
 namespace avx2
 {
-/** solveBands on four values side by side, value j of each argument at index j; only where
-    simd::active() is AVX2. */
-void solveFour (const double (&a)[3][4], const double (&envelope)[3][4], const double (&g)[4],
-                double (&gains)[3][4]) noexcept;
+/** solveAt on four values; only where simd::active() is AVX2. */
+void solveFour (const double* const (&magnitude)[3], const double* const (&envelope)[3], const double* demand,
+                const int32_t* index, double* const (&bandGain)[3]) noexcept;
 } // namespace avx2
 } // namespace vantel::peak_limiter_steps

@@ -330,6 +330,13 @@ TEST (PeakLimiter, BandSolveAndGainMergeOnBlocksGiveEachValueItsOwnResult)
                 return v % 2 == 0 ? 4 * half + v / 16 : (v / 2) % 8;
             });
         expectEachValueSolvedAlone<1, MonoSampleBlock> (31, [] (int32_t v) { return (3 * v + 1) % 8; });
+        // One to seven values to solve (groups filled and not), every one of them, or one lane
+        // of each frame beside a unity demand.
+        for (int32_t frames = 1; frames <= 7; ++frames)
+        {
+            expectEachValueSolvedAlone<1, MonoSampleBlock> (frames, [] (int32_t v) { return v % 3; });
+            expectEachValueSolvedAlone<2, SampleBlock> (frames, [] (int32_t v) { return v % 2 == 0 ? 3 : (v / 2) % 3; });
+        }
     }
     simd::limitTo (simd::Level::avx2);
 
