@@ -1,8 +1,5 @@
 #include "dsp/modules/ChannelHfLevelWindow.h"
 
-#include <algorithm>
-#include <cmath>
-
 namespace vantel
 {
 ChannelHfLevelWindow::ChannelHfLevelWindow() : levelCurve (hfLevelCurve()) {}
@@ -23,10 +20,7 @@ void ChannelHfLevelWindow::reset() noexcept
 
 void ChannelHfLevelWindow::processLevels (MonoSampleBlock& input, MonoSampleBlock& output, double t) noexcept
 {
-    const int32_t n = input.count;
-    lane.process (input.data, { t }, output.data, n);
-    for (int32_t i = 0; i < n; ++i)
-        output.data[i] = levelCurve.gain (std::sqrt (std::max (output.data[i], 0.0)));
+    lane.process (input.data, { t }, levelCurve, output.data, input.count);
     signalDelay.delayBlock (input);
 }
 } // namespace vantel

@@ -9,8 +9,7 @@
 
 namespace vantel
 {
-/** One-lane twin of HfLevelWindow for the per-channel road. Its detector also applies the knee
-    curve, so that its output holds the gains. */
+/** One-lane twin of HfLevelWindow for the per-channel road. */
 struct ChannelHfLevelWindow
 {
     SoftKneeCurve levelCurve;      ///< the HF limiter's knee: ceiling 1, knee from -6 dB

@@ -69,6 +69,20 @@ void HeldPeakRing<L>::joinLaterBlocks() noexcept
 }
 
 template <int L>
+void HeldPeakRing<L>::joinUnwrittenEntries (uint32_t block) noexcept
+{
+    const V none = Lanes::all (-std::numeric_limits<double>::infinity());
+    const double* entries = ring.data + L * block * entriesPerBlock;
+    V later = none;
+    Lanes::store (unwrittenMax + L * entriesPerBlock, later);
+    for (uint32_t i = entriesPerBlock; --i > 0;)
+    {
+        later = Lanes::greater (Lanes::greater (none, Lanes::load (entries + L * i)), later);
+        Lanes::store (unwrittenMax + L * i, later);
+    }
+}
+
+template <int L>
 void HeldPeakRing<L>::rebuild() noexcept
 {
     if (blockCount == 0)
@@ -81,6 +95,13 @@ void HeldPeakRing<L>::rebuild() noexcept
     for (uint32_t b = 1; b < current; ++b)
         earlier = Lanes::greater (earlier, Lanes::load (blockMax + L * b));
     Lanes::store (earlierMax, earlier);
+
+    joinUnwrittenEntries (current);
+    const uint32_t first = current * entriesPerBlock;
+    V written = Lanes::load (ring.data + L * first);
+    for (uint32_t i = first + 1; i < ring.position; ++i)
+        written = Lanes::greater (written, Lanes::load (ring.data + L * i));
+    Lanes::store (writtenMax, written);
 }
 
 template struct HeldPeakRing<1>;

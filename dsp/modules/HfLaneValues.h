@@ -1,7 +1,13 @@
 #pragma once
 #include "dsp/core/DoublePair.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace vantel
 {
@@ -23,6 +29,8 @@ struct HfLaneValues<1>
     static V greater (V m, V b) noexcept { return b > m ? b : m; }
     /** x / d, or 0 where d is 0. */
     static V quotientOrZero (V x, V d) noexcept { return d != 0.0 ? x / d : 0.0; }
+    /** The square root of x, or of 0 where x is negative (a NaN stays). */
+    static V rootOfPositive (V x) noexcept { return std::sqrt (std::max (x, 0.0)); }
 };
 
 #if defined(__GNUC__)
@@ -41,6 +49,13 @@ struct HfLaneValues<2>
         const V safe = d != zero ? d : all (1.0);  // keeps the unused division finite
         return d != zero ? x / safe : zero;
     }
+#if defined(__SSE2__)
+    // maxpd answers its second operand where either is a NaN, and also for two zeros of either
+    // sign: with 0 first that is x, as std::max (x, 0.0) answers. sqrtpd rounds as sqrtsd does.
+    static V rootOfPositive (V x) noexcept { return _mm_sqrt_pd (_mm_max_pd (_mm_setzero_pd(), x)); }
+#else
+    static V rootOfPositive (V x) noexcept { return V { HfLaneValues<1>::rootOfPositive (x[0]), HfLaneValues<1>::rootOfPositive (x[1]) }; }
+#endif
 };
 #else
 /** Plain form: the two lanes one after the other. */
@@ -66,6 +81,7 @@ struct HfLaneValues<2>
     {
         return { { One::quotientOrZero (x.lane[0], d.lane[0]), One::quotientOrZero (x.lane[1], d.lane[1]) } };
     }
+    static V rootOfPositive (V x) noexcept { return { { One::rootOfPositive (x.lane[0]), One::rootOfPositive (x.lane[1]) } }; }
 };
 #endif
 } // namespace vantel

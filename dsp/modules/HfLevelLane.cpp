@@ -50,7 +50,8 @@ void HfLevelLanes<L>::reset() noexcept
 }
 
 template <int L>
-void HfLevelLanes<L>::process (const double* input, const double (&divisors)[L], double* levels, int32_t n) noexcept
+void HfLevelLanes<L>::process (const double* input, const double (&divisors)[L], const SoftKneeCurve& curve, double* gains,
+                               int32_t n) noexcept
 {
     using Lanes = HfLaneValues<L>;
     // A band split at or above half the rate passes nothing and measures a compensation of 0, so
@@ -60,9 +61,26 @@ void HfLevelLanes<L>::process (const double* input, const double (&divisors)[L],
     for (int32_t i = 0; i < n; ++i)
     {
         const auto scaled = Lanes::quotientOrZero (Lanes::load (input + L * i), divisor);
-        const auto held = peakRing.push (scaled * scaled);
-        Lanes::store (levels + L * i, levelSmoother[1].push (levelSmoother[0].push (held)));
+        Lanes::store (gains + L * i, scaled * scaled);
     }
+    // Stage by stage over the block, each stage's running values in registers.
+    peakRing.pushBlock (gains, gains, n);
+    levelSmoother[0].pushBlock (gains, gains, n);
+    levelSmoother[1].pushBlock (gains, gains, n);
+
+    // The roots two values at a time, whichever lanes or frames they belong to.
+    using Pair = HfLaneValues<2>;
+    const int32_t count = L * n;
+    int32_t k = 0;
+    for (; k + 2 <= count; k += 2)
+    {
+        double level[2];
+        Pair::store (level, Pair::rootOfPositive (Pair::load (gains + k)));
+        gains[k] = curve.gain (level[0]);
+        gains[k + 1] = curve.gain (level[1]);
+    }
+    if (k < count)
+        gains[k] = curve.gain (HfLaneValues<1>::rootOfPositive (gains[k]));
 }
 
 template struct HfLevelLanes<1>;

@@ -40,8 +40,9 @@ struct HfLevelLanes
     void reset() noexcept;
 
     /** Feeds n frames of L interleaved inputs, each lane's scaled by 1/divisor (a divisor of 0
-        gives a level of 0), and writes per frame and lane the smoothed held square of the scaled
-        level (not yet square-rooted). */
-    void process (const double* input, const double (&divisors)[L], double* levels, int32_t n) noexcept;
+        gives a level of 0), and writes per frame and lane the curve's gain for the square root of
+        the smoothed held square of the scaled level. */
+    void process (const double* input, const double (&divisors)[L], const SoftKneeCurve& curve, double* gains,
+                  int32_t n) noexcept;
 };
 } // namespace vantel

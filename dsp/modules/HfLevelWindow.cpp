@@ -1,8 +1,5 @@
 #include "dsp/modules/HfLevelWindow.h"
 
-#include <algorithm>
-#include <cmath>
-
 namespace vantel
 {
 HfLevelWindow::HfLevelWindow() : levelCurve (hfLevelCurve()) {}
@@ -23,10 +20,7 @@ void HfLevelWindow::reset() noexcept
 
 void HfLevelWindow::processLevels (SampleBlock& input, SampleBlock& output, double t0, double t1) noexcept
 {
-    const int32_t n = input.count;
-    lanes.process (input.data, { t0, t1 }, output.data, n);
-    for (int32_t k = 0; k < 2 * n; ++k)
-        output.data[k] = std::sqrt (std::max (output.data[k], 0.0));
+    lanes.process (input.data, { t0, t1 }, levelCurve, output.data, input.count);
     signalDelay.delayBlock (input);
 }
 } // namespace vantel

@@ -9,8 +9,8 @@
 
 namespace vantel
 {
-/** The HF limiter's two-lane lookahead detector: for each lane the held, smoothed level of its
-    input relative to a divisor, with the input delayed by the window length so that the gain
+/** The HF limiter's two-lane lookahead detector: for each lane the knee-curve gain of the held,
+    smoothed level of its input relative to a divisor, with the input delayed by the window length so that the gain
     curve reaches its value when the frame that caused it comes out of the delay. */
 struct HfLevelWindow
 {
@@ -28,8 +28,8 @@ struct HfLevelWindow
     /** Clears the levels and the signal delay. */
     void reset() noexcept;
 
-    /** Detector over one block: output[i] (per lane) becomes the square root of the held,
-        smoothed square of input[i] / t (t0 for lane 0, t1 for lane 1); then the input frames are
+    /** Detector over one block: output[i] (per lane) becomes the knee-curve gain of the held,
+        smoothed level of input[i] / t (t0 for lane 0, t1 for lane 1); then the input frames are
         delayed in place by `length`. The caller sets the output's count. */
     void processLevels (SampleBlock& input, SampleBlock& output, double t0, double t1) noexcept;
 };

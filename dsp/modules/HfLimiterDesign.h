@@ -116,18 +116,10 @@ inline void filterInPlace (FirstOrderSection& s, MonoSampleBlock& b) noexcept { 
 inline void filterInPlace (StereoBiquad& s, SampleBlock& b) noexcept { s.processInPlace (b); }
 inline void filterInPlace (BiquadFilter& s, MonoSampleBlock& b) noexcept { s.processInPlace (b.data, b.count); }
 
-/** The window's held levels of `input` against the two lanes' limits, through the knee curve. */
+/** The window's gains for the held levels of `input` against the lanes' limits. */
 inline void windowGains (HfLevelWindow& w, SampleBlock& input, SampleBlock& gains, double limit0, double limit1) noexcept
 {
-    SampleBlock detector;
-    detector.count = input.count;
-    w.processLevels (input, detector, limit0, limit1);
-    for (int32_t i = 0; i < input.count; ++i)
-    {
-        const auto g = w.levelCurve.gains (detector.data[2 * i], detector.data[2 * i + 1]);
-        gains.data[2 * i] = g.first;
-        gains.data[2 * i + 1] = g.second;
-    }
+    w.processLevels (input, gains, limit0, limit1);
 }
 
 inline void windowGains (ChannelHfLevelWindow& w, MonoSampleBlock& input, MonoSampleBlock& gains, double limit, double) noexcept

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dsp/modules/HfLaneValues.h"
+#include "dsp/modules/HfLevelStage.h"
 
 #include <cstdint>
 #include <vector>
@@ -12,7 +13,7 @@ namespace vantel
     The HF limiter's level detector cascades two of these into a triangular smoothing kernel. The
     lanes share their position and count, and each lane's sums are those of a lane on its own. */
 template <int L>
-struct RunningMean
+struct RunningMean : HfLevelStage<RunningMean<L>, L>
 {
     using Lanes = HfLaneValues<L>;
     using V = typename Lanes::V;
@@ -33,24 +34,47 @@ struct RunningMean
     /** Clears the entries, the sums and the counters; the length stays. */
     void reset() noexcept;
 
-    /** Adds v and returns the mean of the last n inputs. */
-    V push (V v) noexcept
+    // push (v) adds v and returns the mean of the last n inputs; pushBlock does that for a
+    // block of frames.
+
+private:
+    friend struct HfLevelStage<RunningMean<L>, L>;
+
+    /** The values a push carries to the next one. */
+    struct Cursor
     {
-        V recent = Lanes::load (recentSum) + v;
-        V base = Lanes::load (baseSum) - Lanes::load (entries.data() + L * position);
-        Lanes::store (entries.data() + L * position, v);
-        if (++position == length)
-            position = 0;
+        double* entries;
+        uint32_t position;
+        uint32_t pushCount;
+        V recent;
+        V base;
+    };
+
+    Cursor cursor() noexcept { return { entries.data(), position, pushCount, Lanes::load (recentSum), Lanes::load (baseSum) }; }
+
+    void keep (const Cursor& c) noexcept
+    {
+        position = c.position;
+        pushCount = c.pushCount;
+        Lanes::store (recentSum, c.recent);
+        Lanes::store (baseSum, c.base);
+    }
+
+    V step (Cursor& c, V v) const noexcept
+    {
+        c.recent = c.recent + v;
+        c.base = c.base - Lanes::load (c.entries + L * c.position);
+        Lanes::store (c.entries + L * c.position, v);
+        if (++c.position == length)
+            c.position = 0;
         // ">=": a shortened length may find the count already past it.
-        if (++pushCount >= length)
+        if (++c.pushCount >= length)
         {
-            pushCount = 0;
-            base = recent;
-            recent = Lanes::all (0.0);
+            c.pushCount = 0;
+            c.base = c.recent;
+            c.recent = Lanes::all (0.0);
         }
-        Lanes::store (recentSum, recent);
-        Lanes::store (baseSum, base);
-        return inverseLength * (base + recent);
+        return inverseLength * (c.base + c.recent);
     }
 };
 } // namespace vantel

@@ -2,6 +2,8 @@
 
 #include "dsp/core/BlockMaxRing.h"
 
+#include "BlockPushCheck.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -74,6 +76,30 @@ TEST (HeldPeakRing, EachLaneHoldsBitForBitTheBlockMaxRingsMaximum)
                 ASSERT_TRUE (sameBits (pair[lane], expected[lane + 1]))
                     << "length " << c.length << " step " << step << " lane " << lane << ": " << pair[lane] << " against " << expected[lane + 1];
         }
+    }
+}
+
+TEST (HeldPeakRing, BlockPushesGiveBitForBitTheSinglePushes)
+{
+    // A block of pushes keeps the push's running values in registers; through turns, block
+    // boundaries and blocks longer than the ring, each result is that of the single push.
+    struct Case
+    {
+        uint32_t length;
+        int32_t blockFrames;
+    };
+    const Case cases[] = { { 0, 5 }, { 1, 4 }, { 7, 32 }, { 8, 3 }, { 9, 8 }, { 52, 32 }, { 242, 17 } };
+    for (const auto& c : cases)
+    {
+        std::mt19937 gen (c.length + 7);
+        vantel::HeldPeakRing<1> single[2];
+        vantel::HeldPeakRing<2> pair[2];
+        for (auto* ring : { &single[0], &single[1] })
+            ring->resize (c.length);
+        for (auto* ring : { &pair[0], &pair[1] })
+            ring->resize (c.length);
+        SCOPED_TRACE (testing::Message() << "length " << c.length);
+        blockpush::expectSameResults (single, pair, c.blockFrames, 40, [&] { return testValue (gen); });
     }
 }
 
