@@ -6,6 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -21,6 +22,9 @@ std::vector<double> testSignal (int frames)
     return x;
 }
 
+// The engine feeds the analyser a chunk at a time, as here.
+constexpr int chunkFrames = 32;
+
 template <bool stereo>
 void BM_MeterAnalyser (benchmark::State& state)
 {
@@ -28,14 +32,19 @@ void BM_MeterAnalyser (benchmark::State& state)
     auto analyser = std::make_unique<vantel::MeterAnalyser>();
     analyser->prepare (rate);
     const auto signal = testSignal (int (rate));
+    std::vector<double> negated (signal.size());
+    for (std::size_t i = 0; i < signal.size(); ++i)
+        negated[i] = -signal[i];
+    const int frames = int (signal.size());
     for (auto _ : state)
     {
-        for (double x : signal)
+        for (int i = 0; i < frames; i += chunkFrames)
         {
+            const int count = std::min (chunkFrames, frames - i);
             if (stereo)
-                analyser->processStereoSample (x, -x);
+                analyser->processStereoFrames (signal.data() + i, negated.data() + i, 1, count);
             else
-                analyser->processMonoSample (x);
+                analyser->processMonoFrames (signal.data() + i, count);
         }
         benchmark::DoNotOptimize (analyser->truePeakAverage);
     }

@@ -86,8 +86,7 @@ namespace
 
         static void feedMeter (DynamicsEngine& e, const SampleBlock& b) noexcept
         {
-            for (int32_t i = 0; i < b.count; ++i)
-                e.analyser.processStereoSample (b.data[2 * i], b.data[2 * i + 1]);
+            e.analyser.processStereoFrames (b.data, b.data + 1, 2, b.count);
         }
     };
 
@@ -104,11 +103,9 @@ namespace
         static void feedMeter (DynamicsEngine& e, const MonoSampleBlock& b) noexcept
         {
             if (e.monoBusActive)
-                for (int32_t i = 0; i < b.count; ++i)
-                    e.analyser.processMonoSample (b.data[i]);
+                e.analyser.processMonoFrames (b.data, b.count);
             else
-                for (int32_t i = 0; i < b.count; ++i)
-                    e.analyser.processStereoSample (b.data[i], b.data[i]);
+                e.analyser.processStereoFrames (b.data, b.data, 1, b.count);
         }
     };
 

@@ -96,8 +96,15 @@ void FftConvolver::processFrame (float x, float (&y)[4]) noexcept
 void FftConvolver::processFrames (FftConvolver& a, FftConvolver& b, float xa, float xb, float (&ya)[4],
                                   float (&yb)[4]) noexcept
 {
-    const bool fullA = a.pushFrame (xa, ya);
-    const bool fullB = b.pushFrame (xb, yb);
+    a.pushFrame (xa, ya);
+    b.pushFrame (xb, yb);
+    completeFullBlocks (a, b);
+}
+
+void FftConvolver::completeFullBlocks (FftConvolver& a, FftConvolver& b) noexcept
+{
+    const bool fullA = uint32_t (a.writeIndex) == a.blockLength;
+    const bool fullB = uint32_t (b.writeIndex) == b.blockLength;
     if (fullA && fullB && a.framesOnly && b.framesOnly)
     {
         // b's frames go beside a's, in the samples 4t + 1 that a's zeros leave free, for the

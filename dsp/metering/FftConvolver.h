@@ -1,6 +1,7 @@
 #pragma once
 #include "dsp/metering/AlignedFloatBlock.h"
 
+#include <cstddef>
 #include <cstdint>
 
 namespace vantel
@@ -63,6 +64,40 @@ struct FftConvolver
         both complete a block of frames together, one forward transform serves both. */
     static void processFrames (FftConvolver& a, FftConvolver& b, float xa, float xb, float (&ya)[4],
                                float (&yb)[4]) noexcept;
+
+    // A run of frames within one block, for a caller that steps its own state over the run: it
+    // reads the run's outputs where they lie, writes the run's inputs, then completes the block
+    // if the run filled it. The same values as processFrame on each frame in turn.
+
+    /** Frames that fit before the current block is full (the position is on a multiple of four). */
+    uint32_t framesToBlockEnd() const noexcept { return (blockLength - uint32_t (writeIndex)) / phaseCount; }
+
+    /** Output t of the run (t from 0 to four times its frames) is currentRun()[t] + previousRun()[t]. */
+    const float* currentRun() const noexcept { return outputBlocks[currentOutput].data + uint32_t (writeIndex) + blockLength; }
+    const float* previousRun() const noexcept { return outputBlocks[previousOutput].data + writeIndex; }
+
+    /** Writes a run of frames, x[i * stride] each followed by three zeros, and moves on; at most
+        framesToBlockEnd() of them. */
+    void writeFrames (const double* x, std::ptrdiff_t stride, uint32_t frames) noexcept
+    {
+        float* in = inputBlock.data + writeIndex;
+        for (uint32_t i = 0; i < frames; ++i, in += 4)
+        {
+            in[0] = static_cast<float> (x[std::ptrdiff_t (i) * stride]);
+            in[1] = in[2] = in[3] = 0.0f;
+        }
+        writeIndex += int32_t (4 * frames);
+    }
+
+    /** Completes the block once the runs written have filled it. */
+    void completeFullBlock() noexcept
+    {
+        if (uint32_t (writeIndex) == blockLength)
+            completeBlock();
+    }
+
+    /** completeFullBlock on two convolvers fed in step, with one forward transform for both. */
+    static void completeFullBlocks (FftConvolver& a, FftConvolver& b) noexcept;
 
     /** Clears the output history and starts a new block: the next B outputs are 0. */
     void restart() noexcept;

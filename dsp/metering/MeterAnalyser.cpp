@@ -180,80 +180,171 @@ struct RingCursor
     }
 };
 
-/** One push onto a window and its own sums; gives the sums after the push. */
-inline Pair push (SlidingWindowSum& w, Pair x) noexcept
+/** One K-weighting section on both channels, its coefficients and states held in locals over a
+    run of frames: KWeightingFilter::process, packed. */
+struct FilterSteps
 {
-    RingCursor ring (w);
-    const Pair sums = ring.push (Pair::load (&w.sumLeft), x);
-    sums.store (&w.sumLeft);
-    w.position = ring.position;
-    return sums;
-}
+    KWeightingFilter& f;
+    Pair b0, b1, b2, a1, a2;
+    Pair x1, x2, y1, y2;
 
-/** One K-weighting section on both channels: KWeightingFilter::process, packed. */
-inline Pair filter (KWeightingFilter& f, Pair x) noexcept
+    explicit FilterSteps (KWeightingFilter& filter) noexcept
+        : f (filter), b0 (Pair::all (f.b0)), b1 (Pair::all (f.b1)), b2 (Pair::all (f.b2)), a1 (Pair::all (f.a1)),
+          a2 (Pair::all (f.a2)), x1 (Pair::load (&f.x1Left)), x2 (Pair::load (&f.x2Left)),
+          y1 (Pair::load (&f.y1Left)), y2 (Pair::load (&f.y2Left))
+    {
+    }
+
+    Pair step (Pair x) noexcept
+    {
+        const Pair y = b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
+        x2 = x1;
+        x1 = x;
+        y2 = y1;
+        y1 = y;
+        return y;
+    }
+
+    void save() const noexcept
+    {
+        x1.store (&f.x1Left);
+        x2.store (&f.x2Left);
+        y1.store (&f.y1Left);
+        y2.store (&f.y2Left);
+    }
+};
+
+// Each measurement steps over a run of frames with its state in locals, so that nothing of it
+// goes through memory between frames, and saves the state at the end of the run: a run of one
+// frame is the per-frame call.
+
+/** Sample peak: through the alignment delay, then maximum, hold and average. */
+struct SamplePeakSteps
 {
-    const Pair x1 = Pair::load (&f.x1Left), x2 = Pair::load (&f.x2Left);
-    const Pair y1 = Pair::load (&f.y1Left), y2 = Pair::load (&f.y2Left);
-    const Pair y = Pair::all (f.b0) * x + Pair::all (f.b1) * x1 + Pair::all (f.b2) * x2 - Pair::all (f.a1) * y1
-                   - Pair::all (f.a2) * y2;
-    x1.store (&f.x2Left);
-    x.store (&f.x1Left);
-    y1.store (&f.y2Left);
-    y.store (&f.y1Left);
-    return y;
-}
+    MeterAnalyser& m;
+    RingCursor delay;
+    RingCursor window;
+    Pair sums, maximum, held;
+    HoldCounters counters;
+    int32_t holdLength;
 
-/** Sample peak of one frame: through the alignment delay, then maximum, hold and average. */
-void measureSamplePeak (MeterAnalyser& m, double left, double right) noexcept
-{
-    auto& delay = m.peakDelay;
-    const auto slot = delay.position;
-    const Pair magnitude = absOf (Pair::of (delay.left[slot], delay.right[slot]));
-    delay.left[slot] = left;
-    delay.right[slot] = right;
-    delay.position = SlidingWindowSum::nextPosition (slot, delay.length);
+    explicit SamplePeakSteps (MeterAnalyser& analyser) noexcept
+        : m (analyser), delay (m.peakDelay), window (m.peakWindow), sums (Pair::load (&m.peakWindow.sumLeft)),
+          maximum (load (m.peakMax)), held (load (m.peakHold)), counters (HoldCounters::load (m.peakHoldCounter)),
+          holdLength (m.peakHoldLength)
+    {
+    }
 
-    store (m.peakMax, maxOf (load (m.peakMax), magnitude));
-    Pair held = load (m.peakHold);
-    HoldCounters counters = HoldCounters::load (m.peakHoldCounter);
-    holdStep (held, counters, m.peakHoldLength, magnitude);
-    counters.store (m.peakHoldCounter);
-    store (m.peakHold, held);
-    store (m.peakAverage, push (m.peakWindow, held) / Pair::all (m.peakWindow.length));
-}
+    void step (double left, double right) noexcept
+    {
+        const auto slot = delay.position;
+        const Pair magnitude = absOf (Pair::of (delay.left[slot], delay.right[slot]));
+        delay.left[slot] = left;
+        delay.right[slot] = right;
+        delay.position = SlidingWindowSum::nextPosition (slot, delay.length);
 
-/** True peak of one frame's four interpolation phases per channel. The maximum follows the
-    average as it stood before each phase: the stored one, then those after the first three
-    phases. Each of these is its sums divided by the window length, and dividing by a positive
+        maximum = maxOf (maximum, magnitude);
+        holdStep (held, counters, holdLength, magnitude);
+        sums = window.push (sums, held);
+    }
+
+    void save() const noexcept
+    {
+        m.peakDelay.position = delay.position;
+        store (m.peakMax, maximum);
+        counters.store (m.peakHoldCounter);
+        store (m.peakHold, held);
+        sums.store (&m.peakWindow.sumLeft);
+        m.peakWindow.position = window.position;
+        // Only the last frame's average is ever read: one division per run.
+        store (m.peakAverage, sums / Pair::all (m.peakWindow.length));
+    }
+};
+
+/** True peak of each frame's four interpolation phases per channel. The maximum follows the
+    average as it stood before each phase: the stored one, then those after every phase but the
+    run's last. Each of these is its sums divided by the window length, and dividing by a positive
     length keeps the order of the sums (rounding is monotonic, sums of magnitudes are never -0,
-    and a NaN once in the sums stays), so the largest of the three is the largest sum divided
-    once, bit for bit. */
-void measureTruePeak (MeterAnalyser& m, const float (&left)[4], const float (&right)[4]) noexcept
+    and a NaN once in the sums stays, and is passed over by the maximum as a NaN average is), so
+    the largest of them is the largest sum divided once, bit for bit: one division for the
+    maximum and one for the average per run. The sums as they stood before the run count among
+    the candidates too: they are 0, or the stored average times the length. */
+struct TruePeakSteps
 {
-    auto& window = m.truePeakWindow;
-    RingCursor ring (window);
-    Pair held = load (m.truePeakHold);
-    HoldCounters counters = HoldCounters::load (m.truePeakHoldCounter);
-    Pair sums = Pair::load (&window.sumLeft);
-    const auto phase = [&] (int k) {
-        holdStep (held, counters, m.truePeakHoldLength, absOf (Pair::of (double (left[k]), double (right[k]))));
-        sums = ring.push (sums, held);
-        return sums;
-    };
-    const Pair first = phase (0);
-    const Pair second = phase (1);
-    const Pair largest = maxOf (maxOf (first, second), phase (2));
-    phase (3);
+    MeterAnalyser& m;
+    RingCursor ring;
+    Pair held, sums, largest;
+    HoldCounters counters;
+    int32_t holdLength;
 
-    const Pair length = Pair::all (window.length);
-    store (m.truePeakMax, maxOf (maxOf (load (m.truePeakMax), load (m.truePeakAverage)), largest / length));
-    store (m.truePeakAverage, sums / length);
-    store (m.truePeakHold, held);
-    counters.store (m.truePeakHoldCounter);
-    sums.store (&window.sumLeft);
-    window.position = ring.position;
-}
+    explicit TruePeakSteps (MeterAnalyser& analyser) noexcept
+        : m (analyser), ring (m.truePeakWindow), held (load (m.truePeakHold)), sums (Pair::load (&m.truePeakWindow.sumLeft)),
+          largest (Pair::all (-std::numeric_limits<double>::infinity())),
+          counters (HoldCounters::load (m.truePeakHoldCounter)), holdLength (m.truePeakHoldLength)
+    {
+    }
+
+    void step (const float (&left)[4], const float (&right)[4]) noexcept
+    {
+        for (int k = 0; k < 4; ++k)
+        {
+            largest = maxOf (largest, sums);
+            holdStep (held, counters, holdLength, absOf (Pair::of (double (left[k]), double (right[k]))));
+            sums = ring.push (sums, held);
+        }
+    }
+
+    void save() const noexcept
+    {
+        const Pair length = Pair::all (m.truePeakWindow.length);
+        store (m.truePeakMax, maxOf (maxOf (load (m.truePeakMax), load (m.truePeakAverage)), largest / length));
+        store (m.truePeakAverage, sums / length);
+        store (m.truePeakHold, held);
+        counters.store (m.truePeakHoldCounter);
+        sums.store (&m.truePeakWindow.sumLeft);
+        m.truePeakWindow.position = ring.position;
+    }
+};
+
+/** The loudness step's arithmetic: K-weighting, squares and the two windows' means. Gives the
+    momentary power and the short-term power, which counts once its window is full. */
+struct LoudnessSteps
+{
+    MeterAnalyser& m;
+    FilterSteps shelf, highPass;
+    RingCursor momentaryRing, shortTermRing;
+    Pair momentarySums, shortTermSums, momentaryLength, shortTermLength;
+
+    explicit LoudnessSteps (MeterAnalyser& analyser) noexcept
+        : m (analyser), shelf (m.kShelf), highPass (m.kHighPass), momentaryRing (m.momentaryWindow),
+          shortTermRing (m.shortTermWindow), momentarySums (Pair::load (&m.momentaryWindow.sumLeft)),
+          shortTermSums (Pair::load (&m.shortTermWindow.sumLeft)), momentaryLength (Pair::all (m.momentaryWindow.length)),
+          shortTermLength (Pair::all (m.shortTermWindow.length))
+    {
+    }
+
+    void step (double left, double right, double& momentaryPower, double& shortTermPower) noexcept
+    {
+        const Pair weighted = highPass.step (shelf.step (Pair::of (left, right)));
+        const Pair squares = weighted * weighted;
+        momentarySums = momentaryRing.push (momentarySums, squares);
+        const Pair momentaryMeans = momentarySums / momentaryLength;
+        momentaryPower = momentaryMeans.left() + momentaryMeans.right();
+        shortTermSums = shortTermRing.push (shortTermSums, squares);
+        const Pair shortTermMeans = shortTermSums / shortTermLength;
+        shortTermPower = shortTermMeans.right() + shortTermMeans.left();
+    }
+
+    void save() const noexcept
+    {
+        shelf.save();
+        highPass.save();
+        momentarySums.store (&m.momentaryWindow.sumLeft);
+        m.momentaryWindow.position = momentaryRing.position;
+        shortTermSums.store (&m.shortTermWindow.sumLeft);
+        m.shortTermWindow.position = shortTermRing.position;
+    }
+};
 
 /** Bin of a loudness L at `stepsPerLu` bins per LU, rounded and limited in double precision (a
     loudness above the gate may still be infinite). */
@@ -291,6 +382,180 @@ double smallestPowerOfClass (int c, double gate) noexcept
     double edge;
     std::memcpy (&edge, &lo, sizeof edge);
     return edge;
+}
+
+/** A gating block's momentary power into the integrated loudness's histogram, when above the
+    absolute gate. */
+void gateIntegrated (MeterAnalyser& m, double power) noexcept
+{
+    const double loudness = MeterAnalyser::loudnessLufs (power);
+    if (! (loudness > m.absoluteGate))
+        return;
+    const std::lock_guard<PriorityInheritanceMutex> guard (m.integratedLock);
+    m.integratedEnergy += power;
+    const auto k = std::size_t (loudnessBin (loudness, 10.0, lowestBin, highestBin) - lowestBin);
+    if (m.integratedHistogram[k]++ == 0)
+        m.integratedBinLowest[k] = m.integratedBinHighest[k] = power;
+    m.integratedBinLowest[k] = std::min (m.integratedBinLowest[k], power);
+    m.integratedBinHighest[k] = std::max (m.integratedBinHighest[k], power);
+    m.integratedBinEnergy[k] += power;
+    ++m.integratedCount;
+}
+
+/** A gating block's short-term power into the loudness range's histogram, when above the
+    absolute gate. */
+void gateRange (MeterAnalyser& m, double power) noexcept
+{
+    const double loudness = MeterAnalyser::loudnessLufs (power);
+    if (! (loudness > m.absoluteGate))
+        return;
+    const std::lock_guard<PriorityInheritanceMutex> guard (m.rangeLock);
+    ++m.rangeHistogram[std::size_t (loudnessBin (loudness, 10.0, lowestBin, highestBin) - lowestBin)];
+    ++m.rangeCount;
+    m.rangeEnergy += power;
+}
+
+/** The loudness steps' counting, after LoudnessSteps::step on each frame of a run: fill, maxima,
+    gating blocks and the momentary histogram, frame by frame with the counters in locals. */
+void countLoudness (MeterAnalyser& m, const double* momentary, const double* shortTerm, uint32_t frames) noexcept
+{
+    double momentaryPower = m.momentaryPower, shortTermPower = m.shortTermPower;
+    double momentaryMaxPower = m.momentaryMaxPower, shortTermMaxPower = m.shortTermMaxPower;
+    uint32_t momentaryFillCount = m.momentaryFillCount, shortTermFillCount = m.shortTermFillCount;
+    bool momentaryFull = m.momentaryFull, shortTermFull = m.shortTermFull;
+    int32_t gatingCounter = m.gatingCounter, momentaryClass = m.momentaryClass;
+    uint32_t rangeTimer = m.rangeTimer;
+    const uint32_t momentaryLength = m.momentaryWindow.length, shortTermLength = m.shortTermWindow.length;
+    const bool byEdges = m.momentaryEdgesGate == m.absoluteGate;
+    for (uint32_t i = 0; i < frames; ++i)
+    {
+        momentaryPower = momentary[i];
+        if (! momentaryFull && ++momentaryFillCount >= momentaryLength)
+            momentaryFull = true;
+        momentaryMaxPower = std::max (momentaryMaxPower, momentaryPower);
+        if (! shortTermFull && ++shortTermFillCount >= shortTermLength)
+            shortTermFull = true;
+        if (shortTermFull)
+            shortTermPower = shortTerm[i];
+
+        // Gating blocks: 0.4 s momentary blocks every 0.1 s from the moment the window first
+        // fills, and the short-term values at the same instants.
+        if (gatingCounter == 0)
+        {
+            if (momentaryFull)
+                gateIntegrated (m, momentaryPower);
+            if (shortTermFull)
+                gateRange (m, shortTermPower);
+        }
+        if (momentaryFull)
+        {
+            // As (counter + 1) % step, by a compare while the counter is below the step.
+            const int32_t next = gatingCounter + 1;
+            gatingCounter = next < m.gatingStep ? next : next % m.gatingStep;
+        }
+
+        if (rangeTimer < m.rangeTimerLimit)
+            ++rangeTimer;
+
+        if (momentaryFull)
+        {
+            // The class by comparisons with the exact edges, walked from the last one: the
+            // power moves slowly, so this is a compare or two where a log of every sample was.
+            const double p = momentaryPower;
+            int c;
+            if (p == p && byEdges)
+            {
+                c = momentaryClass;
+                while (c + 1 < MeterAnalyser::momentaryHistogramBins && p >= m.momentaryEdges[std::size_t (c + 1)])
+                    ++c;
+                while (c >= 0 && p < m.momentaryEdges[std::size_t (c)])
+                    --c;
+                momentaryClass = c;
+            }
+            else
+                c = momentaryClassOf (p, m.absoluteGate);
+            if (c >= 0)
+                ++m.momentaryHistogram[std::size_t (c)];
+        }
+
+        shortTermMaxPower = std::max (shortTermMaxPower, shortTermPower);
+    }
+    m.momentaryPower = momentaryPower;
+    m.shortTermPower = shortTermPower;
+    m.momentaryMaxPower = momentaryMaxPower;
+    m.shortTermMaxPower = shortTermMaxPower;
+    m.momentaryFillCount = momentaryFillCount;
+    m.shortTermFillCount = shortTermFillCount;
+    m.momentaryFull = momentaryFull;
+    m.shortTermFull = shortTermFull;
+    m.gatingCounter = gatingCounter;
+    m.momentaryClass = momentaryClass;
+    m.rangeTimer = rangeTimer;
+}
+
+/** A run of frames through every measurement: the sample peak, the true peak and the loudness
+    arithmetic frame by frame in one loop, then the loudness counting. The convolvers' outputs of
+    a run lie ready in their output blocks until a block completes, so a run ends at a block's
+    end. On the one-channel road (`mono`) the right input reads silence and the one convolver's
+    phases count in both channels. */
+template <bool mono>
+void processRun (MeterAnalyser& m, const double* left, const double* right, std::ptrdiff_t stride,
+                 uint32_t frames) noexcept
+{
+    constexpr uint32_t longestRun = 32;
+    FftConvolver& leftConvolver = mono ? m.monoTruePeak : m.leftTruePeak;
+    FftConvolver& rightConvolver = mono ? m.monoTruePeak : m.rightTruePeak;
+    while (frames > 0)
+    {
+        const uint32_t n = std::min ({ frames, leftConvolver.framesToBlockEnd(), longestRun });
+        const float* leftCurrent = leftConvolver.currentRun();
+        const float* leftPrevious = leftConvolver.previousRun();
+        const float* rightCurrent = rightConvolver.currentRun();
+        const float* rightPrevious = rightConvolver.previousRun();
+        const auto leftAt = [&] (uint32_t i) { return left[std::ptrdiff_t (i) * stride]; };
+        const auto rightAt = [&] (uint32_t i) { return mono ? 0.0 : right[std::ptrdiff_t (i) * stride]; };
+        {
+            SamplePeakSteps samplePeak (m);
+            for (uint32_t i = 0; i < n; ++i)
+                samplePeak.step (leftAt (i), rightAt (i));
+            samplePeak.save();
+        }
+        // The true peak's running sums and the loudness filters are long chains of dependent
+        // steps: stepped in one loop, each fills the other's waits.
+        double momentary[longestRun], shortTerm[longestRun];
+        {
+            TruePeakSteps truePeak (m);
+            LoudnessSteps loudness (m);
+            for (uint32_t i = 0; i < n; ++i)
+            {
+                // Four interpolation phases per channel: the frame, then three zeros.
+                float tl[4], tr[4];
+                for (uint32_t k = 0; k < 4; ++k)
+                {
+                    tl[k] = leftCurrent[4 * i + k] + leftPrevious[4 * i + k];
+                    tr[k] = rightCurrent[4 * i + k] + rightPrevious[4 * i + k];
+                }
+                truePeak.step (tl, tr);
+                loudness.step (leftAt (i), rightAt (i), momentary[i], shortTerm[i]);
+            }
+            truePeak.save();
+            loudness.save();
+        }
+
+        leftConvolver.writeFrames (left, stride, n);
+        if (mono)
+            leftConvolver.completeFullBlock();
+        else
+        {
+            rightConvolver.writeFrames (right, stride, n);
+            FftConvolver::completeFullBlocks (leftConvolver, rightConvolver);
+            right += std::ptrdiff_t (n) * stride;
+        }
+        left += std::ptrdiff_t (n) * stride;
+        frames -= n;
+
+        countLoudness (m, momentary, shortTerm, n);
+    }
 }
 
 /** Window and hold lengths and the gating timings for a host rate. */
@@ -347,23 +612,23 @@ void MeterAnalyser::prepare (double rate)
 
 void MeterAnalyser::processStereoSample (double left, double right) noexcept
 {
-    measureSamplePeak (*this, left, right);
-
-    // Four interpolation phases per channel: the frame, then three zeros.
-    float tl[4], tr[4];
-    FftConvolver::processFrames (leftTruePeak, rightTruePeak, static_cast<float> (left), static_cast<float> (right), tl, tr);
-    measureTruePeak (*this, tl, tr);
-
-    processLoudness (left, right);
+    processRun<false> (*this, &left, &right, 0, 1);
 }
 
 void MeterAnalyser::processMonoSample (double x) noexcept
 {
-    measureSamplePeak (*this, x, 0.0);
-    float t[4];
-    monoTruePeak.processFrame (static_cast<float> (x), t);
-    measureTruePeak (*this, t, t);
-    processLoudness (x, 0.0);
+    processRun<true> (*this, &x, nullptr, 0, 1);
+}
+
+void MeterAnalyser::processStereoFrames (const double* left, const double* right, std::ptrdiff_t stride,
+                                         int32_t frames) noexcept
+{
+    processRun<false> (*this, left, right, stride, uint32_t (std::max (frames, 0)));
+}
+
+void MeterAnalyser::processMonoFrames (const double* x, int32_t frames) noexcept
+{
+    processRun<true> (*this, x, nullptr, 1, uint32_t (std::max (frames, 0)));
 }
 
 void MeterAnalyser::resetPeaks() noexcept
@@ -379,86 +644,11 @@ void MeterAnalyser::resetPeaks() noexcept
 
 void MeterAnalyser::processLoudness (double left, double right) noexcept
 {
-    const Pair weighted = filter (kHighPass, filter (kShelf, Pair::of (left, right)));
-    const Pair squares = weighted * weighted;
-
-    const Pair momentaryMeans = push (momentaryWindow, squares) / Pair::all (momentaryWindow.length);
-    momentaryPower = momentaryMeans.left() + momentaryMeans.right();
-    if (! momentaryFull && ++momentaryFillCount >= momentaryWindow.length)
-        momentaryFull = true;
-    momentaryMaxPower = std::max (momentaryMaxPower, momentaryPower);
-
-    const Pair shortTermSums = push (shortTermWindow, squares);
-    if (! shortTermFull && ++shortTermFillCount >= shortTermWindow.length)
-        shortTermFull = true;
-    if (shortTermFull)
-    {
-        const Pair means = shortTermSums / Pair::all (shortTermWindow.length);
-        shortTermPower = means.right() + means.left();
-    }
-
-    // Gating blocks: 0.4 s momentary blocks every 0.1 s from the moment the window first fills,
-    // and the short-term values at the same instants.
-    if (momentaryFull && gatingCounter == 0)
-    {
-        const double loudness = loudnessLufs (momentaryPower);
-        if (loudness > absoluteGate)
-        {
-            const std::lock_guard<PriorityInheritanceMutex> guard (integratedLock);
-            integratedEnergy += momentaryPower;
-            const auto k = std::size_t (loudnessBin (loudness, 10.0, lowestBin, highestBin) - lowestBin);
-            if (integratedHistogram[k]++ == 0)
-                integratedBinLowest[k] = integratedBinHighest[k] = momentaryPower;
-            integratedBinLowest[k] = std::min (integratedBinLowest[k], momentaryPower);
-            integratedBinHighest[k] = std::max (integratedBinHighest[k], momentaryPower);
-            integratedBinEnergy[k] += momentaryPower;
-            ++integratedCount;
-        }
-    }
-    if (shortTermFull && gatingCounter == 0)
-    {
-        const double loudness = loudnessLufs (shortTermPower);
-        if (loudness > absoluteGate)
-        {
-            const std::lock_guard<PriorityInheritanceMutex> guard (rangeLock);
-            ++rangeHistogram[std::size_t (loudnessBin (loudness, 10.0, lowestBin, highestBin) - lowestBin)];
-            ++rangeCount;
-            rangeEnergy += shortTermPower;
-        }
-    }
-    if (momentaryFull)
-    {
-        // As (counter + 1) % step, by a compare while the counter is below the step.
-        const int32_t next = gatingCounter + 1;
-        gatingCounter = next < gatingStep ? next : next % gatingStep;
-    }
-
-    if (rangeTimer < rangeTimerLimit)
-        ++rangeTimer;
-
-    if (momentaryFull)
-    {
-        // The class by comparisons with the exact edges, walked from the last one: the power
-        // moves slowly, so this is a compare or two where a log of every sample was.
-        const double p = momentaryPower;
-        int c;
-        if (p == p && momentaryEdgesGate == absoluteGate)
-        {
-            c = momentaryClass;
-            while (c + 1 < momentaryHistogramBins && p >= momentaryEdges[std::size_t (c + 1)])
-                ++c;
-            while (c >= 0 && p < momentaryEdges[std::size_t (c)])
-                --c;
-            momentaryClass = c;
-        }
-        else
-            c = momentaryClassOf (p, absoluteGate);
-        if (c >= 0)
-            ++momentaryHistogram[std::size_t (c)];
-    }
-
-    momentaryMaxPower = std::max (momentaryMaxPower, momentaryPower);
-    shortTermMaxPower = std::max (shortTermMaxPower, shortTermPower);
+    LoudnessSteps steps (*this);
+    double momentary, shortTerm;
+    steps.step (left, right, momentary, shortTerm);
+    steps.save();
+    countLoudness (*this, &momentary, &shortTerm, 1);
 }
 
 void MeterAnalyser::resetLoudness() noexcept

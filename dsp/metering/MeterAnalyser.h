@@ -6,6 +6,7 @@
 #include "dsp/metering/PriorityInheritanceMutex.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace vantel
@@ -120,6 +121,14 @@ struct MeterAnalyser
     /** One output sample of the one-channel road: the right sample peak reads silence, the
         true peak is reported in both channels. */
     void processMonoSample (double x) noexcept;
+
+    /** A run of stereo output frames, the left samples at left[i * stride] and the right at
+        right[i * stride]: bit for bit processStereoSample on each frame in turn, with each
+        measurement's state held in registers over the run. */
+    void processStereoFrames (const double* left, const double* right, std::ptrdiff_t stride, int32_t frames) noexcept;
+
+    /** A run of samples of the one-channel road: processMonoSample on each in turn. */
+    void processMonoFrames (const double* x, int32_t frames) noexcept;
 
     /** Clears the peak values, maxima and the true-peak average's window, so nothing measured
         before the reset reaches the true-peak maximum again; the sample-peak window, the delay

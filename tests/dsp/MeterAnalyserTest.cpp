@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -397,6 +398,81 @@ TEST (MeterAnalyser, EngineSetsItUpForTheHostRate)
         EXPECT_EQ (engine->analyser.sampleRate, 48000.0);
         EXPECT_EQ (engine->analyser.momentaryWindow.length, 19200u);
         EXPECT_EQ (engine->analyser.peakHoldLength, 7200);
+    }
+}
+
+/** Every reading of an analyser, compared bit for bit. */
+std::vector<double> readings (const MeterAnalyser& m)
+{
+    std::vector<double> r = { m.peakAverage.left, m.peakAverage.right, m.peakHold.left, m.peakHold.right,
+                              m.peakMax.left, m.peakMax.right, m.truePeakAverage.left, m.truePeakAverage.right,
+                              m.truePeakHold.left, m.truePeakHold.right, m.truePeakMax.left, m.truePeakMax.right,
+                              m.momentaryPower, m.momentaryMaxPower, m.shortTermPower, m.shortTermMaxPower,
+                              m.integratedLoudness(), m.loudnessRange().low, m.loudnessRange().range,
+                              double (m.peakHoldCounter.right), double (m.truePeakHoldCounter.left) };
+    for (double h : m.loudnessHistogram())
+        r.push_back (h);
+    return r;
+}
+
+// The engine feeds the analyser a chunk at a time; runs of any length, across the convolvers'
+// block ends, a peak reset and a change of rate, read bit for bit as frame by frame.
+TEST (MeterAnalyser, RunsOfFramesReadAsFrameByFrame)
+{
+    enum class Road { stereo, mono, oneChannelOnStereo };
+    struct Case
+    {
+        Road road;
+        std::vector<int> runs; // run lengths, used in turn
+    };
+    const Case cases[] = {
+        { Road::stereo, { 1 } },
+        { Road::stereo, { 32 } },
+        { Road::stereo, { 7, 13, 64, 300, 1 } },
+        { Road::mono, { 32 } },
+        { Road::mono, { 7, 13, 64, 300, 1 } },
+        { Road::oneChannelOnStereo, { 29, 32, 3 } },
+    };
+    const auto left = testsignals::loudProgramme (96000, 3);
+    const auto right = testsignals::loudProgramme (96000, 8, 1.5);
+    const auto frames = testsignals::interleave (left, right);
+    for (const auto& c : cases)
+    {
+        auto byFrame = makeAnalyser (48000.0);
+        auto byRun = makeAnalyser (48000.0);
+        std::size_t at = 0, run = 0;
+        const auto feed = [&] (std::size_t count) {
+            for (const std::size_t end = at + count; at < end;)
+            {
+                const auto n = std::min (end - at, std::size_t (c.runs[run++ % c.runs.size()]));
+                for (std::size_t i = at; i < at + n; ++i)
+                    if (c.road == Road::stereo)
+                        byFrame->processStereoSample (left[i], right[i]);
+                    else if (c.road == Road::mono)
+                        byFrame->processMonoSample (left[i]);
+                    else
+                        byFrame->processStereoSample (left[i], left[i]);
+                if (c.road == Road::stereo)
+                    byRun->processStereoFrames (&frames[2 * at], &frames[2 * at + 1], 2, int32_t (n));
+                else if (c.road == Road::mono)
+                    byRun->processMonoFrames (&left[at], int32_t (n));
+                else
+                    byRun->processStereoFrames (&left[at], &left[at], 1, int32_t (n));
+                at += n;
+            }
+        };
+        feed (30000);
+        byFrame->resetPeaks();
+        byRun->resetPeaks();
+        feed (20000);
+        byFrame->prepare (44100.0);
+        byRun->prepare (44100.0);
+        feed (46000);
+        const auto expected = readings (*byFrame), actual = readings (*byRun);
+        ASSERT_EQ (expected.size(), actual.size());
+        EXPECT_EQ (std::memcmp (expected.data(), actual.data(), expected.size() * sizeof (double)), 0)
+            << "road " << int (c.road) << ", first run " << c.runs[0];
+        EXPECT_GT (byRun->integratedLoudness(), -70.0);
     }
 }
 } // namespace
