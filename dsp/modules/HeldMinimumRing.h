@@ -132,21 +132,23 @@ struct HeldMinimumRing
             const auto run = static_cast<int32_t> (std::min<uint32_t> (static_cast<uint32_t> (n - i),
                                                                       std::min (8 * b + 8, ring.length) - slot));
             double* slots = ring.data + static_cast<std::size_t> (slot) * Lanes;
+            const double* tails = oldTail + k * Lanes;
             const Frame rest = Frame::load (groupsAfter + (b + 1) * Lanes);
-            const Frame earlier = Frame::load (before);
-            const Frame first = Frame::load (blockMinima);
+            // Group 0 and the groups before this one, picked once for the run: the in-order pick
+            // over group 0 and then the rest, as the picks after group 0 pass over NaN.
+            const Frame leading = Frame::pick (Frame::load (blockMinima), Frame::load (before));
 
             // The group's slots up to the written one are new, the rest as they were when it
-            // opened; the groups before it (group 0 first) and after it are picked around it.
-            // Those picks pass over NaN and are never NaN themselves, so a plain pick joins them.
-            Frame h = Frame::load (head), group = h;
+            // opened; the groups before it and after it are picked around it. A group's first
+            // push picks its frame against itself, which gives the frame (NaN too).
+            Frame h = Frame::load (k == 0 ? frames + Lanes * i : head), group = h;
             for (int32_t j = 0; j < run; ++j)
             {
                 const Frame value = Frame::load (frames + Lanes * (i + j));
                 value.store (slots + Lanes * j);
-                h = k + j == 0 ? value : Frame::pick (h, value);
-                group = Frame::pick (h, Frame::load (oldTail + (k + j) * Lanes));
-                next (i + j, b > 0 ? Frame::pick (first, Frame::pick (Frame::pick (earlier, group), rest)) : Frame::pick (group, rest));
+                h = Frame::pick (h, value);
+                group = Frame::pick (h, Frame::load (tails + Lanes * j));
+                next (i + j, b > 0 ? Frame::pick (Frame::pick (leading, group), rest) : Frame::pick (group, rest));
             }
             h.store (head);
             group.store (blockMinima + b * Lanes);
@@ -166,6 +168,15 @@ private:
         return e;
     }
 
+    /** Frame::pickFromBehind (tail, v) for a tail that is never NaN: a NaN v turned into +inf
+        first, which never replaces such a tail (+inf against +inf keeps the same bits), leaves a
+        plain pick on the chain from one value to the next, the NaN test off it. */
+    static Frame fromBehind (Frame tail, Frame v) noexcept
+    {
+        const Frame clean = Frame::pickSkippingNan (v, Frame::all (std::numeric_limits<double>::infinity()));
+        return Frame::pick (clean, tail);
+    }
+
     /** Makes ready the picks for the pushes that write group b from slot k on. */
     void openGroupAt (uint32_t b, uint32_t k) noexcept
     {
@@ -178,7 +189,7 @@ private:
             after.store (groupsAfter + blockCount * Lanes);
             for (uint32_t g = blockCount; g-- > 1;)
             {
-                after = Frame::pickFromBehind (after, Frame::load (blockMinima + g * Lanes));
+                after = fromBehind (after, Frame::load (blockMinima + g * Lanes));
                 after.store (groupsAfter + g * Lanes);
             }
             Frame p = never;
@@ -196,7 +207,7 @@ private:
         tail.store (oldTail + 7 * Lanes);
         for (uint32_t j = 7; j > 0; --j)
         {
-            tail = Frame::pickFromBehind (tail, Frame::load (slots + j * Lanes));
+            tail = fromBehind (tail, Frame::load (slots + j * Lanes));
             tail.store (oldTail + (j - 1) * Lanes);
         }
         // Opened part way through a group: the slots before k count as written.

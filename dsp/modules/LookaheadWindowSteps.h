@@ -292,15 +292,17 @@ template <typename Window, typename Block>
 void processGains (Window& w, Block& signal, Block& gains) noexcept
 {
     constexpr int L = Window::lanes;
-    // The hold, the two moving averages and the release filter in turn on each frame, every
-    // stage's state in registers across the block: their recurrences are independent, so the
-    // processor overlaps them instead of waiting on each in its own pass.
+    double* g = gains.data;
+    // The held minima first, in place, then the two moving averages and the release filter in
+    // turn on each frame, every stage's state in registers across the block: the averages'
+    // recurrences overlap the release filter's instead of waiting on each in its own pass, and
+    // the hold's picks, which carry nothing from one frame to the next but the group's, keep
+    // their own registers.
+    w.holdRing.pushBlock (g, gains.count, [g] (int32_t i, LaneFrame<L> held) { held.store (g + L * i); });
     SmootherStages<L> smoother = smootherStages (w.smoother);
     ReleaseStage<L> release = releaseStage (w.releaseFilter);
-    double* g = gains.data;
-    w.holdRing.pushBlock (g, gains.count, [&] (int32_t i, LaneFrame<L> held) {
-        release.step (smoother.step (held)).store (g + L * i);
-    });
+    for (int32_t i = 0; i < gains.count; ++i)
+        release.step (smoother.step (LaneFrame<L>::load (g + L * i))).store (g + L * i);
     keep (smoother, w.smoother);
     keep (release, w.releaseFilter);
     w.signalDelay.exchangeBlock (signal.data, signal.count);
