@@ -62,9 +62,48 @@ void runWindow (benchmark::State& state)
                                                       benchmark::Counter::kIsRate);
 }
 
+// The peak limiter's three band windows on one stream each (the bands' gains differ a little), as
+// its multiband step calls them: side by side where the processor has AVX2, one after the other
+// with VANTEL_SIMD=sse2.
+void lookaheadBandWindows (benchmark::State& state)
+{
+    using Window = vantel::LookaheadWindow;
+    auto w = std::make_unique<Window[]> (3);
+    for (int b = 0; b < 3; ++b)
+    {
+        w[b].prepare (false, modulebench::chainRate, static_cast<double> (state.range (0)));
+        w[b].reset();
+    }
+    const std::vector<double> gains = kneeGains (w[0].curve, 2);
+
+    int32_t start = 0;
+    vantel::SampleBlock signal[3] {}, g[3] {};
+    for (auto _ : state)
+    {
+        for (int b = 0; b < 3; ++b)
+        {
+            signal[b].count = g[b].count = 32;
+            for (int32_t v = 0; v < 2 * 32; ++v)
+            {
+                g[b].data[v] = gains[static_cast<std::size_t> (2 * start + v)] * (1.0 - 0.125 * b);
+                signal[b].data[v] = 0.5 * g[b].data[v];
+            }
+        }
+        Window::processGainsSideBySide (w.get(), signal, g, 3);
+        for (int b = 0; b < 3; ++b)
+            w[b].padDelay (signal[b], g[b]);
+        benchmark::DoNotOptimize (g[0].data[0]);
+        benchmark::DoNotOptimize (signal[0].data[0]);
+        start = (start + 32) % streamFrames;
+    }
+    state.counters["xRealTime"] = benchmark::Counter ((double) state.iterations() * 32.0 / modulebench::chainRate,
+                                                      benchmark::Counter::kIsRate);
+}
+
 void lookaheadWindow (benchmark::State& state) { runWindow<2> (state); }
 void channelLookaheadWindow (benchmark::State& state) { runWindow<1> (state); }
 } // namespace
 
 BENCHMARK (lookaheadWindow)->Arg (1)->Arg (2)->Arg (3)->ArgName ("lookahead");
+BENCHMARK (lookaheadBandWindows)->Arg (1)->Arg (3)->ArgName ("lookahead");
 BENCHMARK (channelLookaheadWindow)->Arg (1)->Arg (3)->ArgName ("lookahead");

@@ -67,6 +67,13 @@ void LookaheadWindowLanes<L>::processGains (Block& signal, Block& gains) noexcep
 }
 
 template <int L>
+void LookaheadWindowLanes<L>::processGainsSideBySide (LookaheadWindowLanes* windows, Block* signal, Block* gains,
+                                                      int count) noexcept
+{
+    lookahead_steps::processGainsSideBySide (windows, signal, gains, count);
+}
+
+template <int L>
 void LookaheadWindowLanes<L>::padDelay (Block& signal, Block& gains) noexcept
 {
     lookahead_steps::padDelay (*this, signal, gains);

@@ -87,6 +87,11 @@ struct LookaheadWindowLanes
         delays the n frames of `signal` in place by `length`. */
     void processGains (Block& signal, Block& gains) noexcept;
 
+    /** processGains on each of `count` windows with its own blocks: the results of the calls one
+        window after the other, bit for bit. Where the processor has AVX2, two stereo windows in
+        step (as the peak limiter's bands are) go side by side, four lanes at a time. */
+    static void processGainsSideBySide (LookaheadWindowLanes* windows, Block* signal, Block* gains, int count) noexcept;
+
     /** Delays both blocks in place through the latency-matching delays. */
     void padDelay (Block& signal, Block& gains) noexcept;
 

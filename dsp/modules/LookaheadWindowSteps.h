@@ -4,7 +4,9 @@
 #include "dsp/core/BiquadFilter.h"
 #include "dsp/core/EngineConstants.h"
 #include "dsp/core/LaneFrame.h"
+#include "dsp/core/SimdLevel.h"
 #include "dsp/modules/LookaheadWindow.h"
+#include "dsp/modules/LookaheadWindowPair.h"
 #include "dsp/modules/MovingAveragePair.h"
 #include "dsp/modules/StereoMovingAverage.h"
 
@@ -288,24 +290,142 @@ void prepare (Window& w, bool lowLatency, double rate, double lookahead)
     }
 }
 
+/** The held minima of a block of gains, in place. */
+template <typename Window, typename Block>
+void holdInPlace (Window& w, Block& gains) noexcept
+{
+    constexpr int L = Window::lanes;
+    double* g = gains.data;
+    w.holdRing.pushBlock (g, gains.count, [g] (int32_t i, LaneFrame<L> held) { held.store (g + L * i); });
+}
+
 template <typename Window, typename Block>
 void processGains (Window& w, Block& signal, Block& gains) noexcept
 {
     constexpr int L = Window::lanes;
-    double* g = gains.data;
     // The held minima first, in place, then the two moving averages and the release filter in
     // turn on each frame, every stage's state in registers across the block: the averages'
     // recurrences overlap the release filter's instead of waiting on each in its own pass, and
     // the hold's picks, which carry nothing from one frame to the next but the group's, keep
     // their own registers.
-    w.holdRing.pushBlock (g, gains.count, [g] (int32_t i, LaneFrame<L> held) { held.store (g + L * i); });
+    holdInPlace (w, gains);
     SmootherStages<L> smoother = smootherStages (w.smoother);
     ReleaseStage<L> release = releaseStage (w.releaseFilter);
+    double* g = gains.data;
     for (int32_t i = 0; i < gains.count; ++i)
         release.step (smoother.step (LaneFrame<L>::load (g + L * i))).store (g + L * i);
     keep (smoother, w.smoother);
     keep (release, w.releaseFilter);
     w.signalDelay.exchangeBlock (signal.data, signal.count);
+}
+
+#if defined(VANTEL_HAVE_AVX2_KERNELS)
+inline bool inStep (const StereoMovingAverage& a, const StereoMovingAverage& b) noexcept
+{
+    return a.length > 0 && a.length == b.length && a.position == b.position && a.pushCount == b.pushCount;
+}
+
+inline void toLanes (const StereoMovingAverage& a, const StereoMovingAverage& b, lookahead_pair::MeanLanes& m) noexcept
+{
+    const StereoMovingAverage* both[2] = { &a, &b };
+    for (int h = 0; h < 2; ++h)
+    {
+        m.recent[2 * h] = both[h]->recentSum.left;
+        m.recent[2 * h + 1] = both[h]->recentSum.right;
+        m.base[2 * h] = both[h]->baseSum.left;
+        m.base[2 * h + 1] = both[h]->baseSum.right;
+        m.inverse[2 * h] = m.inverse[2 * h + 1] = both[h]->inverseLength;
+        m.entries[h] = both[h]->entries;
+    }
+    m.position = a.position;
+    m.pushes = a.pushCount;
+    m.length = a.length;
+}
+
+inline void fromLanes (const lookahead_pair::MeanLanes& m, StereoMovingAverage& a, StereoMovingAverage& b) noexcept
+{
+    StereoMovingAverage* both[2] = { &a, &b };
+    for (int h = 0; h < 2; ++h)
+    {
+        both[h]->recentSum = { m.recent[2 * h], m.recent[2 * h + 1] };
+        both[h]->baseSum = { m.base[2 * h], m.base[2 * h + 1] };
+        both[h]->position = m.position;
+        both[h]->pushCount = m.pushes;
+    }
+}
+
+inline void toLanes (const StereoBiquad& a, const StereoBiquad& b, lookahead_pair::ReleaseLanes& r) noexcept
+{
+    const StereoBiquad* both[2] = { &a, &b };
+    for (int h = 0; h < 2; ++h)
+    {
+        const StereoBiquad& f = *both[h];
+        const StereoPair states[4] = { f.x1, f.x2, f.y1, f.y2 };
+        double* lanes[4] = { r.x1, r.x2, r.y1, r.y2 };
+        for (int k = 0; k < 4; ++k)
+        {
+            lanes[k][2 * h] = states[k].left;
+            lanes[k][2 * h + 1] = states[k].right;
+        }
+        const double coefficients[5] = { f.b0, f.b1, f.b2, f.c1, f.c2 };
+        double* coefficientLanes[5] = { r.b0, r.b1, r.b2, r.c1, r.c2 };
+        for (int k = 0; k < 5; ++k)
+            coefficientLanes[k][2 * h] = coefficientLanes[k][2 * h + 1] = coefficients[k];
+    }
+}
+
+inline void fromLanes (const lookahead_pair::ReleaseLanes& r, StereoBiquad& a, StereoBiquad& b) noexcept
+{
+    StereoBiquad* both[2] = { &a, &b };
+    for (int h = 0; h < 2; ++h)
+    {
+        both[h]->x1 = { r.x1[2 * h], r.x1[2 * h + 1] };
+        both[h]->x2 = { r.x2[2 * h], r.x2[2 * h + 1] };
+        both[h]->y1 = { r.y1[2 * h], r.y1[2 * h + 1] };
+        both[h]->y2 = { r.y2[2 * h], r.y2[2 * h + 1] };
+    }
+}
+
+/** processGains on two stereo windows, their moving averages and release filters side by side
+    in the AVX2 form, when their moving averages are in step and the blocks equally long; false
+    (nothing done) otherwise. */
+template <typename Window, typename Block>
+bool processPair (Window& a, Window& b, Block& signalA, Block& gainsA, Block& signalB, Block& gainsB) noexcept
+{
+    if (gainsA.count != gainsB.count || ! inStep (a.smoother[0], b.smoother[0]) || ! inStep (a.smoother[1], b.smoother[1]))
+        return false;
+    holdInPlace (a, gainsA);
+    holdInPlace (b, gainsB);
+    lookahead_pair::PairStates s;
+    toLanes (a.smoother[0], b.smoother[0], s.mean[0]);
+    toLanes (a.smoother[1], b.smoother[1], s.mean[1]);
+    toLanes (a.releaseFilter, b.releaseFilter, s.release);
+    lookahead_pair::avx2::smoothAndRelease (s, gainsA.data, gainsB.data, gainsA.count);
+    fromLanes (s.mean[0], a.smoother[0], b.smoother[0]);
+    fromLanes (s.mean[1], a.smoother[1], b.smoother[1]);
+    fromLanes (s.release, a.releaseFilter, b.releaseFilter);
+    a.signalDelay.exchangeBlock (signalA.data, signalA.count);
+    b.signalDelay.exchangeBlock (signalB.data, signalB.count);
+    return true;
+}
+#endif
+
+template <typename Window, typename Block>
+void processGainsSideBySide (Window* w, Block* signal, Block* gains, int count) noexcept
+{
+    int b = 0;
+#if defined(VANTEL_HAVE_AVX2_KERNELS)
+    if constexpr (Window::lanes == 2)
+        if (simd::active() == simd::Level::avx2)
+            for (; b + 1 < count; b += 2)
+                if (! processPair (w[b], w[b + 1], signal[b], gains[b], signal[b + 1], gains[b + 1]))
+                {
+                    processGains (w[b], signal[b], gains[b]);
+                    processGains (w[b + 1], signal[b + 1], gains[b + 1]);
+                }
+#endif
+    for (; b < count; ++b)
+        processGains (w[b], signal[b], gains[b]);
 }
 
 template <typename Window, typename Block>

@@ -1,4 +1,5 @@
 #include "dsp/core/DelayRing.h"
+#include "dsp/core/SimdLevel.h"
 #include "dsp/modules/LookaheadWindow.h"
 #include "dsp/modules/MovingAveragePair.h"
 #include "dsp/modules/StereoMovingAverage.h"
@@ -526,4 +527,69 @@ TEST (LookaheadWindow, EachStereoLaneIsAChannelWindowBitForBit)
         EXPECT_TRUE (sameBits (stereoGains, channelGains)) << lookahead << "x";
         EXPECT_TRUE (sameBits (stereoSignal, channelSignal)) << lookahead << "x";
     }
+}
+
+// The peak limiter's bands go through processGainsSideBySide: at every instruction set, for
+// windows in step and out of step (one window a few frames ahead), it gives what processGains
+// gives one window after the other, bit for bit, with NaN and signed zeros among the gains.
+TEST (LookaheadWindow, WindowsSideBySideGiveTheWindowsOneAfterTheOther)
+{
+    struct Case
+    {
+        double rate, lookahead;
+        bool lowLatency;
+        int32_t ahead;  // frames window 1 takes before the others
+        int count;      // windows side by side
+    };
+    const Case cases[] = { { 384000.0, 1.0, false, 0, 3 }, { 192000.0, 3.0, false, 0, 4 }, { 44100.0, 2.0, false, 0, 2 },
+                           { 96000.0, 1.0, true, 0, 3 },   { 384000.0, 1.0, false, 5, 3 }, { 192000.0, 2.0, false, 0, 1 } };
+    const simd::Level levels[] = { simd::Level::sse2, simd::detected() };
+    const std::size_t frames = 2500;
+    for (const Case& c : cases)
+        for (simd::Level level : levels)
+        {
+            SCOPED_TRACE (testing::Message() << c.rate << " Hz, " << c.lookahead << "x, low latency " << c.lowLatency
+                                             << ", ahead " << c.ahead << ", " << c.count << " windows, " << simd::name (level));
+            simd::limitTo (level);
+            LookaheadWindow alone[4], together[4];
+            std::vector<double> gains[4], signal[4];
+            for (int b = 0; b < c.count; ++b)
+            {
+                gains[b] = laneGains (frames, 2, 30 + static_cast<unsigned> (b));
+                signal[b] = laneGains (frames, 2, 40 + static_cast<unsigned> (b));
+                for (LookaheadWindow* w : { &alone[b], &together[b] })
+                {
+                    w->prepare (c.lowLatency, c.rate, c.lookahead);
+                    w->reset();
+                    SampleBlock g {}, s {};
+                    g.count = s.count = b == 1 ? c.ahead : 0;
+                    std::fill_n (g.data, 2 * g.count, 0.5);
+                    w->processGains (s, g);
+                }
+            }
+            std::mt19937 random (9);
+            std::uniform_int_distribution<int32_t> sizeDist (1, 32);
+            for (std::size_t start = 0; start < frames;)
+            {
+                const auto n = static_cast<int32_t> (std::min<std::size_t> (sizeDist (random), frames - start));
+                SampleBlock g[2][4] {}, s[2][4] {};
+                for (int run = 0; run < 2; ++run)
+                    for (int b = 0; b < c.count; ++b)
+                    {
+                        g[run][b].count = s[run][b].count = n;
+                        std::copy_n (&gains[b][2 * start], 2 * n, g[run][b].data);
+                        std::copy_n (&signal[b][2 * start], 2 * n, s[run][b].data);
+                    }
+                for (int b = 0; b < c.count; ++b)
+                    alone[b].processGains (s[0][b], g[0][b]);
+                LookaheadWindow::processGainsSideBySide (together, s[1], g[1], c.count);
+                for (int b = 0; b < c.count; ++b)
+                {
+                    ASSERT_EQ (std::memcmp (g[0][b].data, g[1][b].data, 2 * sizeof (double) * n), 0) << "window " << b << " at " << start;
+                    ASSERT_EQ (std::memcmp (s[0][b].data, s[1][b].data, 2 * sizeof (double) * n), 0) << "window " << b << " at " << start;
+                }
+                start += static_cast<std::size_t> (n);
+            }
+        }
+    simd::limitTo (simd::detected());
 }

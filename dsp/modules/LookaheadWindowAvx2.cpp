@@ -1,0 +1,120 @@
+#if defined(__AVX2__)
+// Compiled with AVX2 enabled (see dsp/CMakeLists.txt); nothing here runs unless the processor
+// has AVX2. Everything here is local to this file, so that no shared inline code is compiled
+// for AVX2 on the baseline's behalf.
+#include "dsp/modules/LookaheadWindowPair.h"
+
+#include <immintrin.h>
+
+namespace vantel::lookahead_pair::avx2
+{
+namespace
+{
+__m256d loadHalves (const double* low, const double* high) noexcept
+{
+    return _mm256_insertf128_pd (_mm256_castpd128_pd256 (_mm_loadu_pd (low)), _mm_loadu_pd (high), 1);
+}
+
+void storeHalves (double* low, double* high, __m256d v) noexcept
+{
+    _mm_storeu_pd (low, _mm256_castpd256_pd128 (v));
+    _mm_storeu_pd (high, _mm256_extractf128_pd (v, 1));
+}
+
+/** lookahead_steps::MeanStage on four lanes. */
+struct Mean
+{
+    __m256d recent, base, inverse;
+    double* entries0;
+    double* entries1;
+    uint32_t position, pushes, length;
+
+    explicit Mean (const MeanLanes& m) noexcept
+        : recent (_mm256_loadu_pd (m.recent)), base (_mm256_loadu_pd (m.base)), inverse (_mm256_loadu_pd (m.inverse)),
+          entries0 (m.entries[0]), entries1 (m.entries[1]), position (m.position), pushes (m.pushes), length (m.length)
+    {
+    }
+
+    void keep (MeanLanes& m) const noexcept
+    {
+        _mm256_storeu_pd (m.recent, recent);
+        _mm256_storeu_pd (m.base, base);
+        m.position = position;
+        m.pushes = pushes;
+    }
+
+    __m256d step (__m256d x) noexcept
+    {
+        recent = _mm256_add_pd (recent, x);
+        double* e0 = entries0 + 2 * position;
+        double* e1 = entries1 + 2 * position;
+        base = _mm256_sub_pd (base, loadHalves (e0, e1));
+        storeHalves (e0, e1, x);
+        if (++position == length)
+            position = 0;
+        if (++pushes >= length)
+        {
+            pushes = 0;
+            base = recent;
+            recent = _mm256_setzero_pd();
+        }
+        return _mm256_mul_pd (inverse, _mm256_add_pd (base, recent));
+    }
+};
+
+/** lookahead_steps::ReleaseStage on four lanes; a blend takes the place of the masks' and-or. */
+struct Release
+{
+    __m256d x1, x2, y1, y2, b0, b1, b2, c1, c2;
+
+    explicit Release (const ReleaseLanes& r) noexcept
+        : x1 (_mm256_loadu_pd (r.x1)), x2 (_mm256_loadu_pd (r.x2)), y1 (_mm256_loadu_pd (r.y1)),
+          y2 (_mm256_loadu_pd (r.y2)), b0 (_mm256_loadu_pd (r.b0)), b1 (_mm256_loadu_pd (r.b1)),
+          b2 (_mm256_loadu_pd (r.b2)), c1 (_mm256_loadu_pd (r.c1)), c2 (_mm256_loadu_pd (r.c2))
+    {
+    }
+
+    void keep (ReleaseLanes& r) const noexcept
+    {
+        _mm256_storeu_pd (r.x1, x1);
+        _mm256_storeu_pd (r.x2, x2);
+        _mm256_storeu_pd (r.y1, y1);
+        _mm256_storeu_pd (r.y2, y2);
+    }
+
+    __m256d step (__m256d g) noexcept
+    {
+        const __m256d falling = _mm256_cmp_pd (g, y1, _CMP_LT_OS);
+        __m256d y = _mm256_add_pd (_mm256_mul_pd (b0, g), _mm256_mul_pd (b1, x1));
+        y = _mm256_add_pd (y, _mm256_mul_pd (b2, x2));
+        y = _mm256_add_pd (y, _mm256_mul_pd (c1, y1));
+        y = _mm256_add_pd (y, _mm256_mul_pd (c2, y2));
+        const __m256d out = _mm256_blendv_pd (y, g, falling);
+        x2 = _mm256_blendv_pd (x1, g, falling);
+        x1 = g;
+        y2 = _mm256_blendv_pd (y1, g, falling);
+        y1 = out;
+        return out;
+    }
+};
+} // namespace
+
+void smoothAndRelease (PairStates& s, double* gains0, double* gains1, int32_t n) noexcept
+{
+    Mean first (s.mean[0]), second (s.mean[1]);
+    Release release (s.release);
+    for (int32_t i = 0; i < n; ++i)
+    {
+        double* g0 = gains0 + 2 * i;
+        double* g1 = gains1 + 2 * i;
+        storeHalves (g0, g1, release.step (second.step (first.step (loadHalves (g0, g1)))));
+    }
+    first.keep (s.mean[0]);
+    second.keep (s.mean[1]);
+    release.keep (s.release);
+    // The SSE code that follows (the engine's and libm's) would pay for dirty upper halves on
+    // every instruction.
+    _mm256_zeroupper();
+}
+} // namespace vantel::lookahead_pair::avx2
+#endif
