@@ -2,9 +2,15 @@
 
 #include "dsp/core/FilterDesign.h"
 #include "dsp/core/DoublePair.h"
+#include "dsp/core/SimdLevel.h"
 #include "dsp/modules/LevelMath.h"
 
 #include <algorithm>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace vantel
 {
@@ -57,13 +63,22 @@ void GainReductionMeter::update (const MonoSampleBlock& gains) noexcept
 #if defined(__GNUC__)
 namespace
 {
+/** a < b ? a : b per half, as std::min (b, a) and the scalar minimum (a NaN compares false):
+    one MINPD, which returns its second operand unless the first is smaller. */
+inline DoublePair lowerOf (DoublePair a, DoublePair b) noexcept
+{
+#if defined(__SSE2__)
+    return _mm_min_pd (a, b);
+#else
+    return a < b ? a : b;
+#endif
+}
+
 /** `Count` slots' meter pairs over one block: per pair lane 0 in the low half and lane 1 in the
     high half, per lane the operations of `update` in its order; the pairs' recursions are
-    independent, so they overlap. `a < b ? a : b` compares each half on its own, as std::min and
-    the scalar minimum do (a NaN compares false). */
+    independent, so they overlap. */
 template <int Count>
-void smoothPairs (const GainReductionMeter::MixedPair* pairs, DoublePair* lastIn, DoublePair* lastOut,
-                  DoublePair* smallest) noexcept
+void smoothPairs (const GainReductionMeter::MixedPair* pairs, double* lastIn, double* lastOut, double* smallest) noexcept
 {
     DoublePair b0[Count], b1[Count], a1[Count], previousIn[Count], previousOut[Count], minimum[Count];
     for (int j = 0; j < Count; ++j)
@@ -76,25 +91,31 @@ void smoothPairs (const GainReductionMeter::MixedPair* pairs, DoublePair* lastIn
         previousOut[j] = DoublePair { m[0].y1, m[1].y1 };
     }
     const DoublePair one { 1.0, 1.0 };
+    const auto step = [&] (int j, int k) noexcept {
+        const DoublePair mixed = loadPair (pairs[j].gains->data + 2 * k) * pairs[j].wet + pairs[j].dry;
+        const DoublePair g = lowerOf (mixed, one);
+        const DoublePair t = b0[j] * g + b1[j] * previousIn[j] + a1[j] * previousOut[j];
+        previousIn[j] = g;
+        previousOut[j] = t;
+        return t;
+    };
+    // The block has at least one frame: the first output starts the minimum.
+    for (int j = 0; j < Count; ++j)
+        minimum[j] = step (j, 0);
     const int n = pairs[0].gains->count;
-    for (int k = 0; k < n; ++k)
+    for (int k = 1; k < n; ++k)
     {
 #pragma GCC unroll 4
         for (int j = 0; j < Count; ++j)
         {
-            const DoublePair mixed = loadPair (pairs[j].gains->data + 2 * k) * pairs[j].wet + pairs[j].dry;
-            const DoublePair g = mixed < one ? mixed : one;
-            const DoublePair t = b0[j] * g + b1[j] * previousIn[j] + a1[j] * previousOut[j];
-            previousIn[j] = g;
-            previousOut[j] = t;
-            minimum[j] = k == 0 ? t : (t < minimum[j] ? t : minimum[j]);
+            minimum[j] = lowerOf (step (j, k), minimum[j]);
         }
     }
     for (int j = 0; j < Count; ++j)
     {
-        lastIn[j] = previousIn[j];
-        lastOut[j] = previousOut[j];
-        smallest[j] = minimum[j];
+        std::memcpy (lastIn + 2 * j, &previousIn[j], sizeof (DoublePair));
+        std::memcpy (lastOut + 2 * j, &previousOut[j], sizeof (DoublePair));
+        std::memcpy (smallest + 2 * j, &minimum[j], sizeof (DoublePair));
     }
 }
 } // namespace
@@ -120,17 +141,23 @@ void GainReductionMeter::updateMixedPairs (const MixedPair* pairs, int count) no
         if (pairs[0].gains->count < 1)
             return;
 #if defined(__GNUC__)
-        DoublePair previousIn[mostAtOnce], previousOut[mostAtOnce], minimum[mostAtOnce];
-        switch (count)
-        {
-            case 1:  smoothPairs<1> (pairs, previousIn, previousOut, minimum); break;
-            case 2:  smoothPairs<2> (pairs, previousIn, previousOut, minimum); break;
-            case 3:  smoothPairs<3> (pairs, previousIn, previousOut, minimum); break;
-            default: smoothPairs<mostAtOnce> (pairs, previousIn, previousOut, minimum); break;
-        }
+        double previousIn[2 * mostAtOnce], previousOut[2 * mostAtOnce], minimum[2 * mostAtOnce];
+        if (simd::active() == simd::Level::avx2)
+            smoothPairsAvx2 (pairs, std::min (count, mostAtOnce), previousIn, previousOut, minimum);
+        else
+            switch (count)
+            {
+                case 1:  smoothPairs<1> (pairs, previousIn, previousOut, minimum); break;
+                case 2:  smoothPairs<2> (pairs, previousIn, previousOut, minimum); break;
+                case 3:  smoothPairs<3> (pairs, previousIn, previousOut, minimum); break;
+                default: smoothPairs<mostAtOnce> (pairs, previousIn, previousOut, minimum); break;
+            }
         for (int j = 0; j < std::min (count, mostAtOnce); ++j)
             for (int lane = 0; lane < pairs[j].lanes; ++lane)
-                pairs[j].meters[lane].finish (previousIn[j][lane], previousOut[j][lane], minimum[j][lane]);
+            {
+                const int i = 2 * j + lane;
+                pairs[j].meters[lane].finish (previousIn[i], previousOut[i], minimum[i]);
+            }
 #else
         for (int j = 0; j < std::min (count, mostAtOnce); ++j)
             for (int lane = 0; lane < pairs[j].lanes; ++lane)

@@ -47,7 +47,7 @@ struct GainReductionMeter
 
     /** One update of `count` slots' meter pairs from gain blocks of one length: each meter ends
         where `update` on its mixed gains leaves it; the smoothers of up to four pairs run side by
-        side. */
+        side (two pairs a register where the processor has AVX2). */
     static void updateMixedPairs (const MixedPair* pairs, int count) noexcept;
 
     /** One step back towards 1.0 while the module is bypassed. */
@@ -60,6 +60,12 @@ struct GainReductionMeter
     }
 
 private:
+    /** The per-sample smoothing of `updateMixedPairs` for 1 to 4 pairs, two pairs a register, for
+        processors with AVX2: per pair j and lane the smoother's last input, last output and
+        smallest output at [2j + lane]. */
+    static void smoothPairsAvx2 (const MixedPair* pairs, int count, double* lastIn, double* lastOut,
+                                 double* smallest) noexcept;
+
     /** The end of an update: the per-sample smoother's state after the block, then the
         block-rate step from the block's smallest smoothed gain to the shown value. */
     void finish (double lastInput, double lastOutput, double minimum) noexcept;

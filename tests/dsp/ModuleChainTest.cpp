@@ -4,6 +4,7 @@
 
 #include "dsp/modules/LevelMath.h"
 #include "SignalHelpers.h"
+#include "SimdLevels.h"
 
 #include <gtest/gtest.h>
 
@@ -1000,7 +1001,7 @@ TEST (GainReductionMeter, PairsOfLanesReadAsEachLaneOnItsMixedGains)
     // The stereo road updates the meter pairs of the slots it ran together, each from its
     // module's interleaved gains mixed as the meters show them: each meter must end where
     // `update` on its own mixed gains leaves it, bit for bit, NaN, signed zeros and gains above
-    // 1 included, however many pairs go at once.
+    // 1 included, however many pairs go at once and on every instruction set.
     struct Mix
     {
         double wet;
@@ -1011,52 +1012,54 @@ TEST (GainReductionMeter, PairsOfLanesReadAsEachLaneOnItsMixedGains)
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double laneGains[2][8] = { { 1.0, 0.5, -0.0, 0.0, 1.25, 0.125, 0.9, 0.7 }, { 0.3, nan, 1.0, 2.0, -0.0, 0.6, 1.0, 0.95 } };
     const auto sameBits = [] (double a, double b) { return std::memcmp (&a, &b, sizeof (double)) == 0; };
-    for (const int count : { 1, 2, 3, 4, 5 })
-    {
-        ModuleChain chain;
-        GainReductionMeter pairs[5][2];
-        GainReductionMeter single[5][2];
-        for (int j = 0; j < count; ++j)
-            for (int lane = 0; lane < 2; ++lane)
-            {
-                pairs[j][lane] = chain.modules[0].gainReductionMeters[lane];
-                pairs[j][lane].range = 6.0 + 3.0 * lane + j;
-                pairs[j][lane].y1 = 1.0 - 0.1 * (lane + j);  // the lanes start apart
-                single[j][lane] = pairs[j][lane];
-            }
-        for (int block = 0; block < 6; ++block)
+    for (const auto level : simdlevels::runnable())
+        for (const int count : { 1, 2, 3, 4, 5 })
         {
-            const int n = 1 + (block * 5) % 8;
-            SampleBlock gains[5] {};
-            GainReductionMeter::MixedPair updates[5];
+            const simdlevels::ScopedLimit limit (level);
+            ModuleChain chain;
+            GainReductionMeter pairs[5][2];
+            GainReductionMeter single[5][2];
             for (int j = 0; j < count; ++j)
-            {
-                gains[j].count = n;
-                for (int k = 0; k < n; ++k)
-                    for (int lane = 0; lane < 2; ++lane)
-                        gains[j].data[2 * k + lane] = laneGains[lane][(k + block + j) % 8];
-                updates[j] = { pairs[j], &gains[j], mixes[j].wet, mixes[j].dry, mixes[j].lanes };
-            }
-            GainReductionMeter::updateMixedPairs (updates, count);
-            for (int j = 0; j < count; ++j)
-            {
-                for (int lane = 0; lane < mixes[j].lanes; ++lane)
-                {
-                    MonoSampleBlock mixed {};
-                    mixed.count = n;
-                    for (int k = 0; k < n; ++k)
-                        mixed.data[k] = std::min (1.0, gains[j].data[2 * k + lane] * mixes[j].wet + mixes[j].dry);
-                    single[j][lane].update (mixed);
-                }
                 for (int lane = 0; lane < 2; ++lane)
-                    for (const auto field : { &GainReductionMeter::x1, &GainReductionMeter::y1, &GainReductionMeter::value,
-                                              &GainReductionMeter::blockInput, &GainReductionMeter::blockOutput })
-                        EXPECT_TRUE (sameBits (pairs[j][lane].*field, single[j][lane].*field))
-                            << count << " pairs, pair " << j << " block " << block << " lane " << lane << ": "
-                            << pairs[j][lane].*field << " against " << single[j][lane].*field;
+                {
+                    pairs[j][lane] = chain.modules[0].gainReductionMeters[lane];
+                    pairs[j][lane].range = 6.0 + 3.0 * lane + j;
+                    pairs[j][lane].y1 = 1.0 - 0.1 * (lane + j);  // the lanes start apart
+                    single[j][lane] = pairs[j][lane];
+                }
+            for (int block = 0; block < 6; ++block)
+            {
+                const int n = 1 + (block * 5) % 8;
+                SampleBlock gains[5] {};
+                GainReductionMeter::MixedPair updates[5];
+                for (int j = 0; j < count; ++j)
+                {
+                    gains[j].count = n;
+                    for (int k = 0; k < n; ++k)
+                        for (int lane = 0; lane < 2; ++lane)
+                            gains[j].data[2 * k + lane] = laneGains[lane][(k + block + j) % 8];
+                    updates[j] = { pairs[j], &gains[j], mixes[j].wet, mixes[j].dry, mixes[j].lanes };
+                }
+                GainReductionMeter::updateMixedPairs (updates, count);
+                for (int j = 0; j < count; ++j)
+                {
+                    for (int lane = 0; lane < mixes[j].lanes; ++lane)
+                    {
+                        MonoSampleBlock mixed {};
+                        mixed.count = n;
+                        for (int k = 0; k < n; ++k)
+                            mixed.data[k] = std::min (1.0, gains[j].data[2 * k + lane] * mixes[j].wet + mixes[j].dry);
+                        single[j][lane].update (mixed);
+                    }
+                    for (int lane = 0; lane < 2; ++lane)
+                        for (const auto field : { &GainReductionMeter::x1, &GainReductionMeter::y1, &GainReductionMeter::value,
+                                                  &GainReductionMeter::blockInput, &GainReductionMeter::blockOutput })
+                            EXPECT_TRUE (sameBits (pairs[j][lane].*field, single[j][lane].*field))
+                                << vantel::simd::name (level) << ", " << count << " pairs, pair " << j << " block " << block << " lane " << lane << ": "
+                                << pairs[j][lane].*field << " against " << single[j][lane].*field;
+                }
             }
         }
-    }
 }
 
 TEST (GainReductionMeter, NoReductionReadsOne)
