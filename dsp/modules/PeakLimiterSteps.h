@@ -6,9 +6,11 @@
 #include "dsp/core/EngineConstants.h"
 #include "dsp/core/FilterDesign.h"
 #include "dsp/core/SampleBlock.h"
+#include "dsp/core/SimdLevel.h"
 #include "dsp/core/StereoPair.h"
 #include "dsp/modules/PeakLimiterBandSolve.h"
 #include "dsp/modules/PeakLimiterFrames.h"
+#include "dsp/modules/ReleaseSmoother.h"
 
 #include <algorithm>
 #include <cmath>
@@ -230,6 +232,26 @@ void releaseGainsFromArguments (const double* arg, bool linked, Block& gains) no
             gains.data[L * i + lane] = gainOf (lane, arg[L * i + lane]);
 }
 
+/** runReleaseRecursions on every lane: the lanes of a frame side by side where they are two,
+    and the three paths of two lanes in AVX2 where the processor has it. */
+template <int L, int P, typename Smoother>
+void runReleaseRecursionsOnLanes (Smoother* paths, const double* db, double (*arg)[L * blockCapacityFrames],
+                                  int32_t n) noexcept
+{
+#if defined(VANTEL_HAVE_AVX2_KERNELS)
+    if constexpr (L == 2 && P == 3)
+        if (simd::active() == simd::Level::avx2)
+            return release_paths::avx2::runThree (paths, db, arg, n);
+#endif
+#if defined(__GNUC__)
+    if constexpr (L == 2)
+        runReleaseRecursions<DoublePair, L, P> (paths, 0, db, arg, n);
+    else
+#endif
+        for (int lane = 0; lane < L; ++lane)
+            runReleaseRecursions<double, L, P> (paths, lane, db, arg, n);
+}
+
 /** P release paths fed by the same gains in dB (ReleaseSmoother::process for one or three, and
     the one-lane twins), path k's gains to gains[k] with the frame count of `gainDb`; with
     `linked` (two lanes) both lanes get the lower of the frame's two gains. */
@@ -238,13 +260,7 @@ void runReleasePaths (Smoother* paths, const Block& gainDb, Block* gains, bool l
 {
     const int32_t n = gainDb.count;
     double arg[P][L * blockCapacityFrames];
-#if defined(__GNUC__)
-    if constexpr (L == 2)
-        runReleaseRecursions<DoublePair, L, P> (paths, 0, gainDb.data, arg, n);
-    else
-#endif
-        for (int lane = 0; lane < L; ++lane)
-            runReleaseRecursions<double, L, P> (paths, lane, gainDb.data, arg, n);
+    runReleaseRecursionsOnLanes<L, P> (paths, gainDb.data, arg, n);
     for (int k = 0; k < P; ++k)
     {
         gains[k].count = n;

@@ -3,6 +3,8 @@
 #include "dsp/core/StereoPair.h"
 #include "dsp/core/ThirdOrderSection.h"
 
+#include <cstdint>
+
 namespace vantel
 {
 /** One release path of the stereo peak limiter, on gains in dB (one per lane): a third-order
@@ -29,4 +31,12 @@ struct ReleaseSmoother
 /** Three paths fed by the same `gainDb`, run side by side (each exactly as its process would),
     path k's gains to gains[k] with the frame count of `gainDb`. */
 void processReleasePaths (ReleaseSmoother (&paths)[3], const SampleBlock& gainDb, SampleBlock (&gains)[3], bool linked) noexcept;
+
+namespace release_paths::avx2
+{
+/** The recursions of processReleasePaths (three paths at `paths`) over n frames of the interleaved demand `db`, path k's
+    exp arguments (release gain in dB times dbToGainFactor) to arg[k], the histories kept; only
+    where simd::active() is AVX2. */
+void runThree (ReleaseSmoother* paths, const double* db, double (*arg)[2 * blockCapacityFrames], int32_t n) noexcept;
+} // namespace release_paths::avx2
 } // namespace vantel

@@ -2,6 +2,7 @@
 
 #include "dsp/core/EngineConstants.h"
 #include "dsp/core/FilterDesign.h"
+#include "dsp/core/SimdLevel.h"
 #include "dsp/modules/ChannelReleaseSmoother.h"
 #include "dsp/modules/ReleaseSmoother.h"
 
@@ -150,42 +151,56 @@ TEST (ReleaseSmoother, LinkedLanesBothTakeTheLowerOfTheTwoGains)
 TEST (ReleaseSmoother, ThreePathsSideBySideRunAsEachAlone)
 {
     // The limiter's three band paths at a 50 ms release: pre-smoothers and release low-passes
-    // each of their own.
+    // each of their own. On every instruction set the processor runs: the three paths of two
+    // lanes run in AVX2 where it has it, each path alone on the baseline form.
     const PathCase paths[3] = { { 192000.0, 50.0, 2.0 }, { 192000.0, 250.0, 8.0 }, { 192000.0, 500.0, 20.0 } };
-    for (const bool linked : { false, true })
-    {
-        SCOPED_TRACE (linked ? "linked" : "lanes apart");
-        ReleaseSmoother together[3], alone[3];
-        ChannelReleaseSmoother channelTogether[3], channelAlone[3];
-        for (int k = 0; k < 3; ++k)
+    std::vector<simd::Level> levels { simd::Level::sse2 };
+    if (simd::detected() == simd::Level::avx2)
+        levels.push_back (simd::Level::avx2);
+    for (const simd::Level level : levels)
+        for (const bool linked : { false, true })
         {
-            design (together[k], paths[k]);
-            design (alone[k], paths[k]);
-            design (channelTogether[k], paths[k]);
-            design (channelAlone[k], paths[k]);
-        }
-        inBlocks (demandDb (paths[0].rate), [&] (const SampleBlock& in) {
-            SampleBlock gains[3], single {};
-            processReleasePaths (together, in, gains, linked);
-            MonoSampleBlock left {}, channelGains[3], channelSingle {};
-            left.count = channelSingle.count = single.count = in.count;
-            for (int32_t i = 0; i < in.count; ++i)
-                left.data[i] = in.data[2 * i];
-            processReleasePaths (channelTogether, left, channelGains);
+            simd::limitTo (level);
+            SCOPED_TRACE (testing::Message() << simd::name (level) << (linked ? " linked" : " lanes apart"));
+            ReleaseSmoother together[3], alone[3];
+            ChannelReleaseSmoother channelTogether[3], channelAlone[3];
             for (int k = 0; k < 3; ++k)
             {
-                alone[k].process (in, single, linked);
-                channelAlone[k].process (left, channelSingle);
-                ASSERT_EQ (gains[k].count, in.count);
-                ASSERT_EQ (channelGains[k].count, in.count);
-                for (int32_t i = 0; i < in.count; ++i)
-                {
-                    ASSERT_EQ (gains[k].data[2 * i], single.data[2 * i]) << "path " << k << " frame " << i;
-                    ASSERT_EQ (gains[k].data[2 * i + 1], single.data[2 * i + 1]) << "path " << k << " frame " << i;
-                    ASSERT_EQ (channelGains[k].data[i], channelSingle.data[i]) << "path " << k << " frame " << i;
-                }
+                design (together[k], paths[k]);
+                design (alone[k], paths[k]);
+                design (channelTogether[k], paths[k]);
+                design (channelAlone[k], paths[k]);
             }
-        });
-    }
+            inBlocks (demandDb (paths[0].rate), [&] (const SampleBlock& in) {
+                SampleBlock gains[3], single {};
+                processReleasePaths (together, in, gains, linked);
+                MonoSampleBlock left {}, channelGains[3], channelSingle {};
+                left.count = channelSingle.count = single.count = in.count;
+                for (int32_t i = 0; i < in.count; ++i)
+                    left.data[i] = in.data[2 * i];
+                processReleasePaths (channelTogether, left, channelGains);
+                for (int k = 0; k < 3; ++k)
+                {
+                    alone[k].process (in, single, linked);
+                    channelAlone[k].process (left, channelSingle);
+                    ASSERT_EQ (gains[k].count, in.count);
+                    ASSERT_EQ (channelGains[k].count, in.count);
+                    for (int32_t i = 0; i < in.count; ++i)
+                    {
+                        ASSERT_EQ (gains[k].data[2 * i], single.data[2 * i]) << "path " << k << " frame " << i;
+                        ASSERT_EQ (gains[k].data[2 * i + 1], single.data[2 * i + 1]) << "path " << k << " frame " << i;
+                        ASSERT_EQ (channelGains[k].data[i], channelSingle.data[i]) << "path " << k << " frame " << i;
+                    }
+                }
+            });
+            for (int k = 0; k < 3; ++k)
+            {
+                EXPECT_EQ (together[k].x1.right, alone[k].x1.right);
+                EXPECT_EQ (together[k].y1.left, alone[k].y1.left);
+                EXPECT_EQ (together[k].preSmoother.x3.left, alone[k].preSmoother.x3.left);
+                EXPECT_EQ (together[k].preSmoother.y3.right, alone[k].preSmoother.y3.right);
+            }
+        }
+    simd::limitTo (simd::detected());
 }
 } // namespace
