@@ -16,7 +16,12 @@ void updateDisplayLevel (FirstOrderSection& smoother, double& displayLevelDb, co
     for (int i = 1; i < n; ++i)
         if (values[i] > m)
             m = values[i];
-    m = std::fabs (m);
+    stepDisplayPeak (smoother, displayLevelDb, m);
+}
+
+void stepDisplayPeak (FirstOrderSection& smoother, double& displayLevelDb, double largest) noexcept
+{
+    const double m = std::fabs (largest);
     stepDisplayLevel (smoother, displayLevelDb, m >= levelFloor ? gainToDb (m) : levelFloorDb);
 }
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <limits>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -115,6 +116,8 @@ inline Pair squareRoot (Pair a) noexcept { return { _mm_sqrt_pd (a.v) }; }
 /** std::max (0.0, a): a where 0 < a, else +0 (a NaN too); MAXPD gives its second operand
     unless the first is greater. */
 inline Pair notBelowZero (Pair a) noexcept { return { _mm_max_pd (a.v, _mm_setzero_pd()) }; }
+/** a > b ? a : b per lane (b where either is NaN), as MAXPD gives it. */
+inline Pair greaterOf (Pair a, Pair b) noexcept { return { _mm_max_pd (a.v, b.v) }; }
 
 /** Per-lane outcome of a comparison (false where either side is NaN, as in C++). */
 struct PairMask
@@ -149,6 +152,10 @@ inline Pair operator* (Pair a, Pair b) noexcept { return each (a, b, [] (double 
 inline Pair operator/ (Pair a, Pair b) noexcept { return each (a, b, [] (double x, double y) { return x / y; }); }
 inline Pair squareRoot (Pair a) noexcept { return { { std::sqrt (a.v[0]), std::sqrt (a.v[1]) } }; }
 inline Pair notBelowZero (Pair a) noexcept { return { { std::max (0.0, a.v[0]), std::max (0.0, a.v[1]) } }; }
+inline Pair greaterOf (Pair a, Pair b) noexcept
+{
+    return { { a.v[0] > b.v[0] ? a.v[0] : b.v[0], a.v[1] > b.v[1] ? a.v[1] : b.v[1] } };
+}
 
 struct PairMask
 {
@@ -307,7 +314,6 @@ void processLanes (ZirraDetector* const (&d)[N], const double* const (&input)[N]
     ZirraDetector& b = *d[N - 1];
     const double* inputA = input[0];
     const double* inputB = input[N - 1];
-    double level[2][blockCapacityFrames];
 
     PairFirstOrder h200 (a.tiltHighPass200, b.tiltHighPass200);
     PairFirstOrder h20 (a.tiltHighPass20, b.tiltHighPass20);
@@ -325,6 +331,10 @@ void processLanes (ZirraDetector* const (&d)[N], const double* const (&input)[N]
     const Pair transientFrequency = Pair::of (a.transientFrequency, b.transientFrequency);
     const Pair releaseFrequency = Pair::of (a.releaseFrequency, b.releaseFrequency);
     const Pair tenDb = Pair::all (tenDbPowerRatio);
+
+    // The display takes the largest level of the block, found as the levels come: the first
+    // level (never NaN) is greater than the start, then each one greater than the largest so far.
+    Pair largestLevel = Pair::all (-std::numeric_limits<double>::infinity());
 
     GainSmootherLane gainA (a);
     GainSmootherLane gainB (b);
@@ -346,8 +356,7 @@ void processLanes (ZirraDetector* const (&d)[N], const double* const (&input)[N]
         // polynomial at once when both lanes are below the knee's end, the usual case) and the
         // release speed, which follows the transients of the power.
         const Pair lv = squareRoot (notBelowZero (power));
-        level[0][i] = lv.lane (0);
-        level[1][i] = lv.lane (1);
+        largestLevel = greaterOf (lv, largestLevel);
         const Pair v = lv * inverseThreshold;
         const Pair target = (v < kneeEnd).all() ? one + kneeSquare * v * v + kneeCube * v * v * v
                                                 : Pair::of (a.curve.gain (v.lane (0)), b.curve.gain (v.lane (1)));
@@ -365,8 +374,9 @@ void processLanes (ZirraDetector* const (&d)[N], const double* const (&input)[N]
     slowPower.store (a.slowPower, b.slowPower);
     smoother.store (a.powerSmoother, b.powerSmoother);
     storeLanes (smoothed, a.smoothedPower, b.smoothedPower);
-    for (int l = 0; l < N; ++l)
-        updateDisplayLevel (d[l]->displaySmoother, d[l]->displayLevelDb, level[l], n);
+    if (n > 0)
+        for (int l = 0; l < N; ++l)
+            stepDisplayPeak (d[l]->displaySmoother, d[l]->displayLevelDb, largestLevel.lane (l));
     if constexpr (N == 2)
         gainB.store();
     gainA.store();
