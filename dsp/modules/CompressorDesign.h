@@ -32,6 +32,22 @@ inline double blend (double d, double width) noexcept
     return 35.0 * t2 * t2 - 84.0 * t2 * t2 * t + 70.0 * t2 * t2 * t2 - 20.0 * t2 * t2 * t2 * t;
 }
 
+/** Whether blend (a / b - 1.0, width) is certainly 0, told without the division: for b above 0
+    the quotient rounds above 1 exactly when a > b (a step of a above b is more than half a step
+    of the quotient above 1). False where b is not above 0: there only the division tells. */
+inline bool ratioNotAboveOne (double a, double b) noexcept { return b > 0.0 && ! (a > b); }
+
+/** Whether blend (a / b - tenDbPowerRatio, width) is certainly 0, told without the division: a
+    at most b times a little under 10 (that product, rounded, is never above 10 b, also below
+    the normal range) keeps the quotient at most 10. False where b is not above 0 or so large
+    that the product could overflow, and for a between the two, where only the division tells. */
+constexpr double belowTenDbPowerRatio = 9.99;
+constexpr double largestTenDbDenominator = 1e300;
+inline bool ratioBelowTenDb (double a, double b) noexcept
+{
+    return b > 0.0 && b < largestTenDbDenominator && ! (a > b * belowTenDbPowerRatio);
+}
+
 /** Bilinear one-pole low-pass with k = 1 / (pi f) instead of a tangent, cheap enough to run per
     sample. */
 inline OnePole quickOnePole (double f) noexcept

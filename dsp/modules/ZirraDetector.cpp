@@ -129,6 +129,8 @@ struct PairMask
 };
 
 inline PairMask operator> (Pair a, Pair b) noexcept { return { _mm_cmpgt_pd (a.v, b.v) }; }
+/** Whether b holds in every lane where a holds. */
+inline bool only (PairMask a, PairMask b) noexcept { return _mm_movemask_pd (_mm_andnot_pd (b.m, a.m)) == 0; }
 inline PairMask operator< (Pair a, Pair b) noexcept { return { _mm_cmplt_pd (a.v, b.v) }; }
 /** m ? a : b per lane. */
 inline Pair select (PairMask m, Pair a, Pair b) noexcept { return { _mm_or_pd (_mm_and_pd (m.m, a.v), _mm_andnot_pd (m.m, b.v)) }; }
@@ -166,6 +168,7 @@ struct PairMask
 };
 
 inline PairMask operator> (Pair a, Pair b) noexcept { return { { a.v[0] > b.v[0], a.v[1] > b.v[1] } }; }
+inline bool only (PairMask a, PairMask b) noexcept { return (! a.m[0] || b.m[0]) && (! a.m[1] || b.m[1]); }
 inline PairMask operator< (Pair a, Pair b) noexcept { return { { a.v[0] < b.v[0], a.v[1] < b.v[1] } }; }
 inline Pair select (PairMask m, Pair a, Pair b) noexcept
 {
@@ -180,11 +183,29 @@ inline Pair blend (Pair d, Pair width) noexcept
     const PairMask rising = d > zero;
     if (rising.none())
         return zero;
+    // Where every lane that rises jumps past the width, the smoothstep is not needed.
+    const PairMask jumping = d > width;
+    if (only (rising, jumping))
+        return select (jumping, Pair::all (1.0), zero);
     const Pair t = d / width;
     const Pair t2 = t * t;
     const Pair s = Pair::all (35.0) * t2 * t2 - Pair::all (84.0) * t2 * t2 * t + Pair::all (70.0) * t2 * t2 * t2
                  - Pair::all (20.0) * t2 * t2 * t2 * t;
     return select (d > width, Pair::all (1.0), select (rising, s, zero));
+}
+
+/** design::ratioNotAboveOne and design::ratioBelowTenDb, the same comparisons on both lanes at
+    once: true where they hold in both. */
+inline bool notAboveOne (Pair a, Pair b) noexcept
+{
+    const Pair zero = Pair::all (0.0);
+    return (b > zero).all() && (a > b).none();
+}
+inline bool belowTenDb (Pair a, Pair b) noexcept
+{
+    const Pair zero = Pair::all (0.0);
+    return (b > zero).all() && (b < Pair::all (design::largestTenDbDenominator)).all()
+        && (a > b * Pair::all (design::belowTenDbPowerRatio)).none();
 }
 
 /** Writes a pair back to its two detectors' fields (lane 1 first, so that a lone detector, both
@@ -267,7 +288,11 @@ struct GainSmootherLane
     /** One step towards the curve's gain z, at the release speed given. */
     double step (double z, double speed) noexcept
     {
-        const double e = held / z - 1.0;
+        // A gain at or below the curve's, the usual case, blends nothing in, as an e of 0 does:
+        // telling it by comparison keeps the division off the way to the branches.
+        double e = 0.0;
+        if (! design::ratioNotAboveOne (held, z))
+            e = held / z - 1.0;
         design::OnePole c = detector.attackSmoother;
         if (! (e > jumpRatio))
         {
@@ -331,6 +356,10 @@ void processLanes (ZirraDetector* const (&d)[N], const double* const (&input)[N]
     const Pair transientFrequency = Pair::of (a.transientFrequency, b.transientFrequency);
     const Pair releaseFrequency = Pair::of (a.releaseFrequency, b.releaseFrequency);
     const Pair tenDb = Pair::all (tenDbPowerRatio);
+    const Pair zero = Pair::all (0.0);
+    // The release speed for a transient weight; with no transient (most samples) always the same.
+    const auto releaseSpeed = [&] (Pair wt) { return wt * transientFrequency + (one - wt) * releaseFrequency; };
+    const Pair restingSpeed = releaseSpeed (zero);
 
     // The display takes the largest level of the block, found as the levels come: the first
     // level (never NaN) is greater than the start, then each one greater than the largest so far.
@@ -346,8 +375,17 @@ void processLanes (ZirraDetector* const (&d)[N], const double* const (&input)[N]
         const Pair t = h200.process (x) + h20.process (x) + h2.process (x);
         const Pair p = tilt.process (t * t);
         const Pair slow = slowPower.process (p);
-        const Pair w = blend (p / smoothed - one, jump);
-        const Pair power = (smoother.b0 * p + smoother.b1 * smoother.x1 + smoother.c1 * smoother.y1) * (one - w) + w * p;
+        // Where neither lane's power rises (most samples) the blend is 0, told without dividing;
+        // its own branch lets the compiler drop the exact product by 1 from the recursion.
+        const Pair smoothedStep = smoother.b0 * p + smoother.b1 * smoother.x1 + smoother.c1 * smoother.y1;
+        Pair power;
+        if (notAboveOne (p, smoothed))
+            power = smoothedStep * (one - zero) + zero * p;
+        else
+        {
+            const Pair w = blend (p / smoothed - one, jump);
+            power = smoothedStep * (one - w) + w * p;
+        }
         smoother.x1 = p;
         smoother.y1 = power;
         smoothed = power;
@@ -360,8 +398,7 @@ void processLanes (ZirraDetector* const (&d)[N], const double* const (&input)[N]
         const Pair v = lv * inverseThreshold;
         const Pair target = (v < kneeEnd).all() ? one + kneeSquare * v * v + kneeCube * v * v * v
                                                 : Pair::of (a.curve.gain (v.lane (0)), b.curve.gain (v.lane (1)));
-        const Pair wt = blend (power / slow - tenDb, tenDb);
-        const Pair speed = wt * transientFrequency + (one - wt) * releaseFrequency;
+        const Pair speed = belowTenDb (power, slow) ? restingSpeed : releaseSpeed (blend (power / slow - tenDb, tenDb));
 
         gains[0][i] = gainA.step (target.lane (0), speed.lane (0));
         if constexpr (N == 2)

@@ -5,6 +5,8 @@
 
 #include <cmath>
 #include <complex>
+#include <limits>
+#include <vector>
 
 namespace
 {
@@ -69,6 +71,35 @@ TEST (CompressorDesign, SmoothersAndBlend)
     const BlendCase cases[] = { { -1.0, 0.0 }, { 0.0, 0.0 }, { 0.05, 0.5 }, { 0.1, 1.0 }, { 0.2, 1.0 }, { std::nan (""), 0.0 } };
     for (const auto& bc : cases)
         EXPECT_NEAR (blend (bc.d, 0.1), bc.expected, 1e-12) << bc.d;
+}
+
+TEST (CompressorDesign, RatioComparisonsTellWhatTheDivisionTells)
+{
+    // Around every scale from the smallest subnormal to the largest double: the quotient's
+    // neighbourhoods of 1 and of 10, and the edges (zeros, signs, infinities, not a number).
+    const double inf = std::numeric_limits<double>::infinity();
+    const double scales[] = { std::numeric_limits<double>::denorm_min(), 3.0 * std::numeric_limits<double>::denorm_min(),
+                              1e-310, std::numeric_limits<double>::min(), 1e-300, 0.3, 1.0, 7.0, 1e300,
+                              std::numeric_limits<double>::max() };
+    std::vector<double> values { 0.0, -0.0, -1.0, inf, -inf, std::nan ("") };
+    for (const double s : scales)
+        for (const double x : { s, belowTenDbPowerRatio * s, 10.0 * s, tenDbPowerRatio * s })
+            values.insert (values.end(), { x, std::nextafter (x, inf), std::nextafter (x, 0.0), -x });
+    int toldByComparison = 0;
+    for (const double a : values)
+        for (const double b : values)
+        {
+            const double q = a / b;
+            if (ratioNotAboveOne (a, b))
+                EXPECT_FALSE (q - 1.0 > 0.0) << a << " / " << b;
+            if (ratioBelowTenDb (a, b))
+                EXPECT_FALSE (q - tenDbPowerRatio > 0.0) << a << " / " << b;
+            // Above 0 the first comparison tells every case, never leaving one to the division.
+            if (b > 0.0 && b < inf && std::isfinite (a))
+                EXPECT_EQ (ratioNotAboveOne (a, b), ! (q - 1.0 > 0.0)) << a << " / " << b;
+            toldByComparison += ratioNotAboveOne (a, b) + ratioBelowTenDb (a, b);
+        }
+    EXPECT_GT (toldByComparison, static_cast<int> (values.size() * values.size() / 2));
 }
 
 TEST (EnvelopeFollower, OnsetMeetsTheLineAtItsThreshold)
