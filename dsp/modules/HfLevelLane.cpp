@@ -1,5 +1,6 @@
 #include "dsp/modules/HfLevelLane.h"
 
+#include "dsp/core/SimdLevel.h"
 #include "dsp/modules/LevelMath.h"
 
 #include <cmath>
@@ -31,6 +32,28 @@ HfWindowLengths HfWindowLengths::forRate (double chainRate) noexcept
     l.firstMean = l.length / 2 + 1;
     l.secondMean = l.firstMean + l.length % 2;
     return l;
+}
+
+void hfRootGains (const SoftKneeCurve& curve, double* values, int32_t count) noexcept
+{
+    int32_t k = 0;
+#if defined(VANTEL_HAVE_AVX2_KERNELS)
+    // Four at once: in the knee each gain is a chain of two divisions around a polynomial, and
+    // four values share one chain.
+    if (simd::active() == simd::Level::avx2)
+        k = avx2::hfRootGains (curve, values, count);
+#endif
+    // The roots two values at a time, whichever lanes or frames they belong to.
+    using Pair = HfLaneValues<2>;
+    for (; k + 2 <= count; k += 2)
+    {
+        double level[2];
+        Pair::store (level, Pair::rootOfPositive (Pair::load (values + k)));
+        values[k] = curve.gain (level[0]);
+        values[k + 1] = curve.gain (level[1]);
+    }
+    if (k < count)
+        values[k] = curve.gain (HfLaneValues<1>::rootOfPositive (values[k]));
 }
 
 template <int L>
@@ -67,20 +90,7 @@ void HfLevelLanes<L>::process (const double* input, const double (&divisors)[L],
     peakRing.pushBlock (gains, gains, n);
     levelSmoother[0].pushBlock (gains, gains, n);
     levelSmoother[1].pushBlock (gains, gains, n);
-
-    // The roots two values at a time, whichever lanes or frames they belong to.
-    using Pair = HfLaneValues<2>;
-    const int32_t count = L * n;
-    int32_t k = 0;
-    for (; k + 2 <= count; k += 2)
-    {
-        double level[2];
-        Pair::store (level, Pair::rootOfPositive (Pair::load (gains + k)));
-        gains[k] = curve.gain (level[0]);
-        gains[k + 1] = curve.gain (level[1]);
-    }
-    if (k < count)
-        gains[k] = curve.gain (HfLaneValues<1>::rootOfPositive (gains[k]));
+    hfRootGains (curve, gains, L * n);
 }
 
 template struct HfLevelLanes<1>;

@@ -24,6 +24,17 @@ struct HfWindowLengths
 /** The HF limiter's knee: ceiling 1.0, the knee starting 6 dB below it. */
 SoftKneeCurve hfLevelCurve() noexcept;
 
+/** In place, each of `count` values becomes the curve's gain for its square root (the root of 0
+    for a negative value): four at once where simd::active() is AVX2, else two roots at once. */
+void hfRootGains (const SoftKneeCurve& curve, double* values, int32_t count) noexcept;
+
+namespace avx2
+{
+/** hfRootGains on the leading multiple of four values; returns how many it did. Only where
+    simd::active() is AVX2. */
+int32_t hfRootGains (const SoftKneeCurve& curve, double* values, int32_t count) noexcept;
+} // namespace avx2
+
 /** The HF limiter's level detector on one or two lanes: per lane the largest squared, scaled
     input over the hold span, smoothed by two cascaded moving averages. Both lanes of a stereo
     detector go side by side, each with exactly the arithmetic of a lane on its own. */
