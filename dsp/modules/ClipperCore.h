@@ -5,6 +5,7 @@
 #include "dsp/core/SampleBlock.h"
 #include "dsp/core/VectorOps.h"
 #include "dsp/modules/ClipperDesign.h"
+#include "dsp/modules/ClipperKernels.h"
 #include "dsp/modules/ClipperStage.h"
 
 #include <algorithm>
@@ -28,6 +29,16 @@ inline constexpr int lanesOf (const MonoSampleBlock&) noexcept { return 1; }
 /** Value k of an interleaved block belongs to lane k mod 2: its per-lane setting. */
 inline double laneValue (const double (&perLane)[2], std::size_t k) noexcept { return perLane[k & 1]; }
 inline double laneValue (double value, std::size_t) noexcept { return value; }
+
+/** The full-band clip alone over a run of values starting on lane 0. */
+inline void clipFullBand (const SoftKneeCurve& curve, const double (&threshold)[2], double* data, double* gains, std::size_t count) noexcept
+{
+    clipFullBand (curve, threshold[0], threshold[1], data, gains, count);
+}
+inline void clipFullBand (const SoftKneeCurve& curve, double threshold, double* data, double* gains, std::size_t count) noexcept
+{
+    clipFullBand (curve, threshold, threshold, data, gains, count);
+}
 
 /** Runs a section over a block in place. */
 template <typename Section>
@@ -172,13 +183,7 @@ void clipBlock (Stage& s, Block& block, Block& gains) noexcept
     {
         // The full-band clip alone, in one pass: the mix below weights it by exactly 1 and adds
         // the silent band path (0 x 0) and its gains (1 x 0), which turns a -0 into +0.
-        for (std::size_t k = 0; k < values; ++k)
-        {
-            const double x = block.data[k];
-            const double g = s.curve.gain (std::fabs (x) / laneValue (s.threshold, k));
-            block.data[k] = g * x + 0.0;
-            gains.data[k] = g + 0.0;
-        }
+        clipFullBand (s.curve, s.threshold, block.data, gains.data, values);
         if (s.mode == modeOpen)
             filter (s.deemphasis, block);
         return;
@@ -287,16 +292,20 @@ void process (Stage& s, Block& block, Block& gains) noexcept
     double upsampled[4 * maxChunkFrames];
     double subGains[4 * maxChunkFrames];
     upsample (s.upsampler, block, upsampled);
-    for (int half = 0; half < 2; ++half)
-    {
-        Block part, partGains;
-        part.count = partGains.count = n;
-        double* values0 = upsampled + half * values;
-        std::copy (values0, values0 + values, part.data);
-        clipBlock (s, part, partGains);
-        std::copy (part.data, part.data + values, values0);
-        std::copy (partGains.data, partGains.data + values, subGains + half * values);
-    }
+    if (s.separation == 0.0 && s.mode == modeBrickWall)
+        // The full-band clip alone keeps no state: both halves in one run, in place.
+        clipFullBand (s.curve, s.threshold, upsampled, subGains, 2 * values);
+    else
+        for (int half = 0; half < 2; ++half)
+        {
+            Block part, partGains;
+            part.count = partGains.count = n;
+            double* values0 = upsampled + half * values;
+            std::copy (values0, values0 + values, part.data);
+            clipBlock (s, part, partGains);
+            std::copy (part.data, part.data + values, values0);
+            std::copy (partGains.data, partGains.data + values, subGains + half * values);
+        }
     downsample (s.downsampler, upsampled, block);
     gains.count = n;
     for (int32_t i = 0; i < n; ++i)

@@ -1,8 +1,12 @@
 #include "dsp/modules/SoftKneeCurve.h"
 
+#include "dsp/core/DoublePair.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -57,5 +61,52 @@ TEST (SoftKneeCurve, ZeroWidthKneeNeverDividesZeroByZero)
     SoftKneeCurve zeroStart;
     zeroStart.set (1.0, 0.0);
     EXPECT_EQ (zeroStart.gain (0.0), 1.0);
+}
+
+std::vector<double> edgeValues (const SoftKneeCurve& c)
+{
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    std::vector<double> v { 0.0, 1e-310, 1e-300, 0.25, 0.9, 1.0, 1.2, 4.0, 1e300, inf, nan };
+    for (double edge : { c.kneeStart, c.kneeEnd, c.ceiling })
+        v.insert (v.end(), { std::nextafter (edge, 0.0), edge, std::nextafter (edge, inf) });
+    for (double x = c.kneeStart; x < c.kneeEnd; x += (c.kneeEnd - c.kneeStart) / 7.0)
+        v.push_back (x);
+    const std::size_t positive = v.size();
+    for (std::size_t i = 0; i < positive; ++i)
+        v.push_back (-v[i]);
+    return v;
+}
+
+uint64_t bitsOf (double x)
+{
+    uint64_t b;
+    std::memcpy (&b, &x, sizeof b);
+    return b;
+}
+
+TEST (SoftKneeCurve, PairsGiveEachValueItsOwnGainBitForBit)
+{
+    // Every edge value beside every other, so that each meets a neighbour below the knee, in it,
+    // above it, at its start, and a NaN or an infinity.
+    struct Case
+    {
+        double ceiling, kneeRatio;
+    };
+    // Knees of 6 dB and 3 dB, a hard clip, a knee from zero, a ceiling below unity.
+    const Case curves[] = { { 1.0, 0.5 }, { 1.0, 1.0 / 1.4125375446227544 }, { 1.0, 1.0 }, { 1.0, 0.0 }, { 0.7, 0.25 } };
+    for (const auto& k : curves)
+    {
+        SoftKneeCurve curve;
+        curve.set (k.ceiling, k.kneeRatio);
+        const auto values = edgeValues (curve);
+        for (double x0 : values)
+            for (double x1 : values)
+            {
+                const DoublePair g = curve.gainsOf (DoublePair { x0, x1 });
+                ASSERT_EQ (bitsOf (g[0]), bitsOf (curve.gain (x0))) << "knee ratio " << k.kneeRatio << ", x " << x0 << " beside " << x1;
+                ASSERT_EQ (bitsOf (g[1]), bitsOf (curve.gain (x1))) << "knee ratio " << k.kneeRatio << ", x " << x1 << " beside " << x0;
+            }
+    }
 }
 } // namespace

@@ -1,0 +1,56 @@
+#pragma once
+// The clipper's full-band clip alone (separation 0, no band path) over a run of values: four
+// values side by side in the AVX2 form (ClipperKernelsAvx2.cpp, chosen at run time), one by one
+// on the baseline and for the values left over. Every value gets bit for bit the per-value clip
+// of the plain loop, so the output does not depend on the instruction set.
+#include "dsp/modules/SoftKneeCurve.h"
+
+#include <cstddef>
+#include <cstring>
+
+namespace vantel::clipper
+{
+/** In place over `count` interleaved values of alternating lanes (value k of lane k mod 2, the
+    run starting on lane 0; one lane passes its threshold twice): each value x becomes g·x + 0
+    and its gain g + 0 is written to `gains`, with g the curve's gain of |x| / threshold. The
+    added zero turns a -0 into +0, as the mix with a silent band path does. */
+void clipFullBand (const SoftKneeCurve& curve, double threshold0, double threshold1, double* data, double* gains,
+                   std::size_t count) noexcept;
+
+/** The same clip, one value. */
+inline void clipValue (const SoftKneeCurve& curve, double threshold, double& x, double& gain) noexcept
+{
+    const double g = curve.gain (std::fabs (x) / threshold);
+    x = g * x + 0.0;
+    gain = g + 0.0;
+}
+
+/** The clip over whole groups of V (an even number of values each, so lanes keep their place)
+    from the start of the run; returns how many values it clipped. */
+template <typename V>
+std::size_t clipGroups (const SoftKneeCurve& curve, V threshold, double* data, double* gains, std::size_t count) noexcept
+{
+    using Mask = decltype (threshold < threshold);
+    constexpr std::size_t width = sizeof (V) / sizeof (double);
+    // A copy the stores cannot alias: its fields stay in registers across the loop.
+    const SoftKneeCurve c = curve;
+    std::size_t k = 0;
+    for (; k + width <= count; k += width)
+    {
+        V x;
+        std::memcpy (&x, data + k, sizeof x);
+        const V g = c.gainsOf ((V) ((Mask) x & INT64_MAX) / threshold);
+        const V out = g * x + 0.0, gain = g + 0.0;
+        std::memcpy (data + k, &out, sizeof out);
+        std::memcpy (gains + k, &gain, sizeof gain);
+    }
+    return k;
+}
+
+namespace avx2
+{
+/** clipGroups on groups of four; only where simd::active() is AVX2. */
+std::size_t clipFullBand (const SoftKneeCurve& curve, double threshold0, double threshold1, double* data, double* gains,
+                          std::size_t count) noexcept;
+} // namespace avx2
+} // namespace vantel::clipper
