@@ -1,6 +1,7 @@
-// Throughput of the oversampling round trip (up-sampling then down-sampling, stereo and mono) at
-// the factors a 48 kHz host gets: 2x "Eco", 4x "Precise", 8x "Insane". Reported as a multiple of
-// real time: seconds of 48 kHz audio processed per second of CPU time.
+// Throughput of the oversampling round trip (up-sampling then down-sampling, stereo and mono) and
+// of the decimators alone, at the factors a 48 kHz host gets: 2x "Eco", 4x "Precise", 8x
+// "Insane". Reported as a multiple of real time: seconds of 48 kHz audio processed per second of
+// CPU time.
 #include "dsp/core/OversamplingStages.h"
 #include "dsp/core/SampleBlock.h"
 
@@ -57,9 +58,34 @@ void roundTrip (benchmark::State& state, Group& g)
                                                       benchmark::Counter::kIsRate);
 }
 
+// The decimators alone, on a block of up-sampled programme: the stages after the module chain.
+template <int Lanes, typename Group>
+void decimate (benchmark::State& state, Group& g)
+{
+    const auto input = testInput();
+    std::vector<double> upsampled (static_cast<std::size_t> (2 * maxFactor * chunkFrames));
+    double output[2 * chunkFrames];
+    if constexpr (Lanes == 2)
+        g.upStereo.upsampleStereo (input.data(), upsampled.data(), chunkFrames);
+    else
+        g.upMono.upsampleMono (input.data(), upsampled.data(), chunkFrames);
+    for (auto _ : state)
+    {
+        for (int done = 0; done < framesPerIteration; done += chunkFrames)
+        {
+            if constexpr (Lanes == 2)
+                g.downStereo.downsampleStereo (upsampled.data(), output, chunkFrames);
+            else
+                g.downMono.downsampleMono (upsampled.data(), output, chunkFrames);
+            benchmark::DoNotOptimize (output);
+        }
+    }
+    state.counters["xRealTime"] = benchmark::Counter (framesPerIteration / hostRate * state.iterations(),
+                                                      benchmark::Counter::kIsRate);
+}
+
 // The stages a 48 kHz host runs: "Eco" 2x (345 taps), "Precise" 4x (689), "Insane" 8x (1377).
-template <int Lanes>
-void BM_RoundTrip2x (benchmark::State& state)
+std::unique_ptr<vantel::HalfbandStageGroup> twoTimes()
 {
     auto g = std::make_unique<vantel::HalfbandStageGroup>();
     g->upStereo.initStereo (345, 2.0);
@@ -68,29 +94,63 @@ void BM_RoundTrip2x (benchmark::State& state)
     g->upMono.initMono (345, 2.0);
     g->downMono.initMono (345, 1.0);
     g->downMono.setUpDecimator();
-    roundTrip<Lanes> (state, *g);
+    return g;
 }
 
-template <int Lanes>
-void BM_RoundTrip4x (benchmark::State& state)
+std::unique_ptr<vantel::PolyphaseStageGroup> fourTimes()
 {
     auto g = std::make_unique<vantel::PolyphaseStageGroup>();
     g->upStereo.initStereo4x (689);
     g->downStereo.initStereo (689, 4);
     g->upMono.initMono4x (689, vantel::SincWindow::BlackmanHarris7, 0);
     g->downMono.initMono (689, 4);
-    roundTrip<Lanes> (state, *g);
+    return g;
 }
 
-template <int Lanes>
-void BM_RoundTrip8x (benchmark::State& state)
+std::unique_ptr<vantel::PolyphaseStageGroup> eightTimes()
 {
     auto g = std::make_unique<vantel::PolyphaseStageGroup>();
     g->upStereo.initStereo8x (1377);
     g->downStereo.initStereo (1377, 8);
     g->upMono.initMono8x (1377);
     g->downMono.initMono (1377, 8);
-    roundTrip<Lanes> (state, *g);
+    return g;
+}
+
+template <int Lanes>
+void BM_RoundTrip2x (benchmark::State& state)
+{
+    roundTrip<Lanes> (state, *twoTimes());
+}
+
+template <int Lanes>
+void BM_RoundTrip4x (benchmark::State& state)
+{
+    roundTrip<Lanes> (state, *fourTimes());
+}
+
+template <int Lanes>
+void BM_RoundTrip8x (benchmark::State& state)
+{
+    roundTrip<Lanes> (state, *eightTimes());
+}
+
+template <int Lanes>
+void BM_Decimate2x (benchmark::State& state)
+{
+    decimate<Lanes> (state, *twoTimes());
+}
+
+template <int Lanes>
+void BM_Decimate4x (benchmark::State& state)
+{
+    decimate<Lanes> (state, *fourTimes());
+}
+
+template <int Lanes>
+void BM_Decimate8x (benchmark::State& state)
+{
+    decimate<Lanes> (state, *eightTimes());
 }
 } // namespace
 
@@ -100,3 +160,9 @@ BENCHMARK (BM_RoundTrip8x<2>)->Name ("BM_RoundTrip8x")->Unit (benchmark::kMillis
 BENCHMARK (BM_RoundTrip2x<1>)->Name ("BM_RoundTripMono2x")->Unit (benchmark::kMillisecond);
 BENCHMARK (BM_RoundTrip4x<1>)->Name ("BM_RoundTripMono4x")->Unit (benchmark::kMillisecond);
 BENCHMARK (BM_RoundTrip8x<1>)->Name ("BM_RoundTripMono8x")->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_Decimate2x<2>)->Name ("BM_Decimate2x")->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_Decimate4x<2>)->Name ("BM_Decimate4x")->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_Decimate8x<2>)->Name ("BM_Decimate8x")->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_Decimate2x<1>)->Name ("BM_DecimateMono2x")->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_Decimate4x<1>)->Name ("BM_DecimateMono4x")->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_Decimate8x<1>)->Name ("BM_DecimateMono8x")->Unit (benchmark::kMillisecond);

@@ -1,4 +1,5 @@
 #pragma once
+#include "dsp/core/ResamplerHistory.h"
 #include "dsp/core/TapList.h"
 
 #include <cstdint>
@@ -7,22 +8,28 @@ namespace vantel
 {
 /** Decimator by a factor L (4 or 8) in one stage: the full low-pass kernel (gain 1) evaluated
     once per output, over the high-rate history, at the first frame of each group of L.
+    The kernel is symmetric, so each output adds the two frames that share a tap before the
+    multiplication (half the products); where every tap of one phase but the centre is an exact
+    zero, the frames of that phase are left out of the folded sum and only the centre's is used.
     Stereo form (interleaved frames) or mono form by init call. */
 struct PolyphaseDecimator
 {
-    double* taps = nullptr;       // the kernel; an exact zero last tap of an odd kernel dropped
-    uint32_t tapCount = 0;
-    double* history = nullptr;    // 2 × historyLength + 32 frames; live area 32 frames in
-    uint32_t historyLength = 0;   // K
-    uint32_t writeIndex = 0;      // newest frame, from the live start; counts down
+    uint32_t tapCount = 0;        // the kernel's length, an exact zero last tap of an odd kernel dropped
+    uint32_t historyLength = 0;   // K, the frames one output reaches
     uint32_t factor = 0;          // L
     int32_t channels = 0;         // 2 for the stereo form, 1 for the mono form
-    TapList pairTaps;             // stereo form: the taps doubled, for the wide kernel
-    TapList zeroPhaseRows;        // 4x on the wide kernel: per visited frame the taps of four values
-    int32_t firstFrame = 0;       // the frame the zero-phase kernel starts at (from the newest)
-    uint32_t rowGroups = 0;       // its groups of four frames
-    uint32_t zeroPhase = 0;       // the tap phase (mod 4) that is zero but for the centre
-    uint32_t centreTap = 0;       // that centre's tap index
+    TapList foldedTaps;           // per pair of kept frames the mean of its two taps; zero tail to a multiple of 4
+    TapList pairFoldedTaps;       // stereo form: the folded taps doubled, for the wide kernel
+    uint32_t foldedCount = 0;     // folded taps rounded up to 4
+    uint32_t skippedFrame = 0;    // the frame of each group left out of the folded sum (L when none)
+    uint32_t keptSpan = 0;        // kept frames over the kernel's span
+    double centreTap = 0.0;       // the middle tap (0 for an even kernel)
+    uint32_t centreAge = 0;       // its frame, from the newest
+    resampling::MirroredHistory kept;  // the kept frames, forwards and reversed
+    int32_t keptWriteIndex = 0;   // newest kept frame, from the live start; counts down
+    double* skipped = nullptr;    // the skipped frames, one per group, in a history block
+    uint32_t skippedLength = 0;   // from each output's own to its centre's
+    int32_t skippedWriteIndex = 0;
 
     PolyphaseDecimator() = default;
     ~PolyphaseDecimator();
@@ -39,12 +46,11 @@ struct PolyphaseDecimator
     void downsampleStereo (const double* in, double* out, int count) noexcept;
     void downsampleMono (const double* in, double* out, int count) noexcept;
 
-    /** Clears the live history and the write index; the taps stay. */
+    /** Clears the live histories and the write indices; the taps stay. */
     void reset() noexcept;
 
 private:
-    void build (double* kernel, uint32_t length, uint32_t decimationFactor, int lanes);
-    void buildZeroPhaseRows();
+    void build (const double* kernel, uint32_t length, uint32_t decimationFactor, int lanes);
     template <int Lanes> void downsample (const double* in, double* out, int count) noexcept;
 };
 } // namespace vantel

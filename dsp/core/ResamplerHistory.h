@@ -45,6 +45,57 @@ inline int finishPushes (double* live, int writeIndex, int count, uint32_t histo
     return static_cast<int> (historyLength);
 }
 
+/** A history of `length` frames kept twice, the second copy in reverse frame order, so that a
+    symmetric kernel reads both halves of its span upwards: from the newest frame in `forward`
+    and from the oldest in `reversed`, frame j of each the mirror of the other. Both blocks have
+    the layout above; frame i of the forward live area lies at frame 2·length − 1 − i of the
+    reversed block (the spare frames at its top). The owner keeps the write index. */
+struct MirroredHistory
+{
+    double* forward = nullptr;
+    double* reversed = nullptr;
+    uint32_t length = 0;
+    int32_t lanes = 0;
+
+    MirroredHistory() = default;
+    ~MirroredHistory();
+    MirroredHistory (const MirroredHistory&) = delete;
+    MirroredHistory& operator= (const MirroredHistory&) = delete;
+
+    /** Replaces both blocks with zeroed ones for `frames` frames of `laneCount` values. */
+    void allocate (uint32_t frames, int laneCount);
+
+    /** Zeroes both live areas. */
+    void clear() noexcept;
+
+    /** The frame at live index `index`, and the place of the frame at live index `index` in the
+        reversed block (reading upwards from there goes to newer frames). */
+    const double* newestAt (int index) const noexcept { return liveArea (forward, lanes) + index * lanes; }
+    const double* oldestAt (int index) const noexcept { return reversed + (2 * static_cast<int> (length) - 1 - index) * lanes; }
+
+    /** Stores one frame at live index `index` in both blocks. */
+    template <int Lanes>
+    void store (int index, const double* frame) noexcept
+    {
+        double* f = liveArea (forward, Lanes) + index * Lanes;
+        double* r = reversed + (2 * static_cast<int> (length) - 1 - index) * Lanes;
+        for (int lane = 0; lane < Lanes; ++lane)
+            f[lane] = r[lane] = frame[lane];
+    }
+
+    /** finishPushes for both blocks: the new write index after `count` frames stored below
+        `writeIndex`, copying the newest `length` frames back up (down in the reversed block). */
+    int finish (int writeIndex, int count) noexcept
+    {
+        const int newest = writeIndex - count;
+        if (writeIndex >= count)
+            return newest;
+        const auto values = static_cast<std::size_t> (length) * static_cast<std::size_t> (lanes);
+        std::memcpy (reversed, reversed + (static_cast<int> (length) - newest) * lanes, sizeof (double) * values);
+        return finishPushes (liveArea (forward, lanes), writeIndex, count, length, lanes);
+    }
+};
+
 /** Σ taps[k] × frames[k] for k below `count` rounded up to 4, per lane, with four partial sums
     (one per tap position in a group of four) added pairwise at the end. Every dot product of the
     resamplers runs this way, so block-wise, frame-wise and interleaved evaluations agree exactly. */
@@ -58,6 +109,24 @@ inline void dotProduct (const double* taps, const double* frames, uint32_t count
                 acc[j][lane] += taps[k + j] * frames[(k + j) * Lanes + lane];
     for (int lane = 0; lane < Lanes; ++lane)
         out[lane] = (acc[0][lane] + acc[1][lane]) + (acc[2][lane] + acc[3][lane]);
+}
+
+/** The folded form of a symmetric kernel's dot product: Σ taps[j] × (newest[j] + oldest[j]) for
+    j below `count` (a multiple of 4), per lane, where newest[j] and oldest[j] are the frames
+    that share tap j (taps[j] the kernel's tap for both), with four partial sums (one per j mod
+    4) added pairwise, then the centre tap's product added: half the products of dotProduct.
+    Every folded dot product runs this way, so that all forms and instruction sets agree. */
+template <int Lanes>
+inline void foldedDotProduct (const double* taps, const double* newest, const double* oldest, uint32_t count,
+                              double centreTap, const double* centre, double* out) noexcept
+{
+    double acc[4][Lanes] = {};
+    for (uint32_t k = 0; k < count; k += 4)
+        for (int j = 0; j < 4; ++j)
+            for (int lane = 0; lane < Lanes; ++lane)
+                acc[j][lane] += taps[k + j] * (newest[(k + j) * Lanes + lane] + oldest[(k + j) * Lanes + lane]);
+    for (int lane = 0; lane < Lanes; ++lane)
+        out[lane] = ((acc[0][lane] + acc[1][lane]) + (acc[2][lane] + acc[3][lane])) + centreTap * centre[lane];
 }
 
 /** dotProduct for two frame positions with the same taps (outputs A and B), each result exactly
@@ -105,6 +174,40 @@ inline void dotProduct<1> (const double* taps, const double* frames, uint32_t co
     }
     out[0] = (acc01[0] + acc01[1]) + (acc23[0] + acc23[1]);
 }
+/** Two-lane folded form: the same operations per lane as the generic form, both lanes at once. */
+template <>
+inline void foldedDotProduct<2> (const double* taps, const double* newest, const double* oldest, uint32_t count,
+                                 double centreTap, const double* centre, double* out) noexcept
+{
+    DoublePair acc0 = {}, acc1 = {}, acc2 = {}, acc3 = {};
+    for (std::size_t k = 0; k < count; k += 4)
+    {
+        const double* x = newest + 2 * k;
+        const double* y = oldest + 2 * k;
+        acc0 += DoublePair { taps[k], taps[k] } * (loadPair (x) + loadPair (y));
+        acc1 += DoublePair { taps[k + 1], taps[k + 1] } * (loadPair (x + 2) + loadPair (y + 2));
+        acc2 += DoublePair { taps[k + 2], taps[k + 2] } * (loadPair (x + 4) + loadPair (y + 4));
+        acc3 += DoublePair { taps[k + 3], taps[k + 3] } * (loadPair (x + 6) + loadPair (y + 6));
+    }
+    const DoublePair sum = ((acc0 + acc1) + (acc2 + acc3)) + DoublePair { centreTap, centreTap } * loadPair (centre);
+    std::memcpy (out, &sum, sizeof (DoublePair));
+}
+
+/** One-lane folded form with the partial sums for j mod 4 = 0, 1 in one pair and 2, 3 in the
+    other: the same operations as the generic form. */
+template <>
+inline void foldedDotProduct<1> (const double* taps, const double* newest, const double* oldest, uint32_t count,
+                                 double centreTap, const double* centre, double* out) noexcept
+{
+    DoublePair acc01 = {}, acc23 = {};
+    for (std::size_t k = 0; k < count; k += 4)
+    {
+        acc01 += loadPair (taps + k) * (loadPair (newest + k) + loadPair (oldest + k));
+        acc23 += loadPair (taps + k + 2) * (loadPair (newest + k + 2) + loadPair (oldest + k + 2));
+    }
+    out[0] = ((acc01[0] + acc01[1]) + (acc23[0] + acc23[1])) + centreTap * centre[0];
+}
+
 /** Two-lane form: both outputs' four partial sums in registers, each tap broadcast once. */
 template <>
 inline void dotProductTwice<2> (const double* taps, const double* framesA, const double* framesB, uint32_t count,

@@ -18,21 +18,22 @@ template <int Positions>
 void dotProductsStereo (const double* pairTaps, const double* newest, std::ptrdiff_t spacing, uint32_t count,
                         double* out, std::ptrdiff_t outStride) noexcept;
 
-/** The 4x decimator's dotProduct<Lanes> at eight frame positions (four stereo) whose newest
-    frames lie 4 frames apart, without the products of its zero phase: every tap at a multiple of
-    4 from the centre is an exact zero, so one of the four partial sums holds the centre's
-    product alone and the other three never see a zero tap. Frame by frame from `first` (4·groups
-    frames, each broadcast to the outputs' products), the visited frames being the three after
-    the zero phase in each group of four; `rows` holds for each visited frame f the taps of
-    f, f + 4, ... for the outputs of the first register (outputs 0 to 3 mono, 0 and 1 stereo,
-    each tap once per lane), and the row 12 rows on (6 stereo) serves the outputs of the second.
-    Each partial sum adds its products in the plain loop's order, the skipped ones being exact
-    zeros on finite frames, and the zero phase's sum is 0 plus the centre's product, as in the
-    plain loop; so the results are bit for bit dotProduct<Lanes>'s. `centre` is output 0's frame
-    at the centre tap; the outputs go to out[0 .. 8). */
-template <int Lanes>
-void zeroPhaseOutputs (const double* rows, uint32_t groups, const double* first, uint32_t zeroPhase, double centreTap,
-                       const double* centre, double* out) noexcept;
+/** foldedDotProduct<2> at `Positions` (2 or 4) frame positions with the same taps: position m
+    from the frames at newest − m·spacing and oldest + m·spacing (in doubles), its centre frame at
+    centre − m·centreSpacing, to out + m·outStride; `count` a multiple of 4, pairTaps holding
+    2 × count values. The mirrored frames come from a reversed copy of the history, so that both
+    halves load in the same order and no lane needs moving. */
+template <int Positions>
+void foldedDotProductsStereo (const double* pairTaps, const double* newest, const double* oldest, std::ptrdiff_t spacing,
+                              uint32_t count, double centreTap, const double* centre, std::ptrdiff_t centreSpacing,
+                              double* out, std::ptrdiff_t outStride) noexcept;
+
+/** foldedDotProduct<1> at `Positions` (4 or 8) frame positions, as foldedDotProductsStereo:
+    each output's four partial sums share one register. */
+template <int Positions>
+void foldedDotProductsMono (const double* taps, const double* newest, const double* oldest, std::ptrdiff_t spacing,
+                            uint32_t count, double centreTap, const double* centre, std::ptrdiff_t centreSpacing,
+                            double* out, std::ptrdiff_t outStride) noexcept;
 
 /** dotProduct<1> at `Positions` (4 or 8) frame positions with the same taps: position m from
     the samples at newest − m·spacing to out[m·outStride]; `count` a multiple of 4. Each output's
@@ -82,4 +83,24 @@ inline void wideDotProducts (int positions, const double* taps, const double* pa
     else
         avx2::dotProductsMono<4> (taps, newest, spacing, count, out, outStride);
 }
+
+/** A symmetric kernel in folded form: per pair of frames that share a tap that tap (a zero tail
+    to `count`, a multiple of 4), the same doubled for the wide stereo kernel (or null), and the
+    centre tap. */
+struct FoldedKernel
+{
+    const double* taps;
+    const double* pairTaps;
+    uint32_t count;
+    double centreTap;
+};
+
+/** foldedDotProduct<Lanes> at `positions` frame positions: position m from the frames at
+    newest − m·spacing and oldest + m·spacing (in doubles) with its centre frame at
+    centre − m·centreSpacing, to out + m·Lanes. On the wide kernel where the active instruction
+    set has one for that many positions (stereo 2 or 4 with pairTaps, mono 4 or 8), else on the
+    baseline form; the results are the same bit for bit. */
+template <int Lanes>
+void foldedDotProducts (int positions, const FoldedKernel& kernel, const double* newest, const double* oldest,
+                        std::ptrdiff_t spacing, const double* centre, std::ptrdiff_t centreSpacing, double* out) noexcept;
 } // namespace vantel::resampling

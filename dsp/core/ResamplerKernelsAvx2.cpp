@@ -17,18 +17,6 @@ inline void storePairwiseSum (__m256d acc01, __m256d acc23, double* out) noexcep
     _mm_storeu_pd (out, _mm_add_pd (s01, s23));
 }
 
-/** (acc0 + acc1) + (acc2 + acc3) per value, the four partial sums given by phase from the zero
-    phase on: s0 is the zero phase's sum, s1 the next phase's (mod 4), and so on. */
-inline __m256d phaseOrderSum (uint32_t zeroPhase, __m256d s0, __m256d s1, __m256d s2, __m256d s3) noexcept
-{
-    __m256d acc[4];
-    acc[zeroPhase] = s0;
-    acc[(zeroPhase + 1) & 3] = s1;
-    acc[(zeroPhase + 2) & 3] = s2;
-    acc[(zeroPhase + 3) & 3] = s3;
-    return _mm256_add_pd (_mm256_add_pd (acc[0], acc[1]), _mm256_add_pd (acc[2], acc[3]));
-}
-
 /** (acc0 + acc1) + (acc2 + acc3) of one register [acc0 acc1 acc2 acc3]. */
 inline double pairwiseSum (__m256d acc) noexcept
 {
@@ -36,23 +24,19 @@ inline double pairwiseSum (__m256d acc) noexcept
     return _mm_cvtsd_f64 (_mm_add_sd (sums, _mm_unpackhi_pd (sums, sums)));
 }
 
-inline __m256d multiplyAdd (__m256d acc, __m256d taps, const double* x) noexcept
+/** x + y for the four values from each: the frames that share the taps of a symmetric kernel. */
+inline __m256d foldedFrames (const double* x, const double* y) noexcept
 {
-    return _mm256_add_pd (acc, _mm256_mul_pd (taps, _mm256_loadu_pd (x)));
+    return _mm256_add_pd (_mm256_loadu_pd (x), _mm256_loadu_pd (y));
 }
 
-/** acc + taps × x with the taps loaded from `taps`. */
-inline __m256d addTapProduct (__m256d acc, const double* taps, __m256d x) noexcept
+/** The stereo kernels' loop: per position m the four partial sums per lane of the doubled taps
+    times frames (m, j), the register of frames (or folded frame pairs) for the values from j on;
+    acc01 = [acc0 | acc1] and acc23 = [acc2 | acc3] per lane. */
+template <int Positions, typename Frames>
+inline void stereoSums (const double* pairTaps, uint32_t count, Frames frames, __m256d (&acc01)[Positions],
+                        __m256d (&acc23)[Positions]) noexcept
 {
-    return _mm256_add_pd (acc, _mm256_mul_pd (_mm256_loadu_pd (taps), x));
-}
-} // namespace
-
-template <int Positions>
-void dotProductsStereo (const double* pairTaps, const double* newest, std::ptrdiff_t spacing, uint32_t count,
-                        double* out, std::ptrdiff_t outStride) noexcept
-{
-    __m256d acc01[Positions], acc23[Positions];
 #pragma GCC unroll 4
     for (int m = 0; m < Positions; ++m)
         acc01[m] = acc23[m] = _mm256_setzero_pd();
@@ -63,66 +47,17 @@ void dotProductsStereo (const double* pairTaps, const double* newest, std::ptrdi
 #pragma GCC unroll 4
         for (int m = 0; m < Positions; ++m)
         {
-            const double* x = newest - m * spacing + 2 * k;
-            acc01[m] = multiplyAdd (acc01[m], t01, x);
-            acc23[m] = multiplyAdd (acc23[m], t23, x + 4);
+            acc01[m] = _mm256_add_pd (acc01[m], _mm256_mul_pd (t01, frames (m, 2 * k)));
+            acc23[m] = _mm256_add_pd (acc23[m], _mm256_mul_pd (t23, frames (m, 2 * k + 4)));
         }
     }
-#pragma GCC unroll 4
-    for (int m = 0; m < Positions; ++m)
-        storePairwiseSum (acc01[m], acc23[m], out + m * outStride);
 }
 
-template void dotProductsStereo<2> (const double*, const double*, std::ptrdiff_t, uint32_t, double*, std::ptrdiff_t) noexcept;
-template void dotProductsStereo<4> (const double*, const double*, std::ptrdiff_t, uint32_t, double*, std::ptrdiff_t) noexcept;
-
-template <int Lanes>
-void zeroPhaseOutputs (const double* rows, uint32_t groups, const double* first, uint32_t zeroPhase, double centreTap,
-                       const double* centre, double* out) noexcept
+/** The mono kernels' loop: per position m the four partial sums [acc0 acc1 acc2 acc3] of the taps
+    times frames (m, k), as stereoSums. */
+template <int Positions, typename Frames>
+inline void monoSums (const double* taps, uint32_t count, Frames frames, __m256d (&acc)[Positions]) noexcept
 {
-    // Two registers of outputs ([0 | 1] and [2 | 3] stereo, [0 1 2 3] and [4 5 6 7] mono), each
-    // with its sums of the three visited phases.
-    constexpr int second = 4 * 3 * (4 / Lanes);  // the second register's rows, 6 or 12 rows on
-    const auto frame = [] (const double* x) {
-        if constexpr (Lanes == 2)
-            return _mm256_broadcast_pd (reinterpret_cast<const __m128d*> (x));
-        else
-            return _mm256_broadcast_sd (x);
-    };
-    __m256d p1 = _mm256_setzero_pd(), p2 = _mm256_setzero_pd(), p3 = _mm256_setzero_pd();
-    __m256d q1 = _mm256_setzero_pd(), q2 = _mm256_setzero_pd(), q3 = _mm256_setzero_pd();
-    const double* x = first;
-    const double* r = rows;
-    for (uint32_t g = 0; g < groups; ++g, x += 4 * Lanes, r += 12)
-    {
-        const __m256d x1 = frame (x), x2 = frame (x + Lanes), x3 = frame (x + 2 * Lanes);
-        p1 = addTapProduct (p1, r, x1);
-        q1 = addTapProduct (q1, r + second, x1);
-        p2 = addTapProduct (p2, r + 4, x2);
-        q2 = addTapProduct (q2, r + second + 4, x2);
-        p3 = addTapProduct (p3, r + 8, x3);
-        q3 = addTapProduct (q3, r + second + 8, x3);
-    }
-    // The zero phase: 0 plus the centre's product for each output (output m reaches the centre
-    // tap 4·m frames newer).
-    double centres[8];
-    for (int j = 0; j < 8; ++j)
-        centres[j] = centre[-(j / Lanes) * 4 * Lanes + j % Lanes];
-    const __m256d t = _mm256_set1_pd (centreTap);
-    const __m256d p0 = _mm256_add_pd (_mm256_setzero_pd(), _mm256_mul_pd (t, _mm256_loadu_pd (centres)));
-    const __m256d q0 = _mm256_add_pd (_mm256_setzero_pd(), _mm256_mul_pd (t, _mm256_loadu_pd (centres + 4)));
-    _mm256_storeu_pd (out, phaseOrderSum (zeroPhase, p0, p1, p2, p3));
-    _mm256_storeu_pd (out + 4, phaseOrderSum (zeroPhase, q0, q1, q2, q3));
-}
-
-template void zeroPhaseOutputs<1> (const double*, uint32_t, const double*, uint32_t, double, const double*, double*) noexcept;
-template void zeroPhaseOutputs<2> (const double*, uint32_t, const double*, uint32_t, double, const double*, double*) noexcept;
-
-template <int Positions>
-void dotProductsMono (const double* taps, const double* newest, std::ptrdiff_t spacing, uint32_t count, double* out,
-                      std::ptrdiff_t outStride) noexcept
-{
-    __m256d acc[Positions];
 #pragma GCC unroll 8
     for (int m = 0; m < Positions; ++m)
         acc[m] = _mm256_setzero_pd();
@@ -131,8 +66,72 @@ void dotProductsMono (const double* taps, const double* newest, std::ptrdiff_t s
         const __m256d t = _mm256_loadu_pd (taps + k);
 #pragma GCC unroll 8
         for (int m = 0; m < Positions; ++m)
-            acc[m] = multiplyAdd (acc[m], t, newest - m * spacing + k);
+            acc[m] = _mm256_add_pd (acc[m], _mm256_mul_pd (t, frames (m, k)));
     }
+}
+} // namespace
+
+template <int Positions>
+void dotProductsStereo (const double* pairTaps, const double* newest, std::ptrdiff_t spacing, uint32_t count,
+                        double* out, std::ptrdiff_t outStride) noexcept
+{
+    __m256d acc01[Positions], acc23[Positions];
+    stereoSums (pairTaps, count, [=] (int m, uint32_t j) { return _mm256_loadu_pd (newest - m * spacing + j); }, acc01, acc23);
+#pragma GCC unroll 4
+    for (int m = 0; m < Positions; ++m)
+        storePairwiseSum (acc01[m], acc23[m], out + m * outStride);
+}
+
+template void dotProductsStereo<2> (const double*, const double*, std::ptrdiff_t, uint32_t, double*, std::ptrdiff_t) noexcept;
+template void dotProductsStereo<4> (const double*, const double*, std::ptrdiff_t, uint32_t, double*, std::ptrdiff_t) noexcept;
+
+template <int Positions>
+void foldedDotProductsStereo (const double* pairTaps, const double* newest, const double* oldest, std::ptrdiff_t spacing,
+                              uint32_t count, double centreTap, const double* centre, std::ptrdiff_t centreSpacing,
+                              double* out, std::ptrdiff_t outStride) noexcept
+{
+    __m256d acc01[Positions], acc23[Positions];
+    stereoSums (pairTaps, count, [=] (int m, uint32_t j) { return foldedFrames (newest - m * spacing + j, oldest + m * spacing + j); },
+                acc01, acc23);
+    const __m128d t = _mm_set1_pd (centreTap);
+#pragma GCC unroll 4
+    for (int m = 0; m < Positions; ++m)
+    {
+        const __m128d s01 = _mm_add_pd (_mm256_castpd256_pd128 (acc01[m]), _mm256_extractf128_pd (acc01[m], 1));
+        const __m128d s23 = _mm_add_pd (_mm256_castpd256_pd128 (acc23[m]), _mm256_extractf128_pd (acc23[m], 1));
+        const __m128d c = _mm_mul_pd (t, _mm_loadu_pd (centre - m * centreSpacing));
+        _mm_storeu_pd (out + m * outStride, _mm_add_pd (_mm_add_pd (s01, s23), c));
+    }
+}
+
+template void foldedDotProductsStereo<2> (const double*, const double*, const double*, std::ptrdiff_t, uint32_t, double,
+                                          const double*, std::ptrdiff_t, double*, std::ptrdiff_t) noexcept;
+template void foldedDotProductsStereo<4> (const double*, const double*, const double*, std::ptrdiff_t, uint32_t, double,
+                                          const double*, std::ptrdiff_t, double*, std::ptrdiff_t) noexcept;
+
+template <int Positions>
+void foldedDotProductsMono (const double* taps, const double* newest, const double* oldest, std::ptrdiff_t spacing,
+                            uint32_t count, double centreTap, const double* centre, std::ptrdiff_t centreSpacing,
+                            double* out, std::ptrdiff_t outStride) noexcept
+{
+    __m256d acc[Positions];
+    monoSums (taps, count, [=] (int m, uint32_t k) { return foldedFrames (newest - m * spacing + k, oldest + m * spacing + k); }, acc);
+#pragma GCC unroll 8
+    for (int m = 0; m < Positions; ++m)
+        out[m * outStride] = pairwiseSum (acc[m]) + centreTap * centre[-m * centreSpacing];
+}
+
+template void foldedDotProductsMono<4> (const double*, const double*, const double*, std::ptrdiff_t, uint32_t, double,
+                                        const double*, std::ptrdiff_t, double*, std::ptrdiff_t) noexcept;
+template void foldedDotProductsMono<8> (const double*, const double*, const double*, std::ptrdiff_t, uint32_t, double,
+                                        const double*, std::ptrdiff_t, double*, std::ptrdiff_t) noexcept;
+
+template <int Positions>
+void dotProductsMono (const double* taps, const double* newest, std::ptrdiff_t spacing, uint32_t count, double* out,
+                      std::ptrdiff_t outStride) noexcept
+{
+    __m256d acc[Positions];
+    monoSums (taps, count, [=] (int m, uint32_t k) { return _mm256_loadu_pd (newest - m * spacing + k); }, acc);
 #pragma GCC unroll 8
     for (int m = 0; m < Positions; ++m)
         out[m * outStride] = pairwiseSum (acc[m]);
