@@ -3,11 +3,13 @@
 // output-limiter mode and quality. Reported as a multiple of real time: seconds of stereo audio
 // processed per second of CPU time.
 #include "dsp/engine/DynamicsEngine.h"
+#include "dsp/output/OutputLimiter.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 namespace
@@ -57,6 +59,37 @@ void BM_OutputStage (benchmark::State& state)
     }
     state.counters["xRealTime"] = benchmark::Counter (double (state.iterations()), benchmark::Counter::kIsRate);
 }
+
+// The output limiter's four-times interpolation alone, one channel in chunks of the engine: the
+// history push and the phase values of each chunk, in double ("Insane") or single precision.
+template <typename Sample>
+void BM_TruePeakPhases (benchmark::State& state)
+{
+    const double rate = 48000.0;
+    auto limiter = std::make_unique<vantel::OutputLimiter>();
+    auto& interpolator = [&]() -> vantel::TruePeakInterpolator<Sample>& {
+        if constexpr (std::is_same_v<Sample, double>)
+            return limiter->interpolator;
+        else
+            return limiter->interpolatorFloat;
+    }();
+    const int frames = int (rate);
+    const auto signal = testSignal (frames);
+    constexpr uint32_t run = vantel::TruePeakInterpolator<Sample>::maxRun;
+    double phases[run][4];
+    for (auto _ : state)
+    {
+        for (int start = 0; start + int (run) <= frames; start += int (run))
+        {
+            interpolator.push (signal.data() + 2 * start, 2, run);
+            interpolator.phaseValues (run, phases);
+            benchmark::DoNotOptimize (phases[0][1]);
+        }
+    }
+    state.counters["xRealTime"] = benchmark::Counter (double (state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK (BM_TruePeakPhases<double>)->Name ("BM_TruePeakPhases/double")->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_TruePeakPhases<float>)->Name ("BM_TruePeakPhases/float")->Unit (benchmark::kMillisecond);
 
 constexpr int pcm = 0, truePeak = 1;
 constexpr int eco = 0, precise = 1, insane = 2;

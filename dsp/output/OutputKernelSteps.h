@@ -131,8 +131,9 @@ namespace
                 Lanes::storeTotals (sums[p][s], out + s * histories, p + 1);
     }
 
-    /** A run of histories, `Slots` vectors of them at a time, then one vector at a time; the
-        histories left over (fewer than a vector holds) go through `Rest`, one at a time. */
+    /** A run of histories, `Slots` vectors of them at a time, then two and one vector at a
+        time; the histories left over (fewer than a vector holds) go through `Rest`, one at a
+        time. */
     template <typename Lanes, int Slots, typename Rest>
     void threePhaseRun (const typename Lanes::Sample* newest, uint32_t count,
                         const typename Lanes::Sample* const (&taps)[3], uint32_t groups, double (*out)[4]) noexcept
@@ -141,6 +142,10 @@ namespace
         uint32_t i = 0;
         for (; i + Slots * step <= count; i += Slots * step)
             threePhaseSlots<Lanes, Slots> (newest + (count - 1 - i), taps, groups, out + i);
+        // Two vectors still overlap their sums where one alone would wait on its additions.
+        if constexpr (Slots > 2)
+            for (; i + 2 * step <= count; i += 2 * step)
+                threePhaseSlots<Lanes, 2> (newest + (count - 1 - i), taps, groups, out + i);
         for (; i + step <= count; i += step)
             threePhaseSlots<Lanes, 1> (newest + (count - 1 - i), taps, groups, out + i);
         for (; i < count; ++i)

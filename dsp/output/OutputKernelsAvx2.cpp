@@ -95,11 +95,13 @@ void threePhaseSums (const float* newest, uint32_t count, const float* const (&t
     threePhaseRun<FloatQuadPair, 2, FloatQuad> (newest, count, taps, groups, out);
 }
 
-// Four histories side by side, twelve independent sums per tap group.
+// Three histories side by side, nine independent sums per tap group: with the three histories'
+// and the taps' registers that fills the sixteen registers without spilling a sum, which four
+// histories did.
 void threePhaseSums (const double* newest, uint32_t count, const double* const (&taps)[3], uint32_t groups,
                      double (*out)[4]) noexcept
 {
-    threePhaseRun<DoubleQuadWide, 4, DoubleQuadWide> (newest, count, taps, groups, out);
+    threePhaseRun<DoubleQuadWide, 3, DoubleQuadWide> (newest, count, taps, groups, out);
 }
 
 void lowerCurve (double* curve, const double* window, uint32_t count, double depth) noexcept
