@@ -10,12 +10,14 @@
 #include "dsp/core/StereoPair.h"
 #include "dsp/modules/PeakLimiterBandSolve.h"
 #include "dsp/modules/PeakLimiterFrames.h"
+#include "dsp/modules/PeakLimiterWide.h"
 #include "dsp/modules/ReleaseSmoother.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 namespace vantel::peak_limiter_steps
 {
@@ -474,6 +476,11 @@ template <int L, typename Section, typename Block>
 void smoothEnvelopes (Section (&smoother)[3], double inverseFocus, bool linked, const Block (&magnitude)[3],
                       Block (&envelope)[3]) noexcept
 {
+#if defined(VANTEL_HAVE_AVX2_KERNELS)
+    if constexpr (L == 2 && std::is_same_v<Section, StereoThirdOrderSection>)
+        if (simd::active() == simd::Level::avx2)
+            return avx2::smoothEnvelopes (smoother, inverseFocus, linked, magnitude, envelope);
+#endif
     using namespace peak_limiter_frames;
     using V = Frame<L>;
     auto r0 = inRegisters (smoother[0]);
@@ -496,16 +503,6 @@ void smoothEnvelopes (Section (&smoother)[3], double inverseFocus, bool linked, 
     keepStates (smoother[0], r0);
     keepStates (smoother[1], r1);
     keepStates (smoother[2], r2);
-}
-
-/** The three bands' lookahead windows: processGains (the bands' windows move in step, so they
-    go side by side where the processor allows it), then padDelay. */
-template <typename State, typename Block>
-void processBandWindows (State& s, Block (&band)[3], Block (&bandGain)[3]) noexcept
-{
-    State::Types::Window::processGainsSideBySide (s.windows, band, bandGain, 3);
-    for (int b = 0; b < 3; ++b)
-        s.windows[b].padDelay (band[b], bandGain[b]);
 }
 
 template <typename State, typename Block>
@@ -541,15 +538,15 @@ void processMultiband (State& s, Block& block, Block& gains) noexcept
         for (int32_t v = 0; v < L * n; ++v)
             db.data[v] = gainToDbSkippingUnity (demand.data[v]);
         releaseGains (s, s.bandRelease, db, release);
-        if (s.brickwall)
+        for (int b = 0; b < 3; ++b)
         {
-            for (int b = 0; b < 3; ++b)
+            if (s.brickwall)
+            {
                 combineGains<L> (s.eco, release[b], bandGain[b]);
-            processBandWindows (s, band, bandGain);
-        }
-        else
-        {
-            for (int b = 0; b < 3; ++b)
+                s.windows[b].processGains (band[b], bandGain[b]);
+                s.windows[b].padDelay (band[b], bandGain[b]);
+            }
+            else
             {
                 bandGain[b] = release[b];
                 s.windows[b].delayOnly (band[b], bandGain[b]);
@@ -572,7 +569,11 @@ void processMultiband (State& s, Block& block, Block& gains) noexcept
                         bandGain[b].data[v] = curve.gain (envelope[b] / bandThreshold);
                 }
         }
-        processBandWindows (s, band, bandGain);
+        for (int b = 0; b < 3; ++b)
+        {
+            s.windows[b].processGains (band[b], bandGain[b]);
+            s.windows[b].padDelay (band[b], bandGain[b]);
+        }
     }
 
     for (int32_t v = 0; v < L * n; v += L)

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -383,6 +384,48 @@ std::vector<double> loudLeftQuietRight (double rate, double seconds)
         x[2 * i + 1] = 0.1 * std::sin (6.283185307179586 * 700.0 * t);
     }
     return x;
+}
+
+// The limiter's wide steps (band solve, envelope smoothers, release paths) against their SSE2
+// forms: the same output and gains bit for bit, on every instruction set the processor runs.
+TEST (PeakLimiter, EveryInstructionSetGivesTheSameBits)
+{
+    struct Case
+    {
+        int32_t quality;
+        bool multiband, linked;
+        double focusDb;
+    };
+    const Case cases[] = {
+        { precise, true, true, 0.0 },  { precise, true, false, 0.0 }, { insane, true, true, 3.0 },
+        { eco, true, false, -2.0 },    { precise, false, true, 0.0 }, { lowLatency, true, true, 0.0 },
+    };
+    const auto input = programme (48000.0, 0.3, 4.0, 5);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (testing::Message() << "quality " << c.quality << (c.multiband ? " multiband" : " wideband")
+                                         << (c.linked ? " linked" : " apart") << " focus " << c.focusDb);
+        LimiterSetup s;
+        s.quality = c.quality;
+        s.multiband = c.multiband;
+        s.linked = c.linked;
+        std::vector<double> out[2], gains[2];
+        for (const simd::Level level : { simd::Level::sse2, simd::detected() })
+        {
+            simd::limitTo (level);
+            auto pl = makeLimiter (s);
+            pl->setFocus (c.focusDb);
+            const int k = level == simd::Level::sse2 ? 0 : 1;
+            out[k] = runLimiter (*pl, input, &gains[k]);
+        }
+        simd::limitTo (simd::detected());
+        ASSERT_EQ (out[0].size(), out[1].size());
+        ASSERT_EQ (gains[0].size(), gains[1].size());
+        EXPECT_EQ (std::memcmp (out[0].data(), out[1].data(), out[0].size() * sizeof (double)), 0);
+        EXPECT_EQ (std::memcmp (gains[0].data(), gains[1].data(), gains[0].size() * sizeof (double)), 0);
+        // The programme is limited, so that every step has work.
+        EXPECT_LT (*std::min_element (gains[0].begin(), gains[0].end()), 0.5);
+    }
 }
 
 TEST (PeakLimiter, LinkedLanesShareTheReleaseAndIdenticalLanesDoNotCare)
