@@ -50,14 +50,13 @@ void resizeRing (Ring& ring, uint32_t newLength, const double* fill, int lanes)
     ring.position = 0;
 }
 
-template <typename Ring, typename Block>
-void delayBlockInto (Ring& ring, int lanes, const Block& in, Block& out) noexcept
+template <typename Ring>
+void delayInto (Ring& ring, int lanes, const double* in, double* out, int32_t count) noexcept
 {
-    out.count = in.count;
     if (ring.length == 0)
-        std::copy_n (in.data, lanes * std::max (in.count, 0), out.data);
+        std::copy_n (in, lanes * std::max (count, 0), out);
     else
-        ring_exchange::delayInto (ring.data, ring.length, ring.position, lanes, in.data, out.data, in.count);
+        ring_exchange::delayInto (ring.data, ring.length, ring.position, lanes, in, out, count);
 }
 
 template <typename Ring>
@@ -93,9 +92,9 @@ void DelayRing::delayBlock (double* samples, int32_t count) noexcept
     ring_exchange::exchangeBlock (data, length, position, 1, samples, count);
 }
 
-void DelayRing::delayBlock (const MonoSampleBlock& in, MonoSampleBlock& out) noexcept
+void DelayRing::delayBlock (const double* in, double* out, int32_t count) noexcept
 {
-    delayBlockInto (*this, 1, in, out);
+    delayInto (*this, 1, in, out, count);
 }
 
 void DelayRing::storeBlock (const MonoSampleBlock& in) noexcept
@@ -134,9 +133,9 @@ void StereoDelayRing::delayBlock (SampleBlock& block) noexcept
     ring_exchange::exchangeBlock (data, length, position, 2, block.data, block.count);
 }
 
-void StereoDelayRing::delayBlock (const SampleBlock& in, SampleBlock& out) noexcept
+void StereoDelayRing::delayBlock (const double* in, double* out, int32_t count) noexcept
 {
-    delayBlockInto (*this, 2, in, out);
+    delayInto (*this, 2, in, out, count);
 }
 
 void StereoDelayRing::storeBlock (const SampleBlock& in) noexcept

@@ -41,9 +41,15 @@ struct DelayRing
     void delayBlock (double* samples, int32_t count) noexcept;
     void delayBlock (MonoSampleBlock& block) noexcept { delayBlock (block.data, block.count); }
 
-    /** The same steps from one block into another: `out` gets `in`'s count and its samples
-        delayed (a copy of them through a ring of length 0). */
-    void delayBlock (const MonoSampleBlock& in, MonoSampleBlock& out) noexcept;
+    /** The same steps from one array into another (not overlapping): `out` gets the `count`
+        samples of `in` delayed (a copy of them through a ring of length 0). */
+    void delayBlock (const double* in, double* out, int32_t count) noexcept;
+    /** As above from one block into another, the count included. */
+    void delayBlock (const MonoSampleBlock& in, MonoSampleBlock& out) noexcept
+    {
+        out.count = in.count;
+        delayBlock (in.data, out.data, in.count);
+    }
 
     /** The ring's side of `delayBlock` alone, for a caller with no use for the delayed samples:
         the ring takes the block in and moves on exactly as `delayBlock` would leave it. */
@@ -86,8 +92,14 @@ struct StereoDelayRing
         it is. */
     void delayBlock (SampleBlock& block) noexcept;
 
-    /** As DelayRing: from one block into another, and the ring's side alone. */
-    void delayBlock (const SampleBlock& in, SampleBlock& out) noexcept;
+    /** As DelayRing: from one array of `count` frames or block into another, and the ring's
+        side alone. */
+    void delayBlock (const double* in, double* out, int32_t count) noexcept;
+    void delayBlock (const SampleBlock& in, SampleBlock& out) noexcept
+    {
+        out.count = in.count;
+        delayBlock (in.data, out.data, in.count);
+    }
     void storeBlock (const SampleBlock& in) noexcept;
 
     /** Zeroes the contents up to the length and sets the position to 0; the length stays. */

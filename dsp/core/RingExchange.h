@@ -25,59 +25,65 @@ inline void swapValues (double* a, double* b, std::size_t count) noexcept
         std::swap (a[i], b[i]);
 }
 
-/** The runs that n single steps on a ring of `length` slots of `lanes` values touch (each step
-    meets the slot at the position, which then advances), in step order: a block of up to
-    `length` frames is two runs, one up to the ring's end and one from its start, and a longer
-    block goes by chunks of `length` frames, each chunk meeting what the one before it left in
-    the ring. `run (firstValue, slot, values)` gets the block's offset in values, the ring slot
-    the run starts at and its length in values. */
-template <typename Run>
-inline void forEachRun (double* slots, uint32_t length, uint32_t& position, int lanes, int32_t n, Run run) noexcept
+/** What n single steps do on a ring of `length` slots of `lanes` values (each step exchanges a
+    frame with the slot at the position, which then advances): a block of up to `length` frames
+    is two runs, one up to the ring's end and one from its start, and a longer block goes by
+    chunks of `length` frames, each chunk taking what the one before it left in the ring. */
+inline void exchangeBlock (double* slots, uint32_t length, uint32_t& position, int lanes, double* frames, int32_t n) noexcept
 {
     if (length == 0)
         return;
     const auto width = static_cast<std::size_t> (lanes);
-    std::size_t offset = 0;
     for (auto left = static_cast<uint32_t> (std::max (n, 0)); left > 0;)
     {
         const uint32_t chunk = std::min (left, length);
         const uint32_t first = std::min (chunk, length - position);
-        run (offset, slots + position * width, first * width);
-        run (offset + first * width, slots, (chunk - first) * width);
+        swapValues (frames, slots + position * width, first * width);
+        swapValues (frames + first * width, slots, (chunk - first) * width);
         position += chunk;
         if (position >= length)
             position -= length;
-        offset += chunk * width;
+        frames += chunk * width;
         left -= chunk;
     }
 }
 
-/** n delay steps in place: each step exchanges a frame with the slot at the position. */
-inline void exchangeBlock (double* slots, uint32_t length, uint32_t& position, int lanes, double* frames, int32_t n) noexcept
+/** The ring's side of n steps on `in` alone, for a caller that has no use for the delayed frames:
+    the newest min(n, length) frames go to the slots the steps would write them to, and the
+    position moves on as the steps move it. */
+inline void storeBlock (double* slots, uint32_t length, uint32_t& position, int lanes, const double* in, int32_t n) noexcept
 {
-    forEachRun (slots, length, position, lanes, n, [frames] (std::size_t offset, double* slot, std::size_t values) {
-        swapValues (frames + offset, slot, values);
-    });
+    if (length == 0 || n <= 0)
+        return;
+    const auto width = static_cast<std::size_t> (lanes);
+    const auto frames = static_cast<uint32_t> (n);
+    const uint32_t kept = std::min (frames, length);
+    const uint32_t skipped = frames - kept;
+    const uint32_t start = (position + skipped) % length;
+    const double* newest = in + skipped * width;
+    const uint32_t first = std::min (kept, length - start);
+    std::memcpy (slots + start * width, newest, first * width * sizeof (double));
+    std::memcpy (slots, newest + first * width, (kept - first) * width * sizeof (double));
+    position = start + kept >= length ? start + kept - length : start + kept;
 }
 
-/** The same steps from `in` to `out` (which must not overlap): `out` receives what the exchange
-    would leave in a copy of `in`, and the ring ends as it would. Half the memory traffic of a
-    copy followed by the exchange. */
+/** The steps from `in` to `out` (which must not overlap): `out` receives what the exchange would
+    leave in a copy of `in`, and the ring ends as it would. Each value moves once, where the copy
+    and the exchange move it three times. */
 inline void delayInto (double* slots, uint32_t length, uint32_t& position, int lanes, const double* in, double* out,
                        int32_t n) noexcept
 {
-    forEachRun (slots, length, position, lanes, n, [in, out] (std::size_t offset, double* slot, std::size_t values) {
-        std::memcpy (out + offset, slot, values * sizeof (double));
-        std::memcpy (slot, in + offset, values * sizeof (double));
-    });
-}
-
-/** The ring's side of the steps alone, for a caller that has no use for the delayed frames: the
-    ring ends as the exchange would leave it. */
-inline void storeBlock (double* slots, uint32_t length, uint32_t& position, int lanes, const double* in, int32_t n) noexcept
-{
-    forEachRun (slots, length, position, lanes, n, [in] (std::size_t offset, double* slot, std::size_t values) {
-        std::memcpy (slot, in + offset, values * sizeof (double));
-    });
+    if (length == 0 || n <= 0)
+        return;
+    const auto width = static_cast<std::size_t> (lanes);
+    const auto frames = static_cast<uint32_t> (n);
+    // The first min(n, length) frames out are the ring's, oldest first from the position ...
+    const uint32_t fromRing = std::min (frames, length);
+    const uint32_t first = std::min (fromRing, length - position);
+    std::memcpy (out, slots + position * width, first * width * sizeof (double));
+    std::memcpy (out + first * width, slots, (fromRing - first) * width * sizeof (double));
+    // ... and any later ones the block's own, `length` frames earlier.
+    std::memcpy (out + fromRing * width, in, (frames - fromRing) * width * sizeof (double));
+    storeBlock (slots, length, position, lanes, in, n);
 }
 } // namespace vantel::ring_exchange

@@ -283,9 +283,11 @@ void DynamicsEngine::processChainOversampledStereo (SampleBlock& block) noexcept
         double* part = upsampled + 2 * s * n;
         std::memcpy (sub.data, part, sizeof (double) * 2 * n);
         processChainStereo (sub);
+        // The align pad delivers straight into the chunk.
         if (alignPadActive)
-            alignPadStereo.delayBlock (sub);
-        std::memcpy (part, sub.data, sizeof (double) * 2 * n);
+            alignPadStereo.delayBlock (sub.data, part, n);
+        else
+            std::memcpy (part, sub.data, sizeof (double) * 2 * n);
     }
 
     downsampleStereo (upsampled, block.data, n);

@@ -26,9 +26,11 @@ void processChainOversampledChannel (DynamicsEngine& e, MonoSampleBlock& block) 
         double* part = upsampled + s * n;
         std::memcpy (sub.data, part, sizeof (double) * static_cast<size_t> (n));
         e.chain.processChannel (sub);
+        // The align pad delivers straight into the chunk.
         if (e.alignPadActive)
-            e.alignPadMono.delayBlock (sub);
-        std::memcpy (part, sub.data, sizeof (double) * static_cast<size_t> (n));
+            e.alignPadMono.delayBlock (sub.data, part, n);
+        else
+            std::memcpy (part, sub.data, sizeof (double) * static_cast<size_t> (n));
     }
 
     e.downsampleMono (upsampled, block.data, n);

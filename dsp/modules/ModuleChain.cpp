@@ -468,23 +468,24 @@ void ModuleChain::runCompressor (MonoSampleBlock& block, MonoSampleBlock& gains)
 namespace
 {
 /** The lookahead-change handling after the limiter has processed `block` (`lanes` values a
-    frame): `held` is the limiter's input, delayed by its latency and at half level. On a new
+    frame): `held` is the limiter's input delayed by its latency, heard at half level. On a new
     setting the output fades to `held`, the windows are rebuilt while it is held, and the output
-    fades back once the rebuilt windows have filled. */
+    fades back once the rebuilt windows have filled. `held` is halved only when it is heard. */
 template <typename Limiter, typename Ring>
-void applyLookaheadChange (Limiter& limiter, LookaheadChange<Ring>& change, double* block, const double* held,
+void applyLookaheadChange (Limiter& limiter, LookaheadChange<Ring>& change, double* block, double* held,
                            int frames, int lanes)
 {
     if (change.beginBlock())
         limiter.applyLookahead (change.requestedLookahead);
 
+    if (change.lookaheadFadeCounter == change.lookaheadFadeLength && ! change.lookaheadChanging)
+        return;
+    vec::multiplyScalar (held, 0.5, held, static_cast<size_t> (frames * lanes));
     if (change.lookaheadFadeCounter == 0 && change.lookaheadChanging)
     {
         std::copy_n (held, frames * lanes, block);
         return;
     }
-    if (change.lookaheadFadeCounter == change.lookaheadFadeLength && ! change.lookaheadChanging)
-        return;
     crossfadeFrames (block, held, frames, lanes, change.lookaheadFadeCounter, change.lookaheadFadeLength,
                      change.lookaheadChanging);
 }
@@ -492,20 +493,16 @@ void applyLookaheadChange (Limiter& limiter, LookaheadChange<Ring>& change, doub
 
 void ModuleChain::runPeakLimiter (SampleBlock& block, SampleBlock& gains) noexcept
 {
-    SampleBlock held = block;
-    lookaheadChange.lookaheadInputDelay.delayBlock (held);
-    vec::multiplyScalar (held.data, 0.5, held.data, static_cast<size_t> (2 * held.count));
-
+    SampleBlock held;
+    lookaheadChange.lookaheadInputDelay.delayBlock (block, held);
     peakLimiter.process (block, gains);
     applyLookaheadChange (peakLimiter, lookaheadChange, block.data, held.data, block.count, 2);
 }
 
 void ModuleChain::runPeakLimiter (MonoSampleBlock& block, MonoSampleBlock& gains) noexcept
 {
-    MonoSampleBlock held = block;
-    channelLookaheadChange.lookaheadInputDelay.delayBlock (held);
-    vec::multiplyScalar (held.data, 0.5, held.data, static_cast<size_t> (held.count));
-
+    MonoSampleBlock held;
+    channelLookaheadChange.lookaheadInputDelay.delayBlock (block, held);
     channelPeakLimiter.process (block, gains);
     applyLookaheadChange (channelPeakLimiter, channelLookaheadChange, block.data, held.data, block.count, 1);
 }
