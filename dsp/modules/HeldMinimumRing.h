@@ -168,13 +168,13 @@ private:
         return e;
     }
 
-    /** Frame::pickFromBehind (tail, v) for a tail that is never NaN: a NaN v turned into +inf
-        first, which never replaces such a tail (+inf against +inf keeps the same bits), leaves a
-        plain pick on the chain from one value to the next, the NaN test off it. */
+    /** Frame::pickFromBehind (tail, v) for a tail that is never NaN: v picked after +inf first,
+        which turns a NaN into +inf and keeps every other value, and +inf never replaces such a
+        tail (against +inf it keeps the same bits); that leaves a plain pick on the chain from one
+        value to the next, the NaN test off it. */
     static Frame fromBehind (Frame tail, Frame v) noexcept
     {
-        const Frame clean = Frame::pickSkippingNan (v, Frame::all (std::numeric_limits<double>::infinity()));
-        return Frame::pick (clean, tail);
+        return Frame::pick (Frame::pick (Frame::all (std::numeric_limits<double>::infinity()), v), tail);
     }
 
     /** Makes ready the picks for the pushes that write group b from slot k on. */
@@ -192,15 +192,16 @@ private:
                 after = fromBehind (after, Frame::load (blockMinima + g * Lanes));
                 after.store (groupsAfter + g * Lanes);
             }
+            // A plain pick passes over NaN here: it starts from +inf, so it is never NaN itself.
             Frame p = never;
             for (uint32_t g = 1; g < b; ++g)
-                p = Frame::pickSkippingNan (p, Frame::load (blockMinima + g * Lanes));
+                p = Frame::pick (p, Frame::load (blockMinima + g * Lanes));
             p.store (before);
         }
         else if (b == 1)
             never.store (before);
         else
-            Frame::pickSkippingNan (Frame::load (before), Frame::load (blockMinima + (b - 1) * Lanes)).store (before);
+            Frame::pick (Frame::load (before), Frame::load (blockMinima + (b - 1) * Lanes)).store (before);
 
         const double* slots = ring.data + static_cast<std::size_t> (8 * b) * Lanes;
         Frame tail = never;
