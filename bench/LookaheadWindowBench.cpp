@@ -65,27 +65,29 @@ void runWindow (benchmark::State& state)
 // The peak limiter's three band windows on one stream each (the bands' gains differ a little), as
 // its multiband step calls them: side by side where the processor has AVX2, one after the other
 // with VANTEL_SIMD=sse2.
-void lookaheadBandWindows (benchmark::State& state)
+template <int L>
+void runBandWindows (benchmark::State& state)
 {
-    using Window = vantel::LookaheadWindow;
+    using Window = vantel::LookaheadWindowLanes<L>;
+    using Block = typename Window::Block;
     auto w = std::make_unique<Window[]> (3);
     for (int b = 0; b < 3; ++b)
     {
         w[b].prepare (false, modulebench::chainRate, static_cast<double> (state.range (0)));
         w[b].reset();
     }
-    const std::vector<double> gains = kneeGains (w[0].curve, 2);
+    const std::vector<double> gains = kneeGains (w[0].curve, L);
 
     int32_t start = 0;
-    vantel::SampleBlock signal[3] {}, g[3] {};
+    Block signal[3] {}, g[3] {};
     for (auto _ : state)
     {
         for (int b = 0; b < 3; ++b)
         {
             signal[b].count = g[b].count = 32;
-            for (int32_t v = 0; v < 2 * 32; ++v)
+            for (int32_t v = 0; v < L * 32; ++v)
             {
-                g[b].data[v] = gains[static_cast<std::size_t> (2 * start + v)] * (1.0 - 0.125 * b);
+                g[b].data[v] = gains[static_cast<std::size_t> (L * start + v)] * (1.0 - 0.125 * b);
                 signal[b].data[v] = 0.5 * g[b].data[v];
             }
         }
@@ -100,6 +102,8 @@ void lookaheadBandWindows (benchmark::State& state)
                                                       benchmark::Counter::kIsRate);
 }
 
+void lookaheadBandWindows (benchmark::State& state) { runBandWindows<2> (state); }
+void channelLookaheadBandWindows (benchmark::State& state) { runBandWindows<1> (state); }
 void lookaheadWindow (benchmark::State& state) { runWindow<2> (state); }
 void channelLookaheadWindow (benchmark::State& state) { runWindow<1> (state); }
 } // namespace
@@ -107,3 +111,4 @@ void channelLookaheadWindow (benchmark::State& state) { runWindow<1> (state); }
 BENCHMARK (lookaheadWindow)->Arg (1)->Arg (2)->Arg (3)->ArgName ("lookahead");
 BENCHMARK (lookaheadBandWindows)->Arg (1)->Arg (3)->ArgName ("lookahead");
 BENCHMARK (channelLookaheadWindow)->Arg (1)->Arg (3)->ArgName ("lookahead");
+BENCHMARK (channelLookaheadBandWindows)->Arg (1)->Arg (3)->ArgName ("lookahead");

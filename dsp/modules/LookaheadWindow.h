@@ -88,8 +88,9 @@ struct LookaheadWindowLanes
     void processGains (Block& signal, Block& gains) noexcept;
 
     /** processGains on each of `count` windows with its own blocks: the results of the calls one
-        window after the other, bit for bit. Where the processor has AVX2, two stereo windows in
-        step (as the peak limiter's bands are) go side by side, four lanes at a time. */
+        window after the other, bit for bit. Where the processor has AVX2, windows in step (as the
+        peak limiter's bands are) go side by side, four lanes at a time: two stereo windows, or
+        up to four one-lane ones. */
     static void processGainsSideBySide (LookaheadWindowLanes* windows, Block* signal, Block* gains, int count) noexcept;
 
     /** Delays both blocks in place through the latency-matching delays. */

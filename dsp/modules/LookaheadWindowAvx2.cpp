@@ -21,17 +21,40 @@ void storeHalves (double* low, double* high, __m256d v) noexcept
     _mm_storeu_pd (high, _mm256_extractf128_pd (v, 1));
 }
 
+/** Two stereo windows' frames: two values each, side by side. */
+struct StereoLanes
+{
+    static __m256d load (double* const (&p)[4], uint32_t i) noexcept { return loadHalves (p[0] + 2 * i, p[2] + 2 * i); }
+    static void store (double* const (&p)[4], uint32_t i, __m256d v) noexcept { storeHalves (p[0] + 2 * i, p[2] + 2 * i, v); }
+};
+
+/** Four one-lane windows' values, lane 0 first; a lane that repeats another's window stores the
+    same value after it. */
+struct MonoLanes
+{
+    static __m256d load (double* const (&p)[4], uint32_t i) noexcept { return _mm256_setr_pd (p[0][i], p[1][i], p[2][i], p[3][i]); }
+    static void store (double* const (&p)[4], uint32_t i, __m256d v) noexcept
+    {
+        const __m128d low = _mm256_castpd256_pd128 (v), high = _mm256_extractf128_pd (v, 1);
+        _mm_storel_pd (p[0] + i, low);
+        _mm_storeh_pd (p[1] + i, low);
+        _mm_storel_pd (p[2] + i, high);
+        _mm_storeh_pd (p[3] + i, high);
+    }
+};
+
 /** lookahead_steps::MeanStage on four lanes. */
+template <typename Lanes>
 struct Mean
 {
     __m256d recent, base, inverse;
-    double* entries0;
-    double* entries1;
+    double* entries[4];
     uint32_t position, pushes, length;
 
     explicit Mean (const MeanLanes& m) noexcept
         : recent (_mm256_loadu_pd (m.recent)), base (_mm256_loadu_pd (m.base)), inverse (_mm256_loadu_pd (m.inverse)),
-          entries0 (m.entries[0]), entries1 (m.entries[1]), position (m.position), pushes (m.pushes), length (m.length)
+          entries { m.entries[0], m.entries[1], m.entries[2], m.entries[3] }, position (m.position), pushes (m.pushes),
+          length (m.length)
     {
     }
 
@@ -46,10 +69,8 @@ struct Mean
     __m256d step (__m256d x) noexcept
     {
         recent = _mm256_add_pd (recent, x);
-        double* e0 = entries0 + 2 * position;
-        double* e1 = entries1 + 2 * position;
-        base = _mm256_sub_pd (base, loadHalves (e0, e1));
-        storeHalves (e0, e1, x);
+        base = _mm256_sub_pd (base, Lanes::load (entries, position));
+        Lanes::store (entries, position, x);
         if (++position == length)
             position = 0;
         if (++pushes >= length)
@@ -97,24 +118,30 @@ struct Release
         return out;
     }
 };
-} // namespace
-
-void smoothAndRelease (PairStates& s, double* gains0, double* gains1, int32_t n) noexcept
+template <typename Lanes>
+void smoothAndRelease (LaneStates& s, double* const (&gains)[4], int32_t n) noexcept
 {
-    Mean first (s.mean[0]), second (s.mean[1]);
+    Mean<Lanes> first (s.mean[0]), second (s.mean[1]);
     Release release (s.release);
-    for (int32_t i = 0; i < n; ++i)
-    {
-        double* g0 = gains0 + 2 * i;
-        double* g1 = gains1 + 2 * i;
-        storeHalves (g0, g1, release.step (second.step (first.step (loadHalves (g0, g1)))));
-    }
+    for (uint32_t i = 0; i < static_cast<uint32_t> (n); ++i)
+        Lanes::store (gains, i, release.step (second.step (first.step (Lanes::load (gains, i)))));
     first.keep (s.mean[0]);
     second.keep (s.mean[1]);
     release.keep (s.release);
     // The SSE code that follows (the engine's and libm's) would pay for dirty upper halves on
     // every instruction.
     _mm256_zeroupper();
+}
+} // namespace
+
+void smoothAndReleaseStereo (LaneStates& s, double* const (&gains)[4], int32_t n) noexcept
+{
+    smoothAndRelease<StereoLanes> (s, gains, n);
+}
+
+void smoothAndReleaseMono (LaneStates& s, double* const (&gains)[4], int32_t n) noexcept
+{
+    smoothAndRelease<MonoLanes> (s, gains, n);
 }
 } // namespace vantel::lookahead_pair::avx2
 #endif

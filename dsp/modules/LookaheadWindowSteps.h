@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <type_traits>
 
 namespace vantel::lookahead_steps
 {
@@ -320,92 +321,120 @@ void processGains (Window& w, Block& signal, Block& gains) noexcept
 }
 
 #if defined(VANTEL_HAVE_AVX2_KERNELS)
+// The moving averages and release filters of windows side by side, lane by lane (see
+// LookaheadWindowPair.h): a stereo window fills two lanes, a one-lane window one.
 inline bool inStep (const StereoMovingAverage& a, const StereoMovingAverage& b) noexcept
 {
     return a.length > 0 && a.length == b.length && a.position == b.position && a.pushCount == b.pushCount;
 }
-
-inline void toLanes (const StereoMovingAverage& a, const StereoMovingAverage& b, lookahead_pair::MeanLanes& m) noexcept
+inline bool inStep (const MovingAveragePair::Window& a, const MovingAveragePair::Window& b) noexcept
 {
-    const StereoMovingAverage* both[2] = { &a, &b };
-    for (int h = 0; h < 2; ++h)
+    return ! a.ring.empty() && a.ring.size() == b.ring.size() && a.position == b.position && a.count == b.count;
+}
+
+inline void toLane (const StereoMovingAverage& a, int lane, lookahead_pair::MeanLanes& m) noexcept
+{
+    for (int l = 0; l < 2; ++l)
     {
-        m.recent[2 * h] = both[h]->recentSum.left;
-        m.recent[2 * h + 1] = both[h]->recentSum.right;
-        m.base[2 * h] = both[h]->baseSum.left;
-        m.base[2 * h + 1] = both[h]->baseSum.right;
-        m.inverse[2 * h] = m.inverse[2 * h + 1] = both[h]->inverseLength;
-        m.entries[h] = both[h]->entries;
+        m.recent[lane + l] = l == 0 ? a.recentSum.left : a.recentSum.right;
+        m.base[lane + l] = l == 0 ? a.baseSum.left : a.baseSum.right;
+        m.inverse[lane + l] = a.inverseLength;
+        m.entries[lane + l] = a.entries + l;
     }
     m.position = a.position;
     m.pushes = a.pushCount;
     m.length = a.length;
 }
-
-inline void fromLanes (const lookahead_pair::MeanLanes& m, StereoMovingAverage& a, StereoMovingAverage& b) noexcept
+inline void fromLane (const lookahead_pair::MeanLanes& m, int lane, StereoMovingAverage& a) noexcept
 {
-    StereoMovingAverage* both[2] = { &a, &b };
-    for (int h = 0; h < 2; ++h)
-    {
-        both[h]->recentSum = { m.recent[2 * h], m.recent[2 * h + 1] };
-        both[h]->baseSum = { m.base[2 * h], m.base[2 * h + 1] };
-        both[h]->position = m.position;
-        both[h]->pushCount = m.pushes;
-    }
+    a.recentSum = { m.recent[lane], m.recent[lane + 1] };
+    a.baseSum = { m.base[lane], m.base[lane + 1] };
+    a.position = m.position;
+    a.pushCount = m.pushes;
+}
+inline void toLane (MovingAveragePair::Window& a, int lane, lookahead_pair::MeanLanes& m) noexcept
+{
+    m.recent[lane] = a.freshSum;
+    m.base[lane] = a.baseSum;
+    m.inverse[lane] = a.inverseLength;
+    m.entries[lane] = a.ring.data();
+    m.position = a.position;
+    m.pushes = static_cast<uint32_t> (a.count);
+    m.length = static_cast<uint32_t> (a.ring.size());
+}
+inline void fromLane (const lookahead_pair::MeanLanes& m, int lane, MovingAveragePair::Window& a) noexcept
+{
+    a.freshSum = m.recent[lane];
+    a.baseSum = m.base[lane];
+    a.position = m.position;
+    a.count = static_cast<int32_t> (m.pushes);
 }
 
-inline void toLanes (const StereoBiquad& a, const StereoBiquad& b, lookahead_pair::ReleaseLanes& r) noexcept
+template <typename Biquad>
+void toLanes (const Biquad& f, int lane, lookahead_pair::ReleaseLanes& r) noexcept
 {
-    const StereoBiquad* both[2] = { &a, &b };
-    for (int h = 0; h < 2; ++h)
-    {
-        const StereoBiquad& f = *both[h];
-        const StereoPair states[4] = { f.x1, f.x2, f.y1, f.y2 };
-        double* lanes[4] = { r.x1, r.x2, r.y1, r.y2 };
-        for (int k = 0; k < 4; ++k)
-        {
-            lanes[k][2 * h] = states[k].left;
-            lanes[k][2 * h + 1] = states[k].right;
-        }
-        const double coefficients[5] = { f.b0, f.b1, f.b2, f.c1, f.c2 };
-        double* coefficientLanes[5] = { r.b0, r.b1, r.b2, r.c1, r.c2 };
-        for (int k = 0; k < 5; ++k)
-            coefficientLanes[k][2 * h] = coefficientLanes[k][2 * h + 1] = coefficients[k];
-    }
+    constexpr int L = std::is_same_v<Biquad, StereoBiquad> ? 2 : 1;
+    double* states[4] = { r.x1, r.x2, r.y1, r.y2 };
+    const ReleaseStage<L> stage = releaseStage (f);
+    const LaneFrame<L> frames[4] = { stage.x1, stage.x2, stage.y1, stage.y2 };
+    for (int k = 0; k < 4; ++k)
+        frames[k].store (states[k] + lane);
+    const double coefficients[5] = { f.b0, f.b1, f.b2, f.c1, f.c2 };
+    double* coefficientLanes[5] = { r.b0, r.b1, r.b2, r.c1, r.c2 };
+    for (int k = 0; k < 5; ++k)
+        std::fill_n (coefficientLanes[k] + lane, L, coefficients[k]);
+}
+template <typename Biquad>
+void fromLanes (const lookahead_pair::ReleaseLanes& r, int lane, Biquad& f) noexcept
+{
+    constexpr int L = std::is_same_v<Biquad, StereoBiquad> ? 2 : 1;
+    ReleaseStage<L> stage = releaseStage (f);
+    stage.x1 = LaneFrame<L>::load (r.x1 + lane);
+    stage.x2 = LaneFrame<L>::load (r.x2 + lane);
+    stage.y1 = LaneFrame<L>::load (r.y1 + lane);
+    stage.y2 = LaneFrame<L>::load (r.y2 + lane);
+    keep (stage, f);
 }
 
-inline void fromLanes (const lookahead_pair::ReleaseLanes& r, StereoBiquad& a, StereoBiquad& b) noexcept
-{
-    StereoBiquad* both[2] = { &a, &b };
-    for (int h = 0; h < 2; ++h)
-    {
-        both[h]->x1 = { r.x1[2 * h], r.x1[2 * h + 1] };
-        both[h]->x2 = { r.x2[2 * h], r.x2[2 * h + 1] };
-        both[h]->y1 = { r.y1[2 * h], r.y1[2 * h + 1] };
-        both[h]->y2 = { r.y2[2 * h], r.y2[2 * h + 1] };
-    }
-}
+inline StereoMovingAverage& meanOf (StereoMovingAverage (&s)[2], int k) noexcept { return s[k]; }
+inline MovingAveragePair::Window& meanOf (MovingAveragePair& s, int k) noexcept { return k == 0 ? s.a : s.b; }
 
-/** processGains on two stereo windows, their moving averages and release filters side by side
-    in the AVX2 form, when their moving averages are in step and the blocks equally long; false
-    (nothing done) otherwise. */
+/** processGains on the windows w[0 .. count - 1] (two stereo ones, or two to four one-lane ones),
+    their moving averages and release filters side by side in the AVX2 form, when those are in
+    step and the blocks equally long; false (nothing done) otherwise. */
 template <typename Window, typename Block>
-bool processPair (Window& a, Window& b, Block& signalA, Block& gainsA, Block& signalB, Block& gainsB) noexcept
+bool processSideBySide (Window* w, Block* signal, Block* gains, int count) noexcept
 {
-    if (gainsA.count != gainsB.count || ! inStep (a.smoother[0], b.smoother[0]) || ! inStep (a.smoother[1], b.smoother[1]))
-        return false;
-    holdInPlace (a, gainsA);
-    holdInPlace (b, gainsB);
-    lookahead_pair::PairStates s;
-    toLanes (a.smoother[0], b.smoother[0], s.mean[0]);
-    toLanes (a.smoother[1], b.smoother[1], s.mean[1]);
-    toLanes (a.releaseFilter, b.releaseFilter, s.release);
-    lookahead_pair::avx2::smoothAndRelease (s, gainsA.data, gainsB.data, gainsA.count);
-    fromLanes (s.mean[0], a.smoother[0], b.smoother[0]);
-    fromLanes (s.mean[1], a.smoother[1], b.smoother[1]);
-    fromLanes (s.release, a.releaseFilter, b.releaseFilter);
-    a.signalDelay.exchangeBlock (signalA.data, signalA.count);
-    b.signalDelay.exchangeBlock (signalB.data, signalB.count);
+    constexpr int L = Window::lanes;
+    for (int b = 0; b < count; ++b)
+        for (int k = 0; k < 2; ++k)
+            if (gains[b].count != gains[0].count || ! inStep (meanOf (w[b].smoother, k), meanOf (w[0].smoother, k)))
+                return false;
+    for (int b = 0; b < count; ++b)
+        holdInPlace (w[b], gains[b]);
+    // Lanes beyond the windows repeat the last one.
+    lookahead_pair::LaneStates s;
+    double* laneGains[4];
+    for (int lane = 0; lane < 4; lane += L)
+    {
+        const int b = std::min (lane / L, count - 1);
+        for (int k = 0; k < 2; ++k)
+            toLane (meanOf (w[b].smoother, k), lane, s.mean[k]);
+        toLanes (w[b].releaseFilter, lane, s.release);
+        for (int l = 0; l < L; ++l)
+            laneGains[lane + l] = gains[b].data + l;
+    }
+    if constexpr (L == 2)
+        lookahead_pair::avx2::smoothAndReleaseStereo (s, laneGains, gains[0].count);
+    else
+        lookahead_pair::avx2::smoothAndReleaseMono (s, laneGains, gains[0].count);
+    for (int b = 0; b < count; ++b)
+    {
+        for (int k = 0; k < 2; ++k)
+            fromLane (s.mean[k], L * b, meanOf (w[b].smoother, k));
+        fromLanes (s.release, L * b, w[b].releaseFilter);
+        w[b].signalDelay.exchangeBlock (signal[b].data, signal[b].count);
+    }
     return true;
 }
 #endif
@@ -415,14 +444,20 @@ void processGainsSideBySide (Window* w, Block* signal, Block* gains, int count) 
 {
     int b = 0;
 #if defined(VANTEL_HAVE_AVX2_KERNELS)
-    if constexpr (Window::lanes == 2)
-        if (simd::active() == simd::Level::avx2)
-            for (; b + 1 < count; b += 2)
-                if (! processPair (w[b], w[b + 1], signal[b], gains[b], signal[b + 1], gains[b + 1]))
-                {
-                    processGains (w[b], signal[b], gains[b]);
-                    processGains (w[b + 1], signal[b + 1], gains[b + 1]);
-                }
+    if (simd::active() == simd::Level::avx2)
+    {
+        // Four lanes: two stereo windows, or up to four one-lane ones (the lanes beyond them
+        // repeat the last).
+        constexpr int most = 4 / Window::lanes;
+        while (count - b >= 2)
+        {
+            const int taken = std::min (count - b, most);
+            if (! processSideBySide (w + b, signal + b, gains + b, taken))
+                for (int k = b; k < b + taken; ++k)
+                    processGains (w[k], signal[k], gains[k]);
+            b += taken;
+        }
+    }
 #endif
     for (; b < count; ++b)
         processGains (w[b], signal[b], gains[b]);

@@ -532,8 +532,11 @@ TEST (LookaheadWindow, EachStereoLaneIsAChannelWindowBitForBit)
 // The peak limiter's bands go through processGainsSideBySide: at every instruction set, for
 // windows in step and out of step (one window a few frames ahead), it gives what processGains
 // gives one window after the other, bit for bit, with NaN and signed zeros among the gains.
-TEST (LookaheadWindow, WindowsSideBySideGiveTheWindowsOneAfterTheOther)
+template <typename Window>
+void checkSideBySide()
 {
+    constexpr int L = Window::lanes;
+    using Block = typename Window::Block;
     struct Case
     {
         double rate, lookahead;
@@ -542,28 +545,30 @@ TEST (LookaheadWindow, WindowsSideBySideGiveTheWindowsOneAfterTheOther)
         int count;      // windows side by side
     };
     const Case cases[] = { { 384000.0, 1.0, false, 0, 3 }, { 192000.0, 3.0, false, 0, 4 }, { 44100.0, 2.0, false, 0, 2 },
-                           { 96000.0, 1.0, true, 0, 3 },   { 384000.0, 1.0, false, 5, 3 }, { 192000.0, 2.0, false, 0, 1 } };
+                           { 96000.0, 1.0, true, 0, 3 },   { 384000.0, 1.0, false, 5, 3 }, { 192000.0, 2.0, false, 0, 1 },
+                           { 192000.0, 1.0, false, 0, 5 } };
     const simd::Level levels[] = { simd::Level::sse2, simd::detected() };
     const std::size_t frames = 2500;
     for (const Case& c : cases)
         for (simd::Level level : levels)
         {
-            SCOPED_TRACE (testing::Message() << c.rate << " Hz, " << c.lookahead << "x, low latency " << c.lowLatency
-                                             << ", ahead " << c.ahead << ", " << c.count << " windows, " << simd::name (level));
+            SCOPED_TRACE (testing::Message() << L << " lanes, " << c.rate << " Hz, " << c.lookahead << "x, low latency "
+                                             << c.lowLatency << ", ahead " << c.ahead << ", " << c.count << " windows, "
+                                             << simd::name (level));
             simd::limitTo (level);
-            LookaheadWindow alone[4], together[4];
-            std::vector<double> gains[4], signal[4];
+            Window alone[5], together[5];
+            std::vector<double> gains[5], signal[5];
             for (int b = 0; b < c.count; ++b)
             {
-                gains[b] = laneGains (frames, 2, 30 + static_cast<unsigned> (b));
-                signal[b] = laneGains (frames, 2, 40 + static_cast<unsigned> (b));
-                for (LookaheadWindow* w : { &alone[b], &together[b] })
+                gains[b] = laneGains (frames, L, 30 + static_cast<unsigned> (b));
+                signal[b] = laneGains (frames, L, 40 + static_cast<unsigned> (b));
+                for (Window* w : { &alone[b], &together[b] })
                 {
                     w->prepare (c.lowLatency, c.rate, c.lookahead);
                     w->reset();
-                    SampleBlock g {}, s {};
+                    Block g {}, s {};
                     g.count = s.count = b == 1 ? c.ahead : 0;
-                    std::fill_n (g.data, 2 * g.count, 0.5);
+                    std::fill_n (g.data, L * g.count, 0.5);
                     w->processGains (s, g);
                 }
             }
@@ -572,24 +577,30 @@ TEST (LookaheadWindow, WindowsSideBySideGiveTheWindowsOneAfterTheOther)
             for (std::size_t start = 0; start < frames;)
             {
                 const auto n = static_cast<int32_t> (std::min<std::size_t> (sizeDist (random), frames - start));
-                SampleBlock g[2][4] {}, s[2][4] {};
+                Block g[2][5] {}, s[2][5] {};
                 for (int run = 0; run < 2; ++run)
                     for (int b = 0; b < c.count; ++b)
                     {
                         g[run][b].count = s[run][b].count = n;
-                        std::copy_n (&gains[b][2 * start], 2 * n, g[run][b].data);
-                        std::copy_n (&signal[b][2 * start], 2 * n, s[run][b].data);
+                        std::copy_n (&gains[b][L * start], L * n, g[run][b].data);
+                        std::copy_n (&signal[b][L * start], L * n, s[run][b].data);
                     }
                 for (int b = 0; b < c.count; ++b)
                     alone[b].processGains (s[0][b], g[0][b]);
-                LookaheadWindow::processGainsSideBySide (together, s[1], g[1], c.count);
+                Window::processGainsSideBySide (together, s[1], g[1], c.count);
                 for (int b = 0; b < c.count; ++b)
                 {
-                    ASSERT_EQ (std::memcmp (g[0][b].data, g[1][b].data, 2 * sizeof (double) * n), 0) << "window " << b << " at " << start;
-                    ASSERT_EQ (std::memcmp (s[0][b].data, s[1][b].data, 2 * sizeof (double) * n), 0) << "window " << b << " at " << start;
+                    ASSERT_EQ (std::memcmp (g[0][b].data, g[1][b].data, L * sizeof (double) * n), 0) << "window " << b << " at " << start;
+                    ASSERT_EQ (std::memcmp (s[0][b].data, s[1][b].data, L * sizeof (double) * n), 0) << "window " << b << " at " << start;
                 }
                 start += static_cast<std::size_t> (n);
             }
         }
     simd::limitTo (simd::detected());
+}
+
+TEST (LookaheadWindow, WindowsSideBySideGiveTheWindowsOneAfterTheOther)
+{
+    checkSideBySide<LookaheadWindow>();
+    checkSideBySide<ChannelLookaheadWindow>();
 }
