@@ -52,11 +52,51 @@ inline double gateValue (bool& gateClosed, double a) noexcept
 inline void resizeEmpty (DelayRing& ring, uint32_t length) { ring.resize (length, 0.0); }
 inline void resizeEmpty (StereoDelayRing& ring, uint32_t length) { ring.resize (length, 0.0, 0.0); }
 
+/** Brings the high band's delay up to date after "Abs.", which leaves the band to the window's
+    signal delay alone: the high delay moves on by the frames it missed, and its newest slots take
+    the newest frames of the signal delay, which carried the same band. Both delays have the
+    window's length. */
+template <typename State>
+void settleHighDelay (State& s) noexcept
+{
+    constexpr int lanes = std::is_same_v<decltype (s.highDelay), StereoDelayRing> ? 2 : 1;
+    const uint32_t missed = s.highDelayMissed;
+    s.highDelayMissed = 0;
+    auto& high = s.highDelay;
+    const auto& signal = s.window.signalDelay;
+    const uint32_t u = high.length;
+    if (missed == 0 || u == 0)
+        return;
+    const uint32_t end = (high.position + missed) % u;
+    for (uint32_t j = 1; j <= std::min (missed, u); ++j)
+    {
+        const uint32_t to = (end + u - j) % u;
+        const uint32_t from = (signal.position + u - j) % u;
+        std::copy (signal.data + lanes * from, signal.data + lanes * (from + 1), high.data + lanes * to);
+    }
+    high.position = end;
+}
+
+/** Counts n frames of the high band that "Abs." leaves to the window's signal delay. Only the
+    count modulo the length and whether it reached the length matter. */
+template <typename State>
+void missHighDelay (State& s, int32_t n) noexcept
+{
+    const uint32_t u = s.highDelay.length;
+    if (u == 0)
+        return;
+    s.highDelayMissed += static_cast<uint32_t> (n);
+    if (s.highDelayMissed >= 2 * u)
+        s.highDelayMissed = u + s.highDelayMissed % u;
+}
+
 /** Sizes the window and both band delays and designs the fixed detector filters of a stereo or
     one-lane HF limiter for a chain rate. */
 template <typename State>
 void prepare (State& s, double chainRate)
 {
+    // The resizes keep each delay's newest frames, so the high delay catches up before them.
+    settleHighDelay (s);
     s.window.prepare (chainRate);
     resizeEmpty (s.lowDelay, s.window.length);
     resizeEmpty (s.highDelay, s.window.length);
@@ -79,6 +119,7 @@ void clearSignalState (State& s) noexcept
     s.bandHighPass.reset();
     s.lowDelay.reset();
     s.highDelay.reset();
+    s.highDelayMissed = 0;
     s.window.reset();
 }
 
@@ -185,6 +226,9 @@ void process (State& s, Block& block, Block& gains) noexcept
     low.count = n;
     vec::subtract (block.data, high.data, low.data, values);
 
+    if (s.mode != State::modeAbsolute)
+        settleHighDelay (s);
+
     if (s.mode == State::modeSolo)
     {
         // The low band is not heard, but its delay stays current for a switch back.
@@ -215,15 +259,14 @@ void process (State& s, Block& block, Block& gains) noexcept
     }
     else
     {
-        // The window delays the band itself; the band's own delay stays current for a switch.
-        Block written = high;
-        s.highDelay.delayBlock (written);
+        // The window delays the band itself; the band's own delay catches up at a switch.
+        missHighDelay (s, n);
         windowGains (s.window, high, gains, lane (s.threshold, 0) * lane (s.compensation, 0),
                      lane (s.threshold, 1) * lane (s.compensation, 1));
     }
 
     s.lowDelay.delayBlock (low);
-    vec::multiply (high.data, gains.data, high.data, values);
-    vec::add (low.data, high.data, block.data, values);
+    for (std::size_t k = 0; k < values; ++k)
+        block.data[k] = low.data[k] + high.data[k] * gains.data[k];
 }
 } // namespace vantel::hf

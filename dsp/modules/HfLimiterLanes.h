@@ -49,13 +49,14 @@ struct HfLimiterLanes
 
     typename Types::Window window;                ///< detector window; its length is the latency
     typename Types::Delay lowDelay;               ///< low band, delayed by the window length
-    typename Types::Delay highDelay;              ///< high band in "Rel." and solo (written in "Abs.")
+    typename Types::Delay highDelay;              ///< high band in "Rel." and solo (brought up to date after "Abs.")
     typename Types::Biquad widebandPowerSmoother; ///< 20 Hz low-pass on the squared wideband ("Rel.")
     typename Types::Biquad bandPowerSmoother;     ///< the same on the squared high band ("Rel.")
     typename Types::FirstOrder gateSmoother;      ///< 100 Hz low-pass on the gate value ("Rel.")
     typename Types::FirstOrder bandSplit;         ///< high-pass at the HF frequency: the high band
     typename Types::FirstOrder widebandHighPass;  ///< 200 Hz high-pass on the wideband ("Rel.")
     typename Types::FirstOrder bandHighPass;      ///< 200 Hz high-pass on the high band ("Rel.")
+    uint32_t highDelayMissed = 0;                 ///< frames "Abs." left to the window's signal delay alone
     int32_t mode = modeAbsolute;                  ///< 0 "Abs.", 1 "Rel.", 2 solo
     bool gateClosed = false;                      ///< "Rel." gate state: the wideband is too quiet
     FrequencyGrid grid;                           ///< grid of the compensation

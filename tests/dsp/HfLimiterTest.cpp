@@ -435,3 +435,74 @@ TEST (HfLimiterTest, ModeSwitchesContinueBothBandsWithoutAGap)
         }
     }
 }
+
+TEST (HfLimiterTest, LeavingAbsoluteFindsTheHighBandDelayCurrent)
+{
+    // "Abs." delays its high band through the detector window alone, and the band's own delay
+    // catches up when the mode leaves it. After a span of "Abs." shorter or longer than the window
+    // (u = 7 frames at 48 kHz), in blocks of any size and across a change of rate, solo puts out
+    // bit for bit what a limiter in solo throughout puts out; on both roads.
+    struct Case
+    {
+        int32_t absoluteFrames;
+        int32_t blockFrames;
+        double rateAfter;  ///< 0: the rate stays
+    };
+    const Case cases[] = { { 1, 1, 0.0 },  { 6, 4, 0.0 },   { 7, 7, 0.0 },      { 8, 3, 0.0 },
+                           { 15, 32, 0.0 }, { 100, 9, 0.0 }, { 20, 6, 96000.0 }, { 3, 2, 22050.0 } };
+    const double rate = 48000.0;
+    const double frequency = 5000.0;
+    for (const auto& c : cases)
+    {
+        const int32_t frames = c.absoluteFrames + 300;
+        const Stereo in = noise (0.8, frames, 5);
+        auto hf = makeLimiter (rate, frequency, HfLimiterState::modeAbsolute);
+        auto solo = makeLimiter (rate, frequency, HfLimiterState::modeSolo);
+        auto channel = std::make_unique<ChannelHfLimiterState>();
+        auto channelSolo = std::make_unique<ChannelHfLimiterState>();
+        for (auto* one : { channel.get(), channelSolo.get() })
+        {
+            one->prepare (rate);
+            one->setFrequency (frequency);
+            one->reset();
+        }
+        channelSolo->mode = HfLimiterState::modeSolo;
+
+        for (int32_t start = 0; start < frames;)
+        {
+            if (start == c.absoluteFrames)
+            {
+                hf->mode = channel->mode = HfLimiterState::modeSolo;
+                if (c.rateAfter > 0.0)
+                {
+                    hf->prepare (c.rateAfter);
+                    solo->prepare (c.rateAfter);
+                    channel->prepare (c.rateAfter);
+                    channelSolo->prepare (c.rateAfter);
+                }
+            }
+            const int32_t end = std::min (start < c.absoluteFrames ? c.absoluteFrames : frames, start + c.blockFrames);
+            SampleBlock block {}, gains {}, soloBlock {}, soloGains {};
+            MonoSampleBlock mono {}, monoGains {}, monoSolo {}, monoSoloGains {};
+            block.count = soloBlock.count = mono.count = monoSolo.count = end - start;
+            for (int32_t i = 0; i < end - start; ++i)
+            {
+                for (int lane = 0; lane < 2; ++lane)
+                    block.data[2 * i + lane] = soloBlock.data[2 * i + lane] = in.lane[lane][(std::size_t) (start + i)];
+                mono.data[i] = monoSolo.data[i] = in.lane[0][(std::size_t) (start + i)];
+            }
+            hf->process (block, gains);
+            solo->process (soloBlock, soloGains);
+            channel->process (mono, monoGains);
+            channelSolo->process (monoSolo, monoSoloGains);
+            if (start >= c.absoluteFrames)
+                for (int32_t i = 0; i < end - start; ++i)
+                {
+                    ASSERT_EQ (block.data[2 * i], soloBlock.data[2 * i]) << c.absoluteFrames << " frames of Abs., at " << start + i;
+                    ASSERT_EQ (block.data[2 * i + 1], soloBlock.data[2 * i + 1]) << c.absoluteFrames << " frames of Abs., at " << start + i;
+                    ASSERT_EQ (mono.data[i], monoSolo.data[i]) << "per channel, " << c.absoluteFrames << " frames of Abs., at " << start + i;
+                }
+            start = end;
+        }
+    }
+}
