@@ -51,9 +51,9 @@ struct HeldPeakRing : HfLevelStage<HeldPeakRing<L>, L>
 
     // push (x) overwrites the oldest value of each lane with x and returns the maximum of the
     // values held (0.0 for a ring of length 0); pushBlock does that for a block of frames.
-
-private:
-    friend struct HfLevelStage<HeldPeakRing<L>, L>;
+    // A push is also three steps, for a loop that runs the detector's stages side by side:
+    // cursor() takes out what one push carries to the next, step() pushes on it (in registers
+    // over a block) and keep() writes it back.
 
     /** The values a push carries to the next one. */
     struct Cursor
@@ -105,6 +105,7 @@ private:
         return held;
     }
 
+private:
     V maximumOfBlock (uint32_t block) const noexcept
     {
         const double* entries = ring.data + L * block * entriesPerBlock;

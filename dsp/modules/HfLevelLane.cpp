@@ -81,15 +81,19 @@ void HfLevelLanes<L>::process (const double* input, const double (&divisors)[L],
     // the divisor is 0 over a band that is exactly silent: that band has no level. Dividing would
     // give 0/0 and carry a NaN through the gain into the output.
     const auto divisor = Lanes::load (divisors);
+    // The stages side by side over the block, each one's running values in registers.
+    auto held = peakRing.cursor();
+    auto firstMean = levelSmoother[0].cursor();
+    auto secondMean = levelSmoother[1].cursor();
     for (int32_t i = 0; i < n; ++i)
     {
         const auto scaled = Lanes::quotientOrZero (Lanes::load (input + L * i), divisor);
-        Lanes::store (gains + L * i, scaled * scaled);
+        const auto peak = peakRing.step (held, scaled * scaled);
+        Lanes::store (gains + L * i, levelSmoother[1].step (secondMean, levelSmoother[0].step (firstMean, peak)));
     }
-    // Stage by stage over the block, each stage's running values in registers.
-    peakRing.pushBlock (gains, gains, n);
-    levelSmoother[0].pushBlock (gains, gains, n);
-    levelSmoother[1].pushBlock (gains, gains, n);
+    peakRing.keep (held);
+    levelSmoother[0].keep (firstMean);
+    levelSmoother[1].keep (secondMean);
     hfRootGains (curve, gains, L * n);
 }
 

@@ -36,9 +36,9 @@ struct RunningMean : HfLevelStage<RunningMean<L>, L>
 
     // push (v) adds v and returns the mean of the last n inputs; pushBlock does that for a
     // block of frames.
-
-private:
-    friend struct HfLevelStage<RunningMean<L>, L>;
+    // A push is also three steps, for a loop that runs the detector's stages side by side:
+    // cursor() takes out what one push carries to the next, step() pushes on it (in registers
+    // over a block) and keep() writes it back.
 
     /** The values a push carries to the next one. */
     struct Cursor
