@@ -67,6 +67,7 @@ inline HfLanePair operator+ (HfLanePair a, HfLanePair b) noexcept { return { { a
 inline HfLanePair operator- (HfLanePair a, HfLanePair b) noexcept { return { { a.lane[0] - b.lane[0], a.lane[1] - b.lane[1] } }; }
 inline HfLanePair operator* (HfLanePair a, HfLanePair b) noexcept { return { { a.lane[0] * b.lane[0], a.lane[1] * b.lane[1] } }; }
 inline HfLanePair operator* (double a, HfLanePair b) noexcept { return { { a * b.lane[0], a * b.lane[1] } }; }
+inline HfLanePair operator/ (HfLanePair a, HfLanePair b) noexcept { return { { a.lane[0] / b.lane[0], a.lane[1] / b.lane[1] } }; }
 
 template <>
 struct HfLaneValues<2>

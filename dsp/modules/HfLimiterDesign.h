@@ -174,19 +174,17 @@ inline double lane (double single, int) noexcept { return single; }
 /** "Rel.": per frame the high band's share of the wideband power, gated while the wideband is
     too quiet; linked lanes share their mean. */
 template <typename State>
-void gatedRatios (State& s, SampleBlock& widePower, const SampleBlock& bandPower, SampleBlock& ratio) noexcept
+void gatedRatios (State& s, const SampleBlock& widePower, const SampleBlock& bandPower, SampleBlock& ratio) noexcept
 {
+    // Both lanes' quotients and roots at once.
+    using Pair = HfLaneValues<2>;
     for (int32_t i = 0; i < ratio.count; ++i)
     {
-        double r[2];
-        for (int l = 0; l < 2; ++l)
-        {
-            const double pw = widePower.data[2 * i + l] + powerFloor;
-            const double pb = bandPower.data[2 * i + l] + powerFloor;
-            widePower.data[2 * i + l] = pw;
-            r[l] = std::sqrt (std::max (pb / pw, 0.0));
-        }
-        const double meanPower = 0.5 * (widePower.data[2 * i] + widePower.data[2 * i + 1]);
+        double pw[2], r[2];
+        Pair::store (pw, Pair::load (widePower.data + 2 * i) + Pair::all (powerFloor));
+        const auto pb = Pair::load (bandPower.data + 2 * i) + Pair::all (powerFloor);
+        Pair::store (r, Pair::rootOfPositive (pb / Pair::load (pw)));
+        const double meanPower = 0.5 * (pw[0] + pw[1]);
         const double gate = gateValue (s.gateClosed, meanPower);
         const StereoPair g = s.gateSmoother.process (gate, gate);
         r[0] *= g.left;
@@ -199,7 +197,7 @@ void gatedRatios (State& s, SampleBlock& widePower, const SampleBlock& bandPower
 }
 
 template <typename State>
-void gatedRatios (State& s, MonoSampleBlock& widePower, const MonoSampleBlock& bandPower, MonoSampleBlock& ratio) noexcept
+void gatedRatios (State& s, const MonoSampleBlock& widePower, const MonoSampleBlock& bandPower, MonoSampleBlock& ratio) noexcept
 {
     for (int32_t i = 0; i < ratio.count; ++i)
     {
