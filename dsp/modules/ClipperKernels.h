@@ -25,21 +25,37 @@ inline void clipValue (const SoftKneeCurve& curve, double threshold, double& x, 
     gain = g + 0.0;
 }
 
+/** A magnitude below which a value's |x| / threshold is surely below the curve's knee start, so
+    that its gain is 1 without the division; 0 (below no value) unless the threshold and the knee
+    start are plain positive numbers. */
+inline double surelyBelowKnee (const SoftKneeCurve& curve, double threshold) noexcept
+{
+    // |x| < bound keeps |x| / threshold under kneeStart by more than the two roundings (of the
+    // bound and of the quotient, each at most 2^-53 of the value) can take back; the ranges keep
+    // the product and the quotient clear of overflow and of subnormals.
+    const double kneeStart = curve.kneeStart;
+    const bool plain = threshold >= 1e-150 && threshold <= 1e150 && kneeStart >= 1e-150 && kneeStart <= 1e150;
+    return plain ? kneeStart * threshold * (1.0 - 0x1p-50) : 0.0;
+}
+
 /** The clip over whole groups of V (an even number of values each, so lanes keep their place)
-    from the start of the run; returns how many values it clipped. */
+    from the start of the run; returns how many values it clipped. `below` holds each lane's
+    surelyBelowKnee: a group wholly below it gets unity gains without dividing. */
 template <typename V>
-std::size_t clipGroups (const SoftKneeCurve& curve, V threshold, double* data, double* gains, std::size_t count) noexcept
+std::size_t clipGroups (const SoftKneeCurve& curve, V threshold, V below, double* data, double* gains, std::size_t count) noexcept
 {
     using Mask = decltype (threshold < threshold);
     constexpr std::size_t width = sizeof (V) / sizeof (double);
     // A copy the stores cannot alias: its fields stay in registers across the loop.
     const SoftKneeCurve c = curve;
+    const V one = V {} + 1.0;
     std::size_t k = 0;
     for (; k + width <= count; k += width)
     {
         V x;
         std::memcpy (&x, data + k, sizeof x);
-        const V g = c.gainsOf ((V) ((Mask) x & INT64_MAX) / threshold);
+        const V magnitude = (V) ((Mask) x & INT64_MAX);
+        const V g = SoftKneeCurve::everywhere (magnitude < below) ? one : c.gainsOf (magnitude / threshold);
         const V out = g * x + 0.0, gain = g + 0.0;
         std::memcpy (data + k, &out, sizeof out);
         std::memcpy (gains + k, &gain, sizeof gain);

@@ -11,7 +11,9 @@ std::size_t clipFullBand (const SoftKneeCurve& curve, double threshold0, double 
                           std::size_t count) noexcept
 {
     typedef double DoubleQuad __attribute__ ((vector_size (32)));
-    const std::size_t done = clipGroups (curve, DoubleQuad { threshold0, threshold1, threshold0, threshold1 }, data, gains, count);
+    const double below0 = surelyBelowKnee (curve, threshold0), below1 = surelyBelowKnee (curve, threshold1);
+    const std::size_t done = clipGroups (curve, DoubleQuad { threshold0, threshold1, threshold0, threshold1 },
+                                         DoubleQuad { below0, below1, below0, below1 }, data, gains, count);
     // The SSE code that follows (the engine's and libm's) would pay for dirty upper halves on
     // every instruction.
     _mm256_zeroupper();

@@ -60,17 +60,24 @@ struct SoftKneeCurve
         constexpr V one = splat<V> (1.0);
         const V a = (V) ((Mask) x & INT64_MAX);
         const Mask below = a < kneeStart;
-        if (lanesHolding (below) == allLanes<Mask>)
+        if (everywhere (below))
             return one;
         const Mask above = a > kneeEnd;
         const Mask atStart = a == kneeStart;
 
         V g = one;
-        if (lanesHolding (below | above | atStart) != allLanes<Mask>)  // a value in the knee (or NaN)
+        if (! everywhere (below | above | atStart))  // a value in the knee (or NaN)
             g = atStart ? one : kneeGain (x, x > 0.0 ? splat<V> (kneeStart) : splat<V> (-kneeStart));
         if (lanesHolding (above) != 0)
             g = above ? ceiling / a : g;
         return below ? one : g;
+    }
+
+    /** Whether a comparison of values side by side holds in every one of them. */
+    template <typename Mask>
+    static bool everywhere (Mask m) noexcept
+    {
+        return lanesHolding (m) == allLanes<Mask>;
     }
 
 private:

@@ -288,20 +288,14 @@ TEST (ClipperTest, FullBandClipFollowsTheKneeCurve)
 
 TEST (ClipperTest, FullBandRunGivesEachValueItsOwnClipBitForBitOnEveryInstructionSet)
 {
-    // Edge values around the knee of a 6 dB curve at two lane thresholds, in runs of every length
-    // and start, so that the wide groups, the pairs and a last odd value each meet every value.
+    // Edge values around the knee of a 6 dB curve at two lane thresholds (plain ones, and zero,
+    // negative, infinite, NaN and extreme ones), in runs of every length and start, so that the
+    // wide groups and the values left over each meet every value.
     constexpr double inf = std::numeric_limits<double>::infinity();
     const double nan = std::numeric_limits<double>::quiet_NaN();
     SoftKneeCurve curve;
     curve.set (1.0, 0.5);
-    const double threshold[2] { 0.5, 0.8 };
-    std::vector<double> values;
-    for (double x : { 0.0, 0.1, 0.25, 0.26, 0.4, 0.5, 0.7, 1.0, 1e-310, 1e300, inf, nan })
-        values.insert (values.end(), { x, -x });
-    for (double t : threshold)
-        for (double edge : { curve.kneeStart * t, curve.kneeEnd * t })
-            values.insert (values.end(), { std::nextafter (edge, 0.0), edge, std::nextafter (edge, inf), -edge });
-
+    const double thresholdPairs[][2] { { 0.5, 0.8 }, { 1.0, 1.0 }, { 0.0, 0.5 }, { -0.5, 0.5 }, { inf, 1e-200 }, { nan, 0.3 }, { 1e-160, 1e160 } };
     // A NaN input meets its own NaN gain in g·x, and which of the two (they differ only in sign)
     // the product keeps depends on the operand order the compiler picks, in the plain loop as
     // well: there a NaN only has to stay a NaN. Everything else, and every gain, bit for bit.
@@ -324,20 +318,31 @@ TEST (ClipperTest, FullBandRunGivesEachValueItsOwnClipBitForBitOnEveryInstructio
     {
         ~Restore() { simd::limitTo (simd::Level::avx2); }
     } restore;
-    for (simd::Level level : levels)
+    for (const auto& threshold : thresholdPairs)
     {
-        simd::limitTo (level);
-        for (std::size_t start = 0; start < values.size(); start += 2)
-            for (std::size_t count = 0; count <= 9 && start + count <= values.size(); ++count)
-            {
-                const std::vector<double> input (values.begin() + (long) start, values.begin() + (long) (start + count));
-                std::vector<double> wide = input, plain = input, wideGains (count), plainGains (count);
-                clipper::clipFullBand (curve, threshold[0], threshold[1], wide.data(), wideGains.data(), count);
-                for (std::size_t k = 0; k < count; ++k)
-                    clipper::clipValue (curve, threshold[k & 1], plain[k], plainGains[k]);
-                ASSERT_EQ (sampleBits (wide, input), sampleBits (plain, input)) << simd::name (level) << ", start " << start << ", count " << count;
-                ASSERT_EQ (bits (wideGains), bits (plainGains)) << simd::name (level) << ", start " << start << ", count " << count;
-            }
+        std::vector<double> values;
+        for (double x : { 0.0, 0.1, 0.25, 0.26, 0.4, 0.5, 0.7, 1.0, 1e-310, 1e300, inf, nan })
+            values.insert (values.end(), { x, -x });
+        for (double t : threshold)
+            for (double edge : { curve.kneeStart * t, curve.kneeEnd * t, clipper::surelyBelowKnee (curve, t) })
+                values.insert (values.end(), { std::nextafter (edge, 0.0), edge, std::nextafter (edge, inf), -edge });
+        for (simd::Level level : levels)
+        {
+            simd::limitTo (level);
+            for (std::size_t start = 0; start < values.size(); start += 2)
+                for (std::size_t count = 0; count <= 9 && start + count <= values.size(); ++count)
+                {
+                    const std::vector<double> input (values.begin() + (long) start, values.begin() + (long) (start + count));
+                    std::vector<double> wide = input, plain = input, wideGains (count), plainGains (count);
+                    clipper::clipFullBand (curve, threshold[0], threshold[1], wide.data(), wideGains.data(), count);
+                    for (std::size_t k = 0; k < count; ++k)
+                        clipper::clipValue (curve, threshold[k & 1], plain[k], plainGains[k]);
+                    ASSERT_EQ (sampleBits (wide, input), sampleBits (plain, input)) << simd::name (level) << ", start " << start << ", count " << count
+                                                                                    << ", thresholds " << threshold[0] << ", " << threshold[1];
+                    ASSERT_EQ (bits (wideGains), bits (plainGains)) << simd::name (level) << ", start " << start << ", count " << count
+                                                                     << ", thresholds " << threshold[0] << ", " << threshold[1];
+                }
+        }
     }
 }
 
