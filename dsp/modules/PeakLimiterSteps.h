@@ -105,9 +105,22 @@ void combineGains (bool eco, const Block& r, Block& g) noexcept
         g.data[v] = combineGain (eco, r.data[v], g.data[v]);
 }
 
-/** The gain in dB, with unity (the curve's answer below its knee, most of the time) answered
-    without a log: log (1) is exactly +0. */
-inline double gainToDbSkippingUnity (double g) noexcept { return g == 1.0 ? 0.0 : std::log (g) * gainToDbFactor; }
+/** The gains of a block in dB, unity (the curve's answer below its knee, most of the time)
+    answered without a log: log (1) is exactly +0. The values that need a log are listed first,
+    so that which they are costs no guessed jump. */
+inline void gainsToDbSkippingUnity (const double* g, double* db, int32_t values) noexcept
+{
+    int32_t pending[2 * blockCapacityFrames];
+    int32_t count = 0;
+    for (int32_t v = 0; v < values; ++v)
+    {
+        db[v] = 0.0;
+        pending[count] = v;
+        count += g[v] != 1.0;
+    }
+    for (int32_t j = 0; j < count; ++j)
+        db[pending[j]] = std::log (g[pending[j]]) * gainToDbFactor;
+}
 
 // The release recursion on V: one lane (double) or both lanes of a frame at once (DoublePair,
 // whose additions, multiplications and select round each lane exactly as the plain form does).
@@ -389,8 +402,7 @@ void processWideband (State& s, Block& block, Block& gains) noexcept
     {
         Block db, release[3];
         db.count = n;
-        for (int32_t i = 0; i < L * n; ++i)
-            db.data[i] = gainToDbSkippingUnity (g.data[i]);
+        gainsToDbSkippingUnity (g.data, db.data, L * n);
         releaseGains (s, s.widebandRelease, db, release);
         for (const auto& r : release)
             combineGains<L> (s.eco, r, g);
@@ -535,8 +547,7 @@ void processMultiband (State& s, Block& block, Block& gains) noexcept
     {
         Block db, release[3];
         db.count = n;
-        for (int32_t v = 0; v < L * n; ++v)
-            db.data[v] = gainToDbSkippingUnity (demand.data[v]);
+        gainsToDbSkippingUnity (demand.data, db.data, L * n);
         releaseGains (s, s.bandRelease, db, release);
         for (int b = 0; b < 3; ++b)
         {
@@ -580,14 +591,13 @@ void processMultiband (State& s, Block& block, Block& gains) noexcept
     {
         using namespace peak_limiter_frames;
         using V = Frame<L>;
-        V x[3], g[3];
-        for (int b = 0; b < 3; ++b)
-        {
-            x[b] = loadFrame<L> (band[b].data + v);
-            g[b] = loadFrame<L> (bandGain[b].data + v);
-        }
-        storeFrame (block.data + v, x[0] * g[0] + x[1] * g[1] + x[2] * g[2]);
-        storeFrame (gains.data + v, (g[0] + g[1] + g[2]) / all<V> (3.0));
+        // Named one by one rather than in arrays, which the compiler kept on the stack.
+        const V x0 = loadFrame<L> (band[0].data + v), x1 = loadFrame<L> (band[1].data + v),
+                x2 = loadFrame<L> (band[2].data + v);
+        const V g0 = loadFrame<L> (bandGain[0].data + v), g1 = loadFrame<L> (bandGain[1].data + v),
+                g2 = loadFrame<L> (bandGain[2].data + v);
+        storeFrame (block.data + v, x0 * g0 + x1 * g1 + x2 * g2);
+        storeFrame (gains.data + v, (g0 + g1 + g2) / all<V> (3.0));
     }
 }
 
