@@ -28,7 +28,7 @@ void solveBands (const V (&a)[3], const V (&envelope)[3], V g, V (&gains)[3]) no
     const V e[3] = { higherOf (envelope[0], zero), higherOf (envelope[1], zero), higherOf (envelope[2], zero) };
     const V sum = a[0] + a[1] + a[2];
     const V envelopeSum = e[0] + e[1] + e[2];
-    const auto solving = ! (g == one || envelopeSum == zero);
+    const auto solving = butNot (g != one, envelopeSum == zero);
     if (! anyOf (solving))
         return;
     V w[3], weighted[3];
@@ -50,14 +50,14 @@ void solveBands (const V (&a)[3], const V (&envelope)[3], V g, V (&gains)[3]) no
             slope -= weighted[b] / (d * d);
         }
         const V delta = f / slope;
-        k = stepping ? k - delta : k;
-        stepping = stepping && ! (magnitudeOf (delta) < all<V> (newtonTolerance));
+        k = pick (stepping, k - delta, k);
+        stepping = butNot (stepping, magnitudeOf (delta) < all<V> (newtonTolerance));
         if (! anyOf (stepping))
             break;
     }
-    const auto solved = solving && k >= zero;
+    const auto solved = both (solving, k >= zero);
     for (int b = 0; b < 3; ++b)
-        gains[b] = solved ? one / (one + w[b] * k) : one;
+        gains[b] = pick (solved, one / (one + w[b] * k), one);
 }
 
 /** solveBands on W values of a block's planes side by side (V holds W of them): value j is the

@@ -76,6 +76,40 @@ inline bool anyOf (MaskPair m) noexcept
 #endif
 }
 
+/** Whether every lane of a condition holds. */
+inline bool allOf (bool m) noexcept { return m; }
+inline bool allOf (MaskPair m) noexcept
+{
+#if defined(__SSE2__)
+    return _mm_movemask_pd ((__m128d) m) == 3;
+#else
+    return (m[0] & m[1]) != 0;
+#endif
+}
+
+// Conditions combined lane by lane, and the pick of a combined condition. Written with the
+// instructions themselves: GCC turns &&, || and ! of vector conditions, and a pick by a
+// condition it did not compare itself, into a detour through the integer registers lane by lane.
+
+/** a and b. */
+inline bool both (bool a, bool b) noexcept { return a && b; }
+/** a and not b. */
+inline bool butNot (bool a, bool b) noexcept { return a && ! b; }
+/** x where m holds, else y. */
+inline double pick (bool m, double x, double y) noexcept { return m ? x : y; }
+#if defined(__SSE2__)
+inline MaskPair both (MaskPair a, MaskPair b) noexcept { return (MaskPair) _mm_and_pd ((__m128d) a, (__m128d) b); }
+inline MaskPair butNot (MaskPair a, MaskPair b) noexcept { return (MaskPair) _mm_andnot_pd ((__m128d) b, (__m128d) a); }
+inline DoublePair pick (MaskPair m, DoublePair x, DoublePair y) noexcept
+{
+    return (DoublePair) _mm_or_pd (_mm_and_pd ((__m128d) m, (__m128d) x), _mm_andnot_pd ((__m128d) m, (__m128d) y));
+}
+#else
+inline MaskPair both (MaskPair a, MaskPair b) noexcept { return a & b; }
+inline MaskPair butNot (MaskPair a, MaskPair b) noexcept { return a & ~b; }
+inline DoublePair pick (MaskPair m, DoublePair x, DoublePair y) noexcept { return m ? x : y; }
+#endif
+
 /** std::fabs, lane by lane: the sign bit cleared. */
 inline double magnitudeOf (double v) noexcept { return std::fabs (v); }
 inline DoublePair magnitudeOf (DoublePair v) noexcept
@@ -85,6 +119,12 @@ inline DoublePair magnitudeOf (DoublePair v) noexcept
 
 #if defined(__AVX2__)
 inline bool anyOf (MaskQuad m) noexcept { return _mm256_movemask_pd ((__m256d) m) != 0; }
+inline MaskQuad both (MaskQuad a, MaskQuad b) noexcept { return (MaskQuad) _mm256_and_pd ((__m256d) a, (__m256d) b); }
+inline MaskQuad butNot (MaskQuad a, MaskQuad b) noexcept { return (MaskQuad) _mm256_andnot_pd ((__m256d) b, (__m256d) a); }
+inline DoubleQuad pick (MaskQuad m, DoubleQuad x, DoubleQuad y) noexcept
+{
+    return (DoubleQuad) _mm256_blendv_pd ((__m256d) y, (__m256d) x, (__m256d) m);
+}
 inline DoubleQuad magnitudeOf (DoubleQuad v) noexcept
 {
     return (DoubleQuad) ((MaskQuad) v & MaskQuad { INT64_MAX, INT64_MAX, INT64_MAX, INT64_MAX });

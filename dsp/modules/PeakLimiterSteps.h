@@ -96,7 +96,7 @@ void combineGains (bool eco, const Block& r, Block& g) noexcept
         const DoublePair rv = loadPair (r.data + v), gv = loadPair (g.data + v);
         // A release gain at or below a gain of unity (most values outside the band solve) is
         // the soft minimum itself: q = r, and m = max (r, -3 dB) is not below it.
-        if (! eco && ! anyOf (! (gv == one && rv <= one)))
+        if (! eco && allOf (both (gv == one, rv <= one)))
             storeFrame (g.data + v, rv);
         else
             storeFrame (g.data + v, combineGain (eco, rv, gv));
@@ -465,7 +465,7 @@ void splitBands (State& s, const Block& block, bool useDemand, Block (&band)[3],
             const V level = sum / threshold;
             storeFrame (detector.data + v, sum);
             // Below the knee on every lane (most frames) the curve answers unity.
-            if (! anyOf (! (magnitudeOf (level) < kneeStart)))
+            if (allOf (magnitudeOf (level) < kneeStart))
                 storeFrame (demand.data + v, all<V> (1.0));
             else
                 for (int lane = 0; lane < L; ++lane)
