@@ -370,13 +370,56 @@ void OutputLimiter::processRun (double* samples, uint32_t stride, uint32_t count
     // The run's gains, for the meter: on the true-peak path nothing else reads the meter, so it
     // follows them after the run.
     double gainRun[TruePeakInterpolator<double>::maxRun];
-    for (uint32_t i = 0; i < count; ++i)
-    {
-        double* runGain = wholeRun ? gainRun + i : nullptr;
-        samples[i * stride] = limitSample (samples[i * stride], phaseRun[i], delayedRun[i], runGain);
-    }
+    if (wholeRun && modeFade.position == modeFade.length && modeFade.position != 0)
+        truePeakRun (samples, stride, count, phaseRun, delayedRun, gainRun);
+    else
+        for (uint32_t i = 0; i < count; ++i)
+        {
+            double* runGain = wholeRun ? gainRun + i : nullptr;
+            samples[i * stride] = limitSample (samples[i * stride], phaseRun[i], delayedRun[i], runGain);
+        }
     if (wholeRun)
         meterUpdates (gainRun, count);
+}
+
+void OutputLimiter::truePeakRun (double* samples, uint32_t stride, uint32_t count, double (*phases)[4],
+                                 double* delayedInputs, double* gains)
+{
+    // "True Peak" with the fade at rest on its side: limitSample's steps for that state, the
+    // gain smoother's recursion taken out of the per-sample steps into a loop of its own over
+    // the run, its state in registers (nothing else in the run reads it). The plain side only
+    // keeps its delay moving; the fade stays where it is.
+    modeFade.off = false;
+    const uint32_t n = gainCurveLength;
+    const bool eco = quality == qualityEco;
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        if (overFlag && ++overCount >= overHoldLength)
+            overFlag = false;
+        const double oldestGain = gainCurve[gainCurveOffset + n - 1];
+        if (peakDelay.length > 0)
+            delayedInputs[i] = peakDelay.delay (delayedInputs[i]);
+        if (eco)
+            gains[i] = gainHold.ring.length > 0 ? -gainHold.ring.delay (-oldestGain) : oldestGain;
+        else
+            gains[i] = holdSmallestGain (oldestGain);
+        peakEstimate.push (phases[i]);
+        advanceGainCurve();
+        writeDip();
+        if (plainDelay.length > 0)
+            plainDelay.delay (samples[i * stride]);
+    }
+    if (! eco)
+    {
+        BiquadFilter smoother = gainSmoother;
+        for (uint32_t i = 0; i < count; ++i)
+            gains[i] = smoother.process (gains[i]);
+        gainSmoother = smoother;
+    }
+    for (uint32_t i = 0; i < count; ++i)
+        samples[i * stride] = delayedInputs[i] * gains[i];
+    if (count > 0)
+        gain = gains[count - 1];
 }
 
 double OutputLimiter::limitSample (double x, double (&phases)[4], double& delayedInput, double* runGain)

@@ -112,6 +112,8 @@ private:
     void interpolate (const double* x, uint32_t stride, uint32_t count, double (*phases)[4], double* delayed);
     void processRun (double* x, uint32_t stride, uint32_t count);
     void clipRun (double* x, uint32_t stride, uint32_t count);
+    void truePeakRun (double* x, uint32_t stride, uint32_t count, double (*phases)[4], double* delayedInputs,
+                      double* gains);
     // One sample of a run. With `runGain` null the sample stands alone: it is interpolated here
     // and the meter follows its gain; otherwise the run has interpolated it (`phases`,
     // `delayedInput`) and its gain goes to *runGain for the meter.
