@@ -4,6 +4,10 @@
 #include <cstddef>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 // Element-wise operations on double arrays, used on interleaved blocks (2n values for n stereo
 // frames). Two values a step in one register: the same product or sum per value as one at a
 // time, so the results do not depend on the pairing. Inline, as the blocks are short and the
@@ -58,6 +62,46 @@ inline void multiplyLanes (const double* a, double lane0, double lane1, double* 
         dst[2 * i + 1] = a[2 * i + 1] * lane1;
     }
 #endif
+}
+
+/** lane0[i] = frames[2i], lane1[i] = frames[2i + 1] over `count` interleaved frames: the two
+    lanes of a stereo block apart. */
+inline void splitLanes (const double* frames, double* lane0, double* lane1, std::size_t count) noexcept
+{
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    for (; i + 2 <= count; i += 2)
+    {
+        const __m128d a = _mm_loadu_pd (frames + 2 * i), b = _mm_loadu_pd (frames + 2 * i + 2);
+        _mm_storeu_pd (lane0 + i, _mm_unpacklo_pd (a, b));
+        _mm_storeu_pd (lane1 + i, _mm_unpackhi_pd (a, b));
+    }
+#endif
+    for (; i < count; ++i)
+    {
+        lane0[i] = frames[2 * i];
+        lane1[i] = frames[2 * i + 1];
+    }
+}
+
+/** frames[2i] = lane0[i], frames[2i + 1] = lane1[i] over `count` frames: two lanes into one
+    interleaved block. */
+inline void joinLanes (const double* lane0, const double* lane1, double* frames, std::size_t count) noexcept
+{
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    for (; i + 2 <= count; i += 2)
+    {
+        const __m128d a = _mm_loadu_pd (lane0 + i), b = _mm_loadu_pd (lane1 + i);
+        _mm_storeu_pd (frames + 2 * i, _mm_unpacklo_pd (a, b));
+        _mm_storeu_pd (frames + 2 * i + 2, _mm_unpackhi_pd (a, b));
+    }
+#endif
+    for (; i < count; ++i)
+    {
+        frames[2 * i] = lane0[i];
+        frames[2 * i + 1] = lane1[i];
+    }
 }
 
 /** dst[i] = a[i] + b[i] */

@@ -429,22 +429,17 @@ void ModuleChain::resetModules()
 void ModuleChain::runCompressor (SampleBlock& block, SampleBlock& gains) noexcept
 {
     const int n = block.count;
+    const auto frames = static_cast<size_t> (std::max (n, 0));
     MonoSampleBlock lanes[2];
-    for (int lane = 0; lane < 2; ++lane)
-    {
-        lanes[lane].count = n;
-        for (int k = 0; k < n; ++k)
-            lanes[lane].data[k] = block.data[2 * k + lane];
-    }
+    lanes[0].count = lanes[1].count = n;
+    vec::splitLanes (block.data, lanes[0].data, lanes[1].data, frames);
 
     compressLanes (compressors, compressorOutputs, lanes[0], lanes[1], compressorLinked);
 
+    vec::joinLanes (lanes[0].data, lanes[1].data, block.data, frames);
     for (int k = 0; k < n; ++k)
         for (int lane = 0; lane < 2; ++lane)
-        {
-            block.data[2 * k + lane] = lanes[lane].data[k];
             gains.data[2 * k + lane] = laneGain (compressorOutputs[lane], k);
-        }
 }
 
 void ModuleChain::runCompressor (MonoSampleBlock& block, MonoSampleBlock& gains) noexcept

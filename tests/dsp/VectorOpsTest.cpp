@@ -42,4 +42,30 @@ TEST (VectorOps, ScalarMultiplyLeavesValuesPastCountAlone)
     vantel::vec::multiplyScalar (x.data(), -0.5, x.data(), 3);
     EXPECT_EQ (x, (std::array<double, 4> { -0.5, -1.0, -1.5, 4.0 }));
 }
+
+TEST (VectorOps, LanesSplitApartAndJoinBackOverOddAndEvenCounts)
+{
+    // Odd counts leave a last frame past the pairs; nothing past the count is touched.
+    for (const std::size_t count : { std::size_t { 0 }, std::size_t { 1 }, std::size_t { 4 }, std::size_t { 5 } })
+    {
+        std::array<double, 12> frames {};
+        for (std::size_t i = 0; i < frames.size(); ++i)
+            frames[i] = (i % 2 == 0 ? 1.0 : -1.0) * static_cast<double> (i / 2 + 1);
+        std::array<double, 6> lane0, lane1;
+        lane0.fill (99.0);
+        lane1.fill (99.0);
+        vantel::vec::splitLanes (frames.data(), lane0.data(), lane1.data(), count);
+        for (std::size_t i = 0; i < lane0.size(); ++i)
+        {
+            EXPECT_EQ (lane0[i], i < count ? static_cast<double> (i + 1) : 99.0) << count << " frames, lane 0 at " << i;
+            EXPECT_EQ (lane1[i], i < count ? -static_cast<double> (i + 1) : 99.0) << count << " frames, lane 1 at " << i;
+        }
+
+        std::array<double, 12> joined;
+        joined.fill (99.0);
+        vantel::vec::joinLanes (lane0.data(), lane1.data(), joined.data(), count);
+        for (std::size_t i = 0; i < joined.size(); ++i)
+            EXPECT_EQ (joined[i], i < 2 * count ? frames[i] : 99.0) << count << " frames, value " << i;
+    }
+}
 } // namespace
