@@ -1,7 +1,7 @@
 // Throughput of the oversampling round trip (up-sampling then down-sampling, stereo and mono) and
-// of the decimators alone, at the factors a 48 kHz host gets: 2x "Eco", 4x "Precise", 8x
-// "Insane". Reported as a multiple of real time: seconds of 48 kHz audio processed per second of
-// CPU time.
+// of the interpolators and the decimators alone, at the factors a 48 kHz host gets: 2x "Eco", 4x
+// "Precise", 8x "Insane". Reported as a multiple of real time: seconds of 48 kHz audio processed
+// per second of CPU time.
 #include "dsp/core/OversamplingStages.h"
 #include "dsp/core/SampleBlock.h"
 
@@ -84,6 +84,27 @@ void decimate (benchmark::State& state, Group& g)
                                                       benchmark::Counter::kIsRate);
 }
 
+// The interpolators alone: the stages before the module chain.
+template <int Lanes, typename Group>
+void interpolate (benchmark::State& state, Group& g)
+{
+    const auto input = testInput();
+    std::vector<double> upsampled (static_cast<std::size_t> (2 * maxFactor * chunkFrames));
+    for (auto _ : state)
+    {
+        for (int done = 0; done < framesPerIteration; done += chunkFrames)
+        {
+            if constexpr (Lanes == 2)
+                g.upStereo.upsampleStereo (input.data(), upsampled.data(), chunkFrames);
+            else
+                g.upMono.upsampleMono (input.data(), upsampled.data(), chunkFrames);
+            benchmark::DoNotOptimize (upsampled.data());
+        }
+    }
+    state.counters["xRealTime"] = benchmark::Counter (framesPerIteration / hostRate * state.iterations(),
+                                                      benchmark::Counter::kIsRate);
+}
+
 // The stages a 48 kHz host runs: "Eco" 2x (345 taps), "Precise" 4x (689), "Insane" 8x (1377).
 std::unique_ptr<vantel::HalfbandStageGroup> twoTimes()
 {
@@ -117,52 +138,41 @@ std::unique_ptr<vantel::PolyphaseStageGroup> eightTimes()
     return g;
 }
 
-template <int Lanes>
-void BM_RoundTrip2x (benchmark::State& state)
+// Each bench on the stages one builder makes.
+template <int Lanes, auto build>
+void BM_RoundTrip (benchmark::State& state)
 {
-    roundTrip<Lanes> (state, *twoTimes());
+    roundTrip<Lanes> (state, *build());
 }
 
-template <int Lanes>
-void BM_RoundTrip4x (benchmark::State& state)
+template <int Lanes, auto build>
+void BM_Interpolate (benchmark::State& state)
 {
-    roundTrip<Lanes> (state, *fourTimes());
+    interpolate<Lanes> (state, *build());
 }
 
-template <int Lanes>
-void BM_RoundTrip8x (benchmark::State& state)
+template <int Lanes, auto build>
+void BM_Decimate (benchmark::State& state)
 {
-    roundTrip<Lanes> (state, *eightTimes());
-}
-
-template <int Lanes>
-void BM_Decimate2x (benchmark::State& state)
-{
-    decimate<Lanes> (state, *twoTimes());
-}
-
-template <int Lanes>
-void BM_Decimate4x (benchmark::State& state)
-{
-    decimate<Lanes> (state, *fourTimes());
-}
-
-template <int Lanes>
-void BM_Decimate8x (benchmark::State& state)
-{
-    decimate<Lanes> (state, *eightTimes());
+    decimate<Lanes> (state, *build());
 }
 } // namespace
 
-BENCHMARK (BM_RoundTrip2x<2>)->Name ("BM_RoundTrip2x")->Unit (benchmark::kMillisecond);
-BENCHMARK (BM_RoundTrip4x<2>)->Name ("BM_RoundTrip4x")->Unit (benchmark::kMillisecond);
-BENCHMARK (BM_RoundTrip8x<2>)->Name ("BM_RoundTrip8x")->Unit (benchmark::kMillisecond);
-BENCHMARK (BM_RoundTrip2x<1>)->Name ("BM_RoundTripMono2x")->Unit (benchmark::kMillisecond);
-BENCHMARK (BM_RoundTrip4x<1>)->Name ("BM_RoundTripMono4x")->Unit (benchmark::kMillisecond);
-BENCHMARK (BM_RoundTrip8x<1>)->Name ("BM_RoundTripMono8x")->Unit (benchmark::kMillisecond);
-BENCHMARK (BM_Decimate2x<2>)->Name ("BM_Decimate2x")->Unit (benchmark::kMillisecond);
-BENCHMARK (BM_Decimate4x<2>)->Name ("BM_Decimate4x")->Unit (benchmark::kMillisecond);
-BENCHMARK (BM_Decimate8x<2>)->Name ("BM_Decimate8x")->Unit (benchmark::kMillisecond);
-BENCHMARK (BM_Decimate2x<1>)->Name ("BM_DecimateMono2x")->Unit (benchmark::kMillisecond);
-BENCHMARK (BM_Decimate4x<1>)->Name ("BM_DecimateMono4x")->Unit (benchmark::kMillisecond);
-BENCHMARK (BM_Decimate8x<1>)->Name ("BM_DecimateMono8x")->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_RoundTrip<2, twoTimes>)->Name ("BM_RoundTrip2x")->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_RoundTrip<2, fourTimes>)->Name ("BM_RoundTrip4x")->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_RoundTrip<2, eightTimes>)->Name ("BM_RoundTrip8x")->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_RoundTrip<1, twoTimes>)->Name ("BM_RoundTripMono2x")->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_RoundTrip<1, fourTimes>)->Name ("BM_RoundTripMono4x")->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_RoundTrip<1, eightTimes>)->Name ("BM_RoundTripMono8x")->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_Interpolate<2, twoTimes>)->Name ("BM_Interpolate2x")->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_Interpolate<2, fourTimes>)->Name ("BM_Interpolate4x")->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_Interpolate<2, eightTimes>)->Name ("BM_Interpolate8x")->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_Interpolate<1, twoTimes>)->Name ("BM_InterpolateMono2x")->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_Interpolate<1, fourTimes>)->Name ("BM_InterpolateMono4x")->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_Interpolate<1, eightTimes>)->Name ("BM_InterpolateMono8x")->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_Decimate<2, twoTimes>)->Name ("BM_Decimate2x")->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_Decimate<2, fourTimes>)->Name ("BM_Decimate4x")->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_Decimate<2, eightTimes>)->Name ("BM_Decimate8x")->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_Decimate<1, twoTimes>)->Name ("BM_DecimateMono2x")->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_Decimate<1, fourTimes>)->Name ("BM_DecimateMono4x")->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_Decimate<1, eightTimes>)->Name ("BM_DecimateMono8x")->Unit (benchmark::kMillisecond);

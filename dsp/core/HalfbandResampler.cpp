@@ -107,7 +107,7 @@ void HalfbandResampler::upsample (const double* in, double* out, int count) noex
             for (int f = 0; f < positions; ++f)
                 for (int lane = 0; lane < Lanes; ++lane)
                     pairs[2 * f * Lanes + lane] = centreGain * newest[(centreOffset - f) * Lanes + lane];
-            wideDotProducts<Lanes> (positions, taps, pairTaps.taps, newest, Lanes, tapCount, pairs + Lanes, 2 * Lanes);
+            wideDotProducts<Lanes> (positions, taps, pairTaps.taps, newest, tapCount, pairs + Lanes, 2 * Lanes);
         }
 #endif
         for (; i < n; i += 2)
@@ -167,7 +167,7 @@ void HalfbandResampler::downsample (Ring& delay, const double* in, double* out, 
             if (wide && i + positions <= n)
             {
                 outputs = positions;
-                wideDotProducts<Lanes> (positions, taps, pairTaps.taps, newest, Lanes, tapCount, sums[0], Lanes);
+                wideDotProducts<Lanes> (positions, taps, pairTaps.taps, newest, tapCount, sums[0], Lanes);
             }
             else
 #endif

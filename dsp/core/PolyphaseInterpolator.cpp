@@ -249,7 +249,7 @@ void PolyphaseInterpolator::upsample (const double* in, double* out, int count) 
                     branchZero (newest - f * Lanes, group + f * factor * Lanes);
                 for (int p = 1; p < factor; ++p)
                     wideDotProducts<Lanes> (positions, branches[p].taps, Lanes == 2 ? pairBranches[p].taps : nullptr,
-                                            newest, Lanes, branches[p].count, group + p * Lanes, factor * Lanes);
+                                            newest, branches[p].count, group + p * Lanes, factor * Lanes);
                 i += positions - 1;
             }
 #endif
@@ -264,7 +264,7 @@ void PolyphaseInterpolator::upsample (const double* in, double* out, int count) 
 #if defined(VANTEL_HAVE_AVX2_KERNELS)
                     if (Lanes == 2 && wide && ! pairBranches.empty())
                     {
-                        wideDotProducts<Lanes> (2, branches[p].taps, pairBranches[p].taps, newest, Lanes, branches[p].count,
+                        wideDotProducts<Lanes> (2, branches[p].taps, pairBranches[p].taps, newest, branches[p].count,
                                                 group + p * Lanes, factor * Lanes);
                         continue;
                     }

@@ -9,14 +9,14 @@
 
 namespace vantel::resampling::avx2
 {
-/** dotProduct<2> at `Positions` (2 or 4) frame positions with the same taps: position m from
-    the frames at newest − m·spacing (in doubles) to out + m·outStride; `count` a multiple of 4,
-    pairTaps holding 2 × count values. The kernel is bound by the adder's latency, each partial
-    sum adding once per group of four taps, so more positions per pass keep more additions in
-    flight. */
+/** dotProduct<2> at `Positions` (2 or 4) consecutive frame positions with the same taps:
+    position m from the frame m newer than `newest` to out + m·outStride; `count` a multiple of 4,
+    pairTaps holding 2 × count values. More positions per pass keep more additions in flight, and
+    position m + 2 reads in each group of four taps the register position m read in the group
+    before, so that four positions load half the frames' registers. */
 template <int Positions>
-void dotProductsStereo (const double* pairTaps, const double* newest, std::ptrdiff_t spacing, uint32_t count,
-                        double* out, std::ptrdiff_t outStride) noexcept;
+void dotProductsStereo (const double* pairTaps, const double* newest, uint32_t count, double* out,
+                        std::ptrdiff_t outStride) noexcept;
 
 /** foldedDotProduct<2> at `Positions` (2 or 4) frame positions with the same taps: position m
     from the frames at newest − m·spacing and oldest + m·spacing (in doubles), its centre frame at
@@ -35,12 +35,13 @@ void foldedDotProductsMono (const double* taps, const double* newest, const doub
                             uint32_t count, double centreTap, const double* centre, std::ptrdiff_t centreSpacing,
                             double* out, std::ptrdiff_t outStride) noexcept;
 
-/** dotProduct<1> at `Positions` (4 or 8) frame positions with the same taps: position m from
-    the samples at newest − m·spacing to out[m·outStride]; `count` a multiple of 4. Each output's
-    four partial sums share one register (one product per tap position), added pairwise at the
-    end as the baseline form does. */
+/** dotProduct<1> at `Positions` (4 or 8) consecutive sample positions with the same taps:
+    position m from the sample m newer than `newest` to out[m·outStride]; `count` a multiple of 4.
+    Each output's four partial sums share one register (one product per tap position), added
+    pairwise at the end as the baseline form does; with eight positions, position m + 4 reads the
+    register position m read in the group before. */
 template <int Positions>
-void dotProductsMono (const double* taps, const double* newest, std::ptrdiff_t spacing, uint32_t count, double* out,
+void dotProductsMono (const double* taps, const double* newest, uint32_t count, double* out,
                       std::ptrdiff_t outStride) noexcept;
 
 /** The 4x interpolator's branches 1..3 of the mono form on two sample positions, `frames` and the
@@ -66,22 +67,22 @@ constexpr int widePositions (int frames) noexcept
 }
 
 /** avx2::dotProductsStereo on the doubled taps or avx2::dotProductsMono on the plain ones, at
-    `positions` frame positions (stereo 2 or 4, mono 4 or 8). */
+    `positions` consecutive frame positions from `newest` on (stereo 2 or 4, mono 4 or 8). */
 template <int Lanes>
 inline void wideDotProducts (int positions, const double* taps, const double* pairTaps, const double* newest,
-                             std::ptrdiff_t spacing, uint32_t count, double* out, std::ptrdiff_t outStride) noexcept
+                             uint32_t count, double* out, std::ptrdiff_t outStride) noexcept
 {
     if constexpr (Lanes == 2)
     {
         if (positions == 4)
-            avx2::dotProductsStereo<4> (pairTaps, newest, spacing, count, out, outStride);
+            avx2::dotProductsStereo<4> (pairTaps, newest, count, out, outStride);
         else
-            avx2::dotProductsStereo<2> (pairTaps, newest, spacing, count, out, outStride);
+            avx2::dotProductsStereo<2> (pairTaps, newest, count, out, outStride);
     }
     else if (positions == 8)
-        avx2::dotProductsMono<8> (taps, newest, spacing, count, out, outStride);
+        avx2::dotProductsMono<8> (taps, newest, count, out, outStride);
     else
-        avx2::dotProductsMono<4> (taps, newest, spacing, count, out, outStride);
+        avx2::dotProductsMono<4> (taps, newest, count, out, outStride);
 }
 
 /** A symmetric kernel in folded form: per pair of frames that share a tap that tap (a zero tail

@@ -72,18 +72,45 @@ inline void monoSums (const double* taps, uint32_t count, Frames frames, __m256d
 } // namespace
 
 template <int Positions>
-void dotProductsStereo (const double* pairTaps, const double* newest, std::ptrdiff_t spacing, uint32_t count,
-                        double* out, std::ptrdiff_t outStride) noexcept
+void dotProductsStereo (const double* pairTaps, const double* newest, uint32_t count, double* out,
+                        std::ptrdiff_t outStride) noexcept
 {
-    __m256d acc01[Positions], acc23[Positions];
-    stereoSums (pairTaps, count, [=] (int m, uint32_t j) { return _mm256_loadu_pd (newest - m * spacing + j); }, acc01, acc23);
+    // Positions 0 and 1 load their two registers per group of four taps; position m + 2 takes
+    // position m's second register of the group before and its first of this one.
+    constexpr int loaded = Positions < 2 ? Positions : 2;
+    __m256d acc01[Positions], acc23[Positions], before[loaded];
+#pragma GCC unroll 4
+    for (int m = 0; m < Positions; ++m)
+        acc01[m] = acc23[m] = _mm256_setzero_pd();
+#pragma GCC unroll 2
+    for (int m = 0; m < loaded; ++m)
+        before[m] = Positions > 2 ? _mm256_loadu_pd (newest - 2 * m - 4) : _mm256_setzero_pd();
+    for (uint32_t k = 0; k < count; k += 4)
+    {
+        const __m256d t01 = _mm256_loadu_pd (pairTaps + 2 * k);
+        const __m256d t23 = _mm256_loadu_pd (pairTaps + 2 * k + 4);
+#pragma GCC unroll 2
+        for (int m = 0; m < loaded; ++m)
+        {
+            const double* x = newest - 2 * m + 2 * k;
+            const __m256d x01 = _mm256_loadu_pd (x), x23 = _mm256_loadu_pd (x + 4);
+            acc01[m] = _mm256_add_pd (acc01[m], _mm256_mul_pd (t01, x01));
+            acc23[m] = _mm256_add_pd (acc23[m], _mm256_mul_pd (t23, x23));
+            if constexpr (Positions > 2)
+            {
+                acc01[m + 2] = _mm256_add_pd (acc01[m + 2], _mm256_mul_pd (t01, before[m]));
+                acc23[m + 2] = _mm256_add_pd (acc23[m + 2], _mm256_mul_pd (t23, x01));
+            }
+            before[m] = x23;
+        }
+    }
 #pragma GCC unroll 4
     for (int m = 0; m < Positions; ++m)
         storePairwiseSum (acc01[m], acc23[m], out + m * outStride);
 }
 
-template void dotProductsStereo<2> (const double*, const double*, std::ptrdiff_t, uint32_t, double*, std::ptrdiff_t) noexcept;
-template void dotProductsStereo<4> (const double*, const double*, std::ptrdiff_t, uint32_t, double*, std::ptrdiff_t) noexcept;
+template void dotProductsStereo<2> (const double*, const double*, uint32_t, double*, std::ptrdiff_t) noexcept;
+template void dotProductsStereo<4> (const double*, const double*, uint32_t, double*, std::ptrdiff_t) noexcept;
 
 template <int Positions>
 void foldedDotProductsStereo (const double* pairTaps, const double* newest, const double* oldest, std::ptrdiff_t spacing,
@@ -127,18 +154,39 @@ template void foldedDotProductsMono<8> (const double*, const double*, const doub
                                         const double*, std::ptrdiff_t, double*, std::ptrdiff_t) noexcept;
 
 template <int Positions>
-void dotProductsMono (const double* taps, const double* newest, std::ptrdiff_t spacing, uint32_t count, double* out,
+void dotProductsMono (const double* taps, const double* newest, uint32_t count, double* out,
                       std::ptrdiff_t outStride) noexcept
 {
-    __m256d acc[Positions];
-    monoSums (taps, count, [=] (int m, uint32_t k) { return _mm256_loadu_pd (newest - m * spacing + k); }, acc);
+    // Positions 0 to 3 load their register per group of four taps; position m + 4 takes
+    // position m's of the group before.
+    constexpr int loaded = Positions < 4 ? Positions : 4;
+    __m256d acc[Positions], before[loaded];
+#pragma GCC unroll 8
+    for (int m = 0; m < Positions; ++m)
+        acc[m] = _mm256_setzero_pd();
+#pragma GCC unroll 4
+    for (int m = 0; m < loaded; ++m)
+        before[m] = Positions > 4 ? _mm256_loadu_pd (newest - m - 4) : _mm256_setzero_pd();
+    for (uint32_t k = 0; k < count; k += 4)
+    {
+        const __m256d t = _mm256_loadu_pd (taps + k);
+#pragma GCC unroll 4
+        for (int m = 0; m < loaded; ++m)
+        {
+            const __m256d x = _mm256_loadu_pd (newest - m + k);
+            acc[m] = _mm256_add_pd (acc[m], _mm256_mul_pd (t, x));
+            if constexpr (Positions > 4)
+                acc[m + 4] = _mm256_add_pd (acc[m + 4], _mm256_mul_pd (t, before[m]));
+            before[m] = x;
+        }
+    }
 #pragma GCC unroll 8
     for (int m = 0; m < Positions; ++m)
         out[m * outStride] = pairwiseSum (acc[m]);
 }
 
-template void dotProductsMono<4> (const double*, const double*, std::ptrdiff_t, uint32_t, double*, std::ptrdiff_t) noexcept;
-template void dotProductsMono<8> (const double*, const double*, std::ptrdiff_t, uint32_t, double*, std::ptrdiff_t) noexcept;
+template void dotProductsMono<4> (const double*, const double*, uint32_t, double*, std::ptrdiff_t) noexcept;
+template void dotProductsMono<8> (const double*, const double*, uint32_t, double*, std::ptrdiff_t) noexcept;
 
 void threeBranchTwiceMono (const double* entries, const double* frames, uint32_t rounded, double* out,
                            double* outNext) noexcept
