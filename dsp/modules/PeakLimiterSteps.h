@@ -517,6 +517,16 @@ void smoothEnvelopes (Section (&smoother)[3], double inverseFocus, bool linked, 
     keepStates (smoother[2], r2);
 }
 
+/** The three bands' lookahead windows: processGains (the bands' windows move in step, so they
+    go side by side where the processor allows it), then padDelay. */
+template <typename State, typename Block>
+void processBandWindows (State& s, Block (&band)[3], Block (&bandGain)[3]) noexcept
+{
+    State::Types::Window::processGainsSideBySide (s.windows, band, bandGain, 3);
+    for (int b = 0; b < 3; ++b)
+        s.windows[b].padDelay (band[b], bandGain[b]);
+}
+
 template <typename State, typename Block>
 void processMultiband (State& s, Block& block, Block& gains) noexcept
 {
@@ -549,15 +559,15 @@ void processMultiband (State& s, Block& block, Block& gains) noexcept
         db.count = n;
         gainsToDbSkippingUnity (demand.data, db.data, L * n);
         releaseGains (s, s.bandRelease, db, release);
-        for (int b = 0; b < 3; ++b)
+        if (s.brickwall)
         {
-            if (s.brickwall)
-            {
+            for (int b = 0; b < 3; ++b)
                 combineGains<L> (s.eco, release[b], bandGain[b]);
-                s.windows[b].processGains (band[b], bandGain[b]);
-                s.windows[b].padDelay (band[b], bandGain[b]);
-            }
-            else
+            processBandWindows (s, band, bandGain);
+        }
+        else
+        {
+            for (int b = 0; b < 3; ++b)
             {
                 bandGain[b] = release[b];
                 s.windows[b].delayOnly (band[b], bandGain[b]);
@@ -580,11 +590,7 @@ void processMultiband (State& s, Block& block, Block& gains) noexcept
                         bandGain[b].data[v] = curve.gain (envelope[b] / bandThreshold);
                 }
         }
-        for (int b = 0; b < 3; ++b)
-        {
-            s.windows[b].processGains (band[b], bandGain[b]);
-            s.windows[b].padDelay (band[b], bandGain[b]);
-        }
+        processBandWindows (s, band, bandGain);
     }
 
     for (int32_t v = 0; v < L * n; v += L)
