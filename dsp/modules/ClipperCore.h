@@ -30,14 +30,16 @@ inline constexpr int lanesOf (const MonoSampleBlock&) noexcept { return 1; }
 inline double laneValue (const double (&perLane)[2], std::size_t k) noexcept { return perLane[k & 1]; }
 inline double laneValue (double value, std::size_t) noexcept { return value; }
 
-/** The full-band clip alone over a run of values starting on lane 0. */
-inline void clipFullBand (const SoftKneeCurve& curve, const double (&threshold)[2], double* data, double* gains, std::size_t count) noexcept
+/** The full-band clip over a run of values starting on lane 0, with the stage's thresholds. */
+inline void clipFullBand (FullBand form, const SoftKneeCurve& curve, const double (&threshold)[2], const double* x, double* out,
+                          double* gains, std::size_t count) noexcept
 {
-    clipFullBand (curve, threshold[0], threshold[1], data, gains, count);
+    clipFullBand (form, curve, threshold[0], threshold[1], x, out, gains, count);
 }
-inline void clipFullBand (const SoftKneeCurve& curve, double threshold, double* data, double* gains, std::size_t count) noexcept
+inline void clipFullBand (FullBand form, const SoftKneeCurve& curve, double threshold, const double* x, double* out,
+                          double* gains, std::size_t count) noexcept
 {
-    clipFullBand (curve, threshold, threshold, data, gains, count);
+    clipFullBand (form, curve, threshold, threshold, x, out, gains, count);
 }
 
 /** Runs a section over a block in place. */
@@ -183,7 +185,7 @@ void clipBlock (Stage& s, Block& block, Block& gains) noexcept
     {
         // The full-band clip alone, in one pass: the mix below weights it by exactly 1 and adds
         // the silent band path (0 x 0) and its gains (1 x 0), which turns a -0 into +0.
-        clipFullBand (s.curve, s.threshold, block.data, gains.data, values);
+        clipFullBand (FullBand::alone, s.curve, s.threshold, block.data, block.data, gains.data, values);
         if (s.mode == modeOpen)
             filter (s.deemphasis, block);
         return;
@@ -195,11 +197,7 @@ void clipBlock (Stage& s, Block& block, Block& gains) noexcept
     full.count = fullGains.count = n;
     if (s.mode == modeLfClipper)
     {
-        for (std::size_t k = 0; k < values; ++k)
-        {
-            fullGains.data[k] = s.lfCurve.gain (x.data[k] / laneValue (s.lfThreshold, k));
-            full.data[k] = fullGains.data[k] * x.data[k];
-        }
+        clipFullBand (FullBand::ofValue, s.lfCurve, s.lfThreshold, x.data, full.data, fullGains.data, values);
         // The clip's part below the split is divided by the smoothed gain: the low end keeps its
         // level while the clip's distortion above the split stays.
         Block smoothed = fullGains;
@@ -212,11 +210,7 @@ void clipBlock (Stage& s, Block& block, Block& gains) noexcept
     }
     else if (separation != 1.0)
     {
-        for (std::size_t k = 0; k < values; ++k)
-        {
-            fullGains.data[k] = s.curve.gain (std::fabs (x.data[k]) / laneValue (s.threshold, k));
-            full.data[k] = fullGains.data[k] * x.data[k];
-        }
+        clipFullBand (FullBand::ofMagnitude, s.curve, s.threshold, x.data, full.data, fullGains.data, values);
     }
     else
     {
@@ -294,7 +288,7 @@ void process (Stage& s, Block& block, Block& gains) noexcept
     upsample (s.upsampler, block, upsampled);
     if (s.separation == 0.0 && s.mode == modeBrickWall)
         // The full-band clip alone keeps no state: both halves in one run, in place.
-        clipFullBand (s.curve, s.threshold, upsampled, subGains, 2 * values);
+        clipFullBand (FullBand::alone, s.curve, s.threshold, upsampled, upsampled, subGains, 2 * values);
     else
         for (int half = 0; half < 2; ++half)
         {

@@ -1,8 +1,8 @@
 #pragma once
-// The clipper's full-band clip alone (separation 0, no band path) over a run of values: four
-// values side by side in the AVX2 form (ClipperKernelsAvx2.cpp, chosen at run time), one by one
-// on the baseline and for the values left over. Every value gets bit for bit the per-value clip
-// of the plain loop, so the output does not depend on the instruction set.
+// The clipper's full-band clip over a run of values: four values side by side in the AVX2 form
+// (ClipperKernelsAvx2.cpp, chosen at run time), one by one on the baseline and for the values
+// left over. Every value gets bit for bit the per-value clip of the plain loop, so the output
+// does not depend on the instruction set.
 #include "dsp/modules/SoftKneeCurve.h"
 
 #include <cstddef>
@@ -10,19 +10,27 @@
 
 namespace vantel::clipper
 {
-/** In place over `count` interleaved values of alternating lanes (value k of lane k mod 2, the
-    run starting on lane 0; one lane passes its threshold twice): each value x becomes g·x + 0
-    and its gain g + 0 is written to `gains`, with g the curve's gain of |x| / threshold. The
-    added zero turns a -0 into +0, as the mix with a silent band path does. */
-void clipFullBand (const SoftKneeCurve& curve, double threshold0, double threshold1, double* data, double* gains,
-                   std::size_t count) noexcept;
+/** What the full-band clip of a value x with gain g is, for the paths that run it. */
+enum class FullBand
+{
+    alone,        ///< separation 0: g of |x| / threshold; out g·x + 0, gain g + 0 (-0 becomes +0, as the mix with a silent band path makes it)
+    ofMagnitude,  ///< beside the band path: g of |x| / threshold; out g·x, gain g
+    ofValue,      ///< "LF Clipper": g of x / threshold; out g·x, gain g
+};
+
+/** The full-band clip over `count` interleaved values of alternating lanes (value k of lane
+    k mod 2, the run starting on lane 0; one lane passes its threshold twice): values from `x`,
+    results to `out` (which may be `x`) and `gains`. */
+void clipFullBand (FullBand form, const SoftKneeCurve& curve, double threshold0, double threshold1, const double* x,
+                   double* out, double* gains, std::size_t count) noexcept;
 
 /** The same clip, one value. */
-inline void clipValue (const SoftKneeCurve& curve, double threshold, double& x, double& gain) noexcept
+template <FullBand form>
+inline void clipValue (const SoftKneeCurve& curve, double threshold, double x, double& out, double& gain) noexcept
 {
-    const double g = curve.gain (std::fabs (x) / threshold);
-    x = g * x + 0.0;
-    gain = g + 0.0;
+    const double g = curve.gain ((form == FullBand::ofValue ? x : std::fabs (x)) / threshold);
+    out = form == FullBand::alone ? g * x + 0.0 : g * x;
+    gain = form == FullBand::alone ? g + 0.0 : g;
 }
 
 /** A magnitude below which a value's |x| / threshold is surely below the curve's knee start, so
@@ -32,7 +40,8 @@ inline double surelyBelowKnee (const SoftKneeCurve& curve, double threshold) noe
 {
     // |x| < bound keeps |x| / threshold under kneeStart by more than the two roundings (of the
     // bound and of the quotient, each at most 2^-53 of the value) can take back; the ranges keep
-    // the product and the quotient clear of overflow and of subnormals.
+    // the product and the quotient clear of overflow and of subnormals. With a positive threshold
+    // x / threshold has the magnitude |x| / threshold, so the bound serves both forms.
     const double kneeStart = curve.kneeStart;
     const bool plain = threshold >= 1e-150 && threshold <= 1e150 && kneeStart >= 1e-150 && kneeStart <= 1e150;
     return plain ? kneeStart * threshold * (1.0 - 0x1p-50) : 0.0;
@@ -41,8 +50,9 @@ inline double surelyBelowKnee (const SoftKneeCurve& curve, double threshold) noe
 /** The clip over whole groups of V (an even number of values each, so lanes keep their place)
     from the start of the run; returns how many values it clipped. `below` holds each lane's
     surelyBelowKnee: a group wholly below it gets unity gains without dividing. */
-template <typename V>
-std::size_t clipGroups (const SoftKneeCurve& curve, V threshold, V below, double* data, double* gains, std::size_t count) noexcept
+template <FullBand form, typename V>
+std::size_t clipGroups (const SoftKneeCurve& curve, V threshold, V below, const double* x, double* out, double* gains,
+                        std::size_t count) noexcept
 {
     using Mask = decltype (threshold < threshold);
     constexpr std::size_t width = sizeof (V) / sizeof (double);
@@ -52,12 +62,15 @@ std::size_t clipGroups (const SoftKneeCurve& curve, V threshold, V below, double
     std::size_t k = 0;
     for (; k + width <= count; k += width)
     {
-        V x;
-        std::memcpy (&x, data + k, sizeof x);
-        const V magnitude = (V) ((Mask) x & INT64_MAX);
-        const V g = SoftKneeCurve::everywhere (magnitude < below) ? one : c.gainsOf (magnitude / threshold);
-        const V out = g * x + 0.0, gain = g + 0.0;
-        std::memcpy (data + k, &out, sizeof out);
+        V v;
+        std::memcpy (&v, x + k, sizeof v);
+        const V magnitude = (V) ((Mask) v & INT64_MAX);
+        const V g = SoftKneeCurve::everywhere (magnitude < below)
+                        ? one
+                        : c.gainsOf ((form == FullBand::ofValue ? v : magnitude) / threshold);
+        const V o = form == FullBand::alone ? g * v + 0.0 : g * v;
+        const V gain = form == FullBand::alone ? g + 0.0 : g;
+        std::memcpy (out + k, &o, sizeof o);
         std::memcpy (gains + k, &gain, sizeof gain);
     }
     return k;
@@ -66,7 +79,7 @@ std::size_t clipGroups (const SoftKneeCurve& curve, V threshold, V below, double
 namespace avx2
 {
 /** clipGroups on groups of four; only where simd::active() is AVX2. */
-std::size_t clipFullBand (const SoftKneeCurve& curve, double threshold0, double threshold1, double* data, double* gains,
-                          std::size_t count) noexcept;
+std::size_t clipFullBand (FullBand form, const SoftKneeCurve& curve, double threshold0, double threshold1, const double* x,
+                          double* out, double* gains, std::size_t count) noexcept;
 } // namespace avx2
 } // namespace vantel::clipper

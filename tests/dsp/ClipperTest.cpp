@@ -16,6 +16,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <string>
 #include <type_traits>
 #include <vector>
 
@@ -290,7 +291,7 @@ TEST (ClipperTest, FullBandRunGivesEachValueItsOwnClipBitForBitOnEveryInstructio
 {
     // Edge values around the knee of a 6 dB curve at two lane thresholds (plain ones, and zero,
     // negative, infinite, NaN and extreme ones), in runs of every length and start, so that the
-    // wide groups and the values left over each meet every value.
+    // wide groups and the values left over each meet every value; in each form of the clip.
     constexpr double inf = std::numeric_limits<double>::infinity();
     const double nan = std::numeric_limits<double>::quiet_NaN();
     SoftKneeCurve curve;
@@ -326,23 +327,35 @@ TEST (ClipperTest, FullBandRunGivesEachValueItsOwnClipBitForBitOnEveryInstructio
         for (double t : threshold)
             for (double edge : { curve.kneeStart * t, curve.kneeEnd * t, clipper::surelyBelowKnee (curve, t) })
                 values.insert (values.end(), { std::nextafter (edge, 0.0), edge, std::nextafter (edge, inf), -edge });
-        for (simd::Level level : levels)
-        {
-            simd::limitTo (level);
-            for (std::size_t start = 0; start < values.size(); start += 2)
-                for (std::size_t count = 0; count <= 9 && start + count <= values.size(); ++count)
-                {
-                    const std::vector<double> input (values.begin() + (long) start, values.begin() + (long) (start + count));
-                    std::vector<double> wide = input, plain = input, wideGains (count), plainGains (count);
-                    clipper::clipFullBand (curve, threshold[0], threshold[1], wide.data(), wideGains.data(), count);
-                    for (std::size_t k = 0; k < count; ++k)
-                        clipper::clipValue (curve, threshold[k & 1], plain[k], plainGains[k]);
-                    ASSERT_EQ (sampleBits (wide, input), sampleBits (plain, input)) << simd::name (level) << ", start " << start << ", count " << count
-                                                                                    << ", thresholds " << threshold[0] << ", " << threshold[1];
-                    ASSERT_EQ (bits (wideGains), bits (plainGains)) << simd::name (level) << ", start " << start << ", count " << count
-                                                                     << ", thresholds " << threshold[0] << ", " << threshold[1];
-                }
-        }
+        for (clipper::FullBand form : { clipper::FullBand::alone, clipper::FullBand::ofMagnitude, clipper::FullBand::ofValue })
+            for (simd::Level level : levels)
+            {
+                simd::limitTo (level);
+                for (std::size_t start = 0; start < values.size(); start += 2)
+                    for (std::size_t count = 0; count <= 9 && start + count <= values.size(); ++count)
+                    {
+                        const std::vector<double> input (values.begin() + (long) start, values.begin() + (long) (start + count));
+                        std::vector<double> wide (count), plain (count), wideGains (count), plainGains (count);
+                        clipper::clipFullBand (form, curve, threshold[0], threshold[1], input.data(), wide.data(), wideGains.data(), count);
+                        for (std::size_t k = 0; k < count; ++k)
+                        {
+                            const double t = threshold[k & 1];
+                            if (form == clipper::FullBand::alone)
+                                clipper::clipValue<clipper::FullBand::alone> (curve, t, input[k], plain[k], plainGains[k]);
+                            else if (form == clipper::FullBand::ofMagnitude)
+                                clipper::clipValue<clipper::FullBand::ofMagnitude> (curve, t, input[k], plain[k], plainGains[k]);
+                            else
+                                clipper::clipValue<clipper::FullBand::ofValue> (curve, t, input[k], plain[k], plainGains[k]);
+                        }
+                        const auto where = [&] {
+                            return std::string (simd::name (level)) + ", form " + std::to_string ((int) form) + ", start " + std::to_string (start)
+                                 + ", count " + std::to_string (count) + ", thresholds " + std::to_string (threshold[0]) + ", "
+                                 + std::to_string (threshold[1]);
+                        };
+                        ASSERT_EQ (sampleBits (wide, input), sampleBits (plain, input)) << where();
+                        ASSERT_EQ (bits (wideGains), bits (plainGains)) << where();
+                    }
+            }
     }
 }
 
@@ -507,6 +520,42 @@ TEST (ClipperTest, GainsAreFiniteAndAtMostUnityInEveryMode)
                     ASSERT_GT (out.gains[i], 0.0) << "mode " << mode << " at " << i;
                 }
             }
+}
+
+TEST (ClipperTest, EveryModeGivesTheSameBitsOnEveryInstructionSet)
+{
+    // The baseline clips value by value; the wider forms must not change a bit in any mode,
+    // separation, resampling or linking, on either record, with blocks of odd length.
+    if (simd::detected() != simd::Level::avx2)
+        GTEST_SKIP() << "this processor runs only the baseline";
+    struct Restore
+    {
+        ~Restore() { simd::limitTo (simd::Level::avx2); }
+    } restore;
+    const auto input = programme (1500, 0.4, dbToGain (9.0));
+    std::vector<double> left (input.size() / 2);
+    for (std::size_t i = 0; i < left.size(); ++i)
+        left[i] = input[2 * i];
+    const auto runAt = [&] (simd::Level level, const Settings& s, bool own) {
+        simd::limitTo (level);
+        Output stereo = run (*makeStage<ClipperStage> (own, s), input, 7);
+        const Output mono = run (*makeStage<ClipperChannelStage> (own, s), left, 7);
+        stereo.samples.insert (stereo.samples.end(), mono.samples.begin(), mono.samples.end());
+        stereo.gains.insert (stereo.gains.end(), mono.gains.begin(), mono.gains.end());
+        return stereo;
+    };
+    for (const int32_t mode : { ClipperStage::modeBrickWall, ClipperStage::modeOpen, ClipperStage::modeLfClipper })
+        for (const double separation : { 0.0, 0.5, 1.0 })
+            for (const bool own : { false, true })
+                for (const bool linked : { false, true })
+                {
+                    Settings s { mode, separation, -6.0, 6.0 };
+                    s.linked = linked;
+                    const Output baseline = runAt (simd::Level::sse2, s, own);
+                    const Output wide = runAt (simd::Level::avx2, s, own);
+                    ASSERT_EQ (wide.samples, baseline.samples) << "mode " << mode << ", separation " << separation << ", own 2x " << own << ", linked " << linked;
+                    ASSERT_EQ (wide.gains, baseline.gains) << "mode " << mode << ", separation " << separation << ", own 2x " << own << ", linked " << linked;
+                }
 }
 
 TEST (ClipperTest, ResetMakesTheStageBehaveAsNew)
