@@ -244,16 +244,17 @@ void DynamicsEngine::clearLatencyPads() noexcept
 
 void DynamicsEngine::processStereo (SampleBlock& block, bool hostBypassed, bool editorOpen) noexcept
 {
-    SampleBlock totalDry = block;
-    totalDryDelayStereo.delayBlock (totalDry);
-    SampleBlock chainDry = block;
-    chainDryDelayStereo.delayBlock (chainDry);
+    // The dry signals come out of their delays straight into their own blocks.
+    SampleBlock totalDry;
+    totalDryDelayStereo.delayBlock (block, totalDry);
+    SampleBlock chainDry;
+    chainDryDelayStereo.delayBlock (block, chainDry);
 
     const bool allModulesOff = modulesOffRamp.off;
     if (oversampling > 1 && allModulesOff && modulesOffRamp.position == 0)
     {
         // Nothing to hear from the chain: skip the resampling and the modules.
-        block = chainDry;
+        std::copy_n (chainDry.data, 2 * chainDry.count, block.data);
     }
     else
     {

@@ -3,6 +3,7 @@
 // states, so that switching between the roads continues each from where it stopped.
 #include "dsp/engine/DynamicsEngine.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace vantel
@@ -42,15 +43,16 @@ void DynamicsEngine::processPerChannel (MonoSampleBlock& block, bool hostBypasse
     channelModulesOffRamp.off = ! anyModuleEnabled();
     outputStage.channelBypassRamp.off = bypassParam || hostBypassed;
 
-    MonoSampleBlock totalDry = block;
-    totalDryDelayMono.delayBlock (totalDry);
-    MonoSampleBlock chainDry = block;
-    chainDryDelayMono.delayBlock (chainDry);
+    // The dry signals come out of their delays straight into their own blocks.
+    MonoSampleBlock totalDry;
+    totalDryDelayMono.delayBlock (block, totalDry);
+    MonoSampleBlock chainDry;
+    chainDryDelayMono.delayBlock (block, chainDry);
 
     if (oversampling > 1 && channelModulesOffRamp.off && channelModulesOffRamp.position == 0)
     {
         // Nothing to hear from the chain: skip the resampling and the modules.
-        block = chainDry;
+        std::copy_n (chainDry.data, chainDry.count, block.data);
     }
     else
     {
