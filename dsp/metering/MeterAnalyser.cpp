@@ -87,29 +87,28 @@ inline Pair operator/ (Pair a, Pair b) noexcept { return { _mm_div_pd (a.v, b.v)
 inline Pair maxOf (Pair a, Pair b) noexcept { return { _mm_max_pd (b.v, a.v) }; }
 inline Pair absOf (Pair a) noexcept { return { _mm_andnot_pd (_mm_set1_pd (-0.0), a.v) }; }
 
-/** Both channels' hold counters, in the low two 32-bit lanes. */
+/** Both channels' hold counters as doubles, one per lane: whole numbers far below 2^53, so
+    counting down by subtracting 1 and comparing with 2 are exact, and the renewal mask of the
+    held values serves the counters as it is. */
 struct HoldCounters
 {
-    __m128i v;
+    __m128d v;
 
     static HoldCounters load (const MeterAnalyser::CounterPair& c) noexcept
     {
-        return { _mm_loadl_epi64 (reinterpret_cast<const __m128i*> (&c)) };
+        return { _mm_cvtepi32_pd (_mm_loadl_epi64 (reinterpret_cast<const __m128i*> (&c))) };
     }
-    void store (MeterAnalyser::CounterPair& c) const noexcept { _mm_storel_epi64 (reinterpret_cast<__m128i*> (&c), v); }
+    void store (MeterAnalyser::CounterPair& c) const noexcept { _mm_storel_epi64 (reinterpret_cast<__m128i*> (&c), _mm_cvttpd_epi32 (v)); }
 };
 
 /** holdStep on both channels: a channel renews where its magnitude rises above the held value or
     its counter was at 1 or below, and counts down otherwise. */
 inline void holdStep (Pair& held, HoldCounters& counters, int32_t holdLength, Pair magnitude) noexcept
 {
-    const __m128i expired = _mm_cmplt_epi32 (counters.v, _mm_set1_epi32 (2));
-    const __m128i renew = _mm_or_si128 (_mm_castpd_si128 (_mm_cmpgt_pd (magnitude.v, held.v)),
-                                        _mm_unpacklo_epi32 (expired, expired));
-    held.v = _mm_or_pd (_mm_and_pd (_mm_castsi128_pd (renew), magnitude.v), _mm_andnot_pd (_mm_castsi128_pd (renew), held.v));
-    const __m128i renewCounts = _mm_shuffle_epi32 (renew, _MM_SHUFFLE (3, 3, 2, 0));
-    counters.v = _mm_or_si128 (_mm_and_si128 (renewCounts, _mm_set1_epi32 (holdLength)),
-                               _mm_andnot_si128 (renewCounts, _mm_sub_epi32 (counters.v, _mm_set1_epi32 (1))));
+    const __m128d renew = _mm_or_pd (_mm_cmpgt_pd (magnitude.v, held.v), _mm_cmplt_pd (counters.v, _mm_set1_pd (2.0)));
+    held.v = _mm_or_pd (_mm_and_pd (renew, magnitude.v), _mm_andnot_pd (renew, held.v));
+    counters.v = _mm_or_pd (_mm_and_pd (renew, _mm_set1_pd (double (holdLength))),
+                            _mm_andnot_pd (renew, _mm_sub_pd (counters.v, _mm_set1_pd (1.0))));
 }
 #else
 struct Pair
