@@ -74,42 +74,42 @@ inline DoublePair lowerOf (DoublePair a, DoublePair b) noexcept
 #endif
 }
 
-/** `Count` slots' meter pairs over one block: per pair lane 0 in the low half and lane 1 in the
-    high half, per lane the operations of `update` in its order; the pairs' recursions are
-    independent, so they overlap. */
-template <int Count>
-void smoothPairs (const GainReductionMeter::MixedPair* pairs, double* lastIn, double* lastOut, double* smallest) noexcept
+/** `Count` registers of two meters each over a block of n frames (at least one): register j
+    holds the meters low[j] and high[j], `mixed (j, k)` gives its pair of mixed gains at frame k.
+    Per meter the operations of `update` in its order; the registers' recursions are independent,
+    so they overlap. Each meter's last input, last output and smallest output go to place 2j
+    (low) and 2j + 1 (high) of the arrays. */
+template <int Count, typename Mixed>
+void smoothRegisters (const GainReductionMeter* const* low, const GainReductionMeter* const* high, int n, Mixed mixed,
+                      double* lastIn, double* lastOut, double* smallest) noexcept
 {
     DoublePair b0[Count], b1[Count], a1[Count], previousIn[Count], previousOut[Count], minimum[Count];
     for (int j = 0; j < Count; ++j)
     {
-        const GainReductionMeter* m = pairs[j].meters;
-        b0[j] = DoublePair { m[0].b0, m[1].b0 };
-        b1[j] = DoublePair { m[0].b1, m[1].b1 };
-        a1[j] = DoublePair { m[0].a1, m[1].a1 };
-        previousIn[j] = DoublePair { m[0].x1, m[1].x1 };
-        previousOut[j] = DoublePair { m[0].y1, m[1].y1 };
+        const GainReductionMeter& m = *low[j];
+        const GainReductionMeter& o = *high[j];
+        b0[j] = DoublePair { m.b0, o.b0 };
+        b1[j] = DoublePair { m.b1, o.b1 };
+        a1[j] = DoublePair { m.a1, o.a1 };
+        previousIn[j] = DoublePair { m.x1, o.x1 };
+        previousOut[j] = DoublePair { m.y1, o.y1 };
     }
     const DoublePair one { 1.0, 1.0 };
     const auto step = [&] (int j, int k) noexcept {
-        const DoublePair mixed = loadPair (pairs[j].gains->data + 2 * k) * pairs[j].wet + pairs[j].dry;
-        const DoublePair g = lowerOf (mixed, one);
+        const DoublePair g = lowerOf (mixed (j, k), one);
         const DoublePair t = b0[j] * g + b1[j] * previousIn[j] + a1[j] * previousOut[j];
         previousIn[j] = g;
         previousOut[j] = t;
         return t;
     };
-    // The block has at least one frame: the first output starts the minimum.
+    // The first output starts the minimum.
     for (int j = 0; j < Count; ++j)
         minimum[j] = step (j, 0);
-    const int n = pairs[0].gains->count;
     for (int k = 1; k < n; ++k)
     {
 #pragma GCC unroll 4
         for (int j = 0; j < Count; ++j)
-        {
             minimum[j] = lowerOf (step (j, k), minimum[j]);
-        }
     }
     for (int j = 0; j < Count; ++j)
     {
@@ -117,6 +117,51 @@ void smoothPairs (const GainReductionMeter::MixedPair* pairs, double* lastIn, do
         std::memcpy (lastOut + 2 * j, &previousOut[j], sizeof (DoublePair));
         std::memcpy (smallest + 2 * j, &minimum[j], sizeof (DoublePair));
     }
+}
+
+/** `Count` slots' meter pairs over one block: per pair lane 0 in the low half and lane 1 in the
+    high half. */
+template <int Count>
+void smoothPairs (const GainReductionMeter::MixedPair* pairs, double* lastIn, double* lastOut, double* smallest) noexcept
+{
+    const GainReductionMeter* low[Count];
+    const GainReductionMeter* high[Count];
+    for (int j = 0; j < Count; ++j)
+    {
+        low[j] = pairs[j].meters;
+        high[j] = pairs[j].meters + 1;
+    }
+    const auto mixed = [pairs] (int j, int k) noexcept {
+        return loadPair (pairs[j].gains->data + 2 * k) * pairs[j].wet + pairs[j].dry;
+    };
+    smoothRegisters<Count> (low, high, pairs[0].gains->count, mixed, lastIn, lastOut, smallest);
+}
+
+/** Up to `2 Pairs` single meters over one block, two a register (the meter at an even place in
+    the low half). A place without a meter of its own runs the last one again; its results go
+    unread. */
+template <int Pairs>
+void smoothLanes (const GainReductionMeter::MixedLane* lanes, int count, double* lastIn, double* lastOut,
+                  double* smallest) noexcept
+{
+    const GainReductionMeter::MixedLane* place[2 * Pairs];
+    for (int i = 0; i < 2 * Pairs; ++i)
+        place[i] = lanes + std::min (i, count - 1);
+    const GainReductionMeter* low[Pairs];
+    const GainReductionMeter* high[Pairs];
+    DoublePair wet[Pairs], dry[Pairs];
+    for (int p = 0; p < Pairs; ++p)
+    {
+        low[p] = place[2 * p]->meter;
+        high[p] = place[2 * p + 1]->meter;
+        wet[p] = DoublePair { place[2 * p]->wet, place[2 * p + 1]->wet };
+        dry[p] = DoublePair { place[2 * p]->dry, place[2 * p + 1]->dry };
+    }
+    const auto mixed = [&] (int p, int k) noexcept {
+        const DoublePair raw { place[2 * p]->gains->data[k], place[2 * p + 1]->gains->data[k] };
+        return raw * wet[p] + dry[p];
+    };
+    smoothRegisters<Pairs> (low, high, place[0]->gains->count, mixed, lastIn, lastOut, smallest);
 }
 } // namespace
 #endif
@@ -169,6 +214,36 @@ void GainReductionMeter::updateMixedPairs (const MixedPair* pairs, int count) no
                     mixed.data[k] = std::min (1.0, gains.data[2 * k + lane] * pairs[j].wet + pairs[j].dry);
                 pairs[j].meters[lane].update (mixed);
             }
+#endif
+    }
+}
+
+void GainReductionMeter::updateMixedLanes (const MixedLane* lanes, int count) noexcept
+{
+    constexpr int mostAtOnce = 4;
+    for (; count > 0; lanes += mostAtOnce, count -= mostAtOnce)
+    {
+        if (lanes[0].gains->count < 1)
+            return;
+        const int now = std::min (count, mostAtOnce);
+#if defined(__GNUC__)
+        double previousIn[mostAtOnce], previousOut[mostAtOnce], minimum[mostAtOnce];
+        if (now <= 2)
+            smoothLanes<1> (lanes, now, previousIn, previousOut, minimum);
+        else
+            smoothLanes<2> (lanes, now, previousIn, previousOut, minimum);
+        for (int i = 0; i < now; ++i)
+            lanes[i].meter->finish (previousIn[i], previousOut[i], minimum[i]);
+#else
+        for (int i = 0; i < now; ++i)
+        {
+            const MonoSampleBlock& gains = *lanes[i].gains;
+            MonoSampleBlock mixed;
+            mixed.count = gains.count;
+            for (int k = 0; k < gains.count; ++k)
+                mixed.data[k] = std::min (1.0, gains.data[k] * lanes[i].wet + lanes[i].dry);
+            lanes[i].meter->update (mixed);
+        }
 #endif
     }
 }

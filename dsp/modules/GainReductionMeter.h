@@ -50,6 +50,20 @@ struct GainReductionMeter
         side (two pairs a register where the processor has AVX2). */
     static void updateMixedPairs (const MixedPair* pairs, int count) noexcept;
 
+    /** One slot's part of a meter update on the one-channel road: its meter, the module's linear
+        gains for the block and the dry mix through which the meter shows them. */
+    struct MixedLane
+    {
+        GainReductionMeter* meter;
+        const MonoSampleBlock* gains;
+        double wet;
+        double dry;
+    };
+
+    /** As updateMixedPairs for single meters: each ends where `update` on its mixed gains leaves
+        it; the smoothers of up to four run side by side, two a register. */
+    static void updateMixedLanes (const MixedLane* lanes, int count) noexcept;
+
     /** One step back towards 1.0 while the module is bypassed. */
     void relax() noexcept
     {

@@ -76,12 +76,6 @@ void delayedCopy (bool delayed, Ring& ring, const Block& in, Block& out) noexcep
     std::copy_n (in.data, lanes * in.count, out.data);
 }
 
-/** min(1, g wet + dry) per value: the gain reduction of the mixed signal, as the meters show it. */
-double mixedGain (double gain, const ModuleSettings& m) noexcept
-{
-    return std::min (1.0, gain * m.wetGain + m.dryGain);
-}
-
 /** block = block x wet + dry x dryGain over `values` values; the chain skips it when dryGain is
     exactly 0. */
 void mixDry (double* block, double* dry, size_t values, const ModuleSettings& m) noexcept
@@ -357,15 +351,13 @@ void ModuleChain::updateMeters (const uint32_t* slots, int count, const SampleBl
 
 void ModuleChain::updateMeters (const uint32_t* slots, int count, const MonoSampleBlock* gains) noexcept
 {
+    GainReductionMeter::MixedLane lanes[moduleSlotCount];
     for (int j = 0; j < count; ++j)
     {
         ModuleSettings& m = modules[slots[j]];
-        MonoSampleBlock mixed;
-        mixed.count = gains[j].count;
-        for (int k = 0; k < gains[j].count; ++k)
-            mixed.data[k] = mixedGain (gains[j].data[k], m);
-        m.gainReductionMeters[0].update (mixed);
+        lanes[j] = { &m.gainReductionMeters[0], gains + j, m.wetGain, m.dryGain };
     }
+    GainReductionMeter::updateMixedLanes (lanes, count);
 }
 
 void ModuleChain::relaxMeters (uint32_t slot, ModuleSettings& m, const SampleBlock&) noexcept

@@ -1001,7 +1001,9 @@ TEST (GainReductionMeter, PairsOfLanesReadAsEachLaneOnItsMixedGains)
     // The stereo road updates the meter pairs of the slots it ran together, each from its
     // module's interleaved gains mixed as the meters show them: each meter must end where
     // `update` on its own mixed gains leaves it, bit for bit, NaN, signed zeros and gains above
-    // 1 included, however many pairs go at once and on every instruction set.
+    // 1 included, however many pairs go at once and on every instruction set. The one-channel
+    // road updates single meters side by side the same way, here from lane 1's gains (the NaN's)
+    // for the odd slots with two lanes and from lane 0's otherwise.
     struct Mix
     {
         double wet;
@@ -1019,6 +1021,7 @@ TEST (GainReductionMeter, PairsOfLanesReadAsEachLaneOnItsMixedGains)
             ModuleChain chain;
             GainReductionMeter pairs[5][2];
             GainReductionMeter single[5][2];
+            GainReductionMeter singleLanes[5];
             for (int j = 0; j < count; ++j)
                 for (int lane = 0; lane < 2; ++lane)
                 {
@@ -1027,11 +1030,16 @@ TEST (GainReductionMeter, PairsOfLanesReadAsEachLaneOnItsMixedGains)
                     pairs[j][lane].y1 = 1.0 - 0.1 * (lane + j);  // the lanes start apart
                     single[j][lane] = pairs[j][lane];
                 }
+            const auto laneOf = [&] (int j) { return mixes[j].lanes == 2 ? j % 2 : 0; };
+            for (int j = 0; j < count; ++j)
+                singleLanes[j] = pairs[j][laneOf (j)];
             for (int block = 0; block < 6; ++block)
             {
                 const int n = 1 + (block * 5) % 8;
                 SampleBlock gains[5] {};
+                MonoSampleBlock laneBlocks[5] {};
                 GainReductionMeter::MixedPair updates[5];
+                GainReductionMeter::MixedLane laneUpdates[5];
                 for (int j = 0; j < count; ++j)
                 {
                     gains[j].count = n;
@@ -1039,8 +1047,13 @@ TEST (GainReductionMeter, PairsOfLanesReadAsEachLaneOnItsMixedGains)
                         for (int lane = 0; lane < 2; ++lane)
                             gains[j].data[2 * k + lane] = laneGains[lane][(k + block + j) % 8];
                     updates[j] = { pairs[j], &gains[j], mixes[j].wet, mixes[j].dry, mixes[j].lanes };
+                    laneBlocks[j].count = n;
+                    for (int k = 0; k < n; ++k)
+                        laneBlocks[j].data[k] = gains[j].data[2 * k + laneOf (j)];
+                    laneUpdates[j] = { &singleLanes[j], &laneBlocks[j], mixes[j].wet, mixes[j].dry };
                 }
                 GainReductionMeter::updateMixedPairs (updates, count);
+                GainReductionMeter::updateMixedLanes (laneUpdates, count);
                 for (int j = 0; j < count; ++j)
                 {
                     for (int lane = 0; lane < mixes[j].lanes; ++lane)
@@ -1057,6 +1070,11 @@ TEST (GainReductionMeter, PairsOfLanesReadAsEachLaneOnItsMixedGains)
                             EXPECT_TRUE (sameBits (pairs[j][lane].*field, single[j][lane].*field))
                                 << vantel::simd::name (level) << ", " << count << " pairs, pair " << j << " block " << block << " lane " << lane << ": "
                                 << pairs[j][lane].*field << " against " << single[j][lane].*field;
+                    for (const auto field : { &GainReductionMeter::x1, &GainReductionMeter::y1, &GainReductionMeter::value,
+                                              &GainReductionMeter::blockInput, &GainReductionMeter::blockOutput })
+                        EXPECT_TRUE (sameBits (singleLanes[j].*field, single[j][laneOf (j)].*field))
+                            << count << " single meters, meter " << j << " block " << block << ": " << singleLanes[j].*field
+                            << " against " << single[j][laneOf (j)].*field;
                 }
             }
         }
