@@ -123,16 +123,6 @@ OutputLimiter::OutputLimiter()
     gainSmoother.setPassThrough();
 }
 
-bool OutputLimiter::isLowLatency() const noexcept
-{
-    return quality < qualityEco || quality > qualityInsane;
-}
-
-bool OutputLimiter::isInsane() const noexcept
-{
-    return quality == qualityInsane;
-}
-
 void OutputLimiter::prepare (double rate)
 {
     const auto lookahead = static_cast<uint32_t> (std::ceil (rate * lookaheadAtReference / referenceRate));

@@ -105,8 +105,9 @@ struct OutputLimiter
     static double dipDepth (double truePeak, double samplePeak, double ceilingValue, bool eco) noexcept;
 
 private:
-    bool isLowLatency() const noexcept;
-    bool isInsane() const noexcept;
+    // Asked several times a sample: defined here so that every call is inlined.
+    bool isLowLatency() const noexcept { return quality < qualityEco || quality > qualityInsane; }
+    bool isInsane() const noexcept { return quality == qualityInsane; }
     double holdSmallestGain (double newestGain) noexcept;
     void advanceGainCurve();
     void interpolate (const double* x, uint32_t stride, uint32_t count, double (*phases)[4], double* delayed);
