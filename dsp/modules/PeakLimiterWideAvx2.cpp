@@ -2,6 +2,7 @@
 // Compiled with AVX2 enabled (see dsp/CMakeLists.txt); nothing here runs unless the processor
 // has AVX2.
 #include "dsp/modules/PeakLimiterWide.h"
+#include "dsp/modules/StereoLanesAvx2.h"
 
 #include <immintrin.h>
 
@@ -9,8 +10,7 @@ namespace vantel::peak_limiter_steps::avx2
 {
 namespace
 {
-typedef double Pair __attribute__ ((vector_size (16)));
-typedef double Quad __attribute__ ((vector_size (32)));
+using namespace stereo_lanes;
 
 /** Third-order sections with coefficients and histories held across a block: one stereo
     section (V a pair) or two side by side (a quad, the first section's lanes in the low half).
@@ -24,30 +24,13 @@ struct Sections
     V step (V x) noexcept { return thirdOrderStep (*this, x, x1, x2, x3, y1, y2, y3); }
 };
 
-Quad quadOf (double a, double b) noexcept { return Quad { a, a, b, b }; }
-Quad quadOf (const StereoPair& a, const StereoPair& b) noexcept { return Quad { a.left, a.right, b.left, b.right }; }
-Pair pairOf (double a) noexcept { return Pair { a, a }; }
-Pair pairOf (const StereoPair& a) noexcept { return Pair { a.left, a.right }; }
-
 template <typename V, typename... Section>
 Sections<V> load (const Section&... s) noexcept
 {
-    const auto of = [] (auto... m) {
-        if constexpr (sizeof (V) == 32)
-            return quadOf (m...);
-        else
-            return pairOf (m...);
-    };
+    const auto of = [] (const auto&... m) { return lanesOf<V> (m...); };
     return { of (s.b0...), of (s.b1...), of (s.b2...), of (s.b3...), of (s.c1...), of (s.c2...), of (s.c3...),
              of (s.x1...), of (s.x2...), of (s.x3...), of (s.y1...), of (s.y2...), of (s.y3...) };
 }
-
-void keep (const Quad& v, StereoPair& a, StereoPair& b) noexcept
-{
-    a = { v[0], v[1] };
-    b = { v[2], v[3] };
-}
-void keep (const Pair& v, StereoPair& a) noexcept { a = { v[0], v[1] }; }
 
 template <typename V, typename... Section>
 void store (const Sections<V>& r, Section&... s) noexcept

@@ -4,6 +4,7 @@
 #include "dsp/core/EngineConstants.h"
 #include "dsp/core/ThirdOrderSection.h"
 #include "dsp/modules/ReleaseSmoother.h"
+#include "dsp/modules/StereoLanesAvx2.h"
 
 #include <immintrin.h>
 
@@ -11,8 +12,7 @@ namespace vantel::release_paths::avx2
 {
 namespace
 {
-typedef double Pair __attribute__ ((vector_size (16)));
-typedef double Quad __attribute__ ((vector_size (32)));
+using namespace stereo_lanes;
 
 /** One release path, or two side by side (V a quad: the first path's two lanes in the low half),
     with coefficients and histories held across the block: the pre-smoother, then the release
@@ -37,34 +37,17 @@ struct Paths
     }
 };
 
-Quad quadOf (double a, double b) noexcept { return Quad { a, a, b, b }; }
-Quad quadOf (const StereoPair& a, const StereoPair& b) noexcept { return Quad { a.left, a.right, b.left, b.right }; }
-Pair pairOf (double a) noexcept { return Pair { a, a }; }
-Pair pairOf (const StereoPair& a) noexcept { return Pair { a.left, a.right }; }
-
 /** The paths' coefficients and histories, for two paths (V a quad) or one (a pair). */
 template <typename V, typename... Path>
 Paths<V> load (const Path&... p) noexcept
 {
-    const auto of = [] (auto... m) {
-        if constexpr (sizeof (V) == 32)
-            return quadOf (m...);
-        else
-            return pairOf (m...);
-    };
+    const auto of = [] (const auto&... m) { return lanesOf<V> (m...); };
     return { of (p.preSmoother.b0...), of (p.preSmoother.b1...), of (p.preSmoother.b2...), of (p.preSmoother.b3...),
              of (p.preSmoother.c1...), of (p.preSmoother.c2...), of (p.preSmoother.c3...), of (p.b0...),
              of (p.b1...),            of (p.c1...),            of (p.preSmoother.x1...), of (p.preSmoother.x2...),
              of (p.preSmoother.x3...), of (p.preSmoother.y1...), of (p.preSmoother.y2...), of (p.preSmoother.y3...),
              of (p.x1...),            of (p.y1...) };
 }
-
-void keep (const Quad& v, StereoPair& a, StereoPair& b) noexcept
-{
-    a = { v[0], v[1] };
-    b = { v[2], v[3] };
-}
-void keep (const Pair& v, StereoPair& a) noexcept { a = { v[0], v[1] }; }
 
 template <typename V, typename... Path>
 void store (const Paths<V>& r, Path&... p) noexcept
