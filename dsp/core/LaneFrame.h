@@ -58,12 +58,6 @@ struct LaneFrame
 
     /** b < a ? b : a, without branches: MINPD gives exactly that, NaN and signed zeros included. */
     static LaneFrame pick (LaneFrame a, LaneFrame b) noexcept { return { _mm_min_pd (b.v, a.v) }; }
-    /** pick, except that a NaN a gives b: an earlier NaN that does not win. */
-    static LaneFrame pickSkippingNan (LaneFrame a, LaneFrame b) noexcept
-    {
-        const __m128d aIsNan = _mm_cmpunord_pd (a.v, a.v);
-        return { _mm_or_pd (_mm_and_pd (aIsNan, b.v), _mm_andnot_pd (aIsNan, _mm_min_pd (b.v, a.v))) };
-    }
     /** A later-first pick: v replaces tail unless tail is lower or v is NaN. */
     static LaneFrame pickFromBehind (LaneFrame tail, LaneFrame v) noexcept
     {
@@ -133,10 +127,6 @@ struct LaneFrame
     static LaneFrame pick (LaneFrame a, LaneFrame b) noexcept
     {
         return each (a, b, [] (double x, double y) { return y < x ? y : x; });
-    }
-    static LaneFrame pickSkippingNan (LaneFrame a, LaneFrame b) noexcept
-    {
-        return each (a, b, [] (double x, double y) { return (y < x || x != x) ? y : x; });
     }
     static LaneFrame pickFromBehind (LaneFrame tail, LaneFrame v) noexcept
     {
