@@ -32,30 +32,46 @@ std::vector<double> testInput()
 
 // Lanes 2: the stereo stages on interleaved frames; 1: the mono stages on the same values.
 template <int Lanes, typename Group>
+void upsample (Group& g, const double* in, double* out)
+{
+    if constexpr (Lanes == 2)
+        g.upStereo.upsampleStereo (in, out, chunkFrames);
+    else
+        g.upMono.upsampleMono (in, out, chunkFrames);
+}
+
+template <int Lanes, typename Group>
+void downsample (Group& g, const double* in, double* out)
+{
+    if constexpr (Lanes == 2)
+        g.downStereo.downsampleStereo (in, out, chunkFrames);
+    else
+        g.downMono.downsampleMono (in, out, chunkFrames);
+}
+
+// Runs `chunk` (one chunk of host frames) over one second of audio per iteration and reports the
+// multiple of real time.
+template <typename Chunk>
+void perSecond (benchmark::State& state, Chunk chunk)
+{
+    for (auto _ : state)
+        for (int done = 0; done < framesPerIteration; done += chunkFrames)
+            chunk();
+    state.counters["xRealTime"] = benchmark::Counter (framesPerIteration / hostRate * state.iterations(),
+                                                      benchmark::Counter::kIsRate);
+}
+
+template <int Lanes, typename Group>
 void roundTrip (benchmark::State& state, Group& g)
 {
     const auto input = testInput();
     double upsampled[2 * maxFactor * chunkFrames];
     double output[2 * chunkFrames];
-    for (auto _ : state)
-    {
-        for (int done = 0; done < framesPerIteration; done += chunkFrames)
-        {
-            if constexpr (Lanes == 2)
-            {
-                g.upStereo.upsampleStereo (input.data(), upsampled, chunkFrames);
-                g.downStereo.downsampleStereo (upsampled, output, chunkFrames);
-            }
-            else
-            {
-                g.upMono.upsampleMono (input.data(), upsampled, chunkFrames);
-                g.downMono.downsampleMono (upsampled, output, chunkFrames);
-            }
-            benchmark::DoNotOptimize (output);
-        }
-    }
-    state.counters["xRealTime"] = benchmark::Counter (framesPerIteration / hostRate * state.iterations(),
-                                                      benchmark::Counter::kIsRate);
+    perSecond (state, [&] {
+        upsample<Lanes> (g, input.data(), upsampled);
+        downsample<Lanes> (g, upsampled, output);
+        benchmark::DoNotOptimize (output);
+    });
 }
 
 // The decimators alone, on a block of up-sampled programme: the stages after the module chain.
@@ -65,23 +81,11 @@ void decimate (benchmark::State& state, Group& g)
     const auto input = testInput();
     std::vector<double> upsampled (static_cast<std::size_t> (2 * maxFactor * chunkFrames));
     double output[2 * chunkFrames];
-    if constexpr (Lanes == 2)
-        g.upStereo.upsampleStereo (input.data(), upsampled.data(), chunkFrames);
-    else
-        g.upMono.upsampleMono (input.data(), upsampled.data(), chunkFrames);
-    for (auto _ : state)
-    {
-        for (int done = 0; done < framesPerIteration; done += chunkFrames)
-        {
-            if constexpr (Lanes == 2)
-                g.downStereo.downsampleStereo (upsampled.data(), output, chunkFrames);
-            else
-                g.downMono.downsampleMono (upsampled.data(), output, chunkFrames);
-            benchmark::DoNotOptimize (output);
-        }
-    }
-    state.counters["xRealTime"] = benchmark::Counter (framesPerIteration / hostRate * state.iterations(),
-                                                      benchmark::Counter::kIsRate);
+    upsample<Lanes> (g, input.data(), upsampled.data());
+    perSecond (state, [&] {
+        downsample<Lanes> (g, upsampled.data(), output);
+        benchmark::DoNotOptimize (output);
+    });
 }
 
 // The interpolators alone: the stages before the module chain.
@@ -90,19 +94,10 @@ void interpolate (benchmark::State& state, Group& g)
 {
     const auto input = testInput();
     std::vector<double> upsampled (static_cast<std::size_t> (2 * maxFactor * chunkFrames));
-    for (auto _ : state)
-    {
-        for (int done = 0; done < framesPerIteration; done += chunkFrames)
-        {
-            if constexpr (Lanes == 2)
-                g.upStereo.upsampleStereo (input.data(), upsampled.data(), chunkFrames);
-            else
-                g.upMono.upsampleMono (input.data(), upsampled.data(), chunkFrames);
-            benchmark::DoNotOptimize (upsampled.data());
-        }
-    }
-    state.counters["xRealTime"] = benchmark::Counter (framesPerIteration / hostRate * state.iterations(),
-                                                      benchmark::Counter::kIsRate);
+    perSecond (state, [&] {
+        upsample<Lanes> (g, input.data(), upsampled.data());
+        benchmark::DoNotOptimize (upsampled.data());
+    });
 }
 
 // The stages a 48 kHz host runs: "Eco" 2x (345 taps), "Precise" 4x (689), "Insane" 8x (1377).
