@@ -88,11 +88,11 @@ namespace
     };
 } // namespace
 
-// Four histories side by side (two registers of two), six independent sums per tap group.
+// Six histories side by side (three registers of two), nine independent sums per tap group.
 void threePhaseSums (const float* newest, uint32_t count, const float* const (&taps)[3], uint32_t groups,
                      double (*out)[4]) noexcept
 {
-    threePhaseRun<FloatQuadPair, 2, FloatQuad> (newest, count, taps, groups, out);
+    threePhaseRun<FloatQuadPair, 3, FloatQuad> (newest, count, taps, groups, out);
 }
 
 // Three histories side by side, nine independent sums per tap group: with the three histories'
