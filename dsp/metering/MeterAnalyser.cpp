@@ -513,20 +513,16 @@ void processRun (MeterAnalyser& m, const double* left, const double* right, std:
         const float* rightPrevious = rightConvolver.previousRun();
         const auto leftAt = [&] (uint32_t i) { return left[std::ptrdiff_t (i) * stride]; };
         const auto rightAt = [&] (uint32_t i) { return mono ? 0.0 : right[std::ptrdiff_t (i) * stride]; };
-        {
-            SamplePeakSteps samplePeak (m);
-            for (uint32_t i = 0; i < n; ++i)
-                samplePeak.step (leftAt (i), rightAt (i));
-            samplePeak.save();
-        }
-        // The true peak's running sums and the loudness filters are long chains of dependent
-        // steps: stepped in one loop, each fills the other's waits.
+        // The peaks' running sums and the loudness filters are long chains of dependent steps:
+        // stepped in one loop, each fills the others' waits.
         double momentary[longestRun], shortTerm[longestRun];
         {
+            SamplePeakSteps samplePeak (m);
             TruePeakSteps truePeak (m);
             LoudnessSteps loudness (m);
             for (uint32_t i = 0; i < n; ++i)
             {
+                samplePeak.step (leftAt (i), rightAt (i));
                 // Four interpolation phases per channel: the frame, then three zeros.
                 float tl[4], tr[4];
                 for (uint32_t k = 0; k < 4; ++k)
@@ -537,6 +533,7 @@ void processRun (MeterAnalyser& m, const double* left, const double* right, std:
                 truePeak.step (tl, tr);
                 loudness.step (leftAt (i), rightAt (i), momentary[i], shortTerm[i]);
             }
+            samplePeak.save();
             truePeak.save();
             loudness.save();
         }
