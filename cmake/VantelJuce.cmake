@@ -1,9 +1,13 @@
 # The JUCE modules are compiled once, into one static library that every JUCE target links.
 # Debian's JUCE leaves out its bundled zlib/libpng/libjpeg: the system ones are linked instead.
 
+# Web requests (the update check speaks https) go through libcurl, loaded when first needed, so
+# the plug-in still loads where the library is missing; AsyncUrl checks for it before each fetch.
+# Debian's JUCE package brings the headers (libcurl-dev).
 set(VANTEL_JUCE_DEFS
     JUCE_WEB_BROWSER=0
-    JUCE_USE_CURL=0
+    JUCE_USE_CURL=1
+    JUCE_LOAD_CURL_SYMBOLS_LAZILY=1
     JUCE_VST3_CAN_REPLACE_VST2=0
     JUCE_DISPLAY_SPLASH_SCREEN=0
     JUCE_USE_FLAC=0                # Debian never links FLAC/Ogg for the module sources

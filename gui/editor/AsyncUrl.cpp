@@ -50,8 +50,41 @@ bool AsyncUrl::progressCallback (void* context, int bytesSent, int totalBytes)
     return ! self.cancelled.load();
 }
 
+bool AsyncUrl::webClientAvailable()
+{
+    // JUCE's web stream looks for libcurl under these names when the first stream is made and
+    // dereferences what it found without a test: look first, the same way, and for the same
+    // functions, so that a machine without the library gets a failed fetch and no crash.
+    static const bool available = []
+    {
+        juce::DynamicLibrary library;
+
+        for (auto name : { "libcurl.so", "libcurl.so.4", "libcurl.so.3" })
+            if (library.open (name))
+                break;
+
+        if (library.getNativeHandle() == nullptr)
+            return false;
+
+        for (auto function : { "curl_easy_init", "curl_easy_setopt", "curl_easy_cleanup",
+                               "curl_easy_getinfo", "curl_multi_add_handle", "curl_multi_cleanup",
+                               "curl_multi_fdset", "curl_multi_info_read", "curl_multi_init",
+                               "curl_multi_perform", "curl_multi_remove_handle", "curl_multi_timeout",
+                               "curl_slist_append", "curl_slist_free_all", "curl_version_info" })
+            if (library.getFunction (function) == nullptr)
+                return false;
+
+        return true;
+    }();
+
+    return available;
+}
+
 std::unique_ptr<juce::WebInputStream> AsyncUrl::openStream (bool withProgress)
 {
+    if (! webClientAvailable())
+        return {};
+
     auto stream = std::make_unique<juce::WebInputStream> (url, false);
     stream->withConnectionTimeout (connectionTimeoutMs).withNumRedirectsToFollow (maxRedirects);
 

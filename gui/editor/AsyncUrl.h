@@ -45,6 +45,11 @@ public:
         the fetch is cancelled. */
     static bool progressCallback (void* context, int bytesSent, int totalBytes);
 
+    /** True when the web client's library (libcurl, loaded at run time) can be loaded with every
+        function the client takes from it. Without it a web fetch fails as if no server answered
+        (status 0) instead of being attempted. Looked up once. */
+    static bool webClientAvailable();
+
     /** Asks a running fetch to end without calling a listener, waking a connection that waits
         for the server; then waits for the thread. Safe when nothing runs. */
     void cancelAndWait();
@@ -67,8 +72,8 @@ public:
     static constexpr int maxBodyBytes = 4 * 1024 * 1024;
 
 private:
-    /** Opens the URL for a GET with the time-out and redirect limit; null when cancelled. The
-        stream is registered so that cancelAndWait can wake it. */
+    /** Opens the URL for a GET with the time-out and redirect limit; null when cancelled or when
+        there is no web client. The stream is registered so that cancelAndWait can wake it. */
     std::unique_ptr<juce::WebInputStream> openStream (bool withProgress);
     void closeStream (std::unique_ptr<juce::WebInputStream>& stream);
     /** Reads the body; false when it is larger than maxBodyBytes. */

@@ -13,7 +13,8 @@ namespace
     /**
         A one-page HTTP server on 127.0.0.1: every connection gets the same raw response after the
         request has arrived, or (with no response) is held open without an answer until the
-        server ends.
+        server ends. It speaks no TLS: a client that opens with a TLS handshake is recorded as
+        "TLS handshake" and answered in plain text, which ends the handshake.
     */
     class LoopbackServer : private juce::Thread
     {
@@ -32,7 +33,10 @@ namespace
         }
 
         bool isListening() const { return listening; }
-        juce::String baseUrl() const { return "http://127.0.0.1:" + juce::String (listener.getBoundPort()); }
+        juce::String baseUrl (const char* scheme = "http") const
+        {
+            return juce::String (scheme) + "://127.0.0.1:" + juce::String (listener.getBoundPort());
+        }
 
         int requestCount() const
         {
@@ -86,6 +90,11 @@ namespace
                 char c = 0;
                 if (client.read (&c, 1, false) != 1)
                     break;
+
+                // A TLS record of the handshake type opens with 0x16, a request line never does.
+                if (text.getDataSize() == 0 && c == 0x16)
+                    return "TLS handshake";
+
                 text.writeByte (c);
             }
 
@@ -206,6 +215,26 @@ TEST_F (UpdateCheckFixture, RepliesAndFailuresOfTheVersionService)
             EXPECT_EQ (server->firstRequestLine(), "GET /api/version.php?p=QVZ%20Vantel HTTP/1.1") << c.what;
         }
     }
+}
+
+TEST_F (UpdateCheckFixture, AnHttpsServiceIsAskedOverTls)
+{
+    LoopbackServer server (httpResponse ("200 OK", "1.2.6\n"));
+    ASSERT_TRUE (server.isListening());
+    useService (server.baseUrl ("https"));
+    ASSERT_TRUE (AsyncUrl::webClientAvailable());
+
+    editor->updateRequest.connectionTimeoutMs = 20000;
+    settings->updateStatusTextBox.setText ("before", false);
+    editor->startUpdateCheck();
+    ASSERT_TRUE (waitForCheckToEnd());
+    flushMessages();
+
+    // The handshake reached the server; its plain-text answer is no TLS, so nothing is believed.
+    EXPECT_EQ (server.requestCount(), 1);
+    EXPECT_EQ (server.firstRequestLine(), "TLS handshake");
+    EXPECT_FALSE (editor->updateAvailable);
+    EXPECT_EQ (statusText(), "Can't check update, http error status: 0\n");
 }
 
 TEST_F (UpdateCheckFixture, ClosingTheEditorDuringACheckReturnsAtOnce)
