@@ -745,14 +745,15 @@ TEST_F (EditorFixture, HelpTipShowsOnTheScreenBelowTheFocusedEditorsHelpButton)
     overlay.desktop.mousePosition = [this] { return editor->helpButton.getScreenBounds().getCentre().toFloat(); };
     overlay.desktop.anyButtonDown = [] { return false; };
 
-    // Other test programs share the display and may take the focus: the window takes it back.
+    // Other test programs share the display and may take the focus: the window takes it back,
+    // which on a fully loaded machine can take many ticks.
     EXPECT_TRUE (guitest::waitUntil ([&] {
         if (! editor->getPeer()->isFocused())
             editor->toFront (true);
 
         overlay.timerCallback();
         return overlay.tip.isShowing();
-    }));
+    }, 60000));
 
     EXPECT_EQ (overlay.tip.title, "Dynamic help mode");
     const auto button = editor->helpButton.getScreenBounds();

@@ -372,7 +372,10 @@ TEST_F (SettingsDialog, EachControlSendsItsActionAndTheEditorAppliesIt)
         { "frame rate 3", [] (SettingsOverlay& s) { s.framerateSlider.setValue (3, juce::sendNotificationSync); },
           "changeSettings_framerate", [&] { return editor->framesPerSecond == 5 && editor->refreshThread.periodMs == 200; } },
         { "invert", [] (SettingsOverlay& s) { click (s.invertButtonsCheckbox); }, "changeSettings_sliderIncrementMode",
-          [&] { return readSetting ("sliderIncrement", "mode") == "1" && editor->sliderSettingsPending; } },
+          // The refresh thread's next tick may already have applied the pending settings.
+          [&] { return readSetting ("sliderIncrement", "mode") == "1"
+                       && (editor->sliderSettingsPending
+                           || (! editor->sliders.isEmpty() && editor->sliders.getFirst()->steppedMode)); } },
         { "mouse picture", [] (SettingsOverlay& s) { click (s.mousePicture); }, "changeSettings_sliderIncrementMode",
           [&] { return readSetting ("sliderIncrement", "mode") == "0"; } },
         { "highest quality", [] (SettingsOverlay& s) { click (s.highestQualityCheckbox); },
