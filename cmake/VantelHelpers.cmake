@@ -36,12 +36,13 @@ function(vantel_add_glob_library target folder)
 endfunction()
 
 # vantel_add_gtest(<target> SOURCES ... LIBS ... [ASSERTION_REGEX <regex>] [HOME <folder>]
-#                  [SLOW <gtest pattern>...])
+#                  [SLOW <gtest pattern>...] [OWN_DISPLAY <Suite.Case>...])
 # One test executable, its cases discovered by CTest. A logged JUCE assertion (or what
 # ASSERTION_REGEX matches) fails the case. HOME gives the cases a home folder of their own. The
-# cases SLOW names (GoogleTest filter patterns, "Suite.Case" or "Suite.*") carry the label slow.
+# cases SLOW names (GoogleTest filter patterns, "Suite.Case" or "Suite.*") carry the label slow;
+# the cases OWN_DISPLAY names run each on an X display of its own and carry the label display.
 function(vantel_add_gtest target)
-    cmake_parse_arguments(ARG "" "ASSERTION_REGEX;HOME" "SOURCES;LIBS;SLOW" ${ARGN})
+    cmake_parse_arguments(ARG "" "ASSERTION_REGEX;HOME" "SOURCES;LIBS;SLOW;OWN_DISPLAY" ${ARGN})
     if(NOT ARG_ASSERTION_REGEX)
         set(ARG_ASSERTION_REGEX "JUCE Assertion failure")
     endif()
@@ -51,19 +52,42 @@ function(vantel_add_gtest target)
     set(environment)
     if(ARG_HOME)
         file(MAKE_DIRECTORY ${ARG_HOME})
-        set(environment ENVIRONMENT "HOME=${ARG_HOME};XDG_CONFIG_HOME=${ARG_HOME}/.config")
+        set(home "HOME=${ARG_HOME};XDG_CONFIG_HOME=${ARG_HOME}/.config")
+        set(environment ENVIRONMENT "${home}")
     endif()
     set(properties FAIL_REGULAR_EXPRESSION "${ARG_ASSERTION_REGEX}" ${environment})
+
+    # Cases that need the keyboard focus run each on an X display of its own
+    # (scripts/private-display.sh): on the display the other tests share, their windows take the
+    # focus as they come and go, and a loaded machine can keep it away for minutes.
+    foreach(case IN LISTS ARG_OWN_DISPLAY)
+        add_test(NAME ${case}
+            COMMAND ${PROJECT_SOURCE_DIR}/scripts/private-display.sh
+                    $<TARGET_FILE:${target}> --gtest_filter=${case})
+        set_tests_properties(${case} PROPERTIES
+            FAIL_REGULAR_EXPRESSION "${ARG_ASSERTION_REGEX}" LABELS display)
+        if(ARG_HOME)
+            set_tests_properties(${case} PROPERTIES ENVIRONMENT "${home}")
+        endif()
+    endforeach()
+    string(JOIN ":" own ${ARG_OWN_DISPLAY})
+
     if(NOT ARG_SLOW)
-        gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES ${properties})
+        set(filter)
+        if(own)
+            set(filter TEST_FILTER "-${own}")
+        endif()
+        gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 ${filter}
+            PROPERTIES ${properties})
         return()
     endif()
     # Discovered in two runs with complementary filters: every case once, the slow ones labelled.
-    string(JOIN ":" slow ${ARG_SLOW})
+    string(JOIN ":" slow ${ARG_SLOW} ${ARG_OWN_DISPLAY})
     gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
         TEST_FILTER "-${slow}" PROPERTIES ${properties})
+    string(JOIN ":" slow ${ARG_SLOW})
     gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-        TEST_FILTER "${slow}" PROPERTIES ${properties} LABELS slow)
+        TEST_FILTER "${slow}-${own}" PROPERTIES ${properties} LABELS slow)
 endfunction()
 
 # vantel_write_target_links(<file>): writes "target: link;link;..." for every library and
@@ -93,7 +117,7 @@ endfunction()
 # tests/golden/<suite>/*.png; the pictures of failed comparisons go to build/test-output/<suite>/.
 # Run with VANTEL_UPDATE_GOLDEN=1 to (re)write the goldens.
 function(vantel_add_gui_test target)
-    cmake_parse_arguments(ARG "" "SUITE" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "" "SUITE" "SOURCES;LIBS;OWN_DISPLAY" ${ARGN})
     find_package(X11 REQUIRED)   # the window-manager check of the cases that need focus
     if(NOT ARG_SUITE)
         message(FATAL_ERROR "vantel_add_gui_test(${target}): SUITE names the folder of its goldens")
@@ -102,7 +126,8 @@ function(vantel_add_gui_test target)
         SOURCES ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/GuiTestMain.cpp
                 ${PROJECT_SOURCE_DIR}/tests/support/GuiTestSupport.cpp
                 ${PROJECT_SOURCE_DIR}/tests/support/GuiWindowManager.cpp
-        LIBS ${ARG_LIBS} GTest::gtest X11::X11)
+        LIBS ${ARG_LIBS} GTest::gtest X11::X11
+        OWN_DISPLAY ${ARG_OWN_DISPLAY})
     target_compile_definitions(${target} PRIVATE
         VANTEL_GOLDEN_DIR="${PROJECT_SOURCE_DIR}/tests/golden/${ARG_SUITE}"
         VANTEL_TEST_OUTPUT_DIR="${PROJECT_BINARY_DIR}/test-output/${ARG_SUITE}")

@@ -745,8 +745,8 @@ TEST_F (EditorFixture, HelpTipShowsOnTheScreenBelowTheFocusedEditorsHelpButton)
     overlay.desktop.mousePosition = [this] { return editor->helpButton.getScreenBounds().getCentre().toFloat(); };
     overlay.desktop.anyButtonDown = [] { return false; };
 
-    // Other test programs share the display and may take the focus: the window takes it back,
-    // which on a fully loaded machine can take many ticks.
+    // The case runs on a display of its own (tests/CMakeLists.txt), so nothing else takes the
+    // focus; the window asks for it until the manager has handed it over.
     EXPECT_TRUE (guitest::waitUntil ([&] {
         if (! editor->getPeer()->isFocused())
             editor->toFront (true);

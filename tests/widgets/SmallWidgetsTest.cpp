@@ -230,9 +230,9 @@ TEST (SmallWidgetsTest, BetterTextEditorShowsItsCaretWhenItGainsTheFocus)
     // listeners hear of a loss...
     EXPECT_TRUE (guitest::waitUntil ([&] { return listener.focusLost > 0; }));
 
-    // ...but under JUCE 7 the caret still shows (it blinks, so wait for a visible phase). Other
-    // test programs share the display and may take the focus meanwhile: the field takes it
-    // back, which runs the same focus handling again.
+    // ...but under JUCE 7 the caret still shows (it blinks, so wait for a visible phase). The case
+    // runs on a display of its own (tests/CMakeLists.txt); should the focus still move, the field
+    // takes it back, which runs the same focus handling again.
     auto* caret = findChildOfType<juce::CaretComponent> (field);
     ASSERT_NE (caret, nullptr);
     EXPECT_TRUE (guitest::waitUntil (
