@@ -70,24 +70,20 @@ function(vantel_add_gtest target)
             set_tests_properties(${case} PROPERTIES ENVIRONMENT "${home}")
         endif()
     endforeach()
-    string(JOIN ":" own ${ARG_OWN_DISPLAY})
-
-    if(NOT ARG_SLOW)
-        set(filter)
-        if(own)
-            set(filter TEST_FILTER "-${own}")
-        endif()
-        gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 ${filter}
-            PROPERTIES ${properties})
-        return()
+    # Every other case is discovered once; the slow ones in a second run of their own, labelled.
+    string(JOIN ":" apart ${ARG_SLOW} ${ARG_OWN_DISPLAY})
+    set(filter)
+    if(apart)
+        set(filter TEST_FILTER "-${apart}")
     endif()
-    # Discovered in two runs with complementary filters: every case once, the slow ones labelled.
-    string(JOIN ":" slow ${ARG_SLOW} ${ARG_OWN_DISPLAY})
-    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-        TEST_FILTER "-${slow}" PROPERTIES ${properties})
-    string(JOIN ":" slow ${ARG_SLOW})
-    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-        TEST_FILTER "${slow}-${own}" PROPERTIES ${properties} LABELS slow)
+    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 ${filter}
+        PROPERTIES ${properties})
+    if(ARG_SLOW)
+        string(JOIN ":" slow ${ARG_SLOW})
+        string(JOIN ":" own ${ARG_OWN_DISPLAY})
+        gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+            TEST_FILTER "${slow}-${own}" PROPERTIES ${properties} LABELS slow)
+    endif()
 endfunction()
 
 # vantel_write_target_links(<file>): writes "target: link;link;..." for every library and
