@@ -745,15 +745,17 @@ TEST_F (EditorFixture, HelpTipShowsOnTheScreenBelowTheFocusedEditorsHelpButton)
     overlay.desktop.mousePosition = [this] { return editor->helpButton.getScreenBounds().getCentre().toFloat(); };
     overlay.desktop.anyButtonDown = [] { return false; };
 
-    // The case runs on a display of its own (tests/CMakeLists.txt), so nothing else takes the
-    // focus; the window asks for it until the manager has handed it over.
+    // The window takes the focus through the X server once the manager has shown it, whenever
+    // a loaded machine gets there; the case runs on a display of its own (tests/CMakeLists.txt),
+    // so no other test's window moves it.
+    ASSERT_TRUE (guitest::waitUntil ([&] { return guitest::takeWindowFocus (*editor); }));
     EXPECT_TRUE (guitest::waitUntil ([&] {
-        if (! editor->getPeer()->isFocused())
-            editor->toFront (true);
+        if (! guitest::takeWindowFocus (*editor))
+            return false;
 
         overlay.timerCallback();
         return overlay.tip.isShowing();
-    }, 60000));
+    }));
 
     EXPECT_EQ (overlay.tip.title, "Dynamic help mode");
     const auto button = editor->helpButton.getScreenBounds();

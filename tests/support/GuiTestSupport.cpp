@@ -197,6 +197,19 @@ namespace guitest
         return true;
     }
 
+    bool takeWindowFocus (juce::Component& window)
+    {
+        auto* peer = window.getPeer();
+
+        if (peer == nullptr)
+            return false;
+
+        if (! peer->isFocused())
+            focusViewableWindow ((unsigned long) (juce::pointer_sized_uint) peer->getNativeHandle());
+
+        return peer->isFocused();
+    }
+
     juce::File goldenFolder()
     {
         return juce::File (VANTEL_GOLDEN_DIR);

@@ -67,6 +67,17 @@ namespace guitest
         to the display; a later first call is too late for JUCE to see the manager. */
     bool ensureWindowManager();
 
+    /** Sets the X input focus on the window directly, once the window manager has shown it (the
+        window is then viewable); false while it is not. Bypasses the manager's rules for handing
+        out the focus, and its timing. */
+    bool focusViewableWindow (unsigned long xWindow);
+
+    /** One step of giving the component's desktop window the keyboard focus through the X server
+        itself (focusViewableWindow); true once the window's peer holds it. In a waitUntil loop it
+        waits on the window, however slowly a loaded machine maps it, and takes the focus back
+        should anything move it. */
+    bool takeWindowFocus (juce::Component& window);
+
     /** Runs the message loop until the condition holds or the time-out passes; true when it
         holds. The limit is generous: it is only reached when something is wrong. */
     bool waitUntil (const std::function<bool()>& condition, int timeoutMs = 20000);

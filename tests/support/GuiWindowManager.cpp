@@ -82,4 +82,25 @@ namespace guitest
         XCloseDisplay (display);
         return running;
     }
+
+    bool focusViewableWindow (unsigned long window)
+    {
+        // A connection of its own, kept for the process: JUCE's is not ours to use from here.
+        static Display* const display = XOpenDisplay (nullptr);
+
+        if (display == nullptr)
+            return false;
+
+        XWindowAttributes attributes;
+
+        if (XGetWindowAttributes (display, (Window) window, &attributes) == 0 || attributes.map_state != IsViewable)
+            return false;
+
+        // CurrentTime, not the window's last user time as JUCE's own request sends: the server
+        // ignores a focus request older than the last focus change, and the window manager may
+        // have changed the focus since.
+        XSetInputFocus (display, (Window) window, RevertToParent, CurrentTime);
+        XSync (display, False);
+        return true;
+    }
 }

@@ -223,8 +223,15 @@ TEST (SmallWidgetsTest, BetterTextEditorShowsItsCaretWhenItGainsTheFocus)
 
     window.addToDesktop (juce::ComponentPeer::windowHasTitleBar);
     window.setVisible (true);
-    window.toFront (true);
-    ASSERT_TRUE (guitest::waitUntil ([&] { field.grabKeyboardFocus(); return field.hasKeyboardFocus (false); }));
+    // The window takes the focus through the X server once the manager has shown it, however
+    // slowly a loaded machine gets there (the manager's own focus rules play no part).
+    ASSERT_TRUE (guitest::waitUntil ([&] {
+        if (! guitest::takeWindowFocus (window))
+            return false;
+
+        field.grabKeyboardFocus();
+        return field.hasKeyboardFocus (false);
+    }));
 
     // Gaining the focus runs the focus-loss handling, as the field has always done: its
     // listeners hear of a loss...
@@ -235,16 +242,12 @@ TEST (SmallWidgetsTest, BetterTextEditorShowsItsCaretWhenItGainsTheFocus)
     // takes it back, which runs the same focus handling again.
     auto* caret = findChildOfType<juce::CaretComponent> (field);
     ASSERT_NE (caret, nullptr);
-    EXPECT_TRUE (guitest::waitUntil (
-        [&] {
-            if (! field.hasKeyboardFocus (false))
-            {
-                window.toFront (true);
-                field.grabKeyboardFocus();
-            }
-            return field.hasKeyboardFocus (false) && caret->isVisible();
-        },
-        10000));
+    EXPECT_TRUE (guitest::waitUntil ([&] {
+        if (! field.hasKeyboardFocus (false) && guitest::takeWindowFocus (window))
+            field.grabKeyboardFocus();
+
+        return field.hasKeyboardFocus (false) && caret->isVisible();
+    }));
 
     field.removeListener (&listener);
     window.removeFromDesktop();
