@@ -151,6 +151,15 @@ TEST (OverlayLooksTest, AlertWindowsTakeOneToThreeButtonsWithTheirShortcuts)
             EXPECT_TRUE (second->isRegisteredForShortcut (juce::KeyPress ('n')) == (std::string (c.b2) == "No"));
         }
     }
+}
+
+// Release builds compile JUCE's assertions out (cmake/VantelJuce.cmake): nothing is logged there.
+#if JUCE_LOG_ASSERTIONS || JUCE_DEBUG
+TEST (OverlayLooksTest, AlertWindowWithoutButtonsIsReportedWhereAssertionsAreLogged)
+{
+    if (! guitest::ensureWindowManager())
+        GTEST_SKIP() << "alert windows are desktop windows";
+    LookAndFeelOverlay look;
 
     // No button: the window could never close. Callers must pass one to three.
     testing::internal::CaptureStderr();
@@ -159,6 +168,7 @@ TEST (OverlayLooksTest, AlertWindowsTakeOneToThreeButtonsWithTheirShortcuts)
     EXPECT_EQ (none->getNumButtons(), 0);
     EXPECT_NE (logged.find ("JUCE Assertion failure"), std::string::npos);
 }
+#endif
 
 TEST (OverlayLooksTest, AsyncAlertsAreBuiltByTheLookOfTheirComponent)
 {
