@@ -18,10 +18,6 @@ constexpr int configLineWrapLength = 255;
 constexpr int maxLinkHops = 16;
 /** Bytes read at a time. */
 constexpr size_t readChunk = 65536;
-/** How long a writer waits for the folder lock while its holder makes no progress: a holder that
-    keeps writing is at work, however long the queue before us; only one that writes nothing for
-    this long is taken to be stuck. */
-constexpr juce::uint32 folderLockStallMs = 10000;
 /** Pause between two tries of the folder lock. */
 constexpr int folderLockRetryMs = 2;
 
@@ -64,7 +60,7 @@ bool takeFolderLock (int descriptor)
     // syncs, far more than the stall limit): such a holder is busy, not stuck.
     const juce::File folder (makeMakerDataPath ({}));
     auto lastStamp = FileStamp::of (folder);
-    auto lastProgress = juce::Time::getMillisecondCounter();
+    auto lastProgress = ConfigFileLock::clock();
 
     for (;;)
     {
@@ -74,7 +70,7 @@ bool takeFolderLock (int descriptor)
         if (errno != EWOULDBLOCK && errno != EINTR)
             return false;
 
-        const auto now = juce::Time::getMillisecondCounter();
+        const auto now = ConfigFileLock::clock();
         const auto stamp = FileStamp::of (folder);
 
         if (stamp != lastStamp)
@@ -82,7 +78,7 @@ bool takeFolderLock (int descriptor)
             lastStamp = stamp;
             lastProgress = now;
         }
-        else if (now - lastProgress > folderLockStallMs)
+        else if (now - lastProgress > ConfigFileLock::stallMs)
         {
             return false;
         }
@@ -96,6 +92,7 @@ juce::CriticalSection presetFileLock;
 juce::CriticalSection settingsStoreLock;
 
 const char* const ConfigFileLock::busyProblem = "Another program is writing the settings folder; nothing was written.";
+std::function<juce::uint32()> ConfigFileLock::clock = [] { return juce::Time::getMillisecondCounter(); };
 
 juce::String makeMakerDataPath (const juce::String& name)
 {

@@ -2,6 +2,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include <functional>
 #include <memory>
 
 /** The full path of a file in the maker's configuration folder (the user's application-data
@@ -104,6 +105,15 @@ public:
 
     /** What the caller reports when it may not write. */
     static const char* const busyProblem;
+
+    /** How long a writer waits for the folder lock while its holder makes no progress: a holder
+        that keeps writing is at work, however long the queue before us; only one that writes
+        nothing for this long is taken to be stuck. */
+    static constexpr juce::uint32 stallMs = 10000;
+
+    /** The millisecond clock that times the wait for another process: the system's, unless a
+        test puts in its own to pass the stall limit without waiting for it. */
+    static std::function<juce::uint32()> clock;
 
 private:
     juce::ScopedLock processLock { presetFileLock };

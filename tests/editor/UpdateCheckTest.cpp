@@ -6,7 +6,11 @@
 #include "gui/editor/UpdateCheck.h"
 #include "gui/overlays/SettingsOverlay.h"
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <mutex>
+#include <thread>
 
 namespace
 {
@@ -50,6 +54,11 @@ namespace
             return requests.empty() ? juce::String() : requests.front();
         }
 
+        /** Tells a server without a response to answer the connections it holds (a 503), which
+            ends their requests. */
+        void answerHeldConnections() { answerHeld = true; }
+        bool wasToldToAnswer() const { return answerHeld; }
+
     private:
         void run() override
         {
@@ -57,6 +66,15 @@ namespace
 
             while (! threadShouldExit())
             {
+                if (answerHeld && ! held.empty())
+                {
+                    const std::string answer ("HTTP/1.1 503 Service Unavailable\r\nContent-Length: 0\r\n"
+                                              "Connection: close\r\n\r\n");
+                    for (auto& client : held)
+                        client->write (answer.data(), (int) answer.size());
+                    held.clear();
+                }
+
                 // Polled, so that the server notices the end without a connection arriving.
                 if (listener.waitUntilReady (true, 20) != 1)
                     continue;
@@ -106,6 +124,7 @@ namespace
         std::optional<std::string> response;
         mutable std::mutex mutex;
         std::vector<juce::String> requests;
+        std::atomic<bool> answerHeld { false };
     };
 
     std::string httpResponse (const char* statusLine, const std::string& body)
@@ -243,15 +262,33 @@ TEST_F (UpdateCheckFixture, ClosingTheEditorDuringACheckReturnsAtOnce)
     ASSERT_TRUE (server.isListening());
     useService (server.baseUrl());
 
-    // A time-out far longer than the test: only the cancellation can end the check in time.
+    // The server holds the request unanswered, and the time-out is far longer than the test:
+    // only the cancellation can end the check before the server is told to answer.
     editor->updateRequest.connectionTimeoutMs = 600000;
     editor->startUpdateCheck();
     ASSERT_TRUE (guitest::waitUntil ([&] { return server.requestCount() == 1; }));
     ASSERT_TRUE (editor->updateRequest.isThreadRunning());
 
-    const auto start = juce::Time::getMillisecondCounterHiRes();
+    // A close that waited for the request would wait until this guard has the server answer,
+    // and come back too late; it is the limit of a failing close, never the measure of a good one.
+    std::mutex mutex;
+    std::condition_variable closedChanged;
+    bool closed = false;
+    std::thread guard ([&] {
+        std::unique_lock<std::mutex> lock (mutex);
+        if (! closedChanged.wait_for (lock, std::chrono::seconds (60), [&] { return closed; }))
+            server.answerHeldConnections();
+    });
+
     editor.reset();
-    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - start, 60000.0);
+    {
+        const std::lock_guard<std::mutex> lock (mutex);
+        closed = true;
+    }
+    closedChanged.notify_one();
+    guard.join();
+
+    EXPECT_FALSE (server.wasToldToAnswer()) << "closing waited for the unanswered request";
 }
 
 TEST_F (UpdateCheckFixture, StoredServiceAddressesThatAreNoWebAddressesAreNotAsked)

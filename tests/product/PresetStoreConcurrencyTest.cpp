@@ -5,6 +5,7 @@
 #include "product/processor/VantelParameterSet.h"
 
 #include "framework/params/ConfigFile.h"
+#include "framework/params/FileStamp.h"
 #include "framework/params/SettingsStore.h"
 #include "tests/framework/TempFolders.h"
 #include "tests/support/ForkedChild.h"
@@ -13,6 +14,9 @@
 
 #include <map>
 #include <thread>
+
+#include <poll.h>
+#include <unistd.h>
 
 namespace
 {
@@ -61,6 +65,100 @@ std::multimap<int, juce::String> storedPresets (const juce::File& file)
                     presets.emplace (preset->getIntAttribute ("_No_"), preset->getStringAttribute ("_Name_"));
 
     return presets;
+}
+
+/**
+    The turns of a process holding the folder lock and of the test process waiting for it, passed
+    through two pipes: each side blocks until the other has spoken. A side that hears nothing for a
+    minute (the other crashed or hangs) hears none.
+*/
+class Turns
+{
+public:
+    enum Turn : char { none = 0, holding = 'h', write = 'w', written = 'd', letGo = 'l', released = 'r' };
+
+    Turns()
+    {
+        if (::pipe (toHolder) != 0 || ::pipe (toWaiter) != 0)
+            ADD_FAILURE() << "no pipes";
+    }
+
+    ~Turns()
+    {
+        for (int fd : { toHolder[0], toHolder[1], toWaiter[0], toWaiter[1] })
+            if (fd >= 0)
+                ::close (fd);
+    }
+
+    /** Each process keeps only its own ends, so a side that ends is heard as the end of input. */
+    void becomeTheHolder() { keep (toHolder[0], toWaiter[1]); }
+    void becomeTheWaiter() { keep (toWaiter[0], toHolder[1]); }
+
+    bool tell (Turn turn) { return ::write (out, &turn, 1) == 1; }
+
+    Turn next()
+    {
+        pollfd ready { in, POLLIN, 0 };
+        char turn = none;
+
+        if (::poll (&ready, 1, 60000) != 1 || ::read (in, &turn, 1) != 1)
+            return none;
+
+        return (Turn) turn;
+    }
+
+private:
+    void keep (int readEnd, int writeEnd)
+    {
+        for (int* fd : { &toHolder[0], &toHolder[1], &toWaiter[0], &toWaiter[1] })
+            if (*fd != readEnd && *fd != writeEnd)
+            {
+                ::close (*fd);
+                *fd = -1;
+            }
+
+        in = readEnd;
+        out = writeEnd;
+    }
+
+    int toHolder[2] { -1, -1 };
+    int toWaiter[2] { -1, -1 };
+    int in = -1;
+    int out = -1;
+};
+
+/** The holder's side: takes the folder lock and, at every turn of the waiter's clock, writes a
+    file until the folder's stamp shows it (the file system's clock is coarse), or, stuck, writes
+    nothing; true when it was told to let go (the lock is released on return). */
+bool holdTheFolderLock (Turns& turns, bool writes)
+{
+    const ConfigFileLock fileLock;
+
+    if (! fileLock.isLocked() || ! turns.tell (Turns::holding))
+        return false;
+
+    const juce::File folder (makeMakerDataPath ({}));
+    const juce::File file (makeMakerDataPath ("busy.conf"));
+    juce::XmlElement root (ConfigFile::rootTag);
+
+    for (int i = 0;; ++i)
+    {
+        const auto turn = turns.next();
+
+        if (turn != Turns::write)
+            return turn == Turns::letGo;
+
+        for (const auto before = FileStamp::of (folder); writes && FileStamp::of (folder) == before;)
+        {
+            root.setAttribute ("write", i);
+
+            if (! ConfigFile::write (root, file))
+                return false;
+        }
+
+        if (! turns.tell (Turns::written))
+            return false;
+    }
 }
 
 struct PresetStoreConcurrency : ::testing::Test
@@ -119,6 +217,7 @@ TEST_F (PresetStoreConcurrency, ASettingsWriterInAnotherProcessLosesNoPreset)
     // The other process keeps changing a setting until every preset is stored.
     ForkedChild settingsWriter ([done] {
         SettingsStore store (productFile);
+        const juce::File folder (makeMakerDataPath ({}));
         int n = 0;
 
         for (; ! done.exists(); ++n)
@@ -126,8 +225,10 @@ TEST_F (PresetStoreConcurrency, ASettingsWriterInAnotherProcessLosesNoPreset)
             if (! store.writeSetting ("ui", "scale", juce::String (n)))
                 return 1;
 
-            // A writer, however busy, leaves the lock free between two writes.
-            juce::Thread::sleep (1);
+            // A writer, however busy, leaves the lock free between two writes: this one writes
+            // again once the stores have written (the folder changed) or are all done.
+            for (const auto written = FileStamp::of (folder); FileStamp::of (folder) == written && ! done.exists();)
+                std::this_thread::yield();
         }
 
         return store.writeSetting ("ui", "scale", "last") ? 0 : 1;
@@ -146,44 +247,68 @@ TEST_F (PresetStoreConcurrency, ASettingsWriterInAnotherProcessLosesNoPreset)
     EXPECT_EQ (scale, "last");
 }
 
-TEST_F (PresetStoreConcurrency, AStoreOutwaitsAnotherProcessThatKeepsWritingLongerThanAStuckOneIsWaitedFor)
+TEST_F (PresetStoreConcurrency, AStoreOutwaitsAnotherProcessThatKeepsWritingButNotOneThatIsStuck)
 {
-    StateController controller (createVantelParameterSet(), productFile);
-    auto& m = *controller.paramManager;
-    const auto holding = home.makerFolder().getSiblingFile ("holding");
+    // The waiting store's clock is the test's: every reading is a second later, and before it
+    // answers, the other process (holding the folder lock throughout) takes its turn: a busy one
+    // writes, so the folder changes between any two readings; a stuck one writes nothing. The
+    // busy one lets go after a minute of the store's clock, six stall limits.
+    struct Case { const char* what; bool writes; };
+    const Case cases[] = { { "busy", true }, { "stuck", false } };
+    constexpr juce::uint32 secondPerReading = 1000;
+    constexpr juce::uint32 busyHoldMs = 6 * ConfigFileLock::stallMs;
 
-    // Another process holding the folder lock through a long run of writes, as a second host
-    // storing one preset after another does on a machine whose disk syncs are slow.
-    ForkedChild busyWriter ([holding] {
-        const ConfigFileLock fileLock;
+    for (const auto& c : cases)
+    {
+        SettingsStore::releaseDocument();
+        home.makerFile (productFile).deleteFile();
+        StateController controller (createVantelParameterSet(), productFile);
+        auto& m = *controller.paramManager;
+        const int slot = m.findFreeUserSlot (productFile);
 
-        if (! fileLock.isLocked() || ! holding.create())
-            return 1;
+        Turns turns;
+        ForkedChild holder ([&turns, writes = c.writes] {
+            turns.becomeTheHolder();
+            return holdTheFolderLock (turns, writes) && turns.tell (Turns::released) ? 0 : 1;
+        });
+        ASSERT_TRUE (holder.started()) << c.what;
+        turns.becomeTheWaiter();
+        ASSERT_EQ (turns.next(), Turns::holding) << c.what;
 
-        const juce::File file (makeMakerDataPath ("busy.conf"));
-        juce::XmlElement root (ConfigFile::rootTag);
+        juce::uint32 now = 0;
+        bool holding = true;
+        ConfigFileLock::clock = [&] {
+            now += secondPerReading;
 
-        for (int i = 0; i < 60; ++i)
+            if (holding)
+            {
+                holding = ! c.writes || now < busyHoldMs;
+                const auto answer = holding ? Turns::written : Turns::released;
+
+                if (! turns.tell (holding ? Turns::write : Turns::letGo) || turns.next() != answer)
+                    ADD_FAILURE() << "the holder did not take its turn";
+            }
+
+            return now;
+        };
+        const bool stored = controller.storeUserPreset (slot, "after the wait");
+        ConfigFileLock::clock = [] { return juce::Time::getMillisecondCounter(); };
+
+        if (c.writes)
         {
-            root.setAttribute ("write", i);
-
-            if (! ConfigFile::write (root, file))
-                return 1;
-
-            juce::Thread::sleep (200);
+            EXPECT_TRUE (stored) << c.what << ": " << m.fileProblem;
+            EXPECT_GE (now, busyHoldMs) << c.what << ": the store waited less than the holder held";
+        }
+        else
+        {
+            EXPECT_FALSE (stored) << c.what;
+            EXPECT_EQ (m.fileProblem, ConfigFileLock::busyProblem) << c.what;
+            EXPECT_GT (now, ConfigFileLock::stallMs) << c.what << ": the store gave up early";
+            EXPECT_TRUE (turns.tell (Turns::letGo));
+            EXPECT_EQ (turns.next(), Turns::released);
         }
 
-        return 0;
-    });
-    ASSERT_TRUE (busyWriter.started());
-
-    for (const auto start = juce::Time::getMillisecondCounter(); ! holding.exists();)
-    {
-        ASSERT_LT (juce::Time::getMillisecondCounter() - start, 60000u);
-        juce::Thread::sleep (5);
+        EXPECT_EQ (holder.waitForExit(), std::optional<int> (0)) << c.what;
+        EXPECT_EQ (storedPresets (home.makerFile (productFile)).size(), c.writes ? 1u : 0u) << c.what;
     }
-
-    EXPECT_TRUE (controller.storeUserPreset (m.findFreeUserSlot (productFile), "after the wait")) << m.fileProblem;
-    EXPECT_EQ (busyWriter.waitForExit(), std::optional<int> (0));
-    EXPECT_EQ (storedPresets (home.makerFile (productFile)).size(), 1u);
 }

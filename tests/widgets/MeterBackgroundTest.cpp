@@ -219,12 +219,28 @@ TEST (MeterBackground, ModeMenuListsEveryNameTicksTheCurrentAndAnswersOnce)
 
 TEST (MeterBackground, MenuAnswerAfterTheBackgroundIsGoneIsIgnored)
 {
-    auto b = std::make_unique<Capturing<MeterBackground>>();
-    fill (*b, 3, MeterBackground::clamping);
-    b->mouseDown (mouseEvent (*b, 5, 5, mods (ModifierKeys::rightButtonModifier)));
-    auto callback = std::move (b->menus.back().second);
-    b.reset();
-    callback->modalStateFinished (2);   // must not touch the deleted background
+    // A new background is built where the old one lay, as an allocator may well place it: an
+    // answer that still held the old one's address would land in the new one.
+    using Background = Capturing<MeterBackground>;
+    alignas (Background) unsigned char place[sizeof (Background)];
+
+    auto* old = new (place) Background();
+    fill (*old, 3, MeterBackground::clamping);
+    old->mouseDown (mouseEvent (*old, 5, 5, mods (ModifierKeys::rightButtonModifier)));
+    auto callback = std::move (old->menus.back().second);
+    old->~Background();
+
+    auto* successor = new (place) Background();
+    fill (*successor, 3, MeterBackground::clamping);
+    Recorder r;
+    successor->addListener (&r);
+
+    callback->modalStateFinished (2);
+    EXPECT_TRUE (r.calls.empty()) << "the answer reached a background it was not asked by";
+    EXPECT_EQ (successor->currentIndex, 0);
+
+    successor->removeListener (&r);
+    successor->~Background();
 }
 
 TEST (MeterBackground, ListenerDeletingTheBackgroundStopsTheCalls)
