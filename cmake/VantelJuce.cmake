@@ -26,9 +26,12 @@ if(CMAKE_BUILD_TYPE MATCHES "^(Release|MinSizeRel)$")
 else()
     set(vantel_log_assertions_default ON)
 endif()
+# JUCE's leak detector goes with them: a class declared with a leak detector that still has live
+# objects when its module unloads is reported as an assertion (the hosted plug-in's at the end of
+# a host test among them).
 option(VANTEL_LOG_ASSERTIONS "Log JUCE's assertions (default: every build type but Release)" ${vantel_log_assertions_default})
 if(VANTEL_LOG_ASSERTIONS)
-    list(APPEND VANTEL_JUCE_DEFS JUCE_LOG_ASSERTIONS=1)
+    list(APPEND VANTEL_JUCE_DEFS JUCE_LOG_ASSERTIONS=1 JUCE_CHECK_MEMORY_LEAKS=1)
 endif()
 
 add_library(vantel_juce STATIC)

@@ -19,7 +19,6 @@
 #include <chrono>
 #include <cmath>
 #include <functional>
-#include <malloc.h>
 #include <thread>
 
 namespace
@@ -154,12 +153,6 @@ bool waitUntil (const std::function<bool()>& condition, int limitMs = generousMs
 int threadCount()
 {
     return juce::File ("/proc/self/task").getNumberOfChildFiles (juce::File::findDirectories);
-}
-
-/** Bytes the process holds on the heap now. */
-std::size_t heapInUse()
-{
-    return mallinfo2().uordblks;
 }
 
 class HostEditorTest : public ::testing::TestWithParam<PluginFormatKind>
@@ -446,7 +439,6 @@ TEST_P (HostEditorTest, ClosingAndReopeningTheEditorTwentyTimesLeavesNothingBehi
         ASSERT_TRUE (openAndClose());
     juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
     const int threadsBefore = threadCount();
-    const auto heapBefore = heapInUse();
 
     for (int i = 0; i < 20; ++i)
         ASSERT_TRUE (openAndClose()) << "opening " << i + 1;
@@ -454,9 +446,9 @@ TEST_P (HostEditorTest, ClosingAndReopeningTheEditorTwentyTimesLeavesNothingBehi
     // Each editor's refresh thread ends with it; a thread may take a moment to be reaped.
     EXPECT_TRUE (waitUntil ([&] { return threadCount() <= threadsBefore; }))
         << threadCount() << " threads, " << threadsBefore << " before";
-    // One leaked editor would hold its panel pictures and components: megabytes, 20 times over.
-    const auto grown = (long long) heapInUse() - (long long) heapBefore;
-    EXPECT_LT (grown, 4ll * 1024 * 1024) << "the heap grew by " << grown << " bytes over 20 editors";
+    // An editor object left alive is counted by the plug-in's own leak detector, which reports
+    // every class with live objects as an assertion when the plug-in unloads at the end of this
+    // process; an assertion fails the case (tests/host/CMakeLists.txt).
 }
 
 INSTANTIATE_TEST_SUITE_P (Formats, HostEditorTest,

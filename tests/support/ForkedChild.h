@@ -29,6 +29,12 @@ public:
 
         if (pid == 0)
         {
+           #if defined (__SANITIZE_ADDRESS__) || defined (__SANITIZE_THREAD__)
+            // A sanitizer reserves its shadow memory up front, far beyond any such limit; the
+            // sanitizer job caps single allocations instead (scripts/asan.sh).
+            addressSpaceLimit = 0;
+           #endif
+
             if (addressSpaceLimit > 0)
             {
                 const rlimit limit { addressSpaceLimit, addressSpaceLimit };

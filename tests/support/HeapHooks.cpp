@@ -2,6 +2,20 @@
 
 #include <cstddef>
 
+#if defined (__SANITIZE_ADDRESS__)
+// AddressSanitizer keeps the heap itself (malloc and operator new alike) and would be bypassed by
+// replaced functions: its own hooks report every allocation and release instead.
+extern "C" int __sanitizer_install_malloc_and_free_hooks (void (*) (const volatile void*, std::size_t),
+                                                          void (*) (const volatile void*));
+
+namespace
+{
+void onAllocate (const volatile void*, std::size_t) { heaphooks::onHeapCall (heaphooks::HeapCall::allocate); }
+void onRelease (const volatile void*) { heaphooks::onHeapCall (heaphooks::HeapCall::release); }
+
+const int hooksInstalled = __sanitizer_install_malloc_and_free_hooks (onAllocate, onRelease);
+}
+#else
 extern "C"
 {
 void* __libc_malloc (std::size_t);
@@ -56,3 +70,4 @@ void free (void* p)
     __libc_free (p);
 }
 }
+#endif

@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# The test suite in an AddressSanitizer + UndefinedBehaviorSanitizer build of its own: every test
+# but the host checks (label host: the built plug-ins in JUCE's hosts, Ardour, the Standalone),
+# whose plug-in binaries would need the sanitizer runtime preloaded into a host. Any error report
+# ends the case that raised it. What is suppressed, and why, is in tests/sanitizer/. Not part of
+# scripts/test.sh: everything is compiled again with the sanitizers.
+#   BUILD_DIR  build folder (default: build-asan)
+#   JOBS       parallel jobs (default: number of cores)
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+"$root/scripts/setup.sh"
+
+build="${BUILD_DIR:-$root/build-asan}"
+jobs="${JOBS:-$(nproc)}"
+
+launcher=()
+if command -v ccache >/dev/null 2>&1; then
+    export CCACHE_BASEDIR="$root" CCACHE_SLOPPINESS=time_macros
+    launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+fi
+
+cmake -G Ninja -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTEL_SANITIZE=address,undefined \
+      -DVANTEL_BUILD_BENCH=OFF "${launcher[@]}" >/dev/null
+cmake --build "$build" -j "$jobs"
+
+suppressions="$root/tests/sanitizer"
+# A single allocation beyond 2 GB is a fault (code taking memory without bound), as the address
+# space limit of a forked child is elsewhere (tests/support/ForkedChild.h).
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=1:strict_init_order=1:max_allocation_size_mb=2048"
+export LSAN_OPTIONS="suppressions=$suppressions/lsan.supp:print_suppressions=0"
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:suppressions=$suppressions/ubsan.supp"
+
+scratch_home="$(mktemp -d)"
+trap 'rm -rf "$scratch_home"' EXIT
+cd "$build"
+HOME="$scratch_home" XDG_CONFIG_HOME="$scratch_home/.config" \
+    xvfb-run -a -s "-screen 0 1920x1080x24" \
+    ctest -LE host --output-on-failure -j "$jobs" --timeout 1800
