@@ -52,3 +52,45 @@ set_target_properties(vantel_juce PROPERTIES
 get_target_property(vantel_juce_options vantel_juce COMPILE_OPTIONS)
 list(REMOVE_ITEM vantel_juce_options ${VANTEL_WARNINGS})
 set_target_properties(vantel_juce PROPERTIES COMPILE_OPTIONS "${vantel_juce_options}")
+
+# JUCE 7.0.5's VST3 wrapper copies each block the host sends into scratch channels sized for the
+# block size the host announced, so a host that sends more frames than it announced overwrites the
+# heap before any of our code runs. The plug-in's VST3 wrapper is compiled from a copy of Debian's
+# juce_audio_plugin_client module in the build tree with cmake/patches/juce-vst3-oversize-block.patch
+# applied (such a block is processed in pieces of the announced size); the rest of JUCE is used as
+# installed. The copy is made again only when the patch or the installed wrapper changes, so its
+# files keep their time stamps for ninja and their contents for ccache.
+set(vantel_juce_client_module "${JUCE_MODULES_DIR}/juce_audio_plugin_client")
+set(vantel_juce_patch "${CMAKE_CURRENT_LIST_DIR}/patches/juce-vst3-oversize-block.patch")
+set(vantel_juce_patched_modules "${CMAKE_BINARY_DIR}/juce-patched")
+file(SHA256 "${vantel_juce_patch}" vantel_patch_hash)
+file(SHA256 "${vantel_juce_client_module}/VST3/juce_VST3_Wrapper.cpp" vantel_wrapper_hash)
+set(vantel_patch_stamp "${vantel_juce_patched_modules}/patch-stamp.txt")
+set(vantel_patch_stamp_expected "${vantel_patch_hash} ${vantel_wrapper_hash}")
+set(vantel_patch_stamp_found "")
+if(EXISTS "${vantel_patch_stamp}")
+    file(READ "${vantel_patch_stamp}" vantel_patch_stamp_found)
+endif()
+if(NOT vantel_patch_stamp_found STREQUAL vantel_patch_stamp_expected)
+    find_program(VANTEL_PATCH_PROGRAM patch REQUIRED)
+    file(REMOVE_RECURSE "${vantel_juce_patched_modules}")
+    file(COPY "${vantel_juce_client_module}" DESTINATION "${vantel_juce_patched_modules}")
+    execute_process(
+        COMMAND "${VANTEL_PATCH_PROGRAM}" -p1 --batch --forward --no-backup-if-mismatch -i "${vantel_juce_patch}"
+        WORKING_DIRECTORY "${vantel_juce_patched_modules}"
+        RESULT_VARIABLE vantel_patch_result
+        OUTPUT_VARIABLE vantel_patch_output
+        ERROR_VARIABLE vantel_patch_output)
+    if(NOT vantel_patch_result EQUAL 0)
+        message(FATAL_ERROR "JUCE patch ${vantel_juce_patch} does not apply to ${vantel_juce_client_module}:\n${vantel_patch_output}")
+    endif()
+    file(WRITE "${vantel_patch_stamp}" "${vantel_patch_stamp_expected}")
+endif()
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${vantel_juce_patch}")
+get_target_property(vantel_vst3_wrapper_sources juce_audio_plugin_client_VST3 INTERFACE_SOURCES)
+list(TRANSFORM vantel_vst3_wrapper_sources
+     REPLACE "^${vantel_juce_client_module}/" "${vantel_juce_patched_modules}/juce_audio_plugin_client/")
+if(NOT vantel_vst3_wrapper_sources MATCHES "juce-patched")
+    message(FATAL_ERROR "The VST3 wrapper sources were not found where the JUCE package put them")
+endif()
+set_target_properties(juce_audio_plugin_client_VST3 PROPERTIES INTERFACE_SOURCES "${vantel_vst3_wrapper_sources}")

@@ -124,10 +124,34 @@ void GRMeterVU::valuesChanged()
 
 void GRMeterVU::fillNeedle (juce::Graphics& g, const juce::Path& needle, juce::Colour colour, float reduction) const
 {
+    // A thin needle lying near the horizontal crosses a pixel row with dozens of edges. When the
+    // region being painted is more than one rectangle, JUCE's renderer clips the needle's edge
+    // table row by row, and a row that holds exactly as many edges as it has room for is copied
+    // into the spare row below it with the last element overlapping (a memcpy between
+    // overlapping ranges in EdgeTable::intersectWithEdgeTableLine). So the needle is filled into
+    // an image of its own, whose clip is one rectangle around the whole needle, and the image is
+    // drawn without rotation: its outline is a plain rectangle with two edges a row.
+    const auto area = pixelBounds (needle).getIntersection (g.getClipBounds());
+    if (area.isEmpty())
+        return;
+
     // Beyond the range the needle rests at the end of the arc, brighter and paler.
     const auto beyond = (90.0f / range) * reduction > 90.0f;
-    g.setColour (beyond ? colour.withMultipliedBrightness (2.0f).withMultipliedSaturation (0.5f) : colour);
-    g.fillPath (needle);
+    const auto pixelScale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    juce::Image layer (juce::Image::ARGB,
+                       juce::jmax (1, juce::roundToInt ((float) area.getWidth() * pixelScale)),
+                       juce::jmax (1, juce::roundToInt ((float) area.getHeight() * pixelScale)),
+                       true, juce::SoftwareImageType());
+    {
+        juce::Graphics layerGraphics (layer);
+        layerGraphics.setColour (beyond ? colour.withMultipliedBrightness (2.0f).withMultipliedSaturation (0.5f) : colour);
+        layerGraphics.fillPath (needle, juce::AffineTransform::translation ((float) -area.getX(), (float) -area.getY())
+                                            .scaled (pixelScale));
+    }
+
+    g.setOpacity (1.0f);
+    g.drawImageTransformed (layer, juce::AffineTransform::scale (1.0f / pixelScale)
+                                       .translated ((float) area.getX(), (float) area.getY()));
 }
 
 void GRMeterVU::paint (juce::Graphics& g)

@@ -1,5 +1,8 @@
 #include "gui/widgets/DrawingHelpers.h"
 
+#include "gui/widgets/SharedFonts.h"
+#include "gui/widgets/SharedImages.h"
+
 #include "BinaryData.h"
 
 #include <algorithm>
@@ -66,7 +69,7 @@ namespace
 
     juce::Image embeddedImage (const char* data, int size)
     {
-        return juce::ImageCache::getFromMemory (data, size);
+        return SharedImages::get (data, size);
     }
 }
 
@@ -78,16 +81,7 @@ int knobSizeClass (int width, float scale)
 
 juce::Typeface::Ptr getIconTypeface()
 {
-    static const juce::Typeface::Ptr face = []() -> juce::Typeface::Ptr
-    {
-       #if VANTEL_EMBEDDED_FONTS
-        return juce::Typeface::createSystemTypefaceFor (BinaryData::FontAwesome_otf, (size_t) BinaryData::FontAwesome_otfSize);
-       #else
-        return {};
-       #endif
-    }();
-
-    return face;
+    return SharedFonts::face (&SharedFonts::icons);
 }
 
 void drawIconGlyph (juce::Graphics& g, juce::juce_wchar codePoint, float fontHeight, juce::Rectangle<float> area)
@@ -103,7 +97,7 @@ void drawHorizontallyStretchedImage (juce::Graphics& g, const void* pngData, int
                                      int width, int leftCap, int rightCap)
 {
     const auto image = pngData != nullptr && dataSize > 0
-                           ? juce::ImageCache::getFromMemory (pngData, dataSize)
+                           ? SharedImages::get (pngData, dataSize)
                            : juce::Image();
     const int w = image.getWidth(), h = image.getHeight();
 

@@ -11,8 +11,8 @@
     Angles run clockwise from 12 o'clock; rotary controls sweep 264°, from −132° to +132°.
 */
 
-/** The one process-wide icon typeface, made on the first call from the embedded icon font and
-    kept until the process exits. */
+/** The process-wide icon typeface from the embedded icon font, held with the shared text faces
+    (and let go with them when the last plug-in instance goes). */
 juce::Typeface::Ptr getIconTypeface();
 
 /** Draws one glyph of the icon font, at the font height, centred in the area, in the context's

@@ -1,6 +1,7 @@
 #include "gui/widgets/LEDComponent.h"
 
 #include "BinaryData.h"
+#include "gui/widgets/SharedImages.h"
 
 LEDComponent::LEDComponent (const juce::String& name) : ScalableButton (name) {}
 
@@ -22,7 +23,7 @@ void LEDComponent::paintButton (juce::Graphics& g, bool, bool)
     if (strip == nullptr)
         return;
 
-    const auto image = juce::ImageCache::getFromMemory (strip->data, strip->size);
+    const auto image = SharedImages::get (strip->data, strip->size);
     const int n = strip->frame;
     g.drawImage (image, 0, 0, n, n, 0, 0, n, n);
 

@@ -32,9 +32,11 @@ SharedFonts::SharedFonts()
    #if VANTEL_EMBEDDED_FONTS
     regular = makeFace (BinaryData::OpenSansRegular_ttf, BinaryData::OpenSansRegular_ttfSize);
     semiBold = makeFace (BinaryData::OpenSansSemiBold_ttf, BinaryData::OpenSansSemiBold_ttfSize);
+    icons = makeFace (BinaryData::FontAwesome_otf, BinaryData::FontAwesome_otfSize);
    #else
     regular = makeFace (nullptr, 0);
     semiBold = makeFace (nullptr, 0);
+    icons = makeFace (nullptr, 0);
    #endif
 }
 

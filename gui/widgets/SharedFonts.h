@@ -3,7 +3,7 @@
 #include <juce_graphics/juce_graphics.h>
 
 /**
-    The process-wide holder of the two embedded text faces. It is created by the first caller
+    The process-wide holder of the embedded faces: the two text faces and the icon face. It is created by the first caller
     that needs a face, shared by every instance, editor and look-and-feel of the process, and
     deleted when the last plug-in instance of the process goes away (the product hands
     `deleteInstance` to the processor base for that).
@@ -30,10 +30,12 @@ public:
 
     juce::Typeface::Ptr regular;
     juce::Typeface::Ptr semiBold;
+    juce::Typeface::Ptr icons;
 
 private:
     friend juce::Font getRegularFont (float);
     friend juce::Font getSemiBoldFont (float);
+    friend juce::Typeface::Ptr getIconTypeface();
 
     SharedFonts();
 

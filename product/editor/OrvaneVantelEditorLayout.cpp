@@ -5,6 +5,7 @@
 #include "framework/params/Parameter.h"
 #include "framework/params/StateController.h"
 #include "gui/editor/EditorSettings.h"
+#include "gui/widgets/SharedImages.h"
 #include "product/processor/ModuleOrderTable.h"
 #include "product/processor/VantelParamIndex.h"
 
@@ -20,7 +21,7 @@ namespace
         {
             // 1.25 is tested first, then 1.5; every other scale takes the 1.0 picture.
             const int i = scale == 1.25f ? 1 : (scale == 1.5f ? 2 : 0);
-            return juce::ImageCache::getFromMemory (data[i], size[i]);
+            return SharedImages::get (data[i], size[i]);
         }
     };
 

@@ -5,6 +5,7 @@
 #include "BinaryData.h"
 #include "gui/widgets/DrawingHelpers.h"
 #include "gui/widgets/SharedFonts.h"
+#include "gui/widgets/SharedImages.h"
 
 #include <cmath>
 
@@ -27,7 +28,7 @@ namespace
                               { BinaryData::squareButtonDark_150_png, BinaryData::squareButtonDark_150_pngSize } };
         const auto& set = active ? blue : dark;
         const auto& chosen = uiscale::pick (scale, set[0], set[1], set[2]);
-        return juce::ImageCache::getFromMemory (chosen.data, chosen.size);
+        return SharedImages::get (chosen.data, chosen.size);
     }
 
     void drawFace (juce::Graphics& g, const juce::Image& face)

@@ -1,6 +1,7 @@
 #include "product/processor/OrvaneVantelAudioProcessor.h"
 
 #include "gui/widgets/SharedFonts.h"
+#include "gui/widgets/SharedImages.h"
 #include "product/processor/VantelParameterSet.h"
 
 namespace
@@ -21,10 +22,17 @@ bool followsLatencyAtOnce (juce::AudioProcessor::WrapperType wrapper)
     const juce::PluginHostType host;
     return host.isLogic() || host.isReaper();
 }
+
+/** The editors' process-wide faces and pictures, let go with the last instance of the process. */
+void releaseSharedDrawingResources()
+{
+    SharedFonts::deleteInstance();
+    SharedImages::release();
+}
 } // namespace
 
 OrvaneVantelAudioProcessor::OrvaneVantelAudioProcessor()
-    : OrvaneAudioProcessor ({ productName, productFileName, &SharedFonts::deleteInstance },
+    : OrvaneAudioProcessor ({ productName, productFileName, &releaseSharedDrawingResources },
                             createVantelParameterSet(),
                             BusesProperties()
                                 .withInput ("Input", juce::AudioChannelSet::stereo(), true)

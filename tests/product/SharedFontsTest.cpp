@@ -1,4 +1,7 @@
+#include "BinaryData.h"
+#include "gui/widgets/DrawingHelpers.h"
 #include "gui/widgets/SharedFonts.h"
+#include "gui/widgets/SharedImages.h"
 #include "product/processor/OrvaneVantelAudioProcessor.h"
 #include "tests/framework/TempFolders.h"
 
@@ -19,6 +22,8 @@ TEST (SharedFontsTest, HolderIsSharedUntilDeletedThenBuiltAgain)
     EXPECT_EQ (first->regular->getName(), "Open Sans");
     EXPECT_NE (first->regular, first->semiBold);
     EXPECT_EQ (getSemiBoldFont (12.0f).getTypefacePtr(), first->semiBold);
+    ASSERT_NE (first->icons, nullptr);
+    EXPECT_EQ (getIconTypeface(), first->icons);
    #endif
 
     SharedFonts::deleteInstance();
@@ -43,16 +48,35 @@ TEST (SharedFontsTest, TheProductsLastInstanceReleasesTheHolder)
     auto first = std::make_unique<OrvaneVantelAudioProcessor>();
     auto second = std::make_unique<OrvaneVantelAudioProcessor>();
     SharedFonts::getInstance();
+    SharedImages::get (BinaryData::knobCap_png, BinaryData::knobCap_pngSize);
 
     first.reset();
     EXPECT_TRUE (SharedFonts::hasInstance());
+    EXPECT_EQ (SharedImages::size(), 1);
 
     second.reset();
     EXPECT_FALSE (SharedFonts::hasInstance());
+    EXPECT_EQ (SharedImages::size(), 0);
 
     // The next use builds the holder again, and the next last instance releases it again.
     auto third = std::make_unique<OrvaneVantelAudioProcessor>();
     EXPECT_NE (SharedFonts::getInstance(), nullptr);
     third.reset();
     EXPECT_FALSE (SharedFonts::hasInstance());
+}
+
+TEST (SharedImagesTest, EachPictureIsDecodedOnceAndSharedUntilReleased)
+{
+    SharedImages::release();
+    const auto first = SharedImages::get (BinaryData::knobCap_png, BinaryData::knobCap_pngSize);
+    ASSERT_TRUE (first.isValid());
+    EXPECT_EQ (first.getWidth(), 200);
+    EXPECT_EQ (SharedImages::get (BinaryData::knobCap_png, BinaryData::knobCap_pngSize).getPixelData(), first.getPixelData());
+    EXPECT_FALSE (SharedImages::get (nullptr, 0).isValid());
+    EXPECT_EQ (SharedImages::size(), 1);
+
+    SharedImages::release();
+    EXPECT_EQ (SharedImages::size(), 0);
+    EXPECT_NE (SharedImages::get (BinaryData::knobCap_png, BinaryData::knobCap_pngSize).getPixelData(), first.getPixelData());
+    SharedImages::release();
 }

@@ -4,6 +4,8 @@
 // atoms once, when it first talks to the display, and a window shown without them kills the
 // process with an X error.
 #include "GuiTestSupport.h"
+#include "gui/widgets/SharedFonts.h"
+#include "gui/widgets/SharedImages.h"
 
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -14,7 +16,10 @@ int main (int argc, char** argv)
     guitest::ensureWindowManager();
     juce::ScopedJuceInitialiser_GUI juce;
     const auto result = RUN_ALL_TESTS();
-    // Decoded images are released before JUCE shuts down, so the leak detector stays quiet.
+    // Decoded images and faces are released before JUCE shuts down, as the product's last
+    // instance releases them, so the leak detector stays quiet.
     juce::ImageCache::releaseUnusedImages();
+    SharedImages::release();
+    SharedFonts::deleteInstance();
     return result;
 }

@@ -211,6 +211,76 @@ TEST (GRMeterVU, InvisibleMeterKeepsItsPathsButStillCounts)
     EXPECT_EQ (counter.at.size(), 1u);
 }
 
+namespace
+{
+    /** The meter painted at its value into a fresh picture, through a clip of one rectangle or of
+        many: the painted region is cut by a grid of thin strips, as a repaint of several dirty
+        areas or of a component partly covered by others hands it over. */
+    juce::Image paintedNeedles (GRMeterVU& meter, bool cutIntoPieces)
+    {
+        juce::Image image (juce::Image::ARGB, meter.getWidth(), meter.getHeight(), true, juce::SoftwareImageType());
+        juce::Graphics g (image);
+        if (cutIntoPieces)
+            for (int i = 3; i < juce::jmax (meter.getWidth(), meter.getHeight()); i += 7)
+            {
+                g.excludeClipRegion ({ 0, i, meter.getWidth(), 1 });
+                g.excludeClipRegion ({ i, 0, 1, meter.getHeight() });
+            }
+        meter.paint (g);
+        return image;
+    }
+
+    bool inCutStrip (int x, int y)
+    {
+        return (x >= 3 && (x - 3) % 7 == 0) || (y >= 3 && (y - 3) % 7 == 0);
+    }
+}
+
+// A needle near the horizontal crosses each pixel row with dozens of edges, and painting it through
+// a clip of many rectangles clips its rows one by one; a row filled to its capacity was copied
+// between overlapping ranges (an AddressSanitizer build stops at such a memcpy). Swept over the
+// whole arc at every scale, both ways round, the needles paint through a cut clip exactly as
+// through a whole one wherever the clip lets them through.
+TEST (GRMeterVU, NeedlesPaintThroughAClipOfManyRectanglesAsThroughOneAcrossTheArc)
+{
+    constexpr int steps = 720;
+    for (const float scale : { 1.0f, 1.25f, 1.5f })
+        for (const bool mirrored : { false, true })
+        {
+            GRMeterVU meter;
+            setRange (meter, 12.0f);
+            meter.setScale (scale);
+            meter.mirrored = mirrored;
+            meter.colour1 = juce::Colour (0xfff5a623);
+            meter.colour2 = juce::Colour (0xff3fa9f5);
+            meter.setBounds (0, 0, (int) std::floor (60 * scale + 0.5f), (int) std::floor (101 * scale + 0.5f));
+            meter.setVisible (true);
+            meter.setStereo (true);
+
+            int differing = 0, needlePixels = 0;
+            for (int step = 0; step <= steps; ++step)
+            {
+                const auto reduction = 12.0f * (float) step / (float) steps;
+                meter.values.set (0, reduction);
+                meter.values.set (1, 12.0f - reduction);
+                meter.valuesChanged();
+                const auto whole = paintedNeedles (meter, false);
+                const auto cut = paintedNeedles (meter, true);
+                for (int y = 0; y < whole.getHeight(); ++y)
+                    for (int x = 0; x < whole.getWidth(); ++x)
+                    {
+                        const auto expected = whole.getPixelAt (x, y);
+                        if (inCutStrip (x, y))
+                            continue;
+                        needlePixels += expected.getAlpha() > 0 ? 1 : 0;
+                        differing += cut.getPixelAt (x, y) != expected ? 1 : 0;
+                    }
+            }
+            EXPECT_EQ (differing, 0) << "scale " << scale << (mirrored ? " mirrored" : "");
+            EXPECT_GT (needlePixels, steps * 20) << "the needles were not painted";
+        }
+}
+
 TEST (GRMeterScaleVU, TickSetsByTheRangesIntegerPart)
 {
     struct Case { float range; std::vector<float> numbers; std::vector<float> dots; };
