@@ -4,6 +4,7 @@
 
 #include "framework/params/Parameter.h"
 #include "framework/params/StateController.h"
+#include "gui/widgets/SharedFonts.h"
 #include "product/processor/OrvaneVantelAudioProcessor.h"
 #include "product/processor/VantelParamIndex.h"
 
@@ -31,6 +32,15 @@ namespace
         return { peak, peak.withMultipliedBrightness (0.6f), juce::Colour (overRed), juce::Colour (loudnessBlue),
                  juce::Colour (loudnessBlue), juce::Colour (loudnessBlue), juce::Colour (loudnessBlue) };
     }
+}
+
+void installVantelEditor()
+{
+    OrvaneVantelAudioProcessor::editorFactory = [] (OrvaneVantelAudioProcessor& processor) -> juce::AudioProcessorEditor*
+    {
+        return new OrvaneVantelAudioProcessorEditor (processor);
+    };
+    OrvaneVantelAudioProcessor::releaseEditorResources = &SharedFonts::deleteInstance;
 }
 
 OrvaneVantelAudioProcessorEditor::OrvaneVantelAudioProcessorEditor (OrvaneVantelAudioProcessor& p)

@@ -312,3 +312,7 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OrvaneVantelAudioProcessorEditor)
 };
+
+/** Makes the product's processors create this editor and release the editors' shared fonts with
+    their last instance. The plug-in calls it before it creates the first processor. */
+void installVantelEditor();

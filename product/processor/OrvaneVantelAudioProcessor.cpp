@@ -1,6 +1,5 @@
 #include "product/processor/OrvaneVantelAudioProcessor.h"
 
-#include "gui/widgets/SharedFonts.h"
 #include "product/processor/VantelParameterSet.h"
 
 namespace
@@ -21,10 +20,16 @@ bool followsLatencyAtOnce (juce::AudioProcessor::WrapperType wrapper)
     const juce::PluginHostType host;
     return host.isLogic() || host.isReaper();
 }
+
+void releaseInstalledEditorResources()
+{
+    if (const auto release = OrvaneVantelAudioProcessor::releaseEditorResources.load())
+        release();
+}
 } // namespace
 
 OrvaneVantelAudioProcessor::OrvaneVantelAudioProcessor()
-    : OrvaneAudioProcessor ({ productName, productFileName, &SharedFonts::deleteInstance },
+    : OrvaneAudioProcessor ({ productName, productFileName, &releaseInstalledEditorResources },
                             createVantelParameterSet(),
                             BusesProperties()
                                 .withInput ("Input", juce::AudioChannelSet::stereo(), true)

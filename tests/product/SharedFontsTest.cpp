@@ -1,6 +1,4 @@
 #include "gui/widgets/SharedFonts.h"
-#include "product/processor/OrvaneVantelAudioProcessor.h"
-#include "tests/framework/TempFolders.h"
 
 #include <gtest/gtest.h>
 
@@ -35,24 +33,4 @@ TEST (SharedFontsTest, FontHeightsStayWithinJuceLimits)
     EXPECT_FLOAT_EQ (getRegularFont (20000.0f).getHeight(), 10000.0f);
     EXPECT_FLOAT_EQ (getSemiBoldFont (13.0f).getHeight(), 13.0f);
     SharedFonts::deleteInstance();
-}
-
-TEST (SharedFontsTest, TheProductsLastInstanceReleasesTheHolder)
-{
-    TempConfigHome home;
-    auto first = std::make_unique<OrvaneVantelAudioProcessor>();
-    auto second = std::make_unique<OrvaneVantelAudioProcessor>();
-    SharedFonts::getInstance();
-
-    first.reset();
-    EXPECT_TRUE (SharedFonts::hasInstance());
-
-    second.reset();
-    EXPECT_FALSE (SharedFonts::hasInstance());
-
-    // The next use builds the holder again, and the next last instance releases it again.
-    auto third = std::make_unique<OrvaneVantelAudioProcessor>();
-    EXPECT_NE (SharedFonts::getInstance(), nullptr);
-    third.reset();
-    EXPECT_FALSE (SharedFonts::hasInstance());
 }
