@@ -1,7 +1,10 @@
 # Small helpers shared by every subsystem's CMakeLists.
 
-# vantel_glob_sources(<var> <folder>...): the .cpp files below the folders, picked up again when a
-# file is added or removed.
+# One policy for source lists: a target's sources are the .cpp files below its folders. A file
+# joins its target by being put in the folder (CMake looks again at the next build), so no list
+# can forget one; a source that must stay out of a target belongs in another folder.
+
+# vantel_glob_sources(<var> <folder>...): the .cpp files below the folders, sorted.
 function(vantel_glob_sources out)
     set(files)
     foreach(dir IN LISTS ARGN)
@@ -12,27 +15,16 @@ function(vantel_glob_sources out)
     set(${out} ${files} PARENT_SCOPE)
 endfunction()
 
-# vantel_add_library(<target> SOURCES ... LIBS ...): a static library of the sources listed
-# (relative to the calling CMakeLists), included from the repository root, linking LIBS publicly.
-# Every source is named, so a file cannot drop out of a target unnoticed: a new one is added here.
+# vantel_add_library(<target> FOLDERS ... LIBS ...): a static library of the .cpp files below the
+# folders (relative to the calling CMakeLists), included from the repository root, linking LIBS
+# publicly.
 function(vantel_add_library target)
-    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
-    add_library(${target} STATIC ${ARG_SOURCES})
+    cmake_parse_arguments(ARG "" "" "FOLDERS;LIBS" ${ARGN})
+    list(TRANSFORM ARG_FOLDERS PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/)
+    vantel_glob_sources(sources ${ARG_FOLDERS})
+    add_library(${target} STATIC ${sources})
     target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
     target_link_libraries(${target} PUBLIC ${ARG_LIBS})
-endfunction()
-
-# vantel_add_glob_library(<target> <folder> LIBS ...): a static library of the .cpp files below the
-# folder (relative to the calling CMakeLists), included from the repository root; nothing when the
-# folder holds no sources yet.
-function(vantel_add_glob_library target folder)
-    cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
-    vantel_glob_sources(sources ${CMAKE_CURRENT_SOURCE_DIR}/${folder})
-    if(sources)
-        add_library(${target} STATIC ${sources})
-        target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
-        target_link_libraries(${target} PUBLIC ${ARG_LIBS})
-    endif()
 endfunction()
 
 # vantel_add_gtest(<target> SOURCES ... LIBS ... [ASSERTION_REGEX <regex>] [HOME <folder>]

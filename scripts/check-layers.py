@@ -27,10 +27,10 @@ LAYERS = [
     {"folders": ["gui/widgets", "gui/meters"], "targets": ["orvane_widgets", "orvane_widgets_tests"]},
     {"folders": ["gui/lookandfeel"], "targets": ["orvane_lookandfeel", "orvane_lookandfeel_tests"]},
     {"folders": ["gui/editor", "gui/overlays"], "targets": ["orvane_editor", "orvane_editor_tests"]},
-    {"folders": ["product"],
-     "targets": ["vantel_product", "vantel_product_tests", "vantel_product_editor", "vantel_product_editor_tests",
-                 "QVZVantel", "QVZVantel_VST3", "QVZVantel_LV2",
-                 "QVZVantel_Standalone"]},
+    {"folders": ["product/processor"], "targets": ["vantel_product", "vantel_product_tests"]},
+    {"folders": ["product/editor"], "targets": ["vantel_product_editor", "vantel_product_editor_tests"]},
+    {"folders": ["product/plugin"],
+     "targets": ["QVZVantel", "QVZVantel_VST3", "QVZVantel_LV2", "QVZVantel_Standalone"]},
 ]
 
 # Folders whose sources must not include JUCE.

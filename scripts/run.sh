@@ -5,7 +5,7 @@
 # loads both installed binaries, applies the same preset and exports audio, which is checked.
 #   BUILD_DIR  build folder (default: build-release)
 #   PRESET     factory preset (default: Default)
-#   OUT_DIR    where the WAV files go (default: vantel-render in the current folder)
+#   OUT_DIR    where the WAV files go (default: vantel-render in the build folder)
 #   JOBS       parallel jobs (default: number of cores)
 #   SKIP_ARDOUR=1 leaves the Ardour check out
 set -euo pipefail
@@ -14,14 +14,10 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 
 build="${BUILD_DIR:-$root/build-release}"
 preset="${PRESET:-Default}"
-out_dir="${OUT_DIR:-$PWD/vantel-render}"
+out_dir="${OUT_DIR:-$build/vantel-render}"
 jobs="${JOBS:-$(nproc)}"
 
-launcher=()
-if command -v ccache >/dev/null 2>&1; then
-    export CCACHE_BASEDIR="$root" CCACHE_SLOPPINESS=time_macros
-    launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
-fi
+. "$root/scripts/ccache-launcher.sh"
 
 echo "== building the plug-in (Release)"
 cmake -G Ninja -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release \
@@ -29,14 +25,8 @@ cmake -G Ninja -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release \
 cmake --build "$build" -j "$jobs" --target QVZVantel_VST3 QVZVantel_LV2 QVZVantel_Standalone vantel-render
 
 echo "== installing for $(id -un)"
-artefacts="$build/product/QVZVantel_artefacts/Release"
-mkdir -p "$HOME/.vst3" "$HOME/.lv2"
-rm -rf "$HOME/.vst3/QVZ Vantel.vst3" "$HOME/.lv2/QVZ Vantel.lv2"
-cp -r "$artefacts/VST3/QVZ Vantel.vst3" "$HOME/.vst3/"
-cp -r "$artefacts/LV2/QVZ Vantel.lv2" "$HOME/.lv2/"
-echo "   $HOME/.vst3/QVZ Vantel.vst3"
-echo "   $HOME/.lv2/QVZ Vantel.lv2"
-echo "   standalone: $artefacts/Standalone/QVZ Vantel"
+cmake --install "$build" --prefix "$HOME" | sed -n 's/^-- Installing: \(.*\.\(vst3\|lv2\)\)$/   \1/p'
+echo "   standalone: $build/product/QVZVantel_artefacts/Release/Standalone/QVZ Vantel"
 
 mkdir -p "$out_dir"
 render="$build/tools/vantel-render"

@@ -46,11 +46,7 @@ jobs="${JOBS:-$(nproc)}"
 out="${OUT:-$root/docs/editor.png}"
 
 if [ ! -f "$build/CMakeCache.txt" ]; then
-    launcher=()
-    if command -v ccache >/dev/null 2>&1; then
-        export CCACHE_BASEDIR="$root" CCACHE_SLOPPINESS=time_macros
-        launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
-    fi
+    . "$root/scripts/ccache-launcher.sh"
     cmake -G Ninja -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" >/dev/null
 fi
 cmake --build "$build" -j "$jobs" --target QVZVantel_Standalone vantel-xshot

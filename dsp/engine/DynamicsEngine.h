@@ -20,10 +20,9 @@ namespace vantel
     prepare; processing allocates nothing.
 
     Calls from the product: construct; prepare then reset (after every host prepare and every
-    quality change); per chunk of at most 32 frames guardChunk and applyLatencyPad, then on a
-    stereo road set `modulesOffRamp.off` (all modules off) and `outputStage.bypassRamp.off` and
-    call processStereo, or call processPerChannel (a mono bus, or `channels` "Mono"); read
-    `latency()` or `fixedLatency` for the latency report. */
+    quality change); per chunk of at most 32 frames processStereoBusChunk or
+    processMonoBusChunk, which guard, pad and pick the road themselves; read `latency()` or
+    `fixedLatency` for the latency report. */
 struct DynamicsEngine
 {
     /** 0 "Eco", 1 "Precise", 2 "Insane", 3 "Low Latency" (parameter `quality`). */

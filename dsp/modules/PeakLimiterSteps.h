@@ -22,11 +22,11 @@
 namespace vantel::peak_limiter_steps
 {
 // Bessel smoothers of the low, mid and high band envelopes (one-pole in Eco).
-constexpr double envelopeHz[3] = { 16.666666666666668, 25.0, 50.0 };
+constexpr double envelopeHz[3] = { 50.0 / 3.0, 25.0, 50.0 };
 // Pre-smoothers (-3 dB points) of the band release paths and of the wideband slow, medium and
 // fast release paths.
 constexpr double bandPreSmootherHz[3] = { 50.0, 250.0, 500.0 };
-constexpr double widebandPreSmootherHz[3] = { 33.333333333333336, 200.0, 500.0 };
+constexpr double widebandPreSmootherHz[3] = { 100.0 / 3.0, 200.0, 500.0 };
 // The release low-passes lie at 1 / (divisor x release time).
 constexpr double releaseTimeDivisor[3] = { 10.0, 2.5, 1.0 };
 // Bessel smoother of the wideband gains when the windows do not hold them (brickwall off).

@@ -58,13 +58,14 @@ public:
 
     /** The kind's class name. */
     virtual juce::String getTypeName() const;
-    /** The long name: the key of the value in every file. */
+    /** The long name: the key of the value in every file. (The names of these two accessors are
+        the model's own and are kept: getName gives the stored key, getId the display name.) */
     virtual juce::String getName() const;
     /** True when the name text held a short name. */
     virtual bool hasShortName() const;
     /** The part of the name text after the first "|". */
     virtual juce::String getShortName() const;
-    /** The text the host shows. */
+    /** The display name, the text the host shows (see getName). */
     virtual juce::String getId() const;
     /** The unit text, possibly empty. */
     virtual juce::String getUnit() const;

@@ -3,10 +3,10 @@
 #include <juce_graphics/juce_graphics.h>
 
 /**
-    The process-wide holder of the embedded faces: the two text faces and the icon face. It is created by the first caller
-    that needs a face, shared by every instance, editor and look-and-feel of the process, and
-    deleted when the last plug-in instance of the process goes away (the product hands
-    `deleteInstance` to the processor base for that).
+    The process-wide holder of the embedded faces: the two text faces and the icon face. It is
+    created by the first caller that needs a face, shared by every instance, editor and
+    look-and-feel of the process, and deleted when the last plug-in instance of the process goes
+    away (the product's editor library installs `deleteInstance` as that release).
 
     The pointer is only read and changed under the holder's lock, so creation and deletion from
     different threads never meet half-way; the font factories copy the face under the lock, so a

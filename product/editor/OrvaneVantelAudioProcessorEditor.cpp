@@ -4,6 +4,8 @@
 
 #include "framework/params/Parameter.h"
 #include "framework/params/StateController.h"
+#include "gui/widgets/SharedFonts.h"
+#include "gui/widgets/SharedImages.h"
 #include "product/processor/OrvaneVantelAudioProcessor.h"
 #include "product/processor/VantelParamIndex.h"
 
@@ -31,6 +33,20 @@ namespace
         return { peak, peak.withMultipliedBrightness (0.6f), juce::Colour (overRed), juce::Colour (loudnessBlue),
                  juce::Colour (loudnessBlue), juce::Colour (loudnessBlue), juce::Colour (loudnessBlue) };
     }
+}
+
+void installVantelEditor()
+{
+    OrvaneVantelAudioProcessor::editorFactory = [] (OrvaneVantelAudioProcessor& processor) -> juce::AudioProcessorEditor*
+    {
+        return new OrvaneVantelAudioProcessorEditor (processor);
+    };
+    // The editors' process-wide faces and pictures go with the last instance of the process.
+    OrvaneVantelAudioProcessor::releaseEditorResources = []
+    {
+        SharedFonts::deleteInstance();
+        SharedImages::release();
+    };
 }
 
 OrvaneVantelAudioProcessorEditor::OrvaneVantelAudioProcessorEditor (OrvaneVantelAudioProcessor& p)

@@ -116,7 +116,7 @@ public:
     std::array<int, 4> currentModuleOrder() const;
 
     //==============================================================================================
-    // 1. Looks
+    // Looks
     LookAndFeelCustom customLookAndFeel;
     LookAndFeelBlue blueLookAndFeel;
     LookAndFeelGold goldLookAndFeel;
@@ -125,7 +125,7 @@ public:
     LookAndFeelSmallSlider smallSliderLookAndFeel;
     LookAndFeelTextSlider textSliderLookAndFeel;
 
-    // 2. - 5. Captions, drag markers, panels, visibility band
+    // Captions, drag markers, panels, visibility band
     juce::OwnedArray<ControlLabel> controlLabels;
     DragAndDropMarkers dragAndDropMarkers;
     std::array<ModuleComponent, numModules> modulePanels;
@@ -133,7 +133,7 @@ public:
     juce::ToggleButton compVisibleButton, peakLimVisibleButton, hfLimVisibleButton, clipperVisibleButton,
                        meterVisibleButton;
 
-    // 6. Compressor
+    // Compressor
     juce::ToggleButton compOnButton;
     StereoModeButton compMSOn;
     BetterSlider compGainSlider { {} }, compGainMSlider { {} },
@@ -214,19 +214,19 @@ public:
     std::array<GRMeterScaleVU, numGainGroups> grMeterScales;
     std::array<GRMeterVU, numGainGroups> grMeters;
 
-    // 7. Toolbar row
+    // Toolbar row
     juce::ToggleButton qualityCombo;
     ComboSlider channelCombo;
     juce::ToggleButton modulesButton;
 
-    // 8. Meter palette
+    // Meter palette
     struct Palette
     {
         juce::Colour peak, peakDim, over, momentary, shortTerm, integrated, histogram;
     };
     const Palette palette;
 
-    // 9. - 10. Drag state and the refresh's frame counter
+    // Drag state and the refresh's frame counter
     bool isDragging = false;                       ///< from the first drag event of a press to its release
     ModuleComponent* dragSourcePanel = nullptr;    ///< the panel whose grab strip was pressed
     ModuleComponent* dragTargetPanel = nullptr;    ///< the last panel under the pointer in the drag
@@ -312,3 +312,7 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OrvaneVantelAudioProcessorEditor)
 };
+
+/** Makes the product's processors create this editor and release the editors' shared fonts and
+    pictures with their last instance. The plug-in calls it before it creates the first processor. */
+void installVantelEditor();

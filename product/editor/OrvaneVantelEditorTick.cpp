@@ -5,6 +5,7 @@
 #include "framework/params/Parameter.h"
 #include "framework/params/StateController.h"
 #include "product/processor/OrvaneVantelAudioProcessor.h"
+#include "product/processor/ModuleOrderTable.h"
 #include "product/processor/VantelDataId.h"
 #include "product/processor/VantelParamIndex.h"
 
@@ -131,7 +132,7 @@ void OrvaneVantelAudioProcessorEditor::refreshControls (bool& relayout)
     {
         relayout = true;
 
-        if (param (moduleOrder).getIntValue() > 23)
+        if (param (moduleOrder).getIntValue() >= numModuleOrders)
             showInfoBanner (juce::Colours::orangered, "Invalid module order specified, ignoring the parameter.", {},
                             invalidOrderBannerMs, false);
     }

@@ -4,10 +4,6 @@
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
 {
-    OrvaneVantelAudioProcessor::editorFactory = [] (OrvaneVantelAudioProcessor& processor) -> juce::AudioProcessorEditor*
-    {
-        return new OrvaneVantelAudioProcessorEditor (processor);
-    };
-
+    installVantelEditor();
     return new OrvaneVantelAudioProcessor();
 }

@@ -1,7 +1,5 @@
 #include "product/processor/OrvaneVantelAudioProcessor.h"
 
-#include "gui/widgets/SharedFonts.h"
-#include "gui/widgets/SharedImages.h"
 #include "product/processor/VantelParameterSet.h"
 
 namespace
@@ -23,16 +21,15 @@ bool followsLatencyAtOnce (juce::AudioProcessor::WrapperType wrapper)
     return host.isLogic() || host.isReaper();
 }
 
-/** The editors' process-wide faces and pictures, let go with the last instance of the process. */
-void releaseSharedDrawingResources()
+void releaseInstalledEditorResources()
 {
-    SharedFonts::deleteInstance();
-    SharedImages::release();
+    if (const auto release = OrvaneVantelAudioProcessor::releaseEditorResources.load())
+        release();
 }
 } // namespace
 
 OrvaneVantelAudioProcessor::OrvaneVantelAudioProcessor()
-    : OrvaneAudioProcessor ({ productName, productFileName, &releaseSharedDrawingResources },
+    : OrvaneAudioProcessor ({ productName, productFileName, &releaseInstalledEditorResources },
                             createVantelParameterSet(),
                             BusesProperties()
                                 .withInput ("Input", juce::AudioChannelSet::stereo(), true)

@@ -40,6 +40,10 @@ public:
         one `createEditor` answers null. */
     using EditorFactory = juce::AudioProcessorEditor* (*) (OrvaneVantelAudioProcessor&);
     static inline std::atomic<EditorFactory> editorFactory { nullptr };
+    /** Releases what the editors share process-wide (their fonts) when the product's last
+        instance goes; installed with the editor factory, by the library that owns those things. */
+    using ReleaseFunction = void (*)();
+    static inline std::atomic<ReleaseFunction> releaseEditorResources { nullptr };
     /** The framework's restore, then the auto pad's stored peak. */
     void setStateInformation (const void* data, int sizeInBytes) override;
     /** AAX identifiers "jcaa"/"jyaa" plus the index of the (2,2), (1,1) pair; only an AAX wrapper asks. */

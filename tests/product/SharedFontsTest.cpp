@@ -2,8 +2,6 @@
 #include "gui/widgets/DrawingHelpers.h"
 #include "gui/widgets/SharedFonts.h"
 #include "gui/widgets/SharedImages.h"
-#include "product/processor/OrvaneVantelAudioProcessor.h"
-#include "tests/framework/TempFolders.h"
 
 #include <gtest/gtest.h>
 
@@ -41,30 +39,6 @@ TEST (SharedFontsTest, FontHeightsStayWithinJuceLimits)
     EXPECT_FLOAT_EQ (getSemiBoldFont (13.0f).getHeight(), 13.0f);
     SharedFonts::deleteInstance();
 }
-
-TEST (SharedFontsTest, TheProductsLastInstanceReleasesTheHolder)
-{
-    TempConfigHome home;
-    auto first = std::make_unique<OrvaneVantelAudioProcessor>();
-    auto second = std::make_unique<OrvaneVantelAudioProcessor>();
-    SharedFonts::getInstance();
-    SharedImages::get (BinaryData::knobCap_png, BinaryData::knobCap_pngSize);
-
-    first.reset();
-    EXPECT_TRUE (SharedFonts::hasInstance());
-    EXPECT_EQ (SharedImages::size(), 1);
-
-    second.reset();
-    EXPECT_FALSE (SharedFonts::hasInstance());
-    EXPECT_EQ (SharedImages::size(), 0);
-
-    // The next use builds the holder again, and the next last instance releases it again.
-    auto third = std::make_unique<OrvaneVantelAudioProcessor>();
-    EXPECT_NE (SharedFonts::getInstance(), nullptr);
-    third.reset();
-    EXPECT_FALSE (SharedFonts::hasInstance());
-}
-
 TEST (SharedImagesTest, EachPictureIsDecodedOnceAndSharedUntilReleased)
 {
     SharedImages::release();

@@ -1,4 +1,5 @@
-// The refresh thread, its tick message and the process-wide time of the last tick.
+// OrvaneEditor::TimerThread, the editor's refresh thread, its tick message and the process-wide
+// time of the last tick.
 #include "gui/editor/LiveEditorRegistry.h"
 #include "gui/editor/OrvaneEditor.h"
 

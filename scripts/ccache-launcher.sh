@@ -1,0 +1,9 @@
+# Sourced by the build scripts: sets `launcher` to the CMake arguments that compile through ccache
+# when it is installed (empty otherwise). time_macros lets JUCE's sources, which use __DATE__ and
+# __TIME__, hit the cache; the base folder makes the cache shared between clones.
+#   . "$root/scripts/ccache-launcher.sh"
+launcher=()
+if command -v ccache >/dev/null 2>&1; then
+    export CCACHE_BASEDIR="$root" CCACHE_SLOPPINESS=time_macros
+    launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+fi
