@@ -13,11 +13,7 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${BUILD_DIR:-$root/build-asan}"
 jobs="${JOBS:-$(nproc)}"
 
-launcher=()
-if command -v ccache >/dev/null 2>&1; then
-    export CCACHE_BASEDIR="$root" CCACHE_SLOPPINESS=time_macros
-    launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
-fi
+. "$root/scripts/ccache-launcher.sh"
 
 cmake -G Ninja -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTEL_SANITIZE=address,undefined \
       -DVANTEL_BUILD_BENCH=OFF "${launcher[@]}" >/dev/null
