@@ -78,14 +78,15 @@ judge() {
     juce_asserts="$(grep -c 'JUCE Assertion failure in juce_' "$log")"
     ours_asserts="$(grep -c 'JUCE Assertion failure in [^j]' "$log")"
     python3 "$root/scripts/sanitizer-reports.py" "$log" "$root" >"$dir/sanitizer.txt"
-    if [ "$status" -ge 128 ] || grep -q 'vantel-stress: HANG' "$log"; then
+    if [ "$status" -ge 128 ] || [ "$status" -eq 124 ] || grep -q 'vantel-stress: HANG' "$log"; then
         if [ -f "$dir/core" ]; then
             "$root/scripts/crash-report.sh" "$exe" "$dir/core" "$plugin_regex" >"$dir/crash.txt" 2>&1
             rm -f "$dir/core"
         else
             echo "verdict: no core file (exit $status)" >"$dir/crash.txt"
         fi
-        if grep -q 'vantel-stress: HANG' "$log"; then verdict=hang
+        if grep -q '^ours' "$dir/sanitizer.txt"; then verdict=sanitizer
+        elif [ "$status" -eq 124 ] || grep -q 'vantel-stress: HANG' "$log"; then verdict=hang
         elif grep -q '^verdict: juce-xembed-host' "$dir/crash.txt"; then verdict=known-host-crash
         else verdict=crash
         fi
@@ -109,8 +110,9 @@ run_one() {
     (
         cd "$dir" || exit 2
         export HOME="$dir/home" XDG_CONFIG_HOME="$dir/home/.config"
-        timeout -s ABRT $((run_seconds * 4 + 300)) "$root/scripts/private-display.sh" \
-            bash -c 'ulimit -c unlimited; exec "$@"' stress \
+        # A run that outlives its time by far is ended with SIGABRT too (its core shows where).
+        "$root/scripts/private-display.sh" \
+            bash -c 'ulimit -c unlimited; exec timeout -s ABRT "$0" "$@"' $((run_seconds * 4 + 300)) \
             "$exe" --format "$format" --plugin "$bundle" --seconds "$run_seconds" --seed "$n" >"$dir/log.txt" 2>&1
     )
     status=$?
