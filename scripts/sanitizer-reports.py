@@ -12,7 +12,7 @@ log_path, root = sys.argv[1], sys.argv[2].rstrip("/")
 own = re.compile(re.escape(root) + r"/(framework|gui|product|dsp)/\S+")
 start = re.compile(r"(WARNING: ThreadSanitizer: .*|ERROR: AddressSanitizer: .*|ERROR: LeakSanitizer: .*|"
                    r"runtime error: .*|ThreadSanitizer: .*)")
-frame = re.compile(r"^\s*#\d+ 0x[0-9a-f]+ in (.+?) (/\S+|\(\S+\))")
+frame = re.compile(r"^\s*#\d+ (?:0x[0-9a-f]+ in )?(.+?) (/\S+|\(\S+\))")
 
 reports = []
 with open(log_path, errors="replace") as f:
