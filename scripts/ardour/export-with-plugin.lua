@@ -17,7 +17,8 @@
 --   VANTEL_EXPORT_NAME  file name stem
 --   VANTEL_EXPORT_PRESET Ardour export preset id (a 32-bit float WAV one)
 --   VANTEL_PLUGIN       plug-in name as Ardour lists it
---   VANTEL_TYPE         "VST3" or "LV2"
+--   VANTEL_TYPE         "VST3", "LV2", or "none": the same session without a plug-in (Ardour
+--                       alone, to count its own crashes)
 --   VANTEL_PRESET       preset label ("" keeps the plug-in's own state)
 --   VANTEL_SECONDS      length of each export
 --   VANTEL_INPUT        the dummy backend's generator (e.g. "Pink Noise")
@@ -100,22 +101,28 @@ assert (recorded >= seconds * rate + 2 * margin,
         string.format ("%d frames recorded, transport at %d", recorded, Session:transport_sample ()))
 assert (processed:use_playlist (ARDOUR.DataType ("audio"), reference:playlist (), false) == 0, "playlist not shared")
 
+local withPlugin = env ("VANTEL_TYPE") ~= "none"
 local ptype = env ("VANTEL_TYPE") == "VST3" and ARDOUR.PluginType.VST3 or ARDOUR.PluginType.LV2
-local proc = ARDOUR.LuaAPI.new_plugin (Session, env ("VANTEL_PLUGIN"), ptype, "")
-assert (not proc:isnil (), "plug-in not found: " .. env ("VANTEL_PLUGIN"))
-assert (processed:add_processor_by_index (proc, 0, nil, true) == 0, "plug-in not inserted")
-local plugin = proc:to_insert ():plugin (0)
+local proc, plugin
+if withPlugin then
+	proc = ARDOUR.LuaAPI.new_plugin (Session, env ("VANTEL_PLUGIN"), ptype, "")
+	assert (not proc:isnil (), "plug-in not found: " .. env ("VANTEL_PLUGIN"))
+	assert (processed:add_processor_by_index (proc, 0, nil, true) == 0, "plug-in not inserted")
+	plugin = proc:to_insert ():plugin (0)
 
-local preset = env ("VANTEL_PRESET")
-if preset ~= "" then
-	local pr = plugin:preset_by_label (preset)
-	assert (pr, "no preset " .. preset)
-	assert (plugin:load_preset (pr), "preset not loaded: " .. preset)
+	local preset = env ("VANTEL_PRESET")
+	if preset ~= "" then
+		local pr = plugin:preset_by_label (preset)
+		assert (pr, "no preset " .. preset)
+		assert (plugin:load_preset (pr), "preset not loaded: " .. preset)
+	end
 end
 
 -- Let the engine run a second of audio, so the plug-in settles and its latency is known.
 runEngineFor (rate)
-print ("plug-in", proc:display_name (), "latency", proc:signal_latency ())
+if withPlugin then
+	print ("plug-in", proc:display_name (), "latency", proc:signal_latency ())
+end
 
 local function export (suffix)
 	local e = Session:simple_export ()
@@ -142,7 +149,9 @@ local transparent = {
 	{ id = "outputLimit",        name = "Output Lim PCM",     value = 1.0 },  -- "Off", last of three
 	{ id = "dithering",          name = "Dithering",          value = 0.0 },
 }
-if ptype == ARDOUR.PluginType.VST3 then
+if not withPlugin then
+	-- Nothing to make transparent.
+elseif ptype == ARDOUR.PluginType.VST3 then
 	local index = {}
 	for i = 0, plugin:parameter_count () - 1 do
 		local ok = false
