@@ -31,7 +31,8 @@ endfunction()
 #                  [SLOW <gtest pattern>...] [OWN_DISPLAY <Suite.Case>...])
 # One test executable, its cases discovered by CTest. A logged JUCE assertion (or what
 # ASSERTION_REGEX matches) fails the case. HOME gives the cases a home folder of their own. The
-# cases SLOW names (GoogleTest filter patterns, "Suite.Case" or "Suite.*") carry the label slow;
+# cases SLOW names (GoogleTest filter patterns, "Suite.Case" or "Suite.*") carry the label slow
+# and start before the others;
 # the cases OWN_DISPLAY names run each on an X display of its own and carry the label display.
 function(vantel_add_gtest target)
     cmake_parse_arguments(ARG "" "ASSERTION_REGEX;HOME" "SOURCES;LIBS;SLOW;OWN_DISPLAY" ${ARGN})
@@ -73,8 +74,11 @@ function(vantel_add_gtest target)
     if(ARG_SLOW)
         string(JOIN ":" slow ${ARG_SLOW})
         string(JOIN ":" own ${ARG_OWN_DISPLAY})
+        # A clean clone has no record of how long each case took, and CTest then starts them in
+        # the order it reads them: a long sweep started last leaves the other cores idle at the
+        # end. A high cost starts the sweeps first.
         gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-            TEST_FILTER "${slow}-${own}" PROPERTIES ${properties} LABELS slow)
+            TEST_FILTER "${slow}-${own}" PROPERTIES ${properties} LABELS slow COST 1000)
     endif()
 endfunction()
 
