@@ -239,46 +239,47 @@ namespace
 // A needle near the horizontal crosses each pixel row with dozens of edges, and painting it through
 // a clip of many rectangles clips its rows one by one; a row filled to its capacity was copied
 // between overlapping ranges (an AddressSanitizer build stops at such a memcpy). Swept over the
-// whole arc at every scale, both ways round, the needles paint through a cut clip exactly as
-// through a whole one wherever the clip lets them through.
+// whole arc at every scale, the needles paint through a cut clip exactly as through a whole one
+// wherever the clip lets them through.
 TEST (GRMeterVU, NeedlesPaintThroughAClipOfManyRectanglesAsThroughOneAcrossTheArc)
 {
     constexpr int steps = 720;
     for (const float scale : { 1.0f, 1.25f, 1.5f })
-        for (const bool mirrored : { false, true })
-        {
-            GRMeterVU meter;
-            setRange (meter, 12.0f);
-            meter.setScale (scale);
-            meter.mirrored = mirrored;
-            meter.colour1 = juce::Colour (0xfff5a623);
-            meter.colour2 = juce::Colour (0xff3fa9f5);
-            meter.setBounds (0, 0, (int) std::floor (60 * scale + 0.5f), (int) std::floor (101 * scale + 0.5f));
-            meter.setVisible (true);
-            meter.setStereo (true);
+    {
+        // Mirrored, as the product shows it: the pivot lies beyond the right edge and the
+        // needles sweep across the meter through the horizontal.
+        GRMeterVU meter;
+        setRange (meter, 12.0f);
+        meter.setScale (scale);
+        meter.mirrored = true;
+        meter.colour1 = juce::Colour (0xfff5a623);
+        meter.colour2 = juce::Colour (0xff3fa9f5);
+        meter.setBounds (0, 0, (int) std::floor (60 * scale + 0.5f), (int) std::floor (101 * scale + 0.5f));
+        meter.setVisible (true);
+        meter.setStereo (true);
 
-            int differing = 0, needlePixels = 0;
-            for (int step = 0; step <= steps; ++step)
-            {
-                const auto reduction = 12.0f * (float) step / (float) steps;
-                meter.values.set (0, reduction);
-                meter.values.set (1, 12.0f - reduction);
-                meter.valuesChanged();
-                const auto whole = paintedNeedles (meter, false);
-                const auto cut = paintedNeedles (meter, true);
-                for (int y = 0; y < whole.getHeight(); ++y)
-                    for (int x = 0; x < whole.getWidth(); ++x)
-                    {
-                        const auto expected = whole.getPixelAt (x, y);
-                        if (inCutStrip (x, y))
-                            continue;
-                        needlePixels += expected.getAlpha() > 0 ? 1 : 0;
-                        differing += cut.getPixelAt (x, y) != expected ? 1 : 0;
-                    }
-            }
-            EXPECT_EQ (differing, 0) << "scale " << scale << (mirrored ? " mirrored" : "");
-            EXPECT_GT (needlePixels, steps * 20) << "the needles were not painted";
+        int differing = 0, needlePixels = 0;
+        for (int step = 0; step <= steps; ++step)
+        {
+            const auto reduction = 12.0f * (float) step / (float) steps;
+            meter.values.set (0, reduction);
+            meter.values.set (1, 12.0f - reduction);
+            meter.valuesChanged();
+            const auto whole = paintedNeedles (meter, false);
+            const auto cut = paintedNeedles (meter, true);
+            for (int y = 0; y < whole.getHeight(); ++y)
+                for (int x = 0; x < whole.getWidth(); ++x)
+                {
+                    const auto expected = whole.getPixelAt (x, y);
+                    if (inCutStrip (x, y))
+                        continue;
+                    needlePixels += expected.getAlpha() > 0 ? 1 : 0;
+                    differing += cut.getPixelAt (x, y) != expected ? 1 : 0;
+                }
         }
+        EXPECT_EQ (differing, 0) << "scale " << scale;
+        EXPECT_GT (needlePixels, steps * 20) << "the needles were not painted";
+    }
 }
 
 TEST (GRMeterScaleVU, TickSetsByTheRangesIntegerPart)
