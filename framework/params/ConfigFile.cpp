@@ -5,9 +5,11 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <string_view>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <unordered_set>
 
 namespace
 {
@@ -32,11 +34,11 @@ size_t skipPast (const char* text, size_t size, size_t at, const char* end)
 {
     const auto length = std::strlen (end);
 
-    for (; at + length <= size; ++at)
-        if (std::memcmp (text + at, end, length) == 0)
-            return at + length;
+    if (at >= size)
+        return size;
 
-    return size;
+    const auto* found = static_cast<const char*> (::memmem (text + at, size - at, end, length));
+    return found != nullptr ? (size_t) (found - text) + length : size;
 }
 
 /** The folder lock shared by every ConfigFileLock of the process; guarded by presetFileLock. */
@@ -116,22 +118,32 @@ const juce::XmlElement::TextFormat& configFileFormat()
     return format;
 }
 
-bool ConfigFile::readBytes (const juce::File& file, juce::MemoryBlock& data)
+bool ConfigFile::readBytes (const juce::File& file, juce::MemoryBlock& data, juce::String* problem)
 {
     data.reset();
 
-    if (file.getFullPathName().isEmpty())
+    const auto fail = [problem] (const char* why)
+    {
+        if (problem != nullptr)
+            *problem = why;
+
         return false;
+    };
+
+    if (file.getFullPathName().isEmpty())
+        return fail ("it has no name");
 
     // Opened without waiting, so a pipe put in the file's place cannot hang the host; then only
     // a regular file is read, so a link to a device cannot feed endless bytes.
     const int fd = ::open (file.getFullPathName().toRawUTF8(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
 
     if (fd < 0)
-        return false;
+        return fail (errno == ENOENT ? "it does not exist" : "it cannot be opened");
 
     struct stat info {};
-    bool ok = ::fstat (fd, &info) == 0 && S_ISREG (info.st_mode) && info.st_size <= maxFileSize;
+    const bool regular = ::fstat (fd, &info) == 0 && S_ISREG (info.st_mode);
+    bool ok = regular && info.st_size <= maxFileSize;
+    const char* why = ! regular ? "it is not a regular file" : "it is larger than 16 MB";
 
     // The stat size is only a hint: the file may grow while it is read, so the read itself is
     // bounded as well.
@@ -151,6 +163,7 @@ bool ConfigFile::readBytes (const juce::File& file, juce::MemoryBlock& data)
             if (got < 0)
             {
                 ok = errno == EINTR;
+                why = "it cannot be read";
                 continue;
             }
 
@@ -160,98 +173,242 @@ bool ConfigFile::readBytes (const juce::File& file, juce::MemoryBlock& data)
 
     ::close (fd);
 
-    if (ok)
-        data.swapWith (bytes);
+    if (! ok)
+        return fail (why);
 
-    return ok;
+    data.swapWith (bytes);
+    return true;
 }
 
-bool ConfigFile::nestsDeeperThan (const char* text, size_t size, int limit)
+namespace
 {
+/** Characters that end a tag's or an attribute's name. */
+bool endsName (char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '/' || c == '>' || c == '='
+        || c == '"' || c == '\'' || c == '<';
+}
+
+/**
+    One pass over a document in the way JUCE's parser walks it: comments, CDATA sections and
+    processing instructions skipped (inside a tag too, where the parser skips them as white
+    space), quoted values read to their closing quote. With allLimits false only the depth is
+    checked and declarations are skipped. The first limit crossed is the answer; null when none is.
+*/
+juce::String shapeProblemOf (const char* text, size_t size, int depthLimit, bool allLimits)
+{
+    using Limits = ConfigFile;
+    const auto more = [] (juce::int64 limit, const char* what) { return "it holds more than " + juce::String (limit) + " " + what; };
     int depth = 0;
+    juce::int64 elements = 0, attributes = 0, copyBytes = 0, textBytes = 0, valueBytes = 0;
+    std::unordered_set<std::string_view> names;
     size_t i = 0;
 
-    while (i < size)
+    const auto skipMarkup = [&]() -> bool
     {
+        if (startsWith (text, size, i, "<!--"))
+            i = skipPast (text, size, i + 4, "-->");
+        else if (startsWith (text, size, i, "<![CDATA["))
+            i = skipPast (text, size, i + 9, "]]>");
+        else if (startsWith (text, size, i, "<?"))
+            i = skipPast (text, size, i + 2, "?>");
+        else
+            return false;
+
+        return true;
+    };
+
+    const auto knowName = [&] (size_t start) -> bool
+    {
+        if (allLimits && i > start)
+            names.emplace (text + start, i - start);
+
+        return names.size() <= (size_t) Limits::maxDistinctNames;
+    };
+    const auto tooManyNames = "it uses more than " + juce::String (Limits::maxDistinctNames) + " different names";
+
+    for (;;)
+    {
+        if (allLimits && (juce::int64) juce::jmin (i, size) - valueBytes > Limits::maxMarkupBytes)
+            return more (Limits::maxMarkupBytes >> 20, "MB of markup");
+
+        if (i >= size)
+            break;
+
         if (text[i] != '<')
         {
+            // Text between tags, which the parser takes one character at a time.
+            const auto* next = static_cast<const char*> (std::memchr (text + i, '<', size - i));
+            const auto end = next != nullptr ? (size_t) (next - text) : size;
+            textBytes += (juce::int64) (end - i);
+            i = end;
+
+            if (allLimits && textBytes > Limits::maxTextBytes)
+                return more (Limits::maxTextBytes >> 20, "MB of text between tags");
+
+            continue;
+        }
+
+        if (skipMarkup())
+            continue;
+
+        if (startsWith (text, size, i, "<!"))
+        {
+            if (allLimits)
+                return juce::String ("it declares a document type");
+
+            // To the end of the declaration, past its bracketed subset and quoted values.
+            int brackets = 0;
+            char quote = 0;
+
+            for (i += 2; i < size; ++i)
+            {
+                const char c = text[i];
+
+                if (quote != 0)
+                    quote = c == quote ? 0 : quote;
+                else if (c == '"' || c == '\'')
+                    quote = c;
+                else if (c == '[')
+                    ++brackets;
+                else if (c == ']')
+                    --brackets;
+                else if (c == '>' && brackets <= 0)
+                    break;
+            }
+
             ++i;
             continue;
         }
 
-        if (startsWith (text, size, i, "<!--"))
-        {
-            i = skipPast (text, size, i + 4, "-->");
-            continue;
-        }
-
-        if (startsWith (text, size, i, "<![CDATA["))
-        {
-            i = skipPast (text, size, i + 9, "]]>");
-            continue;
-        }
-
-        if (startsWith (text, size, i, "<?"))
-        {
-            i = skipPast (text, size, i + 2, "?>");
-            continue;
-        }
-
-        const bool declaration = startsWith (text, size, i, "<!");
         const bool closing = startsWith (text, size, i, "</");
-        char quote = 0;
-        char last = 0;
-        int brackets = 0;
+        i += closing ? 2 : 1;
 
-        // To the end of the tag, past quoted values (and a declaration's bracketed subset).
-        for (++i; i < size; ++i)
+        const auto tagName = i;
+
+        while (i < size && ! endsName (text[i]))
+            ++i;
+
+        if (! closing && ! knowName (tagName))
+            return tooManyNames;
+
+        int tagAttributes = 0;
+        juce::int64 valueBytesOfTag = 0;
+        char last = 0;
+
+        const auto tagStart = i;
+
+        // To the end of the tag.
+        while (i < size && text[i] != '>')
         {
             const char c = text[i];
 
-            if (quote != 0)
-            {
-                if (c == quote)
-                    quote = 0;
+            if (allLimits && (juce::int64) (i - tagStart) - valueBytesOfTag > Limits::maxMarkupBytes)
+                return more (Limits::maxMarkupBytes >> 20, "MB of markup");
 
+            if (c == '"' || c == '\'')
+            {
+                const auto valueStart = ++i;
+                juce::int64 references = 0;
+
+                for (; i < size && text[i] != c; ++i)
+                    references += text[i] == '&' ? 1 : 0;
+
+                const auto length = (juce::int64) (i - valueStart);
+                ++i;
                 last = c;
+
+                if (closing || ! allLimits)
+                    continue;
+
+                // Each piece between references copies the value built so far.
+                copyBytes += (2 * references + 1) * length;
+                valueBytes += length;
+                valueBytesOfTag += length;
+
+                if (++tagAttributes > Limits::maxAttributesPerElement)
+                    return "an element holds more than " + juce::String (Limits::maxAttributesPerElement) + " attributes";
+
+                if (++attributes > Limits::maxAttributes)
+                    return more (Limits::maxAttributes, "attributes");
+
+                if (copyBytes > Limits::maxAttributeCopyBytes)
+                    return "its attribute values hold too many character references";
+
+                if (valueBytes > Limits::maxValueBytes)
+                    return more (Limits::maxValueBytes >> 20, "MB of attribute values");
+
                 continue;
             }
 
-            if (c == '"' || c == '\'')
-                quote = c;
-            else if (declaration && c == '[')
-                ++brackets;
-            else if (declaration && c == ']')
-                --brackets;
-            else if (c == '>' && brackets <= 0)
-                break;
+            if (c == '<' && skipMarkup())
+                continue;
+
+            if (! endsName (c))
+            {
+                const auto nameStart = i;
+
+                while (i < size && ! endsName (text[i]))
+                    ++i;
+
+                if (! closing && ! knowName (nameStart))
+                    return tooManyNames;
+
+                last = text[i - 1];
+                continue;
+            }
 
             if (c != ' ' && c != '\t' && c != '\r' && c != '\n')
                 last = c;
+
+            ++i;
         }
 
         ++i;
 
-        if (declaration)
-            continue;
-
         if (closing)
+        {
             depth = juce::jmax (0, depth - 1);
-        else if (last != '/' && ++depth > limit)
-            return true;
+            continue;
+        }
+
+        if (allLimits && ++elements > Limits::maxElements)
+            return more (Limits::maxElements, "elements");
+
+        if (last != '/' && ++depth > depthLimit)
+            return "its elements nest deeper than " + juce::String (depthLimit) + " levels";
     }
 
-    return false;
+    return {};
+}
+} // namespace
+
+bool ConfigFile::nestsDeeperThan (const char* text, size_t size, int limit)
+{
+    return shapeProblemOf (text, size, limit, false).isNotEmpty();
 }
 
-std::unique_ptr<juce::XmlElement> ConfigFile::parse (const char* text, size_t size)
+juce::String ConfigFile::shapeProblem (const char* text, size_t size)
 {
-    if (text == nullptr || size == 0)
+    return shapeProblemOf (text, size, maxNestingDepth, true);
+}
+
+std::unique_ptr<juce::XmlElement> ConfigFile::parse (const char* text, size_t size, juce::String* problem)
+{
+    const auto fail = [problem] (const juce::String& why) -> std::unique_ptr<juce::XmlElement>
+    {
+        if (problem != nullptr)
+            *problem = why;
+
         return {};
+    };
+
+    if (text == nullptr || size == 0)
+        return fail ("it is empty");
 
     // Text files hold no zero bytes and only valid UTF-8; anything else is not ours to parse.
     if (std::memchr (text, 0, size) != nullptr || ! juce::CharPointer_UTF8::isValidString (text, (int) size))
-        return {};
+        return fail ("it is not a text file");
 
     if (size >= 3 && juce::CharPointer_UTF8::isByteOrderMark (text))
     {
@@ -259,22 +416,29 @@ std::unique_ptr<juce::XmlElement> ConfigFile::parse (const char* text, size_t si
         size -= 3;
     }
 
-    // JUCE's parser recurses once per level: a hostile depth would overflow the stack.
-    if (nestsDeeperThan (text, size, maxNestingDepth))
-        return {};
+    // JUCE's parser recurses once per level, expands a document type's entities without bound
+    // and is quadratic in some shapes: what it would choke on never reaches it.
+    if (const auto why = shapeProblem (text, size); why.isNotEmpty())
+        return fail (why);
 
     // Parsed from memory, so no external DTD or entity file is ever opened.
-    return juce::XmlDocument::parse (juce::String::fromUTF8 (text, (int) size));
+    juce::XmlDocument document (juce::String::fromUTF8 (text, (int) size));
+    auto root = document.getDocumentElement();
+
+    if (root == nullptr)
+        return fail ("it is not well-formed XML (" + document.getLastParseError() + ")");
+
+    return root;
 }
 
-std::unique_ptr<juce::XmlElement> ConfigFile::read (const juce::File& file)
+std::unique_ptr<juce::XmlElement> ConfigFile::read (const juce::File& file, juce::String* problem)
 {
     juce::MemoryBlock data;
 
-    if (! readBytes (file, data))
+    if (! readBytes (file, data, problem))
         return {};
 
-    return parse (static_cast<const char*> (data.getData()), data.getSize());
+    return parse (static_cast<const char*> (data.getData()), data.getSize(), problem);
 }
 
 bool ConfigFile::write (const juce::XmlElement& root, const juce::File& file, juce::String* problem)
@@ -291,7 +455,8 @@ bool ConfigFile::write (const juce::XmlElement& root, const juce::File& file, ju
     root.writeTo (text, configFileFormat());
 
     // A document we could not read back would lock every later writer out of the file.
-    if ((juce::int64) text.getDataSize() > maxFileSize)
+    if ((juce::int64) text.getDataSize() > maxFileSize
+        || shapeProblem (static_cast<const char*> (text.getData()), text.getDataSize()).isNotEmpty())
         return fail ("The file " + file.getFileName() + " would grow too large; nothing was written.");
 
     // A link stays a link: its target is what the user keeps their settings in.

@@ -33,34 +33,68 @@ struct ConfigFile
         parser recurses once per level and would run out of stack on a hostile file. */
     static constexpr int maxNestingDepth = 32;
 
+    /** What a document may hold before it is refused unparsed. Our own files hold a few dozen
+        elements, fewer than two hundred attributes an element, a few thousand in all, a few
+        hundred different names, some ten kilobytes of attribute values and a few kilobytes of
+        text between tags; these bounds are far
+        beyond them and keep JUCE's parser within a fraction of a second on anything below the
+        size limit. JUCE keeps every tag and attribute name in its shared string pool, a sorted
+        array that moves its tail for each new name; it builds an element or an attribute in
+        some microseconds, text between tags one character at a time, a long value in new
+        memory (slow to touch on a busy machine); and a lookup walks an element's attributes
+        one by one. */
+    static constexpr int maxElements = 16384;
+    static constexpr int maxAttributesPerElement = 1024;
+    static constexpr int maxAttributes = 32768;
+    static constexpr int maxDistinctNames = 4096;
+    static constexpr juce::int64 maxTextBytes = 1024 * 1024;
+    static constexpr juce::int64 maxValueBytes = 4 * 1024 * 1024;
+    /** Everything but attribute values: tags, names, white space, text, comments. */
+    static constexpr juce::int64 maxMarkupBytes = 4 * 1024 * 1024;
+
+    /** The work JUCE's parser may do on attribute values, counted as bytes copied. It appends a
+        value piece by piece, a piece running to the next character reference, and goes over
+        the whole value built so far for each piece: a value of n references costs about n
+        times its length, quadratic in one long value (800 000 references took two minutes).
+        This bound is some tens of milliseconds of that work; a plain 16 MB file costs 16 MB. */
+    static constexpr juce::int64 maxAttributeCopyBytes = juce::int64 (1) << 32;
+
     /** The root tag of every configuration file. */
     static constexpr const char* rootTag = "Orvane";
 
     /** Reads at most maxFileSize bytes of a regular file (a link is followed to its target).
         Never blocks on a pipe or device, never reads more than the limit. False, with the data
-        empty, for a missing file, anything that is not a regular file, a larger file or a
-        failed read. */
-    static bool readBytes (const juce::File& file, juce::MemoryBlock& data);
+        empty and the reason in problem (when given), for a missing file, anything that is not a
+        regular file, a larger file or a failed read. */
+    static bool readBytes (const juce::File& file, juce::MemoryBlock& data, juce::String* problem = nullptr);
 
-    /** Parses UTF-8 text (a byte-order mark is skipped). Null when the text holds a zero byte,
-        is not valid UTF-8, nests deeper than maxNestingDepth or is not well-formed XML. */
-    static std::unique_ptr<juce::XmlElement> parse (const char* text, size_t size);
+    /** Parses UTF-8 text (a byte-order mark is skipped). Null, with the reason in problem (when
+        given), when the text holds a zero byte, is not valid UTF-8, has a shape beyond the
+        limits above (shapeProblem) or is not well-formed XML. */
+    static std::unique_ptr<juce::XmlElement> parse (const char* text, size_t size, juce::String* problem = nullptr);
+
+    /** Why the text must not reach JUCE's parser; empty when it may. One pass over the text:
+        the nesting depth, the counts and names of elements and attributes, the text between
+        tags, the cost of the attribute values, and any document type declaration (our files
+        have none; JUCE expands the entities one declares without bound). */
+    static juce::String shapeProblem (const char* text, size_t size);
 
     /** True when the text's elements nest deeper than the given depth. Comments, CDATA
         sections, processing instructions, declarations and quoted attribute values are skipped,
         so only real element tags count. */
     static bool nestsDeeperThan (const char* text, size_t size, int depth);
 
-    /** Parses a configuration file: readBytes, then parse. Null when either refuses. */
-    static std::unique_ptr<juce::XmlElement> read (const juce::File& file);
+    /** Parses a configuration file: readBytes, then parse. Null, with the reason in problem
+        (when given), when either refuses. */
+    static std::unique_ptr<juce::XmlElement> read (const juce::File& file, juce::String* problem = nullptr);
 
     /**
         Writes the document whole with configFileFormat through a temporary file beside the
         target, which then replaces it, so the target is never left truncated. A symbolic link
         is followed and its target written, keeping the link. The target keeps its permissions.
         Refused, with the target unchanged and the reason in problem (when given): a target that
-        is read-only or not a regular file, a document larger than maxFileSize, and any failed
-        step.
+        is read-only or not a regular file, a document larger than maxFileSize or beyond the
+        limits of shapeProblem (it could not be read back), and any failed step.
     */
     static bool write (const juce::XmlElement& root, const juce::File& file, juce::String* problem = nullptr);
 

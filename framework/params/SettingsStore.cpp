@@ -11,6 +11,10 @@ namespace
 std::unique_ptr<juce::XmlElement> document;
 FileStamp lastLoadedModificationTime;
 std::atomic<int> settingsGeneration { 0 };
+// The file last refused and why: the same file is not read again until it changes, so a
+// hostile file costs one refusal, not one per setting read.
+FileStamp refusedStamp;
+juce::String loadProblem;
 } // namespace
 
 SettingsStore::SettingsStore (const juce::String& name)
@@ -28,6 +32,14 @@ void SettingsStore::releaseDocument()
     const juce::ScopedLock storeLock (settingsStoreLock);
     document.reset();
     lastLoadedModificationTime = {};
+    refusedStamp = {};
+    loadProblem.clear();
+}
+
+juce::String SettingsStore::getLoadProblem()
+{
+    const juce::ScopedLock storeLock (settingsStoreLock);
+    return loadProblem;
 }
 
 bool SettingsStore::loadSettingsStore()
@@ -59,13 +71,29 @@ bool SettingsStore::loadSettingsStore()
     {
         document = std::make_unique<juce::XmlElement> (ConfigFile::rootTag);
         lastLoadedModificationTime = {};
+        loadProblem.clear();
         ++settingsGeneration;
         return true;
     }
 
     // The stamp is taken before reading: a write landing while we read shows at the next load.
     const auto stamp = FileStamp::of (file);
-    document = ConfigFile::read (file);
+
+    if (document == nullptr && loadProblem.isNotEmpty() && stamp == refusedStamp)
+        return false;
+
+    juce::String why;
+    document = ConfigFile::read (file, &why);
+
+    if (document == nullptr)
+    {
+        refusedStamp = stamp;
+        loadProblem = "The settings file " + fileName + " cannot be read: " + why
+                    + ". Settings and presets are not saved to it until it is repaired or removed.";
+        return false;
+    }
+
+    loadProblem.clear();
 
     // A root with another tag stays the document but is not recorded as loaded, so every
     // write reads the file again.

@@ -49,6 +49,10 @@ public:
         value they saw last to re-read their settings. */
     static int getSettingsGeneration();
 
+    /** Why the product file was refused at its last load, as a sentence for the user; empty when
+        it was read. A refused file is not read again until it changes on disk. */
+    static juce::String getLoadProblem();
+
     /** Deletes the shared document (when the last processor of the process goes away); a later
         instance loads the file again. */
     static void releaseDocument();

@@ -1,5 +1,7 @@
 #include "gui/editor/AsyncUrl.h"
 
+#include <cstring>
+
 namespace
 {
     /** Passes the request's send progress to the owner's hook. */
@@ -109,19 +111,21 @@ void AsyncUrl::closeStream (std::unique_ptr<juce::WebInputStream>& stream)
     stream.reset();
 }
 
-bool AsyncUrl::readBody (juce::InputStream& stream, juce::MemoryBlock& body)
+bool AsyncUrl::readBody (juce::InputStream& stream, juce::MemoryBlock& body, size_t limit)
 {
     juce::MemoryOutputStream out (body, false);
     char buffer[8192];
 
     for (;;)
     {
-        const int n = stream.read (buffer, (int) sizeof (buffer));
+        // One byte beyond the limit tells a body of the limit's size from a larger one.
+        const auto wanted = juce::jmin (sizeof (buffer), limit + 1 - out.getDataSize());
+        const int n = stream.read (buffer, (int) wanted);
 
         if (n <= 0)
             return true;
 
-        if (out.getDataSize() + (size_t) n > (size_t) maxBodyBytes)
+        if (out.getDataSize() + (size_t) n > limit)
             return false;
 
         out.write (buffer, (size_t) n);
@@ -157,8 +161,15 @@ void AsyncUrl::run()
             statusCode = stream->getStatusCode();
             juce::MemoryBlock body;
 
-            if (readBody (*stream, body))
-                reply = juce::String::fromUTF8 (static_cast<const char*> (body.getData()), (int) body.getSize());
+            // Whatever the server sends, what reaches the listeners is a short text.
+            if (readBody (*stream, body, (size_t) maxTextBytes))
+            {
+                const auto* text = static_cast<const char*> (body.getData());
+
+                if (body.getSize() > 0 && std::memchr (text, 0, body.getSize()) == nullptr
+                    && juce::CharPointer_UTF8::isValidString (text, (int) body.getSize()))
+                    reply = juce::String::fromUTF8 (text, (int) body.getSize());
+            }
         }
 
         if (stream != nullptr)
@@ -175,12 +186,12 @@ void AsyncUrl::run()
         {
             juce::FileInputStream in (url.getLocalFile());
 
-            if (in.openedOk() && ! readBody (in, body))
+            if (in.openedOk() && ! readBody (in, body, (size_t) maxBodyBytes))
                 body.reset();
         }
         else if (auto stream = openStream (false))
         {
-            if (! stream->isError() && ! readBody (*stream, body))
+            if (! stream->isError() && ! readBody (*stream, body, (size_t) maxBodyBytes))
                 body.reset();
 
             closeStream (stream);

@@ -60,7 +60,7 @@ public:
     /** HTTP status of the last text fetch; 0 when no HTTP response arrived. */
     std::atomic<int> statusCode { 0 };
     juce::URL url;
-    /** Body of the last text fetch, exactly as received. */
+    /** Body of the last text fetch, exactly as received; empty when it was refused. */
     juce::String reply;
     /** Set to end a fetch; the thread then calls no text listener. */
     std::atomic<bool> cancelled { false };
@@ -68,16 +68,19 @@ public:
     /** How long the connection waits for the server at each step before it gives up. */
     int connectionTimeoutMs = 10000;
     static constexpr int maxRedirects = 5;
-    /** A version text or an image is small: a body larger than this is not taken. */
+    /** An image is small: a body larger than this is not taken. */
     static constexpr int maxBodyBytes = 4 * 1024 * 1024;
+    /** The texts asked for are a line: a text fetch stops reading beyond this, and a body
+        larger than it, or one that is no UTF-8 text, is a failed fetch with an empty reply. */
+    static constexpr int maxTextBytes = 4096;
 
 private:
     /** Opens the URL for a GET with the time-out and redirect limit; null when cancelled or when
         there is no web client. The stream is registered so that cancelAndWait can wake it. */
     std::unique_ptr<juce::WebInputStream> openStream (bool withProgress);
     void closeStream (std::unique_ptr<juce::WebInputStream>& stream);
-    /** Reads the body; false when it is larger than maxBodyBytes. */
-    static bool readBody (juce::InputStream& stream, juce::MemoryBlock& body);
+    /** Reads the body; false when it is larger than limit (reading stops there). */
+    static bool readBody (juce::InputStream& stream, juce::MemoryBlock& body, size_t limit);
     void callListeners (const std::function<void (Listener&)>& call);
 
     juce::CriticalSection streamLock;

@@ -1,6 +1,7 @@
 #include "gui/editor/EditorSettings.h"
 
 #include "framework/params/StateController.h"
+#include "gui/editor/UpdateCheck.h"
 
 #include <cstdlib>
 
@@ -78,8 +79,8 @@ namespace EditorSettings
 
     juce::String updateVersionBookkeeping (StateController& controller)
     {
-        juce::String lastCheck, current;
-        controller.readSetting ("last_update_check", "version", {}, lastCheck);
+        juce::String current;
+        auto lastCheck = UpdateCheck::readStoredVersion (controller);
         controller.readSetting ("current_version", "version", {}, current);
 
         if (current != builtInVersion)

@@ -44,17 +44,31 @@ namespace LocalData
     Notice exportPackage (const juce::File& configFolder, const juce::File& target,
                           const std::function<std::unique_ptr<juce::OutputStream> (const juce::File&)>& openOutput);
 
+    /** A package holds the folder's few files: more entries than this are refused unread. */
+    inline constexpr int maxPackageEntries = 256;
+    /** The most a package may unpack to, all entries together; each entry may hold at most
+        what the plug-in reads of a configuration file. */
+    inline constexpr juce::int64 maxPackageBytes = juce::int64 (64) << 20;
+
     /**
         Replaces the configuration folder with the package's content.
 
-        The package is extracted into a freshly emptied temporary folder, entry by entry: only
-        regular files with relative names that stay inside it (no absolute names, no "..", no
-        links); it must hold "global.conf" at its top. The current folder is copied into the
-        backup folder (earlier backups' other files stay), then set aside by a rename, the
-        extracted folder renamed into its place, and only then the set-aside folder removed. A
-        step that fails leaves the configuration folder as it was and says why.
+        The package is read whole (within its limits) and its zip directory checked: no zip64
+        records, no more than maxPackageEntries entries, none larger than a configuration file
+        may be, maxPackageBytes in all, every entry's checksum right. It is extracted into a
+        freshly emptied temporary folder, entry by entry: only regular files with relative
+        names that stay inside it (no absolute names, no "..", no links); it must hold
+        "global.conf" at its top, and that file and the product file (when given and present)
+        must be read by the plug-in's own reader. The current folder is copied into the backup
+        folder (earlier backups' other files stay), then set aside by a rename, the extracted
+        folder renamed into its place, and only then the set-aside folder removed. A step that
+        fails leaves the configuration folder as it was and says why. A configuration folder
+        that is a link keeps it: the folder it names is replaced. progress, when given, is told
+        the share of the work done (0 to 1) as it goes, from the thread the import runs on.
     */
-    Notice importPackage (const juce::File& package, const juce::File& configFolder);
+    Notice importPackage (const juce::File& package, const juce::File& configFolder,
+                          const juce::String& productFileName = {},
+                          const std::function<void (double)>& progress = {});
 
     /** Deletes the configuration folder with everything in it. */
     Notice deleteFolder (const juce::File& configFolder);

@@ -523,7 +523,7 @@ void OrvaneEditor::startUpdateCheck()
     updateRequest.startThread();
 }
 
-void OrvaneEditor::asyncUrlTextReceived (AsyncUrl*, const juce::String& reply)
+void OrvaneEditor::asyncUrlTextReceived (AsyncUrl* request, const juce::String& reply)
 {
     // The body ends in a line break as often as not: the version is stored and shown without.
     const auto version = reply.trim();
@@ -531,6 +531,14 @@ void OrvaneEditor::asyncUrlTextReceived (AsyncUrl*, const juce::String& reply)
     if (version.isEmpty() || version.startsWith ("Unknown"))
     {
         updateAvailable = false;
+        return;
+    }
+
+    // Anything but a version number (a server's error page, a proxy's, a hostile one) is a
+    // failed check: nothing of it is stored or shown.
+    if (! UpdateCheck::isVersionText (version))
+    {
+        asyncUrlFailed (request, juce::String (request->statusCode.load()) + ", the reply is no version number");
         return;
     }
 
@@ -550,9 +558,8 @@ void OrvaneEditor::asyncUrlFailed (AsyncUrl*, const juce::String& statusText)
 
 void OrvaneEditor::updateAvailableFromConfig()
 {
-    juce::String stored;
-    stateController.readSetting ("last_update_check", "version", {}, stored);
-    const auto comparison = UpdateCheck::compare (stored, EditorSettings::builtInVersion);
+    const auto comparison = UpdateCheck::compare (UpdateCheck::readStoredVersion (stateController),
+                                                  EditorSettings::builtInVersion);
     updateAvailable = comparison.updateAvailable;
     latestVersion = comparison.latestVersion;
 }

@@ -3,6 +3,7 @@
 #include "gui/editor/OrvaneEditor.h"
 
 #include "framework/params/ConfigFile.h"
+#include "framework/params/SettingsStore.h"
 #include "framework/processor/OrvaneAudioProcessor.h"
 
 namespace
@@ -34,6 +35,11 @@ void OrvaneEditor::tick()
         ++tickCounter;
 
     tickCurtain();
+
+    // A product file that cannot be read is left as it is: the user learns why nothing is saved.
+    if (tickCounter == 1)
+        if (const auto problem = SettingsStore::getLoadProblem(); problem.isNotEmpty())
+            showInfoBanner (noticeBannerColour(), problem, {}, 0, false);
 
     if (tickCounter == updateCheckTick
         && orvaneProcessor.globalSettings.get (GlobalParamList::checkForUpdate)->getIntValue() == 1)

@@ -47,6 +47,19 @@ juce::String readServiceUrl (StateController& controller)
     return web ? stored.trimCharactersAtEnd ("/") : juce::String (defaultServiceUrl);
 }
 
+bool isVersionText (const juce::String& text)
+{
+    return text.length() <= maxVersionLength && juce::CharacterFunctions::isDigit (text[0])
+        && text.containsOnly ("0123456789.");
+}
+
+juce::String readStoredVersion (StateController& controller)
+{
+    juce::String stored;
+    controller.readSetting ("last_update_check", "version", {}, stored);
+    return isVersionText (stored) ? stored : juce::String();
+}
+
 juce::String requestUrl (const juce::String& serviceUrl)
 {
     return serviceUrl + "/api/version.php?p=" + WebLinks::percentEncode (productDisplayName);

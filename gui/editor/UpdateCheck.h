@@ -25,6 +25,17 @@ namespace UpdateCheck
         (letters, digits and _ - . ~ stay). */
     juce::String requestUrl (const juce::String& serviceUrl);
 
+    /** Longest version text taken from the service or the product file. */
+    inline constexpr int maxVersionLength = 32;
+
+    /** True for a version text: a digit, then digits and dots, at most maxVersionLength
+        characters. Nothing else the service sends is stored or shown. */
+    bool isVersionText (const juce::String& text);
+
+    /** [last_update_check] version when it is a version text; empty when it is absent or is
+        anything else (a value stored by an older release that took any reply). */
+    juce::String readStoredVersion (StateController& controller);
+
     /** The comparison of a stored version with the built-in one. */
     struct Comparison
     {

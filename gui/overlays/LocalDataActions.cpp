@@ -5,6 +5,36 @@
 #include <pwd.h>
 #include <unistd.h>
 
+/** One import on a thread of its own, with a window showing how far it got. */
+class LocalDataActions::ImportTask : public juce::ThreadWithProgressWindow
+{
+public:
+    ImportTask (LocalDataActions& o, const juce::File& p)
+        : juce::ThreadWithProgressWindow ("Importing local data package", true, false, -1, {}, o.owner.getComponent()),
+          owner (o), package (p), configFolder (o.configFolder), productFileName (o.productFileName)
+    {
+    }
+
+    void run() override
+    {
+        notice = LocalData::importPackage (package, configFolder, productFileName, [this] (double done) { setProgress (done); });
+    }
+
+    void threadComplete (bool) override
+    {
+        completed = true;
+        owner.showNotice (notice);
+    }
+
+    bool completed = false;
+
+private:
+    LocalDataActions& owner;
+    const juce::File package, configFolder;
+    const juce::String productFileName;
+    LocalData::Notice notice;
+};
+
 LocalDataActions::LocalDataActions (juce::Component& ownerComponent)
     : configFolder (makeMakerDataPath ({})), owner (&ownerComponent)
 {
@@ -46,6 +76,15 @@ LocalDataActions::LocalDataActions (juce::Component& ownerComponent)
 LocalDataActions::~LocalDataActions()
 {
     *alive = false;
+
+    // An import that still runs is waited for: it swaps the folder and must not stop half way.
+    if (importTask != nullptr)
+        importTask->stopThread (-1);
+}
+
+bool LocalDataActions::isImporting() const
+{
+    return importTask != nullptr && ! importTask->completed;
 }
 
 void LocalDataActions::launchChooser (bool forSaving, std::function<void (const juce::File&)> chosen)
@@ -70,8 +109,11 @@ void LocalDataActions::importLocalDataPackage()
 {
     chooseFile (false, [this, alive = alive] (const juce::File& package)
     {
-        if (*alive)
-            showNotice (LocalData::importPackage (package, configFolder));
+        if (! *alive || isImporting())
+            return;
+
+        importTask = std::make_unique<ImportTask> (*this, package);
+        importTask->launchThread();
     });
 }
 

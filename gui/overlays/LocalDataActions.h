@@ -10,7 +10,8 @@
 /**
     The Local Data page's package operations: import and export through the system's file
     chooser, and deletion after two questions. The choosers and questions are asynchronous: each operation returns at once and finishes in their
-    callbacks; the chooser is kept here while it is open.
+    callbacks; the chooser is kept here while it is open. The import itself runs off the
+    message thread and shows its notice when it ends.
 */
 class LocalDataActions
 {
@@ -25,6 +26,8 @@ public:
 
     /** The configuration folder the operations work on. */
     juce::File configFolder;
+    /** The product file in it, which an imported package must hold in a readable form. */
+    juce::String productFileName;
 
     /** Shows a notice; by default an alert window with one "Ok" button. */
     std::function<void (const LocalData::Notice&)> showNotice;
@@ -40,11 +43,20 @@ public:
     /** The operating system's full name of the current user (the login name when none is set). */
     static juce::String fullUserName();
 
+    /** True while an import runs. */
+    bool isImporting() const;
+
 private:
+    class ImportTask;
+
     void launchChooser (bool forSaving, std::function<void (const juce::File&)> chosen);
 
     juce::Component::SafePointer<juce::Component> owner;
     std::unique_ptr<juce::FileChooser> chooser;
+    /** The last import: it runs on a thread of its own while a window shows its progress, so the
+        host stays responsive however large the package; kept until the next one or until this
+        object goes, which waits for it. */
+    std::unique_ptr<ImportTask> importTask;
     std::shared_ptr<bool> alive = std::make_shared<bool> (true);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LocalDataActions)

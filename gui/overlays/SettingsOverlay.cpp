@@ -52,6 +52,7 @@ SettingsOverlay::SettingsOverlay (const juce::String& titleText, juce::AudioProc
 {
     title = titleText;
     const auto productName = owner.orvaneProcessor.getName();
+    localData.productFileName = stateController.fileName;
 
     showNotice = [] (const juce::String& noticeTitle, const juce::String& text)
     {

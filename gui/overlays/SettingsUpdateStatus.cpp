@@ -4,6 +4,7 @@
 
 #include "framework/params/StateController.h"
 #include "gui/editor/OrvaneEditor.h"
+#include "gui/editor/UpdateCheck.h"
 
 #include <cmath>
 
@@ -35,9 +36,10 @@ void SettingsOverlay::setUpdateStatus (const juce::String& error)
         return;
     }
 
-    juce::String version, time;
+    juce::String time;
+    const auto version = UpdateCheck::readStoredVersion (stateController);
 
-    if (! stateController.readSetting ("last_update_check", "version", {}, version) || version.isEmpty())
+    if (version.isEmpty())
     {
         updateStatusTextBox.setText ({}, false);
         return;

@@ -7,6 +7,7 @@
 #include "gui/overlays/SettingsOverlay.h"
 
 #include <map>
+#include <zlib.h>
 
 namespace
 {
@@ -57,6 +58,116 @@ namespace
         juce::FileOutputStream out (file);
         builder.writeToStream (out, nullptr);
         return file;
+    }
+
+    /**
+        Writes zip archives byte by byte, so that a test can make what no zip writer makes: a
+        wrong checksum, a size that lies, zip64 records, a directory that announces fewer
+        entries than it holds.
+    */
+    struct PackageMaker
+    {
+        struct Entry
+        {
+            std::string name, packed;
+            juce::uint16 method = 0;
+            juce::uint32 crc = 0, size = 0;
+        };
+
+        /** Adds a file, stored or deflated, with its true checksum and size. */
+        Entry& add (const std::string& name, const std::string& data, bool deflate = false)
+        {
+            Entry e;
+            e.name = name;
+            e.method = deflate ? 8 : 0;
+            e.packed = deflate ? deflated (data) : data;
+            e.crc = (juce::uint32) crc32 (0, reinterpret_cast<const Bytef*> (data.data()), (uInt) data.size());
+            e.size = (juce::uint32) data.size();
+            entries.push_back (e);
+            return entries.back();
+        }
+
+        /** The archive. zip64 adds the zip64 end records and gives the classic ones their
+            "see zip64" values; announced is the count the end record gives (-1: the true one). */
+        std::string build (bool zip64 = false, int announced = -1) const
+        {
+            std::string out, directory;
+
+            for (const auto& e : entries)
+            {
+                const auto offset = (juce::uint32) out.size();
+                put32 (out, 0x04034b50); put16 (out, 20); put16 (out, 0x800); put16 (out, e.method);
+                put16 (out, 0); put16 (out, 0x21); put32 (out, e.crc); put32 (out, (juce::uint32) e.packed.size());
+                put32 (out, e.size); put16 (out, (juce::uint16) e.name.size()); put16 (out, 0);
+                out += e.name + e.packed;
+
+                put32 (directory, 0x02014b50); put16 (directory, 0x0314); put16 (directory, 20); put16 (directory, 0x800);
+                put16 (directory, e.method); put16 (directory, 0); put16 (directory, 0x21); put32 (directory, e.crc);
+                put32 (directory, (juce::uint32) e.packed.size()); put32 (directory, e.size);
+                put16 (directory, (juce::uint16) e.name.size()); put16 (directory, 0); put16 (directory, 0);
+                put16 (directory, 0); put16 (directory, 0); put32 (directory, 0x81a40000u); put32 (directory, offset);
+                directory += e.name;
+            }
+
+            const auto directoryOffset = out.size();
+            const auto count = announced >= 0 ? (size_t) announced : entries.size();
+            out += directory;
+
+            if (zip64)
+            {
+                const auto recordOffset = out.size();
+                put32 (out, 0x06064b50); put64 (out, 44); put16 (out, 45); put16 (out, 45); put32 (out, 0); put32 (out, 0);
+                put64 (out, count); put64 (out, count); put64 (out, directory.size()); put64 (out, directoryOffset);
+                put32 (out, 0x07064b50); put32 (out, 0); put64 (out, recordOffset); put32 (out, 1);
+            }
+
+            const auto count16 = (juce::uint16) (zip64 ? 0xffff : count);
+            put32 (out, 0x06054b50); put16 (out, 0); put16 (out, 0); put16 (out, count16); put16 (out, count16);
+            put32 (out, (juce::uint32) directory.size()); put32 (out, (juce::uint32) directoryOffset); put16 (out, 0);
+            return out;
+        }
+
+        static std::string deflated (const std::string& data)
+        {
+            z_stream stream {};
+            deflateInit2 (&stream, Z_BEST_SPEED, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
+            std::string out (deflateBound (&stream, (uLong) data.size()), '\0');
+            stream.next_in = reinterpret_cast<Bytef*> (const_cast<char*> (data.data()));
+            stream.avail_in = (uInt) data.size();
+            stream.next_out = reinterpret_cast<Bytef*> (out.data());
+            stream.avail_out = (uInt) out.size();
+            deflate (&stream, Z_FINISH);
+            out.resize (stream.total_out);
+            deflateEnd (&stream);
+            return out;
+        }
+
+        static void put16 (std::string& s, juce::uint32 v) { s += (char) (v & 0xff); s += (char) ((v >> 8) & 0xff); }
+        static void put32 (std::string& s, juce::uint32 v) { put16 (s, v & 0xffff); put16 (s, v >> 16); }
+        static void put64 (std::string& s, juce::uint64 v) { put32 (s, (juce::uint32) v); put32 (s, (juce::uint32) (v >> 32)); }
+
+        std::vector<Entry> entries;
+    };
+
+    const std::string validGlobal = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<Orvane><checkForUpdate>yes</checkForUpdate></Orvane>\r\n";
+
+    /** A package as an export makes it, with the given product file. */
+    PackageMaker packageWith (const std::string& global, const std::string& product = "<Orvane/>", bool deflate = false)
+    {
+        PackageMaker maker;
+        maker.add ("global.conf", global, deflate);
+        maker.add ("QVZ Vantel.conf", product, deflate);
+        return maker;
+    }
+
+    std::string nestedDocument (int depth)
+    {
+        std::string text = "<Orvane>";
+        for (int i = 0; i < depth; ++i)
+            text += "<a>";
+        for (int i = 0; i < depth; ++i)
+            text += "</a>";
+        return text + "</Orvane>";
     }
 
     /** Fails every write after the first bytes: a disk that fills up half way. */
@@ -189,6 +300,114 @@ TEST_F (LocalDataFixture, HostileAndInvalidPackagesAreRefusedAndTheFolderIsUntou
     EXPECT_EQ (readTree (config), configTree);
 }
 
+TEST_F (LocalDataFixture, PackagesBeyondTheLimitsOrDamagedAreRefusedWhole)
+{
+    const auto unzipFailed = "Opening file failed";
+    const auto invalid = "Invalid local data package";
+    const std::string zeros (17 << 20, '\0');
+
+    const struct
+    {
+        const char* what;
+        std::function<std::string()> make;
+        const char* title;
+        const char* says;   // in the notice's text
+    } cases[] =
+    {
+        { "257 entries", [] { auto p = packageWith (validGlobal);
+                              for (int i = 0; p.entries.size() < 257; ++i)
+                                  p.add ("presets/" + std::to_string (i), "x");
+                              return p.build(); },
+          unzipFailed, "the package holds 257 entries, more than 256" },
+        { "a zip64 archive of 70 002 entries", [] { auto p = packageWith (validGlobal);
+                                                   for (int i = 0; p.entries.size() < 70002; ++i)
+                                                       p.add (std::to_string (i), "");
+                                                   return p.build (true); },
+          unzipFailed, "zip64" },
+        { "a zip64 archive of two entries", [] { return packageWith (validGlobal).build (true); }, unzipFailed, "zip64" },
+        { "an entry over the read limit", [&] { auto p = packageWith (validGlobal); p.add ("big", zeros, true); return p.build(); },
+          unzipFailed, "the entry \"big\" is larger than 16 MB" },
+        { "a size that lies", [&] { auto p = packageWith (validGlobal); p.add ("bomb", zeros, true).size = 1000; return p.build(); },
+          unzipFailed, "the entry \"bomb\" is damaged" },
+        { "more than the total", [&] { auto p = packageWith (validGlobal);
+                                       for (int i = 0; i < 5; ++i)
+                                           p.add ("part" + std::to_string (i), zeros.substr (0, 15 << 20), true);
+                                       return p.build(); },
+          unzipFailed, "the package unpacks to more than 64 MB" },
+        { "a flipped byte in packed global.conf", [] { auto p = packageWith (validGlobal + std::string (1000, ' '), "<Orvane/>", true);
+                                                      p.entries[0].packed[p.entries[0].packed.size() / 2] ^= 0x10;
+                                                      return p.build(); },
+          unzipFailed, "the entry \"global.conf\" is damaged" },
+        { "a flipped byte in stored global.conf", [] { auto p = packageWith (validGlobal); p.entries[0].packed[60] ^= 0x01; return p.build(); },
+          unzipFailed, "the entry \"global.conf\" is damaged" },
+        { "a directory announcing fewer entries", [] { auto p = packageWith (validGlobal); p.add ("more", "m"); return p.build (false, 2); },
+          unzipFailed, "damaged" },
+        { "global.conf not well-formed", [] { return packageWith ("<Orvane><a></Orvane>").build(); },
+          invalid, "The file global.conf of the package cannot be read: it is not well-formed XML" },
+        { "global.conf binary", [] { return packageWith (std::string ("\x00\xff\x10<Orvane/>", 12)).build(); },
+          invalid, "The file global.conf of the package cannot be read: it is not a text file" },
+        { "global.conf nested 100 000 levels", [] { return packageWith (nestedDocument (100000)).build(); },
+          invalid, "The file global.conf of the package cannot be read: its elements nest deeper than 32 levels" },
+        { "global.conf of 20 MB", [] { return packageWith (std::string (20 << 20, ' ') + validGlobal, "<Orvane/>", true).build(); },
+          unzipFailed, "the entry \"global.conf\" is larger than 16 MB" },
+        { "global.conf of another program", [] { return packageWith ("<settings/>").build(); },
+          invalid, "The file global.conf of the package cannot be read: it is no settings file" },
+        { "a product file of 800 k references", [] { std::string quotes;
+                                                    for (int i = 0; i < 800000; ++i)
+                                                        quotes += "&quot;";
+                                                    return packageWith (validGlobal, "<Orvane><a v=\"" + quotes + "\"/></Orvane>").build(); },
+          invalid, "The file QVZ Vantel.conf of the package cannot be read: its attribute values hold too many character references" },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto package = root.get().getChildFile ("case.zip");
+        {
+            const auto bytes = c.make();
+            ASSERT_TRUE (package.replaceWithData (bytes.data(), bytes.size())) << c.what;
+        }
+
+        const auto notice = LocalData::importPackage (package, config, "QVZ Vantel.conf");
+
+        EXPECT_FALSE (notice.succeeded) << c.what;
+        EXPECT_EQ (notice.title, c.title) << c.what << ": " << notice.text;
+        EXPECT_TRUE (notice.text.contains (c.says)) << c.what << ": " << notice.text;
+        EXPECT_EQ (readTree (config), configTree) << c.what;
+        EXPECT_FALSE (LocalData::temporaryFolderFor (config).exists()) << c.what;
+        EXPECT_FALSE (LocalData::backupFolderFor (config).exists()) << c.what;
+    }
+
+    // Within the limits, deflated entries of any writer import.
+    const auto package = root.get().getChildFile ("deflated.zip");
+    const auto bytes = packageWith (validGlobal, "<Orvane><presets/></Orvane>", true).build();
+    ASSERT_TRUE (package.replaceWithData (bytes.data(), bytes.size()));
+    const auto notice = LocalData::importPackage (package, config, "QVZ Vantel.conf");
+    EXPECT_TRUE (notice.succeeded) << notice.text;
+    EXPECT_EQ (readTree (config), (Tree { { "global.conf", validGlobal }, { "QVZ Vantel.conf", "<Orvane><presets/></Orvane>" } }));
+}
+
+TEST_F (LocalDataFixture, ALinkedFolderIsImportedIntoItsTarget)
+{
+    // The user keeps the folder elsewhere (a synced drive) and links it into place.
+    const auto target = root.get().getChildFile ("synced/Orvane");
+    ASSERT_TRUE (target.getParentDirectory().createDirectory());
+    ASSERT_TRUE (config.moveFileTo (target));
+    ASSERT_TRUE (target.createSymbolicLink (config, false));
+
+    ASSERT_TRUE (LocalData::exportPackage (config, exported).succeeded);
+    target.getChildFile ("global.conf").replaceWithText ("<Orvane>mine</Orvane>");
+    const auto mine = readTree (target);
+
+    const auto notice = LocalData::importPackage (exported, config, "QVZ Vantel.conf");
+    EXPECT_TRUE (notice.succeeded) << notice.text;
+
+    EXPECT_TRUE (config.isSymbolicLink());
+    EXPECT_EQ (config.getLinkedTarget(), target);
+    EXPECT_EQ (readTree (target), configTree);
+    EXPECT_EQ (readTree (LocalData::backupFolderFor (config)), mine);
+    EXPECT_FALSE (LocalData::temporaryFolderFor (target).exists());
+}
+
 TEST_F (LocalDataFixture, ImportFailingHalfWayLeavesTheOldData)
 {
     ASSERT_TRUE (LocalData::exportPackage (config, exported).succeeded);
@@ -269,8 +488,11 @@ TEST_F (LocalDataFixture, DeletionAsksTwiceAndExportThenFindsNothing)
     EXPECT_EQ (notices.back().title, "Can't find local data");
     EXPECT_EQ (notices.back().text, "Error: Invalid local data structure.");
 
-    // The package exported before the deletion brings everything back.
+    // The package exported before the deletion brings everything back, off the message thread.
     actions.importLocalDataPackage();
+    EXPECT_TRUE (actions.isImporting() || notices.size() == 4u);
+    ASSERT_TRUE (pumpUntil ([&] { return notices.size() == 4u; }));
+    EXPECT_FALSE (actions.isImporting());
     EXPECT_EQ (notices.back().title, "Local data import complete");
     EXPECT_EQ (readTree (config), configTree);
 }
@@ -322,6 +544,7 @@ TEST_F (EditorFixture, SettingsDialogButtonsRunThePackageOperations)
     settings->buttonClicked (&settings->deleteLocalDataButton);
     EXPECT_FALSE (home.makerFolder().exists());
     settings->buttonClicked (&settings->importButton);
+    ASSERT_TRUE (pumpUntil ([&] { return notices.size() == 3; }));
 
     EXPECT_EQ (notices.joinIntoString ("|"), "Local data export complete|Local data deleted|Local data import complete");
     EXPECT_EQ (readTree (home.makerFolder()), before);

@@ -363,3 +363,29 @@ TEST_F (EditorFixture, UpdateBannerWaitsWhileAnotherBannerOrNotificationsAreOff)
     ticks (200);
     EXPECT_EQ (editor->banner, nullptr);
 }
+
+TEST_F (EditorFixture, AnUnreadableProductFileIsNamedWithItsReasonAtTheFirstTick)
+{
+    // What an older release stored from a hostile update reply: megabytes of quotes as entities.
+    const auto file = juce::File (controller().getFilePath());
+    std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<Orvane><last_update_check version=\"2.";
+    for (int i = 0; i < 800000; ++i)
+        text += "&quot;";
+    text += "\"/></Orvane>\r\n";
+    ASSERT_TRUE (file.replaceWithData (text.data(), text.size()));
+    SettingsStore::releaseDocument();
+
+    openEditor();
+    EXPECT_EQ (editor->banner, nullptr);
+    editor->tick();
+
+    ASSERT_NE (editor->banner, nullptr);
+    EXPECT_EQ (editor->banner->text, "The settings file " + file.getFileName() + " cannot be read: its attribute values hold too many "
+                                     "character references. Settings and presets are not saved to it until it is repaired or removed.");
+    EXPECT_EQ (editor->banner->getDismissDelay(), 0);
+
+    // Left as it was: the user's file is theirs to repair.
+    juce::MemoryBlock after;
+    ASSERT_TRUE (file.loadFileAsData (after));
+    EXPECT_EQ (after.toString().toStdString(), text);
+}

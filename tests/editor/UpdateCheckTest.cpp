@@ -12,19 +12,22 @@
 #include <mutex>
 #include <thread>
 
+#include <sys/socket.h>
+
 namespace
 {
     /**
         A one-page HTTP server on 127.0.0.1: every connection gets the same raw response after the
         request has arrived, or (with no response) is held open without an answer until the
         server ends. It speaks no TLS: a client that opens with a TLS handshake is recorded as
-        "TLS handshake" and answered in plain text, which ends the handshake.
+        "TLS handshake" and answered in plain text, which ends the handshake. An endless server
+        goes on sending the response's last byte until the client hangs up.
     */
     class LoopbackServer : private juce::Thread
     {
     public:
-        explicit LoopbackServer (std::optional<std::string> rawResponse)
-            : juce::Thread ("loopback server"), response (std::move (rawResponse))
+        explicit LoopbackServer (std::optional<std::string> rawResponse, bool endlessBody = false)
+            : juce::Thread ("loopback server"), response (std::move (rawResponse)), endless (endlessBody)
         {
             listening = listener.createListener (0, "127.0.0.1");
             startThread();
@@ -89,11 +92,50 @@ namespace
                     requests.push_back (request.upToFirstOccurrenceOf ("\r\n", false, false));
                 }
 
-                if (response.has_value())
-                    client->write (response->data(), (int) response->size());
-                else
+                if (! response.has_value())
+                {
                     held.push_back (std::move (client));
+                    continue;
+                }
+
+                bool open = send (*client, *response);
+
+                if (endless)
+                {
+                    const std::string more (65536, response->back());
+
+                    while (open)
+                        open = send (*client, more);
+                }
             }
+        }
+
+        /** Sends all of it; false when the client hung up or the server ends. */
+        bool send (juce::StreamingSocket& client, const std::string& bytes)
+        {
+            for (size_t sent = 0; sent < bytes.size();)
+            {
+                if (threadShouldExit())
+                    return false;
+
+                const int ready = client.waitUntilReady (false, 20);
+
+                if (ready < 0)
+                    return false;
+
+                if (ready == 0)
+                    continue;
+
+                // No SIGPIPE when the client has gone: the send just fails.
+                const auto n = ::send (client.getRawSocketHandle(), bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+
+                if (n <= 0)
+                    return false;
+
+                sent += (size_t) n;
+            }
+
+            return true;
         }
 
         juce::String readRequest (juce::StreamingSocket& client)
@@ -122,6 +164,7 @@ namespace
         juce::StreamingSocket listener;
         bool listening = false;
         std::optional<std::string> response;
+        bool endless = false;
         mutable std::mutex mutex;
         std::vector<juce::String> requests;
         std::atomic<bool> answerHeld { false };
@@ -132,6 +175,48 @@ namespace
         return std::string ("HTTP/1.1 ") + statusLine + "\r\nContent-Type: text/plain\r\nContent-Length: "
              + std::to_string (body.size()) + "\r\nConnection: close\r\n\r\n" + body;
     }
+
+    /**
+        Measures how long the message thread takes to run a message, one message after another,
+        from a thread of its own while the test's message loop runs: a listener that holds the
+        message-manager lock, or a long step on the message thread, shows as a long answer.
+    */
+    class MessageProbe : private juce::Thread
+    {
+    public:
+        MessageProbe() : juce::Thread ("message probe") { startThread(); }
+
+        ~MessageProbe() override
+        {
+            // The probe's last message is run here, so the thread never waits out its limit.
+            signalThreadShouldExit();
+            pumpUntil ([this] { return ! isThreadRunning(); });
+        }
+
+        double longestAnswerMs() const { return longest.load(); }
+        int answers() const { return count.load(); }
+
+    private:
+        void run() override
+        {
+            while (! threadShouldExit())
+            {
+                auto answered = std::make_shared<juce::WaitableEvent>();
+                const auto posted = juce::Time::getMillisecondCounterHiRes();
+                juce::MessageManager::callAsync ([answered] { answered->signal(); });
+
+                // A message that is not run within the limit counts as the limit, so a frozen
+                // message thread fails the test instead of hanging it without end.
+                const bool ran = answered->wait (5000);
+                const auto took = ran ? juce::Time::getMillisecondCounterHiRes() - posted : 5000.0;
+                longest = juce::jmax (longest.load(), took);
+                ++count;
+            }
+        }
+
+        std::atomic<double> longest { 0.0 };
+        std::atomic<int> count { 0 };
+    };
 
     /** A closed port: one the system just gave out and took back. */
     int closedPort()
@@ -233,6 +318,93 @@ TEST_F (UpdateCheckFixture, RepliesAndFailuresOfTheVersionService)
             EXPECT_EQ (server->requestCount(), 1) << c.what;
             EXPECT_EQ (server->firstRequestLine(), "GET /api/version.php?p=QVZ%20Vantel HTTP/1.1") << c.what;
         }
+    }
+}
+
+TEST_F (UpdateCheckFixture, RepliesThatAreNoVersionAreFailedChecksAndKeepTheHostResponsive)
+{
+    std::string binary (1 << 20, '\0');
+    juce::Random random (3);
+    for (auto& b : binary)
+        b = (char) random.nextInt (256);
+
+    const std::string endlessHead = "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nConnection: close\r\n\r\n1.2.6";
+    const juce::String refused = "Can't check update, http error status: 200\n";
+    const juce::String noVersion = "Can't check update, http error status: 200, the reply is no version number\n";
+
+    const struct
+    {
+        const char* what;
+        std::string response;
+        bool endless;
+        juce::String shown;
+    } cases[] =
+    {
+        { "4 MB of digits",             httpResponse ("200 OK", std::string (4 << 20, '1')), false, refused },
+        { "a version and 2.6 M quotes", httpResponse ("200 OK", "2." + std::string (2600000, '"')), false, refused },
+        { "1 MB of binary",             httpResponse ("200 OK", binary), false, refused },
+        { "a line of binary",           httpResponse ("200 OK", std::string ("1.2.6\0\xff\xfe", 8)), false, refused },
+        { "an endless body",            endlessHead, true, refused },
+        { "a web page",                 httpResponse ("200 OK", "<html><body>Service moved</body></html>"), false, noVersion },
+        { "a version and more",         httpResponse ("200 OK", "2.\"\"\"\""), false, noVersion },
+        { "a version too long",         httpResponse ("200 OK", std::string (33, '1')), false, noVersion },
+    };
+
+    for (const auto& c : cases)
+    {
+        LoopbackServer server (c.response, c.endless);
+        ASSERT_TRUE (server.isListening()) << c.what;
+        useService (server.baseUrl());
+
+        const auto productFile = juce::File (controller().getFilePath());
+        const auto fileBefore = productFile.loadFileAsString();
+        editor->updateRequest.connectionTimeoutMs = 20000;
+        settings->updateStatusTextBox.setText ("before", false);
+
+        {
+            MessageProbe probe;
+            editor->startUpdateCheck();
+            ASSERT_TRUE (waitForCheckToEnd()) << c.what;
+            flushMessages();
+
+            // The listener ran under the message-manager lock: no message waited for it long.
+            EXPECT_GT (probe.answers(), 0) << c.what;
+            EXPECT_LT (probe.longestAnswerMs(), 100.0) << c.what;
+        }
+
+        // A failed check: nothing of the reply is stored, the dialog says so in one short line.
+        EXPECT_EQ (productFile.loadFileAsString(), fileBefore) << c.what;
+        EXPECT_EQ (readSetting ("last_update_check", "version"), "1.2.5") << c.what;
+        EXPECT_FALSE (editor->updateAvailable) << c.what;
+        EXPECT_EQ (statusText(), c.shown) << c.what;
+        EXPECT_LE (editor->updateRequest.reply.length(), AsyncUrl::maxTextBytes) << c.what;
+    }
+}
+
+TEST_F (UpdateCheckFixture, AStoredValueThatIsNoVersionReadsAsNone)
+{
+    // What an older release stored from any reply: a page, megabytes of quotes.
+    const struct { juce::String stored; bool available; juce::String shown; } cases[] =
+    {
+        { "1.2.6", true, "A product update is available!\nPlease download version 1.2.6" },
+        { "2." + juce::String::repeatedString ("\"", 100000), false, {} },
+        { "<html>1.3</html>", false, {} },
+        { juce::String::repeatedString ("1", 33), false, {} },
+        { "", false, {} },
+    };
+
+    controller().writeSetting ("last_update_check", "time", juce::String (nowMs));
+
+    for (const auto& c : cases)
+    {
+        controller().writeSetting ("last_update_check", "version", c.stored);
+        editor->updateAvailableFromConfig();
+        settings->updateStatusTextBox.setText ("before", false);
+        settings->setUpdateStatus ({});
+
+        EXPECT_EQ (editor->updateAvailable, c.available) << c.stored.substring (0, 40);
+        EXPECT_EQ (editor->latestVersion, c.available ? c.stored : juce::String ("1.2.5")) << c.stored.substring (0, 40);
+        EXPECT_EQ (statusText(), c.shown) << c.stored.substring (0, 40);
     }
 }
 

@@ -196,11 +196,11 @@ TEST (ConfigFileNesting, OnlyElementTagsCount)
 
 TEST_F (HostileConfigFolder, RewritingNeverMakesAFileTooLargeToReadAgain)
 {
-    // A compact file just under the read limit, holding a preset of the user's in slot 3: our
-    // indented form of it would be larger than any file we read.
+    // A compact file just under what is read, holding a preset of the user's in slot 3: our
+    // indented form of it would be more than any file we read (here its markup).
     std::string presets = "<preset _No_=\"1001\" _Name_=\"Keep me\" compGain=\"-7.0\"/>";
-    const std::string filler = "<preset _No_=\"7\" _Name_=\"filler\"/>";
-    while ((juce::int64) presets.size() < ConfigFile::maxFileSize - 1024 * 1024)
+    const std::string filler = "<" + std::string (300, 'f') + "/>";
+    while ((juce::int64) presets.size() < ConfigFile::maxMarkupBytes - 32 * 1024)
         presets += filler;
     const auto big = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<Orvane><presets>" + presets + "</presets></Orvane>\r\n";
     writeBytes (productFile, big);
@@ -341,5 +341,134 @@ TEST_F (HostileConfigFolder, AReadOnlyFileIsLeftAloneAndTheWriteRefused)
         if (problem.isNotEmpty() || std::string (w.name) == "preset store")
             EXPECT_TRUE (problem.contains ("read-only")) << problem;
         ASSERT_TRUE (home.makerFolder().deleteRecursively());
+    }
+}
+
+namespace
+{
+/** A configuration document around the given content of its root. */
+std::string rootAround (const std::string& content)
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<Orvane>" + content + "</Orvane>\r\n";
+}
+
+std::string times (const std::string& piece, size_t count)
+{
+    std::string text;
+    text.reserve (piece.size() * count);
+    for (size_t i = 0; i < count; ++i)
+        text += piece;
+    return text;
+}
+
+/** count pieces of before + a running number + after: names no two pieces share. */
+std::string numbered (const char* before, const char* after, size_t count)
+{
+    std::string text;
+    for (size_t i = 0; i < count; ++i)
+        text += before + std::to_string (i) + after;
+    return text;
+}
+
+/** A document just below the size limit made of one piece repeated inside the root. */
+std::string filledWith (const std::string& piece)
+{
+    const auto frame = rootAround ({}).size();
+    return rootAround (times (piece, (size_t (ConfigFile::maxFileSize) - frame) / piece.size()));
+}
+
+struct HostileDocument
+{
+    const char* what;
+    std::function<std::string()> make;
+    const char* problem;   // what the refusal says; null: the document is read
+};
+
+const std::vector<HostileDocument> hostileDocuments = {
+    { "800 k references in one value",
+      [] { return rootAround ("<last_update_check version=\"2." + times ("&quot;", 800000) + "\"/>"); },
+      "its attribute values hold too many character references" },
+    { "a 16 MB value of references",
+      [] { return rootAround ("<last_update_check version=\"2." + times ("&quot;", 2600000) + "\"/>"); },
+      "its attribute values hold too many character references" },
+    { "a value behind a comment in its tag",
+      [] { return rootAround ("<a <!-- > --> b=\"2." + times ("&quot;", 800000) + "\"/>"); },
+      "its attribute values hold too many character references" },
+    { "800 k references in text", [] { return rootAround ("<a>" + times ("&amp;", 800000) + "</a>"); },
+      "it holds more than 1 MB of text between tags" },
+    { "16 MB of text", [] { return filledWith ("text "); }, "it holds more than 1 MB of text between tags" },
+    { "a 16 MB value", [] { return rootAround ("<a v=\"" + std::string (16000000, 'v') + "\"/>"); },
+      "it holds more than 4 MB of attribute values" },
+    { "16 MB of comment", [] { return rootAround ("<!--" + std::string (16000000, 'c') + "-->"); },
+      "it holds more than 4 MB of markup" },
+    { "16 MB of white space in a tag", [] { return rootAround ("<a" + std::string (16000000, ' ') + "/>"); },
+      "it holds more than 4 MB of markup" },
+    { "16 MB of empty elements", [] { return filledWith ("<a/>"); }, "it holds more than 16384 elements" },
+    { "one element with every attribute", [] { return rootAround ("<a" + times (" b=\"\"", 3000000) + "/>"); },
+      "an element holds more than 1024 attributes" },
+    { "attributes of many elements", [] { return filledWith ("<a b=\"1\" c=\"2\" d=\"3\" e=\"4\"/>"); },
+      "it holds more than 32768 attributes" },
+    { "a new attribute name each", [] { return rootAround (numbered ("<a n", "=\"\"/>", 1000000)); },
+      "it uses more than 4096 different names" },
+    { "a new tag name each", [] { return rootAround (numbered ("<t", "/>", 1500000)); },
+      "it uses more than 4096 different names" },
+    { "entities declared by a document type",
+      [] { return "<?xml version=\"1.0\"?>\r\n<!DOCTYPE Orvane [<!ENTITY a \"" + times ("x", 1000) + "\">]>\r\n<Orvane><b>"
+                  + times ("&a;", 1000000) + "</b></Orvane>\r\n"; },
+      "it declares a document type" },
+    { "binary", [] { std::string bytes (size_t (ConfigFile::maxFileSize), '\0');
+                     juce::Random random (7);
+                     for (auto& b : bytes) b = (char) random.nextInt (256);
+                     return bytes; },
+      "it is not a text file" },
+};
+
+/** Our own files, and the shape of them a hand may add to, stay readable. */
+const std::vector<HostileDocument> ordinaryDocuments = {
+    { "a preset file of 35 slots", [] {
+          std::string presets;
+          for (int slot = 0; slot < 35; ++slot)
+              presets += "<preset _No_=\"" + std::to_string (slot) + "\" _Name_=\"Tom &amp; Jerry &quot;" + std::to_string (slot) + "&quot;\""
+                         + numbered (" parameter", "=\"1.5 dB\"", 120) + "><logical" + numbered (" parameter", "=\"0.5\"", 120) + "/></preset>";
+          return rootAround ("<presets>" + presets + "</presets><snap" + numbered (" p", "=\"1,2,3\"", 200) + "/>");
+      }, nullptr },
+    { "as many elements as may be", [] { return rootAround (numbered ("<e n=\"", "\"/>", size_t (ConfigFile::maxElements) - 1)); }, nullptr },
+    { "a value of many references", [] { return rootAround ("<a v=\"" + times ("x&amp;", 2400) + "\"/>"); }, nullptr },
+    { "as much text as may be", [] { return rootAround ("<a>" + std::string (size_t (ConfigFile::maxTextBytes) - 100, 't') + "</a>"); }, nullptr },
+};
+} // namespace
+
+TEST_F (HostileConfigFolder, AnyDocumentBelowTheSizeLimitIsReadOrRefusedWithinASecond)
+{
+    // JUCE's parser goes over an attribute value once for each character reference in it (800 k
+    // references took two minutes), moves its whole string pool for every new name, expands a
+    // document type's entities without bound and is slow per element, attribute and character
+    // of text: such documents are refused before it sees them.
+    for (const auto* table : { &hostileDocuments, &ordinaryDocuments })
+    {
+        for (const auto& c : *table)
+        {
+            SCOPED_TRACE (c.what);
+            const auto text = c.make();
+            ASSERT_LE ((juce::int64) text.size(), ConfigFile::maxFileSize);
+            writeBytes (productFile, text);
+
+            // In a child first: before the limits, some of these ran for minutes or took memory
+            // without bound.
+            ForkedChild child ([this, &c] {
+                juce::String problem;
+                const auto root = ConfigFile::read (productFile, &problem);
+                return c.problem == nullptr ? root != nullptr && problem.isEmpty()
+                                            : root == nullptr && problem == c.problem;
+            }, childMemoryLimit);
+            ASSERT_TRUE (child.started());
+            const auto result = child.waitForExit (30000);
+            ASSERT_TRUE (result.has_value()) << "hung, crashed or ran out of memory";
+            EXPECT_EQ (*result, 1) << "expected: " << (c.problem == nullptr ? "read" : c.problem);
+
+            const auto start = juce::Time::getMillisecondCounterHiRes();
+            ConfigFile::read (productFile);
+            EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - start, 1000.0);
+        }
     }
 }

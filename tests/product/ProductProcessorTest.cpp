@@ -3,6 +3,8 @@
 // engine value each data id reports.
 #include "VantelProcessorFixture.h"
 
+#include "framework/params/ConfigFile.h"
+#include "framework/params/SettingsStore.h"
 #include "framework/processor/ReaperApi.h"
 #include "tests/processor/FakeReaperHost.h"
 
@@ -461,4 +463,37 @@ TEST_F (ProductData, ThePeakResetLeavesLoudnessAloneAndTheLoudnessResetLeavesPea
     processor->handleControlRequest (2, {});
     processor->handleControlRequest (-1, {});
     EXPECT_EQ ((double) processor->handleParameterRequest (samplePeakMaxLeft), peakDb (0.5));
+}
+
+TEST (ProductProcessorBesideAHostileFile, ConstructsWithinASecondAndLeavesTheFileAsItWas)
+{
+    // A product file as an older release left it after a hostile update reply: a user preset,
+    // then 2.6 M quotes stored as entities, just under the size limit. JUCE's parser took 26
+    // minutes over it, in every construction of the processor.
+    TempConfigHome home;
+    const auto file = home.makerFile ("QVZ Vantel.conf");
+    ASSERT_TRUE (home.makerFolder().createDirectory());
+    std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<Orvane>\r\n  <presets>\r\n"
+                       "    <preset _No_=\"1000\" _Name_=\"Mine\" compThreshold=\"-12.0\"/>\r\n  </presets>\r\n"
+                       "  <last_update_check version=\"2.";
+    text.reserve (16 << 20);
+    for (int i = 0; i < 2600000; ++i)
+        text += "&quot;";
+    text += "\"/>\r\n</Orvane>\r\n";
+    ASSERT_LT ((juce::int64) text.size(), ConfigFile::maxFileSize);
+    ASSERT_TRUE (file.replaceWithData (text.data(), text.size()));
+
+    const auto start = juce::Time::getMillisecondCounterHiRes();
+    auto processor = std::make_unique<OrvaneVantelAudioProcessor>();
+    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - start, 1000.0);
+
+    // It runs on its defaults and says why; the file is the user's to repair.
+    EXPECT_TRUE (SettingsStore::getLoadProblem().contains ("QVZ Vantel.conf cannot be read: its attribute values hold too many "
+                                                           "character references"));
+    processor->prepareToPlay (44100.0, 512);
+    processor.reset();
+
+    juce::MemoryBlock after;
+    ASSERT_TRUE (file.loadFileAsData (after));
+    EXPECT_TRUE (after.matches (text.data(), text.size()));
 }
