@@ -3,7 +3,8 @@
 # with xdotool (the preset list, a module dragged to another place, the editor's scale menu, the
 # settings dialog), a picture taken after each step and
 # checked not to be blank, then closed through its window and awaited: it must end by itself, with
-# exit code 0. Run it on a display of its own (scripts/private-display.sh), as CTest does:
+# exit code 0. The preset box's command menu makes, renames and deletes a user preset and stores and
+# reverts the default state, each step checked in the product file. Run it on a display of its own (scripts/private-display.sh), as CTest does:
 #   scripts/private-display.sh scripts/standalone-check.sh <Standalone binary> <vantel-xshot> <picture folder>
 set -euo pipefail
 
@@ -74,6 +75,97 @@ click 150 14 1
 poll 30 screen_differs "$before" || fail "the preset list did not open"
 picture 02-preset-menu 50
 xdotool key Escape
+
+# The preset box's command menu (a right click on the box), as a user makes presets with it: each
+# command opens its dialog window, a name is typed or the confirm button pressed, and the product
+# file then holds the result. Keys sent before the menu is ready are lost: the menu is closed and
+# opened again until the command's dialog shows.
+conf="$home/.config/Orvane/QVZ Vantel.conf"
+# Every preset the product file holds, one "<name>|<deleted>" line each.
+stored() {
+    python3 - "$conf" <<'PY'
+import sys, xml.etree.ElementTree as ET
+try:
+    root = ET.parse(sys.argv[1]).getroot()
+except Exception:
+    sys.exit(0)
+for p in root.iter('preset'):
+    print(p.get('_Name_', '') + '|' + ('1' if p.get('_Deleted_', '0') in ('1', 'yes', 'true') else '0'))
+PY
+}
+holds() { stored | grep -qxF "$1"; }
+lacks() { ! stored | grep -qxF "$1"; }
+gone() { ! xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1; }
+dialog=""
+# Opens the command menu and takes the n-th enabled command (a picture of the menu first, when
+# named); true once the dialog titled $2 shows.
+command_dialog() {
+    local downs="$1" title="$2" shot="${3:-}" before
+    for _ in 1 2 3 4 5; do
+        before="$(screen_sum)"
+        click 150 14 3
+        if poll 10 screen_differs "$before"; then
+            if [ -n "$shot" ]; then picture "$shot" 50; shot=""; fi
+            xdotool key $(for _ in $(seq "$downs"); do printf 'Down '; done) Return
+            dialog="$(timeout 10 xdotool search --sync --onlyvisible --name "^$title\$" | head -n 1)" && return 0
+        fi
+        xdotool key Escape
+    done
+    return 1
+}
+# Clicks a point of the dialog's content (below its title bar, which is what the window holds
+# above the content's height).
+dialog_click() {
+    local content_height="$1" x="$2" y="$3"
+    eval "$(xdotool getwindowgeometry --shell "$dialog")"
+    xdotool mousemove --window "$dialog" --sync "$x" $((HEIGHT - content_height + y)) click 1
+}
+# Types a name into a name dialog (360 x 140, its field at 114..344 x 66..86) and confirms it with Return.
+type_name() {
+    dialog_click 140 229 76
+    xdotool key --window "$dialog" ctrl+a BackSpace
+    xdotool type --delay 20 "$1"
+    xdotool key Return
+}
+
+# Fresh: only the reset item is disabled among the first ones, so the first command is "Save As
+# New Global User Preset...".
+command_dialog 1 "CREATE USER PRESET" 02b-preset-commands || fail "the create dialog did not open"
+type_name "Night Drive"
+poll 30 holds "Night Drive|0" || fail "the created preset is not in the product file"
+poll 30 gone "CREATE USER PRESET" || fail "the create dialog did not close"
+picture 02c-preset-created 200 "$ex" "$ey" 977 528
+
+# The user preset is selected: "Overwrite/Rename Selected User Preset..." is the second command.
+command_dialog 2 "OVERWRITE USER PRESET" 02d-preset-commands-user || fail "the overwrite dialog did not open"
+type_name "Night Drive Two"
+poll 30 holds "Night Drive Two|0" || fail "the renamed preset is not in the product file"
+poll 30 lacks "Night Drive|0" || fail "the old name stayed in the product file"
+poll 30 gone "OVERWRITE USER PRESET" || fail "the overwrite dialog did not close"
+picture 02e-preset-renamed 200 "$ex" "$ey" 977 528
+
+# "Delete Selected User Preset" (third); its dialog (320 x 110) confirms with "Yes, Delete".
+command_dialog 3 "DELETE USER PRESET" || fail "the delete dialog did not open"
+picture 02f-delete-dialog 50
+dialog_click 110 256 86
+poll 30 lacks "Night Drive Two|0" || fail "the deleted preset is still live in the product file"
+poll 30 gone "DELETE USER PRESET" || fail "the delete dialog did not close"
+picture 02g-preset-deleted 200 "$ex" "$ey" 977 528
+
+# Back on a factory preset: "Save As Default State" is the second command; its dialog (330 x 140)
+# confirms with "Yes, overwrite".
+command_dialog 2 "OVERWRITE DEFAULT PRESET" || fail "the overwrite-default dialog did not open"
+dialog_click 140 256 115
+poll 30 holds "Default|0" || fail "the default state is not in the product file"
+poll 30 gone "OVERWRITE DEFAULT PRESET" || fail "the overwrite-default dialog did not close"
+
+# A default is stored: "Revert Default State To Factory Setting" is the third command; its dialog
+# (360 x 140) confirms with "Yes, Delete".
+command_dialog 3 "REVERT DEFAULT PRESET" 02h-preset-commands-default || fail "the revert dialog did not open"
+dialog_click 140 296 116
+poll 30 lacks "Default|0" || fail "the reverted default is still live in the product file"
+poll 30 gone "REVERT DEFAULT PRESET" || fail "the revert dialog did not close"
+picture 02i-default-reverted 200 "$ex" "$ey" 977 528
 
 # A module moves by drag and drop: the compressor's grab strip (the bottom 40 px of its panel) is
 # dragged onto the peak limiter's, the rightmost of the four. The panels then lie in a new order,

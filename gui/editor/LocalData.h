@@ -76,7 +76,8 @@ namespace LocalData
     /** Texts of the notices. */
     inline constexpr const char* importCompleteTitle = "Local data import complete";
     inline constexpr const char* importCompleteText = "The local data package has been imported. Note that the previous local "
-                                                      "data can be recovered by clicking the \"revert\" button.";
+                                                      "data is kept in the folder \"Orvane.old\" beside the config folder, "
+                                                      "from where it can be copied back.";
     inline constexpr const char* unzipFailedTitle = "Opening file failed";
     inline constexpr const char* unzipFailedText = "Failed to unzip the provided file.";
     inline constexpr const char* invalidPackageTitle = "Invalid local data package";

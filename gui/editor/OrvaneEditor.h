@@ -73,28 +73,18 @@ public:
         juce::WaitableEvent done;
     };
 
-    /** The state of the preset selector's menu, refreshed by every tick. */
-    struct PresetMenuFlags
-    {
-        bool canResetPreset = false;
-        bool isUserPreset = false;
-        bool canDeletePreset = false;
-        bool hasUserSlots = false;
-        bool hasStoredDefault = false;
-    };
-
     /** Ids of the popup menus' commands (one numbering for both menus). */
     enum MenuCommand
     {
-        resetPresetCommand = 1,
-        saveNewPresetCommand = 2,
-        overwritePresetCommand = 3,
-        deletePresetCommand = 4,
-        copyStateCommand = 5,
-        pasteStateCommand = 6,
-        shareStateCommand = 7,
-        saveDefaultCommand = 8,
-        revertDefaultCommand = 9,
+        resetPresetCommand = PresetComboBox::resetToOriginal,
+        saveNewPresetCommand = PresetComboBox::saveAsNewUserPreset,
+        overwritePresetCommand = PresetComboBox::overwriteOrRenameUserPreset,
+        deletePresetCommand = PresetComboBox::deleteUserPreset,
+        copyStateCommand = PresetComboBox::copyState,
+        pasteStateCommand = PresetComboBox::pasteState,
+        shareStateCommand = PresetComboBox::shareState,
+        saveDefaultCommand = PresetComboBox::saveAsDefaultState,
+        revertDefaultCommand = PresetComboBox::revertDefaultState,
         scale100Command = 20,
         scale125Command = 21,
         scale150Command = 22,
@@ -189,9 +179,6 @@ public:
         copy of the given menu. */
     juce::PopupMenu buildContextMenu (juce::PopupMenu menu = {});
 
-    /** The preset selector's menu for a set of flags. */
-    static juce::PopupMenu buildPresetMenu (const PresetMenuFlags& flags);
-
     /** Shows a freshly made dialog overlay in a new dialog window centred on the editor, taking
         it over; an open dialog is deleted first. */
     void openOverlayDialog (WindowOverlay* overlay);
@@ -251,7 +238,6 @@ public:
     juce::ToggleButton undoButton, redoButton, copyAToBButton, copyBToAButton, helpButton, settingsButton,
                        stateAButton, stateBButton, previousPresetButton, nextPresetButton, productPageButton;
     PresetComboBox presetComboBox;
-    PresetMenuFlags presetMenuFlags;
     juce::Array<std::pair<juce::Component*, int>> controlParameterTable;
     std::unique_ptr<DynamicHelpOverlay> helpOverlay;
     std::unique_ptr<QVZDialog> dialog;

@@ -190,28 +190,6 @@ juce::PopupMenu OrvaneEditor::buildContextMenu (juce::PopupMenu menu)
     return menu;
 }
 
-juce::PopupMenu OrvaneEditor::buildPresetMenu (const PresetMenuFlags& flags)
-{
-    juce::PopupMenu menu;
-    menu.addItem (resetPresetCommand, "Reset to Original State", flags.canResetPreset);
-
-    if (! flags.hasUserSlots)
-        return menu;
-
-    menu.addSeparator();
-    menu.addItem (saveNewPresetCommand, "Save As New Global User Preset...", true);
-    menu.addItem (overwritePresetCommand, "Overwrite/Rename Selected User Preset...", flags.isUserPreset);
-    menu.addItem (deletePresetCommand, "Delete Selected User Preset", flags.canDeletePreset);
-    menu.addSeparator();
-    menu.addItem (saveDefaultCommand, "Save As Default State", true);
-    menu.addItem (revertDefaultCommand, "Revert Default State To Factory Setting", flags.hasStoredDefault);
-    menu.addSeparator();
-    menu.addItem (copyStateCommand, "Copy State (Cmd+C)", true);
-    menu.addItem (pasteStateCommand, "Paste State (Cmd+V)", true);
-    menu.addItem (shareStateCommand, "Share State...", true);
-    return menu;
-}
-
 void OrvaneEditor::fillContextMenu (const juce::MouseEvent& e, juce::PopupMenu given)
 {
     auto menu = buildContextMenu (given);

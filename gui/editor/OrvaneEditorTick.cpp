@@ -165,15 +165,12 @@ void OrvaneEditor::refreshPresetControls()
         userSlots = manager.userCount;
     }
 
-    presetMenuFlags.canDeletePreset = isUser (current) && inUse (current);
-    presetMenuFlags.isUserPreset = isUser (current);
-    presetMenuFlags.canResetPreset = stateController.presetModified;
-    presetMenuFlags.hasUserSlots = userSlots > 0;
-    presetMenuFlags.hasStoredDefault = manager.getNumSlots() > 0 && inUse (0);
-    presetComboBox.canReset = presetMenuFlags.canResetPreset;
-    presetComboBox.canDeleteUserPreset = presetMenuFlags.canDeletePreset;
-    presetComboBox.showPresetCommands = presetMenuFlags.hasUserSlots;
-    presetComboBox.canRevertDefault = presetMenuFlags.hasStoredDefault;
+    auto& flags = presetComboBox.menuFlags;
+    flags.canDeletePreset = isUser (current) && inUse (current);
+    flags.isUserPreset = isUser (current);
+    flags.canResetPreset = stateController.presetModified;
+    flags.hasUserSlots = userSlots > 0;
+    flags.hasStoredDefault = manager.getNumSlots() > 0 && inUse (0);
 
     bool previousExists = false, nextExists = false;
     for (int slot = 0; slot < current; ++slot)

@@ -28,9 +28,19 @@ void ValueBoxBackground::mouseDown (const juce::MouseEvent& e)
 
     const auto p = e.getPosition();
     if (! (p.x >= 0 && p.x < getWidth() && p.y >= 0 && p.y < topBandHeight()))
+    {
         stepWrapping();
+        notifyModeChanged();
+        return;
+    }
 
+    // A listener may delete the box.
+    const juce::Component::SafePointer<ValueBoxBackground> self (this);
+    numberBandClick = true;
     notifyModeChanged();
+
+    if (self != nullptr)
+        numberBandClick = false;
 }
 
 void ValueBoxBackground::paint (juce::Graphics& g)

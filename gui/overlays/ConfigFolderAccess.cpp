@@ -219,10 +219,14 @@ void ConfigFolderAccess::AlertMessages::showFolder (const juce::File& folder)
 
 //==================================================================================================
 
-juce::String ConfigFolderAccess::foreignOwnerText (const juce::String& owner, const juce::String& current)
+juce::String ConfigFolderAccess::foreignOwnerText (const juce::String& owner, const juce::String& current,
+                                                   const juce::String& folderPath)
 {
+    // The plug-in never runs a privileged command: the text says who can make the change.
     return "Warning: The config directory is currently owned by '" + owner + "'. To function properly, the owner should be '"
-         + current + "'. Press 'OK' to fix it.";
+         + current + "'. Only '" + owner + "' or an administrator can change that, for example with:\n"
+         + "sudo chown -R " + current + " \"" + juce::File (folderPath).getFullPathName() + "\"\n"
+         + "Press 'OK' to show the folder.";
 }
 
 juce::String ConfigFolderAccess::noWriteAccessText (const juce::String& folderPath)
@@ -256,8 +260,8 @@ void ConfigFolderAccess::run (const juce::String& folderPath, std::shared_ptr<Sy
         // it is and shown the folder, once this warning is dismissed.
         if (ownerName.has_value() && currentName.has_value() && *ownerName != *currentName)
         {
-            messages->warn (foreignOwnerText (*ownerName, *currentName),
-                            [folderPath, system, messages] { retry (folderPath, *system, *messages); });
+            messages->warn (foreignOwnerText (*ownerName, *currentName, folderPath),
+                            [folderPath, system, messages] { retryForeign (folderPath, *system, *messages); });
             return;
         }
     }
@@ -274,4 +278,13 @@ void ConfigFolderAccess::retry (const juce::String& folderPath, System& system, 
 
     messages.warn (noWriteAccessText (folderPath), nullptr);
     messages.showFolder (folder);
+}
+
+void ConfigFolderAccess::retryForeign (const juce::String& folderPath, System& system, Messages& messages)
+{
+    const juce::File folder (folderPath);
+
+    // The warning already said what is wrong and what to do; a second box would say less.
+    if (! tryToWrite (folder, system))
+        messages.showFolder (folder);
 }

@@ -85,8 +85,10 @@ public:
         messages are kept alive until then. */
     static void run (const juce::String& folderPath, std::shared_ptr<System> system, std::shared_ptr<Messages> messages);
 
-    /** The warning about a folder that belongs to another user. */
-    static juce::String foreignOwnerText (const juce::String& owner, const juce::String& current);
+    /** The warning about a folder that belongs to another user: what only that user or an
+        administrator can do about it, and that OK shows the folder. */
+    static juce::String foreignOwnerText (const juce::String& owner, const juce::String& current,
+                                          const juce::String& folderPath);
 
     /** The warning about a folder that stays unwritable. */
     static juce::String noWriteAccessText (const juce::String& folderPath);
@@ -99,4 +101,7 @@ private:
     static bool tryToWrite (const juce::File& folder, System& system);
     /** The second attempt, and the warning when it fails too. */
     static void retry (const juce::String& folderPath, System& system, Messages& messages);
+    /** After the foreign-owner warning: a second attempt (the owner may have been changed while
+        the warning was open), and the folder shown when it fails. */
+    static void retryForeign (const juce::String& folderPath, System& system, Messages& messages);
 };

@@ -27,6 +27,8 @@ ConfirmOverlay::~ConfirmOverlay()
 }
 
 int ConfirmOverlay::getMessageBaseline() const { return DialogLayout::messageBaseline (*this); }
+// Every message wraps inside its own dialog, whose width differs from dialog to dialog: a long
+// preset name would otherwise push the end of the question past the dialog's edge.
 int ConfirmOverlay::getMessageWidth() const    { return getWidth() - scaled (30.0f); }
 
 void ConfirmOverlay::paint (juce::Graphics& g)
@@ -90,8 +92,6 @@ juce::String OverwriteDefaultPresetOverlay::getMessage() const
            "(the default present can be reset to factory any time).";
 }
 
-int OverwriteDefaultPresetOverlay::getMessageWidth() const { return scaled (420.0f) - 2 * scaled (14.0f); }
-
 RevertDefaultPresetOverlay::RevertDefaultPresetOverlay()
     : ConfirmOverlay ({ "REVERT DEFAULT PRESET", "Yes, Delete", "revertDefaultPresetOverlay_revert",
                         true, 360.0f, 140.0f, Form::Buttons::shortPair })
@@ -117,7 +117,6 @@ juce::String DeleteUserPresetOverlay::getMessage() const
 }
 
 int DeleteUserPresetOverlay::getMessageBaseline() const { return 30; }
-int DeleteUserPresetOverlay::getMessageWidth() const    { return scaled (420.0f) - 2 * scaled (14.0f); }
 
 CannotCreatePresetOverlay::CannotCreatePresetOverlay()
     : ConfirmOverlay ({ "ALL USER PRESET SLOTS IN USE", "Ok", "", false, 320.0f, 110.0f, Form::Buttons::single })

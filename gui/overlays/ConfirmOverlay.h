@@ -31,9 +31,10 @@ public:
 
     /** The message drawn over the frame. */
     virtual juce::String getMessage() const = 0;
-    /** The baseline and wrap width of the message. */
+    /** The baseline of the message. */
     virtual int getMessageBaseline() const;
-    virtual int getMessageWidth() const;
+    /** The message's wrap width: the dialog's width less its margins. */
+    int getMessageWidth() const;
 
     juce::TextButton confirmButton;
     juce::TextButton cancelButton { "Cancel" };
@@ -52,7 +53,6 @@ class OverwriteDefaultPresetOverlay : public ConfirmOverlay,
 public:
     OverwriteDefaultPresetOverlay();
     juce::String getMessage() const override;
-    int getMessageWidth() const override;
     void changeListenerCallback (juce::ChangeBroadcaster*) override {}
 };
 
@@ -71,7 +71,6 @@ public:
     DeleteUserPresetOverlay (int slot, const juce::String& presetName);
     juce::String getMessage() const override;
     int getMessageBaseline() const override;
-    int getMessageWidth() const override;
 
     int slot;
     juce::String presetName;

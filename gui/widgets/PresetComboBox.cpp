@@ -29,23 +29,22 @@ juce::PopupMenu PresetComboBox::createCommandMenu() const
 {
     juce::PopupMenu menu;
     menu.setLookAndFeel (menuLookAndFeel);
-    menu.addItem (resetToOriginal, "Reset to Original State", canReset);
+    menu.addItem (resetToOriginal, "Reset to Original State", menuFlags.canResetPreset);
 
-    if (showPresetCommands)
-    {
-        menu.addSeparator();
-        menu.addItem (saveAsNewUserPreset, "Save As New Global User Preset...", false);
-        menu.addItem (overwriteOrRenameUserPreset, "Overwrite/Rename Selected User Preset...", false);
-        menu.addItem (deleteUserPreset, "Delete Selected User Preset", canDeleteUserPreset);
-        menu.addSeparator();
-        menu.addItem (saveAsDefaultState, "Save As Default State", false);
-        menu.addItem (revertDefaultState, "Revert Default State To Factory Setting", canRevertDefault);
-        menu.addSeparator();
-        menu.addItem (copyState, "Copy State (Cmd+C)", true);
-        menu.addItem (pasteState, "Paste State (Cmd+V)", false);
-        menu.addItem (shareState, "Share State...", true);
-    }
+    if (! menuFlags.hasUserSlots)
+        return menu;
 
+    menu.addSeparator();
+    menu.addItem (saveAsNewUserPreset, "Save As New Global User Preset...", true);
+    menu.addItem (overwriteOrRenameUserPreset, "Overwrite/Rename Selected User Preset...", menuFlags.isUserPreset);
+    menu.addItem (deleteUserPreset, "Delete Selected User Preset", menuFlags.canDeletePreset);
+    menu.addSeparator();
+    menu.addItem (saveAsDefaultState, "Save As Default State", true);
+    menu.addItem (revertDefaultState, "Revert Default State To Factory Setting", menuFlags.hasStoredDefault);
+    menu.addSeparator();
+    menu.addItem (copyState, "Copy State (Cmd+C)", true);
+    menu.addItem (pasteState, "Paste State (Cmd+V)", true);
+    menu.addItem (shareState, "Share State...", true);
     return menu;
 }
 

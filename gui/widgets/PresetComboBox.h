@@ -7,8 +7,9 @@
     combo box does; a right click or Control-click opens the menu of preset and state commands,
     whose choice goes to the parent component (the editor) as a `MenuCommandHandler`.
 
-    The editor framework refreshes the enabling flags, and owns the menu's look-and-feel and keeps
-    its scale: the looks sit above the widgets, so the box only points at it.
+    The editor framework refreshes the menu's flags on every tick, and owns the menu's
+    look-and-feel and keeps its scale: the looks sit above the widgets, so the box only points at
+    it.
 */
 class PresetComboBox : public juce::ComboBox
 {
@@ -27,6 +28,16 @@ public:
         revertDefaultState = 9
     };
 
+    /** What the command menu offers; the editor refreshes them on every tick. */
+    struct MenuFlags
+    {
+        bool canResetPreset = false;     ///< the live state differs from the selected preset's stored version
+        bool isUserPreset = false;       ///< the selected slot is a user slot
+        bool canDeletePreset = false;    ///< the selected slot is a user slot holding a stored preset
+        bool hasUserSlots = false;       ///< the store has user slots; without, the menu is the reset item alone
+        bool hasStoredDefault = false;   ///< the default preset has a stored user version
+    };
+
     PresetComboBox();
     ~PresetComboBox() override;
 
@@ -37,15 +48,13 @@ public:
     /** Stores a new user-interface scale and lays the box out again; equal values do nothing. */
     virtual void setScale (float newScale);
 
-    /** The command menu as the current flags make it. */
+    /** The command menu as the current flags make it: the reset item, and with user slots the
+        preset, default-state and state commands. */
     juce::PopupMenu createCommandMenu() const;
 
     /** Look-and-feel of the command menu, not owned; null means the box's own. */
     juce::LookAndFeel* menuLookAndFeel = nullptr;
-    bool canReset = false;
-    bool canDeleteUserPreset = false;
-    bool showPresetCommands = false;
-    bool canRevertDefault = false;
+    MenuFlags menuFlags;
     float scale = 1.0f;
     /** Width the toolbar gives the box in pixels, still limited by the room; -1 leaves the
         toolbar's own width. */

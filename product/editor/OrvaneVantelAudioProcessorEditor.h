@@ -293,8 +293,8 @@ private:
     void refreshPeakBox();
     void feedMeters();
     void syncLabelTo (ControlLabel& label);
-    /** True when the mouse is over the component, or over its top band when a height is given. */
-    bool mouseIsOver (juce::Component& c, int bandHeight = 0) const;
+    /** True when the mouse is over the component. */
+    bool mouseIsOver (juce::Component& c) const;
     void meterFaceClicked();
 
     // Module drag and drop.

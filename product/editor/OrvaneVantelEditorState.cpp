@@ -29,9 +29,6 @@ namespace
     /** The five gain-reduction scale parameters, by group. */
     constexpr int meterScaleParameters[] = { compMeterScale, peakLimiterMeterScale, hfLimiterMeterScale,
                                              clipperMeterScale, outputMeterScale };
-
-    /** The height of a value box's number band at a scale. */
-    int numberBandHeight (float scale) { return (int) std::floor (24.0f * scale + 0.5f); }
 }
 
 void OrvaneVantelAudioProcessorEditor::refreshProcessingState()
@@ -119,13 +116,9 @@ void OrvaneVantelAudioProcessorEditor::syncLabelTo (ControlLabel& label)
 //==================================================================================================
 // The meters as controls
 
-bool OrvaneVantelAudioProcessorEditor::mouseIsOver (juce::Component& c, int bandHeight) const
+bool OrvaneVantelAudioProcessorEditor::mouseIsOver (juce::Component& c) const
 {
-    const auto mouse = mousePosition();
-    const auto area = c.getScreenBounds();
-    const int height = bandHeight > 0 ? bandHeight : area.getHeight();
-    return mouse.x >= area.getX() && mouse.x < area.getRight() && mouse.y >= area.getY()
-        && mouse.y < area.getY() + height;
+    return c.getScreenBounds().contains (mousePosition());
 }
 
 void OrvaneVantelAudioProcessorEditor::meterModeChanged (MeterBackground* background)
@@ -160,14 +153,15 @@ void OrvaneVantelAudioProcessorEditor::meterModeChanged (MeterBackground* backgr
     }
     else if (background == &peakValueBoxBackground)
     {
-        if (mouseIsOver (peakValueBoxBackground, numberBandHeight (scale)))
+        // Only a click on the number resets; a wheel step or a menu choice over it changes the mode.
+        if (peakValueBoxBackground.isNumberBandClick())
             sendProcessorRequest (vantelProcessor, resetPeaks, {});
         else
             writeParameterInt (meterPeakBoxMode, index);
     }
     else if (background == &loudnessValueBoxBackground)
     {
-        if (mouseIsOver (loudnessValueBoxBackground, numberBandHeight (scale)))
+        if (loudnessValueBoxBackground.isNumberBandClick())
         {
             sendProcessorRequest (vantelProcessor, resetLoudness, {});
             loudnessHistogram.repaint();

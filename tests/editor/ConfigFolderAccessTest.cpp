@@ -84,7 +84,7 @@ namespace
     {
         bool hasWriteAccess (const juce::File&) override { calls.add ("access"); return false; }
         void makeWritable (const juce::File&) override { calls.add ("chmod"); }
-        bool probe (const juce::File&) override { calls.add ("probe"); return false; }
+        bool probe (const juce::File&) override { calls.add ("probe"); return writable; }
         std::optional<uid_t> ownerOf (const juce::File&) override { return owner; }
         uid_t currentUser() override { return 1000; }
         std::optional<juce::String> userName (uid_t user) override
@@ -96,6 +96,7 @@ namespace
         std::optional<uid_t> owner;
         std::map<uid_t, juce::String> names;
         juce::StringArray calls;
+        bool writable = false;
     };
 
     /** The real system, but acting as a user who owns nothing. */
@@ -219,7 +220,9 @@ TEST (ConfigFolderAccess, AnUnwritableFolderIsExplainedAndShown)
 {
     const juce::String path = "/config/Orvane/";
     const juce::String foreign = "Warning: The config directory is currently owned by 'visitor'. To function properly, "
-                                 "the owner should be 'me'. Press 'OK' to fix it.";
+                                 "the owner should be 'me'. Only 'visitor' or an administrator can change that, for example with:\n"
+                                 "sudo chown -R me \"/config/Orvane\"\n"
+                                 "Press 'OK' to show the folder.";
     const juce::String noAccess = "Can't get write access to config directory: /config/Orvane/\n"
                                   "Please verify the access rights for your computer user.";
 
@@ -234,7 +237,7 @@ TEST (ConfigFolderAccess, AnUnwritableFolderIsExplainedAndShown)
     {
         { "another user's", 2000, { { 1000, "me" }, { 2000, "visitor" } },
           { "warn: " + foreign },
-          { "warn: " + foreign, "warn: " + noAccess, "show: /config/Orvane" } },
+          { "warn: " + foreign, "show: /config/Orvane" } },
         { "the user's own", 1000, { { 1000, "me" } },
           { "warn: " + noAccess, "show: /config/Orvane" }, {} },
         { "an owner without an entry", 2000, { { 1000, "me" } },
@@ -268,6 +271,16 @@ TEST (ConfigFolderAccess, AnUnwritableFolderIsExplainedAndShown)
         EXPECT_EQ (messages->log, c.afterOk) << c.name;
         EXPECT_EQ (system->calls.joinIntoString (","), "access,chmod,probe,access,chmod,probe") << c.name;
     }
+
+    // The owner was changed while the warning was open: OK finds the folder writable and shows nothing.
+    auto system = std::make_shared<FakeSystem>();
+    system->owner = 2000;
+    system->names = { { 1000, "me" }, { 2000, "visitor" } };
+    auto messages = std::make_shared<RecordedMessages>();
+    ConfigFolderAccess::run (path, system, messages);
+    system->writable = true;
+    messages->pressOk();
+    EXPECT_EQ (messages->log, juce::StringArray { "warn: " + foreign });
 }
 
 TEST (ConfigFolderAccess, WarningsAreMessageBoxesAndTheFolderGoesToTheLauncher)

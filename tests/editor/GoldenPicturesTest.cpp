@@ -1,8 +1,10 @@
-// Whole pictures of the toolbar and of every preset and instance dialog at 100 % and 150 %,
+// Whole pictures of the toolbar and of every preset and instance dialog at 100 % and 150 % (the
+// dialogs whose messages are longest at 125 % too),
 // against goldens (tests/golden/editor; VANTEL_UPDATE_GOLDEN=1 rewrites them).
 #include "EditorFixture.h"
 
 #include "GuiTestSupport.h"
+#include "gui/overlays/DialogLayout.h"
 #include "gui/overlays/PresetDialogs.h"
 #include "gui/overlays/SharePresetOverlay.h"
 #include "gui/widgets/SharedFonts.h"
@@ -67,7 +69,6 @@ TEST_F (EditorFixture, DialogPictures)
                 d->nameEditor.setText ("Mine", false);
                 return d;
             } },
-        { "overwrite_default", [] { return new OverwriteDefaultPresetOverlay(); } },
         { "revert_default", [] { return new RevertDefaultPresetOverlay(); } },
         { "delete", [] { return new DeleteUserPresetOverlay (11, "Mine"); } },
         { "slots_full", [] { return new CannotCreatePresetOverlay(); } },
@@ -89,6 +90,42 @@ TEST_F (EditorFixture, DialogPictures)
             // painted in the same process; one per cent of the pixels leaves room for it.
             EXPECT_TRUE (guitest::matchesGolden (guitest::snapshot (*overlay), juce::String ("dialog_") + d.name + scaleSuffix (s),
                                                  { 16, 0.01 }));
+        }
+    }
+}
+
+TEST_F (EditorFixture, MessagesWrapInsideTheirDialogsAtEveryScale)
+{
+    ensureSharedFaces();
+    const juce::String longName = "Mastering Bus Limiter (Loud Mix)";   // 32 characters, the most a name takes
+    ASSERT_EQ (longName.length(), DialogLayout::maxNameLength);
+
+    struct Dialog { const char* name; std::function<ConfirmOverlay*()> make; };
+    const Dialog dialogs[] =
+    {
+        { "delete_long_name", [&] { return new DeleteUserPresetOverlay (11, longName); } },
+        { "overwrite_default", [] { return new OverwriteDefaultPresetOverlay(); } },
+    };
+
+    for (const auto& d : dialogs)
+    {
+        for (const float s : { 1.0f, 1.25f, 1.5f })
+        {
+            std::unique_ptr<ConfirmOverlay> overlay (d.make());
+            overlay->setScale (s);
+            const auto image = guitest::snapshot (*overlay);
+            const auto what = juce::String (d.name) + " at " + juce::String (s);
+
+            // The right margin beside the message, down to the buttons, holds no text.
+            const int margin = overlay->scaled (14.0f);
+            int darkInMargin = 0;
+            for (int y = 0; y < overlay->cancelButton.getY(); ++y)
+                for (int x = image.getWidth() - margin; x < image.getWidth(); ++x)
+                    darkInMargin += image.getPixelAt (x, y).getBrightness() < 0.4f ? 1 : 0;
+            EXPECT_EQ (darkInMargin, 0) << what;
+
+            const auto suffix = s == 1.0f ? "_100" : (s == 1.25f ? "_125" : "_150");
+            EXPECT_TRUE (guitest::matchesGolden (image, juce::String ("dialog_") + d.name + suffix, { 16, 0.01 })) << what;
         }
     }
 }

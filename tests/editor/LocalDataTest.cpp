@@ -227,8 +227,9 @@ TEST_F (LocalDataFixture, ExportedPackageImportsExactlyAndKeepsThePreviousFolder
     const auto importNotice = LocalData::importPackage (exported, config);
     EXPECT_TRUE (importNotice.succeeded) << importNotice.text;
     EXPECT_EQ (importNotice.title, "Local data import complete");
-    EXPECT_EQ (importNotice.text, "The local data package has been imported. Note that the previous local data can be "
-                                  "recovered by clicking the \"revert\" button.");
+    EXPECT_EQ (importNotice.text, "The local data package has been imported. Note that the previous local data is kept in "
+                                  "the folder \"Orvane.old\" beside the config folder, from where it can be copied back.");
+    EXPECT_EQ (LocalData::backupFolderFor (config).getFileName(), config.getFileName() + ".old");
     EXPECT_EQ (readTree (config), configTree);
     EXPECT_EQ (readTree (LocalData::backupFolderFor (config)), changed);
     EXPECT_FALSE (LocalData::temporaryFolderFor (config).exists());

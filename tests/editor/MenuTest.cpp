@@ -3,6 +3,8 @@
 
 #include "gui/overlays/PresetDialogs.h"
 
+#include <map>
+
 namespace
 {
     struct Item
@@ -59,38 +61,47 @@ TEST_F (EditorFixture, EditorMenuTicksTheCurrentScaleAndNamesTheInstance)
     }
 }
 
-TEST (PresetMenu, ItemsAndEnablingFollowTheFlags)
+TEST_F (EditorFixture, ThePresetBoxMenuOffersWhatTheStateAllowsAfterATick)
 {
-    using Flags = OrvaneEditor::PresetMenuFlags;
+    openEditor();
 
-    EXPECT_EQ (itemsOf (OrvaneEditor::buildPresetMenu ({ true, true, true, false, true })),
-               (std::vector<Item> { item (1, "Reset to Original State", true) }));
-
-    const struct { Flags flags; } cases[] =
+    // Which of the commands with a condition the real box's menu enables, after a tick.
+    const auto enabledOf = [this]
     {
-        { { false, false, false, true, false } },
-        { { true, true, true, true, true } },
-        { { false, true, false, true, true } },
+        editor->tick();
+        std::map<int, bool> enabled;
+        for (const auto& i : itemsOf (editor->presetComboBox.createCommandMenu()))
+            if (! i.separator)
+                enabled[i.id] = i.enabled;
+        return enabled;
+    };
+    const auto confirmDialog = [this] (int command)
+    {
+        editor->handleMenuCommand (command, editor.get());
+        auto* confirm = dynamic_cast<ConfirmOverlay*> (editor->dialogOverlay);
+        ASSERT_NE (confirm, nullptr) << command;
+        confirm->buttonClicked (&confirm->confirmButton);
+        flushMessages();
     };
 
-    for (const auto& c : cases)
-    {
-        const auto& f = c.flags;
-        const std::vector<Item> expected =
-        {
-            item (1, "Reset to Original State", f.canResetPreset),
-            separator(),
-            item (2, "Save As New Global User Preset..."),
-            item (3, "Overwrite/Rename Selected User Preset...", f.isUserPreset),
-            item (4, "Delete Selected User Preset", f.canDeletePreset),
-            separator(),
-            item (8, "Save As Default State"),
-            item (9, "Revert Default State To Factory Setting", f.hasStoredDefault),
-            separator(),
-            item (5, "Copy State (Cmd+C)"), item (6, "Paste State (Cmd+V)"), item (7, "Share State..."),
-        };
-        EXPECT_EQ (itemsOf (OrvaneEditor::buildPresetMenu (f)), expected);
-    }
+    // A factory preset: a new preset, the default state and a pasted state can be made.
+    EXPECT_EQ (enabledOf(), (std::map<int, bool> { { 1, false }, { 2, true }, { 3, false }, { 4, false },
+                                                   { 8, true }, { 9, false }, { 5, true }, { 6, true }, { 7, true } }));
+
+    // A user preset selected: it can be overwritten or renamed and deleted.
+    ASSERT_TRUE (controller().storeUserPreset (manager().findFreeUserSlot (controller().fileName), "Mine"));
+    auto enabled = enabledOf();
+    EXPECT_TRUE (enabled[3]);
+    EXPECT_TRUE (enabled[4]);
+    EXPECT_FALSE (enabled[9]);
+
+    // Once the default state is stored it can be reverted, and after the revert no longer.
+    confirmDialog (8);
+    EXPECT_TRUE (manager().slots[0].used);
+    EXPECT_TRUE (enabledOf()[9]);
+    confirmDialog (9);
+    EXPECT_FALSE (manager().slots[0].used);
+    EXPECT_FALSE (enabledOf()[9]);
 }
 
 TEST_F (EditorFixture, MenuCommandsOpenTheirDialogs)

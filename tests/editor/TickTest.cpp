@@ -183,10 +183,10 @@ TEST_F (EditorFixture, PresetStepsAndMenuFlagsFollowTheSlots)
 
     EXPECT_FALSE (editor->previousPresetButton.isEnabled());
     EXPECT_TRUE (editor->nextPresetButton.isEnabled());
-    EXPECT_FALSE (editor->presetMenuFlags.isUserPreset);
-    EXPECT_TRUE (editor->presetMenuFlags.hasUserSlots);
-    EXPECT_FALSE (editor->presetMenuFlags.hasStoredDefault);
-    EXPECT_FALSE (editor->presetMenuFlags.canResetPreset);
+    EXPECT_FALSE (editor->presetComboBox.menuFlags.isUserPreset);
+    EXPECT_TRUE (editor->presetComboBox.menuFlags.hasUserSlots);
+    EXPECT_FALSE (editor->presetComboBox.menuFlags.hasStoredDefault);
+    EXPECT_FALSE (editor->presetComboBox.menuFlags.canResetPreset);
 
     controller().selectPreset (10);   // the last factory slot; no user slot is used
     editor->tick();
@@ -197,8 +197,8 @@ TEST_F (EditorFixture, PresetStepsAndMenuFlagsFollowTheSlots)
     controller().setParameterWithUndo (TestProduct::gain, 0.9f);
     ASSERT_TRUE (controller().storeUserPreset (manager().findFreeUserSlot (controller().fileName), "Mine"));
     editor->tick();
-    EXPECT_TRUE (editor->presetMenuFlags.isUserPreset);
-    EXPECT_TRUE (editor->presetMenuFlags.canDeletePreset);
+    EXPECT_TRUE (editor->presetComboBox.menuFlags.isUserPreset);
+    EXPECT_TRUE (editor->presetComboBox.menuFlags.canDeletePreset);
     EXPECT_EQ (editor->presetComboBox.getSelectedId(), TestProduct::factoryCount + 1);
     EXPECT_EQ (editor->presetComboBox.getItemText (editor->presetComboBox.indexOfItemId (TestProduct::factoryCount + 1)), "Mine");
     EXPECT_TRUE (editor->presetComboBox.isItemEnabled (TestProduct::factoryCount + 1));
@@ -206,7 +206,7 @@ TEST_F (EditorFixture, PresetStepsAndMenuFlagsFollowTheSlots)
 
     controller().setParameterWithUndo (TestProduct::gain, 0.1f);
     editor->tick();
-    EXPECT_TRUE (editor->presetMenuFlags.canResetPreset);
+    EXPECT_TRUE (editor->presetComboBox.menuFlags.canResetPreset);
 }
 
 namespace

@@ -8,8 +8,10 @@
 #include "framework/processor/OrvaneAudioProcessorParameter.h"
 #include "product/editor/OrvaneVantelAudioProcessorEditor.h"
 #include "product/processor/OrvaneVantelAudioProcessor.h"
+#include "product/processor/VantelDataId.h"
 #include "product/processor/VantelParamIndex.h"
 #include "tests/framework/TempFolders.h"
+#include "tests/widgets/WidgetEvents.h"
 #include "tools/common/ProgrammeSignal.h"
 
 #include <algorithm>
@@ -365,27 +367,67 @@ TEST_F (ProductEditor, GainReductionMetersWidenTheirRangeAndShiftSetsAllFive)
     EXPECT_EQ (editor->grMeters[0].range, 12.0f);
 }
 
-TEST_F (ProductEditor, AClickOnTheNumberOfTheValueBoxKeepsItsMode)
+TEST_F (ProductEditor, OnlyAClickOnTheNumberOfAValueBoxResetsItsReadings)
 {
+    using namespace widgettest;
     frames();
-    hostSets (meterPeakBoxMode, 1);
-    frames (1);
-    auto& box = editor->peakValueBoxBackground;
+    processor->prepareToPlay (48000.0, 4800);
 
-    struct Case
+    /** A second of a loud tone: the peak and loudness maxima are well above the floor. */
+    const auto play = [this]
     {
-        int yInBox;
-        int expectedMode;
+        juce::AudioBuffer<float> block (2, 4800);
+        juce::MidiBuffer midi;
+        for (int b = 0; b < 10; ++b)
+        {
+            for (int i = 0; i < block.getNumSamples(); ++i)
+                block.setSample (0, i, 0.5f * std::sin (0.06f * (float) (b * 4800 + i))), block.setSample (1, i, block.getSample (0, i));
+            processor->processBlock (block, midi);
+        }
+    };
+    const auto reading = [this] (int id) { return (double) processor->handleParameterRequest (id); };
+
+    struct Box { const char* name; ValueBoxBackground& background; int mode; int maxId; };
+    const Box boxes[] = {
+        { "peak",     editor->peakValueBoxBackground,     meterPeakBoxMode,     truePeakMaxLeft },
+        { "loudness", editor->loudnessValueBoxBackground, meterLoudnessBoxMode, momentaryLoudnessMax },
     };
 
-    // In the number band (the top 24 pixels at 1.0) the mode stays; below it the click steps it.
-    for (const auto& c : { Case { 5, 1 }, Case { 40, 2 } })
+    enum class Act { click, wheel, menu };
+    struct Case { const char* what; Act act; int y; bool resets; };
+    // Every act happens with the mouse over the number band (the top 24 pixels at 1.0), except
+    // the click below it; only the click on the band resets.
+    const Case cases[] = {
+        { "click on the number",          Act::click, 5,  true },
+        { "click below the number",       Act::click, 40, false },
+        { "wheel over the number",        Act::wheel, 5,  false },
+        { "menu choice over the number",  Act::menu,  5,  false },
+    };
+
+    for (const auto& box : boxes)
     {
-        const auto origin = box.getScreenPosition();
-        editor->mousePosition = [origin, c] { return origin + juce::Point<int> (10, c.yInBox); };
-        box.currentIndex = 2;
-        editor->meterModeChanged (&box);
-        EXPECT_EQ (param (meterPeakBoxMode).getIntValue(), c.expectedMode) << c.yInBox;
+        for (const auto& c : cases)
+        {
+            hostSets (box.mode, 1);
+            frames (1);
+            play();
+            ASSERT_GT (reading (box.maxId), -100.0) << box.name << ", " << c.what;
+
+            auto& b = box.background;
+            const auto origin = b.getScreenPosition();
+            editor->mousePosition = [origin, c] { return origin + juce::Point<int> (10, c.y); };
+
+            if (c.act == Act::click)
+                b.mouseDown (mouseEvent (b, 10, c.y));
+            else if (c.act == Act::wheel)
+                b.mouseWheelMove (mouseEvent (b, 10, c.y, mods (0)), wheel (-0.125f));
+            else
+                b.modeMenuFinished (4);   // what the right-click menu's callback calls with the choice
+
+            const int expectedMode = c.resets ? 1 : (c.act == Act::menu ? 3 : 2);
+            EXPECT_EQ (param (box.mode).getIntValue(), expectedMode) << box.name << ", " << c.what;
+            EXPECT_EQ (reading (box.maxId) == -160.0, c.resets) << box.name << ", " << c.what;
+        }
     }
 }
 

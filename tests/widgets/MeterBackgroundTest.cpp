@@ -321,6 +321,47 @@ TEST (ValueBoxBackground, TopBandNotifiesWithoutSteppingOtherClicksWrap)
     }
 }
 
+TEST (ValueBoxBackground, OnlyALeftClickOnTheBandIsANumberBandClick)
+{
+    struct BandRecorder : MeterBackground::Listener
+    {
+        std::vector<bool> bandClicks;
+        void meterModeChanged (MeterBackground* b) override { bandClicks.push_back (static_cast<ValueBoxBackground*> (b)->isNumberBandClick()); }
+        void meterAltClicked (MeterBackground*) override {}
+    };
+
+    enum class Act { click, wheel, menu };
+    struct Case { const char* what; Act act; int y; bool band; };
+    const Case cases[] = {
+        { "click on the band",        Act::click, 5,  true },
+        { "click below the band",     Act::click, 40, false },
+        { "wheel over the band",      Act::wheel, 5,  false },
+        { "menu choice over the band", Act::menu, 5,  false },
+    };
+
+    for (const auto& c : cases)
+    {
+        Capturing<ValueBoxBackground> box;
+        fill (box, 4, MeterBackground::wrapping);
+        box.setBounds (0, 0, 60, 60);
+        BandRecorder r;
+        box.addListener (&r);
+
+        if (c.act == Act::click)
+            box.mouseDown (mouseEvent (box, 30, c.y, mods (left)));
+        else if (c.act == Act::wheel)
+            box.mouseWheelMove (mouseEvent (box, 30, c.y, mods (0)), wheel (forward));
+        else
+        {
+            box.mouseDown (mouseEvent (box, 30, c.y, mods (ModifierKeys::rightButtonModifier)));
+            box.answer (3);
+        }
+
+        EXPECT_EQ (r.bandClicks, std::vector<bool> { c.band }) << c.what;
+        EXPECT_FALSE (box.isNumberBandClick()) << c.what << ": only while the listeners hear of it";
+    }
+}
+
 TEST (GRMeterBackground, HintsShowWhereAStepIsPossibleAndRepaintOnlyTheirCorner)
 {
     GRMeterBackground b;

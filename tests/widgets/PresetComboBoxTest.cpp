@@ -69,46 +69,46 @@ namespace
     };
 }
 
-TEST (PresetComboBox, CommandMenuHoldsTheResetItemAloneWithoutPresetCommands)
+TEST (PresetComboBox, CommandMenuFollowsEveryCombinationOfTheFlags)
 {
-    PresetComboBox box;
-    EXPECT_EQ (rowsOf (box.createCommandMenu()), (std::vector<MenuItemRow> { { 1, "Reset to Original State", false, false } }));
+    using Flags = PresetComboBox::MenuFlags;
 
-    box.canReset = true;
-    EXPECT_EQ (rowsOf (box.createCommandMenu()), (std::vector<MenuItemRow> { { 1, "Reset to Original State", true, false } }));
-}
-
-TEST (PresetComboBox, CommandMenuFollowsTheFlags)
-{
-    PresetComboBox box;
-    box.showPresetCommands = true;
-
-    for (int flags = 0; flags < 8; ++flags)
+    // The full menu; a row is enabled when its flag is set (no flag: always). Without user slots
+    // the menu is the first row alone.
+    const struct Row { int id; const char* text; bool Flags::* enabledBy; } rows[] =
     {
-        box.canReset = (flags & 1) != 0;
-        box.canDeleteUserPreset = (flags & 2) != 0;
-        box.canRevertDefault = (flags & 4) != 0;
+        { 1, "Reset to Original State",                  &Flags::canResetPreset },
+        { 0, "",                                         nullptr },
+        { 2, "Save As New Global User Preset...",        nullptr },
+        { 3, "Overwrite/Rename Selected User Preset...", &Flags::isUserPreset },
+        { 4, "Delete Selected User Preset",              &Flags::canDeletePreset },
+        { 0, "",                                         nullptr },
+        { 8, "Save As Default State",                    nullptr },
+        { 9, "Revert Default State To Factory Setting",  &Flags::hasStoredDefault },
+        { 0, "",                                         nullptr },
+        { 5, "Copy State (Cmd+C)",                       nullptr },
+        { 6, "Paste State (Cmd+V)",                      nullptr },
+        { 7, "Share State...",                           nullptr },
+    };
+    bool Flags::* const flagsInOrder[] = { &Flags::canResetPreset, &Flags::isUserPreset, &Flags::canDeletePreset,
+                                           &Flags::hasUserSlots, &Flags::hasStoredDefault };
 
-        const std::vector<MenuItemRow> expected {
-            { 1, "Reset to Original State",                  box.canReset,            false },
-            { 0, "",                                         false,                   false },
-            { 2, "Save As New Global User Preset...",        false,                   false },
-            { 3, "Overwrite/Rename Selected User Preset...", false,                   false },
-            { 4, "Delete Selected User Preset",              box.canDeleteUserPreset, false },
-            { 0, "",                                         false,                   false },
-            { 8, "Save As Default State",                    false,                   false },
-            { 9, "Revert Default State To Factory Setting",  box.canRevertDefault,    false },
-            { 0, "",                                         false,                   false },
-            { 5, "Copy State (Cmd+C)",                       true,                    false },
-            { 6, "Paste State (Cmd+V)",                      false,                   false },
-            { 7, "Share State...",                           true,                    false },
-        };
+    for (int combination = 0; combination < 32; ++combination)
+    {
+        PresetComboBox box;
+        for (size_t bit = 0; bit < std::size (flagsInOrder); ++bit)
+            box.menuFlags.*flagsInOrder[bit] = (combination & (1 << bit)) != 0;
 
-        auto rows = rowsOf (box.createCommandMenu());
-        for (auto& r : rows)
+        std::vector<MenuItemRow> expected;
+        for (const auto& r : rows)
+            if (box.menuFlags.hasUserSlots || expected.empty())
+                expected.push_back ({ r.id, r.text, r.id != 0 && (r.enabledBy == nullptr || box.menuFlags.*r.enabledBy), false });
+
+        auto shown = rowsOf (box.createCommandMenu());
+        for (auto& r : shown)
             if (r.id == 0)
                 r.enabled = false;   // a separator's enabling means nothing
-        EXPECT_EQ (rows, expected) << "flags " << flags;
+        EXPECT_EQ (shown, expected) << "flags " << combination;
     }
 }
 
@@ -128,7 +128,7 @@ TEST (PresetComboBox, RightClickAndControlClickOpenTheCommandMenuAndItsResultRea
         editor.setBounds (0, 0, 400, 300);
         CapturingPresetBox box;
         box.addItem ("Default", 1);
-        box.showPresetCommands = true;
+        box.menuFlags.hasUserSlots = true;
         editor.addAndMakeVisible (box);
         box.setBounds (10, 10, 200, 24);
         editor.setEnabled (c.enabled);
