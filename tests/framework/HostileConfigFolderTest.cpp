@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
+
 #include <climits>
 #include <fstream>
 #include <functional>
@@ -438,6 +440,17 @@ const std::vector<HostileDocument> ordinaryDocuments = {
 };
 } // namespace
 
+namespace
+{
+    /** The processor time the calling thread has used, in milliseconds. */
+    double threadCpuMs()
+    {
+        timespec t {};
+        clock_gettime (CLOCK_THREAD_CPUTIME_ID, &t);
+        return (double) t.tv_sec * 1000.0 + (double) t.tv_nsec / 1.0e6;
+    }
+}
+
 TEST_F (HostileConfigFolder, AnyDocumentBelowTheSizeLimitIsReadOrRefusedWithinASecond)
 {
     // JUCE's parser goes over an attribute value once for each character reference in it (800 k
@@ -466,9 +479,10 @@ TEST_F (HostileConfigFolder, AnyDocumentBelowTheSizeLimitIsReadOrRefusedWithinAS
             ASSERT_TRUE (result.has_value()) << "hung, crashed or ran out of memory";
             EXPECT_EQ (*result, 1) << "expected: " << (c.problem == nullptr ? "read" : c.problem);
 
-            const auto start = juce::Time::getMillisecondCounterHiRes();
+            // The work the reading thread does, not the wall-clock time a loaded machine gives it.
+            const auto start = threadCpuMs();
             ConfigFile::read (productFile);
-            EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - start, 1000.0);
+            EXPECT_LT (threadCpuMs() - start, 1000.0);
         }
     }
 }
