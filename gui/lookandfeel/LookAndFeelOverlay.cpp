@@ -149,10 +149,8 @@ juce::AlertWindow* LookAndFeelOverlay::createAlertWindow (const juce::String& ti
                                                           const juce::String& button3, juce::MessageBoxIconType iconType,
                                                           int numButtons, juce::Component* associatedComponent)
 {
-    // A window without a button cannot be dismissed, and a fourth button has no return value:
-    // callers pass one to three.
-    jassert (numButtons >= 1 && numButtons <= 3);
-
+    // One to three buttons; any other count gives a window without buttons (JUCE's progress
+    // window asks for none when it cannot be cancelled).
     auto* window = new juce::AlertWindow (title, message, iconType, associatedComponent);
     window->setOpaque (false);
 

@@ -5,34 +5,39 @@
 #include <pwd.h>
 #include <unistd.h>
 
-/** One import on a thread of its own, with a window showing how far it got. */
-class LocalDataActions::ImportTask : public juce::ThreadWithProgressWindow
+/** One import on a thread of its own, so that the message thread never waits for the unpacking
+    and checking; its notice is shown on the message thread when it is done. */
+class LocalDataActions::ImportTask : public juce::Thread
 {
 public:
     ImportTask (LocalDataActions& o, const juce::File& p)
-        : juce::ThreadWithProgressWindow ("Importing local data package", true, false, -1, {}, o.owner.getComponent()),
-          owner (o), package (p), configFolder (o.configFolder), productFileName (o.productFileName)
+        : juce::Thread ("Local data import"),
+          owner (o), alive (o.alive), package (p), configFolder (o.configFolder), productFileName (o.productFileName)
     {
     }
 
     void run() override
     {
-        notice = LocalData::importPackage (package, configFolder, productFileName, [this] (double done) { setProgress (done); });
+        auto notice = LocalData::importPackage (package, configFolder, productFileName, [] (double) {});
+
+        juce::MessageManager::callAsync ([this, alive = alive, notice]
+        {
+            if (! *alive)
+                return;
+
+            completed = true;
+            owner.showNotice (notice);
+        });
     }
 
-    void threadComplete (bool) override
-    {
-        completed = true;
-        owner.showNotice (notice);
-    }
-
+    /** Set on the message thread once the notice is shown. */
     bool completed = false;
 
 private:
     LocalDataActions& owner;
+    const std::shared_ptr<bool> alive;
     const juce::File package, configFolder;
     const juce::String productFileName;
-    LocalData::Notice notice;
 };
 
 LocalDataActions::LocalDataActions (juce::Component& ownerComponent)
@@ -113,7 +118,7 @@ void LocalDataActions::importLocalDataPackage()
             return;
 
         importTask = std::make_unique<ImportTask> (*this, package);
-        importTask->launchThread();
+        importTask->startThread();
     });
 }
 

@@ -153,22 +153,20 @@ TEST (OverlayLooksTest, AlertWindowsTakeOneToThreeButtonsWithTheirShortcuts)
     }
 }
 
-// Release builds compile JUCE's assertions out (cmake/VantelJuce.cmake): nothing is logged there.
-#if JUCE_LOG_ASSERTIONS || JUCE_DEBUG
-TEST (OverlayLooksTest, AlertWindowWithoutButtonsIsReportedWhereAssertionsAreLogged)
+TEST (OverlayLooksTest, AlertWindowsWithNoneOrMoreThanThreeButtonsHaveNone)
 {
     if (! guitest::ensureWindowManager())
         GTEST_SKIP() << "alert windows are desktop windows";
     LookAndFeelOverlay look;
 
-    // No button: the window could never close. Callers must pass one to three.
-    testing::internal::CaptureStderr();
-    std::unique_ptr<juce::AlertWindow> none (look.createAlertWindow ("T", "M", {}, {}, {}, juce::MessageBoxIconType::NoIcon, 0, nullptr));
-    const auto logged = testing::internal::GetCapturedStderr();
-    EXPECT_EQ (none->getNumButtons(), 0);
-    EXPECT_NE (logged.find ("JUCE Assertion failure"), std::string::npos);
+    // JUCE's progress window asks for no button when the user may not cancel it; four has no
+    // return value to give. Neither is a fault: such a window simply has no buttons.
+    for (int count : { 0, 4 })
+    {
+        std::unique_ptr<juce::AlertWindow> window (look.createAlertWindow ("T", "M", "A", "B", "C", juce::MessageBoxIconType::NoIcon, count, nullptr));
+        EXPECT_EQ (window->getNumButtons(), 0) << count;
+    }
 }
-#endif
 
 TEST (OverlayLooksTest, AsyncAlertsAreBuiltByTheLookOfTheirComponent)
 {
