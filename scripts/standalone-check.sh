@@ -78,8 +78,9 @@ xdotool key Escape
 
 # The preset box's command menu (a right click on the box), as a user makes presets with it: each
 # command opens its dialog window, a name is typed or the confirm button pressed, and the product
-# file then holds the result. Keys sent before the menu is ready are lost: the menu is closed and
-# opened again until the command's dialog shows.
+# file then holds the result. With user slots the menu always holds all its rows, so each command
+# lies at one place below the box (editor coordinates at 100 %). A click before the menu is ready
+# is lost: the menu is closed and opened again until the command's dialog shows.
 conf="$home/.config/Orvane/QVZ Vantel.conf"
 # Every preset the product file holds, one "<name>|<deleted>" line each.
 stored() {
@@ -97,16 +98,17 @@ holds() { stored | grep -qxF "$1"; }
 lacks() { ! stored | grep -qxF "$1"; }
 gone() { ! xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1; }
 dialog=""
-# Opens the command menu and takes the n-th enabled command (a picture of the menu first, when
+save_new=68; overwrite=89; delete=110; save_default=141; revert_default=162
+# Opens the command menu and clicks the command at an editor y (a picture of the menu first, when
 # named); true once the dialog titled $2 shows.
 command_dialog() {
-    local downs="$1" title="$2" shot="${3:-}" before
+    local item_y="$1" title="$2" shot="${3:-}" before
     for _ in 1 2 3 4 5; do
         before="$(screen_sum)"
         click 150 14 3
         if poll 10 screen_differs "$before"; then
             if [ -n "$shot" ]; then picture "$shot" 50; shot=""; fi
-            xdotool key $(for _ in $(seq "$downs"); do printf 'Down '; done) Return
+            click 150 "$item_y" 1
             dialog="$(timeout 10 xdotool search --sync --onlyvisible --name "^$title\$" | head -n 1)" && return 0
         fi
         xdotool key Escape
@@ -128,40 +130,36 @@ type_name() {
     xdotool key Return
 }
 
-# Fresh: only the reset item is disabled among the first ones, so the first command is "Save As
-# New Global User Preset...".
-command_dialog 1 "CREATE USER PRESET" 02b-preset-commands || fail "the create dialog did not open"
+command_dialog "$save_new" "CREATE USER PRESET" 02b-preset-commands || fail "the create dialog did not open"
 type_name "Night Drive"
 poll 30 holds "Night Drive|0" || fail "the created preset is not in the product file"
 poll 30 gone "CREATE USER PRESET" || fail "the create dialog did not close"
 picture 02c-preset-created 200 "$ex" "$ey" 977 528
 
-# The user preset is selected: "Overwrite/Rename Selected User Preset..." is the second command.
-command_dialog 2 "OVERWRITE USER PRESET" 02d-preset-commands-user || fail "the overwrite dialog did not open"
+# The user preset is selected: it can be overwritten and renamed.
+command_dialog "$overwrite" "OVERWRITE USER PRESET" 02d-preset-commands-user || fail "the overwrite dialog did not open"
 type_name "Night Drive Two"
 poll 30 holds "Night Drive Two|0" || fail "the renamed preset is not in the product file"
 poll 30 lacks "Night Drive|0" || fail "the old name stayed in the product file"
 poll 30 gone "OVERWRITE USER PRESET" || fail "the overwrite dialog did not close"
 picture 02e-preset-renamed 200 "$ex" "$ey" 977 528
 
-# "Delete Selected User Preset" (third); its dialog (320 x 110) confirms with "Yes, Delete".
-command_dialog 3 "DELETE USER PRESET" || fail "the delete dialog did not open"
+# Deleted; the dialog (320 x 110) confirms with "Yes, Delete".
+command_dialog "$delete" "DELETE USER PRESET" || fail "the delete dialog did not open"
 picture 02f-delete-dialog 50
 dialog_click 110 256 86
 poll 30 lacks "Night Drive Two|0" || fail "the deleted preset is still live in the product file"
 poll 30 gone "DELETE USER PRESET" || fail "the delete dialog did not close"
 picture 02g-preset-deleted 200 "$ex" "$ey" 977 528
 
-# Back on a factory preset: "Save As Default State" is the second command; its dialog (330 x 140)
-# confirms with "Yes, overwrite".
-command_dialog 2 "OVERWRITE DEFAULT PRESET" || fail "the overwrite-default dialog did not open"
+# The live state as the default; the dialog (330 x 140) confirms with "Yes, overwrite".
+command_dialog "$save_default" "OVERWRITE DEFAULT PRESET" || fail "the overwrite-default dialog did not open"
 dialog_click 140 256 115
 poll 30 holds "Default|0" || fail "the default state is not in the product file"
 poll 30 gone "OVERWRITE DEFAULT PRESET" || fail "the overwrite-default dialog did not close"
 
-# A default is stored: "Revert Default State To Factory Setting" is the third command; its dialog
-# (360 x 140) confirms with "Yes, Delete".
-command_dialog 3 "REVERT DEFAULT PRESET" 02h-preset-commands-default || fail "the revert dialog did not open"
+# The stored default reverted; the dialog (360 x 140) confirms with "Yes, Delete".
+command_dialog "$revert_default" "REVERT DEFAULT PRESET" 02h-preset-commands-default || fail "the revert dialog did not open"
 dialog_click 140 296 116
 poll 30 lacks "Default|0" || fail "the reverted default is still live in the product file"
 poll 30 gone "REVERT DEFAULT PRESET" || fail "the revert dialog did not close"
