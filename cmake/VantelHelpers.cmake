@@ -28,20 +28,26 @@ function(vantel_add_library target)
 endfunction()
 
 # vantel_add_gtest(<target> SOURCES ... LIBS ... [ASSERTION_REGEX <regex>] [HOME <folder>]
-#                  [SLOW <gtest pattern>...] [OWN_DISPLAY <Suite.Case>...])
+#                  [SLOW <gtest pattern>...] [OWN_DISPLAY <Suite.Case>...]
+#                  [RUN_THROUGH <command>...])
 # One test executable, its cases discovered by CTest. A logged JUCE assertion (or what
 # ASSERTION_REGEX matches) fails the case. HOME gives the cases a home folder of their own. The
 # cases SLOW names (GoogleTest filter patterns, "Suite.Case" or "Suite.*") carry the label slow
 # and start before the others;
 # the cases OWN_DISPLAY names run each on an X display of its own and carry the label display.
 function(vantel_add_gtest target)
-    cmake_parse_arguments(ARG "" "ASSERTION_REGEX;HOME" "SOURCES;LIBS;SLOW;OWN_DISPLAY" ${ARGN})
+    cmake_parse_arguments(ARG "" "ASSERTION_REGEX;HOME" "SOURCES;LIBS;SLOW;OWN_DISPLAY;RUN_THROUGH" ${ARGN})
     if(NOT ARG_ASSERTION_REGEX)
         set(ARG_ASSERTION_REGEX "JUCE Assertion failure")
     endif()
     add_executable(${target} ${ARG_SOURCES})
     target_link_libraries(${target} PRIVATE ${ARG_LIBS})
     target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
+    # A command the discovered cases run through (it is handed the program and its arguments);
+    # the discovery reads it when it is set up, so it is set before.
+    if(ARG_RUN_THROUGH)
+        set_target_properties(${target} PROPERTIES CROSSCOMPILING_EMULATOR "${ARG_RUN_THROUGH}")
+    endif()
     set(environment)
     if(ARG_HOME)
         file(MAKE_DIRECTORY ${ARG_HOME})
