@@ -1,3 +1,4 @@
+#include "framework/params/SettingsStore.h"
 #include "product/processor/VantelParameterSet.h"
 
 #include "../framework/TempFolders.h"
@@ -21,6 +22,10 @@ struct PresetOperationsTest : ::testing::Test
 
     std::unique_ptr<StateController> controller = makeController();
     ParamManager& m = *controller->paramManager;
+
+    // The product file's document is process-wide; without a processor, whose last instance
+    // would let it go, the case does so itself rather than leave it to the exit.
+    ~PresetOperationsTest() override { SettingsStore::releaseDocument(); }
 
     /** A live value as the editor shows it: set through a position, it is exact only to its decimals. */
     double value (int index) const { return m.get (index)->roundToDecimals (m.get (index)->getPlainValue()); }
