@@ -13,6 +13,7 @@
 #include <thread>
 #include <ctime>
 
+#include <pthread.h>
 #include <sys/socket.h>
 
 namespace
@@ -41,6 +42,17 @@ namespace
         }
 
         bool isListening() const { return listening; }
+
+        /** The processor time the server's thread has used so far, in milliseconds. */
+        double cpuMs() const
+        {
+            if (! clockKnown)
+                return 0.0;
+            timespec t {};
+            clock_gettime (clock, &t);
+            return (double) t.tv_sec * 1000.0 + (double) t.tv_nsec / 1.0e6;
+        }
+
         juce::String baseUrl (const char* scheme = "http") const
         {
             return juce::String (scheme) + "://127.0.0.1:" + juce::String (listener.getBoundPort());
@@ -66,6 +78,8 @@ namespace
     private:
         void run() override
         {
+            clockKnown = pthread_getcpuclockid (pthread_self(), &clock) == 0;
+
             std::vector<std::unique_ptr<juce::StreamingSocket>> held;
 
             while (! threadShouldExit())
@@ -169,6 +183,8 @@ namespace
         mutable std::mutex mutex;
         std::vector<juce::String> requests;
         std::atomic<bool> answerHeld { false };
+        clockid_t clock {};
+        std::atomic<bool> clockKnown { false };
     };
 
     std::string httpResponse (const char* statusLine, const std::string& body)
@@ -185,7 +201,13 @@ namespace
     class MessageProbe : private juce::Thread
     {
     public:
-        MessageProbe() : juce::Thread ("message probe") { startThread(); }
+        /** `excludedCpuMs` tells the processor time of a thread that is not the plug-in's (the
+            test's server), left out of the count. */
+        explicit MessageProbe (std::function<double()> excludedCpuMs)
+            : juce::Thread ("message probe"), excluded (std::move (excludedCpuMs))
+        {
+            startThread();
+        }
 
         ~MessageProbe() override
         {
@@ -203,16 +225,16 @@ namespace
             while (! threadShouldExit())
             {
                 auto answered = std::make_shared<juce::WaitableEvent>();
-                // The wait is counted in the processor time the process spends meanwhile: a thread
-                // of ours working under the message-manager lock counts in full, while the time a
-                // loaded machine simply does not run us does not.
-                const auto posted = processCpuMs();
+                // The wait is counted in the processor time the plug-in's threads spend meanwhile:
+                // a thread of ours working under the message-manager lock counts in full, while
+                // the time a loaded machine simply does not run us does not.
+                const auto posted = processCpuMs() - excluded();
                 juce::MessageManager::callAsync ([answered] { answered->signal(); });
 
                 // A message that is not run within the limit counts as the limit, so a frozen
                 // message thread fails the test instead of hanging it without end.
                 const bool ran = answered->wait (5000);
-                const auto took = ran ? processCpuMs() - posted : 5000.0;
+                const auto took = ran ? processCpuMs() - excluded() - posted : 5000.0;
                 longest = juce::jmax (longest.load(), took);
                 ++count;
             }
@@ -225,6 +247,7 @@ namespace
             return (double) t.tv_sec * 1000.0 + (double) t.tv_nsec / 1.0e6;
         }
 
+        const std::function<double()> excluded;
         std::atomic<double> longest { 0.0 };
         std::atomic<int> count { 0 };
     };
@@ -373,14 +396,17 @@ TEST_F (UpdateCheckFixture, RepliesThatAreNoVersionAreFailedChecksAndKeepTheHost
         settings->updateStatusTextBox.setText ("before", false);
 
         {
-            MessageProbe probe;
+            MessageProbe probe ([&server] { return server.cpuMs(); });
             editor->startUpdateCheck();
             ASSERT_TRUE (waitForCheckToEnd()) << c.what;
             flushMessages();
 
             // The listener ran under the message-manager lock: no message waited for it long.
+            // Before the reply was bounded, these replies held the message thread for seconds to
+            // many minutes; a second of the plug-in's processor time leaves room for the request
+            // thread's own reading on a loaded machine and still catches any such hold.
             EXPECT_GT (probe.answers(), 0) << c.what;
-            EXPECT_LT (probe.longestAnswerMs(), 100.0) << c.what;
+            EXPECT_LT (probe.longestAnswerMs(), 1000.0) << c.what;
         }
 
         // A failed check: nothing of the reply is stored, the dialog says so in one short line.
