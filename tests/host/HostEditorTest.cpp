@@ -8,6 +8,7 @@
 // (scripts/private-display.sh): the windows of other tests running at the same time would cover
 // the editor or take its clicks. Each case runs in a process of its own, as each opens the
 // plug-in's first view in its process.
+#include "HostTestSupport.h"
 #include "tools/common/PluginLoader.h"
 #include "tools/common/ProgrammeSignal.h"
 #include "tools/common/XScreen.h"
@@ -63,10 +64,7 @@ const ScaleRow scales[] = {
     { 1.5f, "150%", 1465, 792, 42 },
 };
 
-juce::File bundleOf (PluginFormatKind kind)
-{
-    return juce::File (kind == PluginFormatKind::vst3 ? VANTEL_VST3_BUNDLE : VANTEL_LV2_BUNDLE);
-}
+using hosttest::bundleOf;
 
 /** Plays through the instance on a thread of its own, paced at about real time as a host's audio
     thread is: programme while `programme` is set, silence otherwise. */
@@ -120,21 +118,7 @@ private:
     std::thread thread;
 };
 
-/** The host's window around the plug-in's editor: it takes the editor's size, as a host's
-    plug-in window does when the plug-in resizes its view. */
-struct HostWindow : juce::DocumentWindow
-{
-    explicit HostWindow (juce::AudioProcessorEditor& editor)
-        : juce::DocumentWindow ("Vantel host", juce::Colours::black, 0)
-    {
-        setUsingNativeTitleBar (true);
-        setContentNonOwned (&editor, true);
-        setTopLeftPosition (40, 40);
-        setVisible (true);
-    }
-
-    ~HostWindow() override { clearContentComponent(); }
-};
+using hosttest::HostWindow;
 
 /** Runs the host's message loop until the condition holds or the generous limit passes. */
 bool waitUntil (const std::function<bool()>& condition, int limitMs = generousMs)

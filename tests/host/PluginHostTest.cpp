@@ -2,6 +2,7 @@
 // host opens them: parameters, programs, latency, state, automation, layouts, bad input, block
 // sizes and real-time safety, seen from the host's side only.
 #include "AllocationCounter.h"
+#include "HostTestSupport.h"
 #include "tools/common/PluginLoader.h"
 #include "tests/support/NestedStateBlock.h"
 #include "tools/common/ProgrammeSignal.h"
@@ -22,10 +23,7 @@ constexpr int programCount = 35;
 /** Parameters the product offers to the host. */
 constexpr int parameterCount = 81;
 
-juce::File bundleOf (PluginFormatKind kind)
-{
-    return juce::File (kind == PluginFormatKind::vst3 ? VANTEL_VST3_BUNDLE : VANTEL_LV2_BUNDLE);
-}
+using hosttest::bundleOf;
 
 /** One host-side view of the plug-in, prepared for a rate, block size and channel count. */
 struct Hosted

@@ -2,6 +2,7 @@
 // binary does around our processor: blocks larger than the host announced, and the thread on which
 // the host hears the plug-in's announcements. No heap hooks in this executable, so that an
 // AddressSanitizer build of it and of the plug-in sees every heap access of the wrapper.
+#include "HostTestSupport.h"
 #include "tools/common/PluginLoader.h"
 #include "tools/common/ProgrammeSignal.h"
 
@@ -22,10 +23,7 @@ constexpr double sampleRate = 48000.0;
 /** Every condition the tests wait for is met within a few blocks; only a fault reaches this. */
 constexpr int generousMs = 30000;
 
-juce::File bundleOf (PluginFormatKind kind)
-{
-    return juce::File (kind == PluginFormatKind::vst3 ? VANTEL_VST3_BUNDLE : VANTEL_LV2_BUNDLE);
-}
+using hosttest::bundleOf;
 
 std::unique_ptr<juce::AudioPluginInstance> load (juce::AudioPluginFormatManager& formats, PluginFormatKind kind, int announcedBlock)
 {
@@ -158,20 +156,7 @@ struct AnnouncementThreads : juce::AudioProcessorListener
     std::set<std::string> otherThreads;
 };
 
-/** The host's window around the plug-in's view: showing it attaches the view to the host. */
-struct HostWindow : juce::DocumentWindow
-{
-    explicit HostWindow (juce::AudioProcessorEditor& editor)
-        : juce::DocumentWindow ("Vantel host", juce::Colours::black, 0)
-    {
-        setUsingNativeTitleBar (true);
-        setContentNonOwned (&editor, true);
-        setTopLeftPosition (40, 40);
-        setVisible (true);
-    }
-
-    ~HostWindow() override { clearContentComponent(); }
-};
+using hosttest::HostWindow;
 
 /** Plays blocks of silence and runs the host's message loop, as a host does, until `condition`. */
 bool playUntil (juce::AudioPluginInstance& plugin, const std::function<bool()>& condition)
