@@ -18,9 +18,10 @@ void ChannelHfLevelWindow::reset() noexcept
     signalDelay.reset();
 }
 
-void ChannelHfLevelWindow::processLevels (MonoSampleBlock& input, MonoSampleBlock& output, double t) noexcept
+double ChannelHfLevelWindow::processLevels (MonoSampleBlock& input, MonoSampleBlock& output, double t) noexcept
 {
-    lane.process (input.data, { t }, levelCurve, output.data, input.count);
+    const double largest = lane.process (input.data, { t }, levelCurve, output.data, input.count);
     signalDelay.delayBlock (input);
+    return largest;
 }
 } // namespace vantel

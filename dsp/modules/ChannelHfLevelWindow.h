@@ -28,7 +28,8 @@ struct ChannelHfLevelWindow
 
     /** Detector over one block: output[i] becomes the knee-curve gain of the held, smoothed level
         of input[i] / t; then the input is delayed in place by `length`. The caller sets the
-        output's count. */
-    void processLevels (MonoSampleBlock& input, MonoSampleBlock& output, double t) noexcept;
+        output's count. Returns the largest held, smoothed level over the block, squared
+        (relative to t). */
+    double processLevels (MonoSampleBlock& input, MonoSampleBlock& output, double t) noexcept;
 };
 } // namespace vantel

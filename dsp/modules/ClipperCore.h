@@ -270,11 +270,24 @@ void clipBlock (Stage& s, Block& block, Block& gains) noexcept
         filter (s.deemphasis, block);
 }
 
+/** Steps the stage's detector level with the block's largest magnitude relative to its lane's
+    threshold, placed on lane 0's threshold (the one the editor's ring sits on). */
+template <typename Stage, typename Block>
+void measureInput (Stage& s, const Block& block) noexcept
+{
+    const auto values = (std::size_t) (lanesOf (block) * block.count);
+    double largest = 0.0;
+    for (std::size_t k = 0; k < values; ++k)
+        largest = std::max (largest, std::fabs (block.data[k]) / laneValue (s.threshold, k));
+    s.detectorLevel.step (largest * laneValue (s.threshold, 0));
+}
+
 /** One block at the chain rate: the core alone, or around it the stage's own 2x resampling,
     run as two core calls of n frames. Each reported gain is the larger of its two sub-samples'. */
 template <typename Stage, typename Block>
 void process (Stage& s, Block& block, Block& gains) noexcept
 {
+    measureInput (s, block);
     if (! s.ownOversampling)
     {
         clipBlock (s, block, gains);

@@ -16,12 +16,14 @@ template <typename Stage, int L>
 void ClipperLanes<Stage, L>::prepare (double chainRate, bool ecoQuality_) noexcept
 {
     clipper::design (*this, chainRate, ecoQuality_);
+    detectorLevel.prepare (chainRate);
 }
 
 template <typename Stage, int L>
 void ClipperLanes<Stage, L>::reset() noexcept
 {
     clipper::reset (*this);
+    detectorLevel.reset();
 }
 
 template <typename Stage, int L>

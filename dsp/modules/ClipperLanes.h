@@ -2,6 +2,7 @@
 
 #include "dsp/core/HalfbandResampler.h"
 #include "dsp/core/LaneTypes.h"
+#include "dsp/modules/DisplayLevel.h"
 #include "dsp/modules/SoftKneeCurve.h"
 
 #include <cstdint>
@@ -48,19 +49,22 @@ struct ClipperLanes
     typename Types::Biquad deemphasis;       ///< "Open": its exact inverse on the output
     typename Types::ThirdOrder envelopeSmoother[3];  ///< "B. Wall" band envelopes (not Eco)
     typename Types::FirstOrder envelopeOnePole[3];   ///< "B. Wall" band envelopes (Eco)
+    DetectorLevel detectorLevel;             ///< input peak on the scale of lane 0's threshold
 
     /** Builds the resamplers; filters pass through, the knee is 6 dB, the threshold 1.0. */
     explicit ClipperLanes (bool ownOversampling);
 
-    /** Designs the filters for the chain rate (Hz); `ecoQuality` picks the envelope smoothers.
-        Coefficients only: no state is touched, nothing is allocated. */
+    /** Designs the filters and the detector level's fall for the chain rate (Hz); `ecoQuality`
+        picks the envelope smoothers. Coefficients only: no state is touched, nothing is allocated. */
     void prepare (double chainRate, bool ecoQuality) noexcept;
 
     /** Clears the filter and resampler states; parameters and coefficients stay. */
     void reset() noexcept;
 
     /** Processes one block (at most 32 frames) in place and writes its per-lane linear gains
-        (each at most 1.0) into `gains`, whose count is set to the block's. */
+        (each at most 1.0) into `gains`, whose count is set to the block's. First steps
+        `detectorLevel` with the block's largest input magnitude relative to its lane's threshold,
+        placed on lane 0's threshold. */
     void process (Block& block, Block& gains) noexcept;
 
     /** The core at its processing rate: block in place, gains written, gains' count set. */

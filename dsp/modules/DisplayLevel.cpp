@@ -1,6 +1,7 @@
 #include "dsp/modules/DisplayLevel.h"
 
 #include "dsp/core/EngineConstants.h"
+#include "dsp/core/FilterDesign.h"
 #include "dsp/modules/CompressorDesign.h"
 #include "dsp/modules/LevelMath.h"
 
@@ -44,5 +45,15 @@ void resetDisplayLevel (FirstOrderSection& smoother, double& displayLevelDb, dou
     displayLevelDb = levelDb;
     smoother.x1 = levelDb;
     smoother.y1 = compressor_design::steadyState (smoother, levelDb);
+}
+
+void DetectorLevel::prepare (double rate) noexcept
+{
+    setCoefficients (release, designFirstOrderLowPass (levelReleaseHz, rate));
+}
+
+void DetectorLevel::reset() noexcept
+{
+    resetDisplayLevel (release, levelDb, levelFloorDb);
 }
 } // namespace vantel

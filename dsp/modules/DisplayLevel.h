@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dsp/core/EngineConstants.h"
 #include "dsp/core/FirstOrderSection.h"
 
 namespace vantel
@@ -19,4 +20,22 @@ void stepDisplayLevel (FirstOrderSection& smoother, double& displayLevelDb, doub
 
 /** Puts a display smoother and its level at rest on `levelDb`. */
 void resetDisplayLevel (FirstOrderSection& smoother, double& displayLevelDb, double levelDb) noexcept;
+
+/** A module's detector level as the editor's threshold ring shows it: the largest detector value
+    of each block, in dB, taken at once when it rises and falling with a 0.3 s low-pass stepped
+    once per block, as the peak limiter's level does. Metering only: it never touches the signal. */
+struct DetectorLevel
+{
+    FirstOrderSection release;      ///< the falling level's low-pass
+    double levelDb = levelFloorDb;  ///< read by the product's data interface
+
+    /** Designs the low-pass for the rate at which blocks are processed (the chain rate). */
+    void prepare (double rate) noexcept;
+
+    /** Back to silence: -200 dB, the low-pass at rest there. */
+    void reset() noexcept;
+
+    /** One block whose largest detector value (linear) is `largest`. */
+    void step (double largest) noexcept { stepDisplayPeak (release, levelDb, largest); }
+};
 } // namespace vantel

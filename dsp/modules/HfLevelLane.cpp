@@ -3,6 +3,7 @@
 #include "dsp/core/SimdLevel.h"
 #include "dsp/modules/LevelMath.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace vantel
@@ -73,8 +74,8 @@ void HfLevelLanes<L>::reset() noexcept
 }
 
 template <int L>
-void HfLevelLanes<L>::process (const double* input, const double (&divisors)[L], const SoftKneeCurve& curve, double* gains,
-                               int32_t n) noexcept
+double HfLevelLanes<L>::process (const double* input, const double (&divisors)[L], const SoftKneeCurve& curve, double* gains,
+                                 int32_t n) noexcept
 {
     using Lanes = HfLaneValues<L>;
     // A band split at or above half the rate passes nothing and measures a compensation of 0, so
@@ -94,7 +95,12 @@ void HfLevelLanes<L>::process (const double* input, const double (&divisors)[L],
     peakRing.keep (held);
     levelSmoother[0].keep (firstMean);
     levelSmoother[1].keep (secondMean);
+    // The detector's peak before the values become gains; the meter reads it, the signal never.
+    double largest = 0.0;
+    for (int32_t k = 0; k < L * n; ++k)
+        largest = std::max (largest, gains[k]);
     hfRootGains (curve, gains, L * n);
+    return largest;
 }
 
 template struct HfLevelLanes<1>;

@@ -52,8 +52,9 @@ struct HfLevelLanes
 
     /** Feeds n frames of L interleaved inputs, each lane's scaled by 1/divisor (a divisor of 0
         gives a level of 0), and writes per frame and lane the curve's gain for the square root of
-        the smoothed held square of the scaled level. */
-    void process (const double* input, const double (&divisors)[L], const SoftKneeCurve& curve, double* gains,
-                  int32_t n) noexcept;
+        the smoothed held square of the scaled level. Returns the largest of those smoothed held
+        squares over the block and its lanes (0 for an empty block): the detector's peak. */
+    double process (const double* input, const double (&divisors)[L], const SoftKneeCurve& curve, double* gains,
+                    int32_t n) noexcept;
 };
 } // namespace vantel

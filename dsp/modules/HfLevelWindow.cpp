@@ -18,9 +18,10 @@ void HfLevelWindow::reset() noexcept
     signalDelay.reset();
 }
 
-void HfLevelWindow::processLevels (SampleBlock& input, SampleBlock& output, double t0, double t1) noexcept
+double HfLevelWindow::processLevels (SampleBlock& input, SampleBlock& output, double t0, double t1) noexcept
 {
-    lanes.process (input.data, { t0, t1 }, levelCurve, output.data, input.count);
+    const double largest = lanes.process (input.data, { t0, t1 }, levelCurve, output.data, input.count);
     signalDelay.delayBlock (input);
+    return largest;
 }
 } // namespace vantel

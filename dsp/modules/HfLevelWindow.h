@@ -30,7 +30,8 @@ struct HfLevelWindow
 
     /** Detector over one block: output[i] (per lane) becomes the knee-curve gain of the held,
         smoothed level of input[i] / t (t0 for lane 0, t1 for lane 1); then the input frames are
-        delayed in place by `length`. The caller sets the output's count. */
-    void processLevels (SampleBlock& input, SampleBlock& output, double t0, double t1) noexcept;
+        delayed in place by `length`. The caller sets the output's count. Returns the largest held,
+        smoothed level over the block and its lanes, squared (relative to the divisors). */
+    double processLevels (SampleBlock& input, SampleBlock& output, double t0, double t1) noexcept;
 };
 } // namespace vantel

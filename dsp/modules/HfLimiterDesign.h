@@ -157,15 +157,16 @@ inline void filterInPlace (FirstOrderSection& s, MonoSampleBlock& b) noexcept { 
 inline void filterInPlace (StereoBiquad& s, SampleBlock& b) noexcept { s.processInPlace (b); }
 inline void filterInPlace (BiquadFilter& s, MonoSampleBlock& b) noexcept { s.processInPlace (b.data, b.count); }
 
-/** The window's gains for the held levels of `input` against the lanes' limits. */
-inline void windowGains (HfLevelWindow& w, SampleBlock& input, SampleBlock& gains, double limit0, double limit1) noexcept
+/** The window's gains for the held levels of `input` against the lanes' limits; returns the
+    largest held level, squared, relative to its lane's limit. */
+inline double windowGains (HfLevelWindow& w, SampleBlock& input, SampleBlock& gains, double limit0, double limit1) noexcept
 {
-    w.processLevels (input, gains, limit0, limit1);
+    return w.processLevels (input, gains, limit0, limit1);
 }
 
-inline void windowGains (ChannelHfLevelWindow& w, MonoSampleBlock& input, MonoSampleBlock& gains, double limit, double) noexcept
+inline double windowGains (ChannelHfLevelWindow& w, MonoSampleBlock& input, MonoSampleBlock& gains, double limit, double) noexcept
 {
-    w.processLevels (input, gains, limit);
+    return w.processLevels (input, gains, limit);
 }
 
 inline double lane (const double (&perLane)[2], int i) noexcept { return perLane[i]; }
@@ -234,6 +235,7 @@ void process (State& s, Block& block, Block& gains) noexcept
         s.highDelay.delayBlock (high);
         std::copy (high.data, high.data + values, block.data);
         std::fill (gains.data, gains.data + values, 1.0);
+        s.detectorLevel.step (0.0);
         return;
     }
 
@@ -252,15 +254,18 @@ void process (State& s, Block& block, Block& gains) noexcept
         Block ratio;
         ratio.count = n;
         gatedRatios (s, widePower, bandPower, ratio);
-        windowGains (s.window, ratio, gains, lane (s.range, 0), lane (s.range, 1));
+        const double held = windowGains (s.window, ratio, gains, lane (s.range, 0), lane (s.range, 1));
+        s.detectorLevel.step (std::sqrt (held) * lane (s.range, 0));
         s.highDelay.delayBlock (high);
     }
     else
     {
         // The window delays the band itself; the band's own delay catches up at a switch.
         missHighDelay (s, n);
-        windowGains (s.window, high, gains, lane (s.threshold, 0) * lane (s.compensation, 0),
-                     lane (s.threshold, 1) * lane (s.compensation, 1));
+        const double held = windowGains (s.window, high, gains, lane (s.threshold, 0) * lane (s.compensation, 0),
+                                         lane (s.threshold, 1) * lane (s.compensation, 1));
+        // The band's level without the compensation: on the threshold's own scale.
+        s.detectorLevel.step (std::sqrt (held) * lane (s.threshold, 0));
     }
 
     s.lowDelay.delayBlock (low);

@@ -17,6 +17,7 @@ void HfLimiterLanes<Limiter, L>::prepare (double chainRate)
 {
     sampleRate = chainRate;
     hf::prepare (*this, chainRate);
+    detectorLevel.prepare (chainRate);
     designSplit();
 }
 
@@ -42,6 +43,7 @@ void HfLimiterLanes<Limiter, L>::reset() noexcept
 {
     hf::clearSignalState (*this);
     hf::settleOpen (gateSmoother);
+    detectorLevel.reset();
 }
 
 template <typename Limiter, int L>

@@ -2,6 +2,7 @@
 
 #include "dsp/core/LaneTypes.h"
 #include "dsp/modules/ChannelHfLevelWindow.h"
+#include "dsp/modules/DisplayLevel.h"
 #include "dsp/modules/FrequencyGrid.h"
 #include "dsp/modules/HfLevelWindow.h"
 
@@ -62,6 +63,7 @@ struct HfLimiterLanes
     FrequencyGrid grid;                           ///< grid of the compensation
     double frequency = 0.0;                       ///< the split frequency, Hz; 0 until one is set
     double sampleRate = 44100.0;                  ///< the chain rate of the last prepare
+    DetectorLevel detectorLevel;                  ///< the held, smoothed band level (or ratio) on the scale of lane 0's limit
 
     /** Builds the grid; rings stay empty until prepare. */
     HfLimiterLanes();
@@ -78,7 +80,9 @@ struct HfLimiterLanes
     void reset() noexcept;
 
     /** Processes one block in place and writes, per lane and frame, the linear gain applied to
-        the high band into `gains` (1.0 in solo). Sets the gains' count to the block's. */
+        the high band into `gains` (1.0 in solo). Sets the gains' count to the block's. Steps
+        `detectorLevel` with the block's largest detector level, relative to each lane's limit and
+        placed on lane 0's (threshold in "Abs.", range in "Rel."); solo has none, so it falls. */
     void process (Block& block, Block& gains) noexcept;
 
     /** The module's delay in frames at the chain rate. */

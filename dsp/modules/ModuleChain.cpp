@@ -532,6 +532,18 @@ void ModuleChain::runClipper (MonoSampleBlock& block, MonoSampleBlock& gains) no
     (clipperOversampledInUse() ? channelClipperOversampled : channelClipperPlain).process (block, gains);
 }
 
+double ModuleChain::hfLimiterLevelDb() const noexcept
+{
+    return (perChannelActive ? channelHfLimiter.detectorLevel : hfLimiter.detectorLevel).levelDb;
+}
+
+double ModuleChain::clipperLevelDb() const noexcept
+{
+    if (perChannelActive)
+        return (clipperOversampledInUse() ? channelClipperOversampled.detectorLevel : channelClipperPlain.detectorLevel).levelDb;
+    return (clipperOversampledInUse() ? clipperOversampled.detectorLevel : clipperPlain.detectorLevel).levelDb;
+}
+
 int32_t ModuleChain::clipperLatency() const noexcept
 {
     return clipperOversampledInUse() ? clipperOversampled.latency() : clipperPlain.latency();

@@ -92,6 +92,11 @@ struct ModuleChain
     /** Processes one block of the one-channel road (1 to 32 samples) in place. */
     void processChannel (MonoSampleBlock& block) noexcept;
 
+    /** Detector levels (dB) of the HF limiter and of the clipper that the last block went
+        through: those of the road that ran it, the clipper being the one the quality uses. */
+    double hfLimiterLevelDb() const noexcept;
+    double clipperLevelDb() const noexcept;
+
 private:
     // Both roads run the same steps; the block type picks each step's stereo or one-channel form.
     template <typename Block>

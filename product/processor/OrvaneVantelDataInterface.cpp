@@ -4,8 +4,6 @@
 
 namespace
 {
-/** Level of a detector that no engine record keeps. */
-constexpr double noDetectorDb = -200.0;
 /** Offset of the peak limiter's detector level as the editor shows it, dB. */
 constexpr double peakLimiterLevelOffsetDb = 1.259599;
 
@@ -74,13 +72,12 @@ juce::var OrvaneVantelAudioProcessor::handleParameterRequest (int dataId)
         case outputOver: return engine.outputLimiters[0].overFlag || engine.outputLimiters[1].overFlag;
         case moduleDetectorLevels:
         {
-            // The compressor's display level of its mode and the peak limiter's block level are
-            // what the engine keeps; the HF limiter and the clipper keep no detector level.
+            // Each module's level as the engine keeps it, from the road that ran the last block.
             const double compressorDb = chain.compressors[0].displayLevelDb();
             const double peakLimiterDb = (chain.perChannelActive ? chain.channelPeakLimiter.levelDetector.levelDb
                                                                  : chain.peakLimiter.levelDb)
                                          + peakLimiterLevelOffsetDb;
-            const double values[] = { compressorDb, peakLimiterDb, noDetectorDb, noDetectorDb };
+            const double values[] = { compressorDb, peakLimiterDb, chain.hfLimiterLevelDb(), chain.clipperLevelDb() };
             return doubles (values, 4);
         }
         default:

@@ -656,3 +656,39 @@ TEST (ClipperTest, ChainRunsThePlainRecordInPreciseAndLowLatencyAndTheOversample
         EXPECT_EQ (chain->modules[ModuleChain::clipperSlot].latency, c.ownOversampling ? 15 : 0) << "quality " << c.quality;
     }
 }
+
+TEST (ClipperTest, DetectorLevelIsTheInputPeakOnTheScaleOfTheThreshold)
+{
+    // Each block's largest input magnitude relative to its lane's threshold, placed on lane 0's
+    // threshold: at once when it rises, then falling slowly, once per block; -200 dB after a reset.
+    Settings s;
+    s.thresholdDb = -6.0;
+    for (bool own : { false, true })
+    {
+        SCOPED_TRACE (own ? "own oversampling" : "plain");
+        auto stage = makeStage<ClipperStage> (own, s);
+        EXPECT_EQ (stage->detectorLevel.levelDb, -200.0);
+
+        std::vector<double> frames (2 * 64, 0.0);
+        frames[2 * 40] = 0.25;       // left, second block
+        frames[2 * 41 + 1] = -0.5;   // right, the loudest
+        run (*stage, frames);
+        // The peak lies in the last block: taken at once.
+        EXPECT_NEAR (stage->detectorLevel.levelDb, gainToDb (0.5), 1e-9);
+        // A silent block later it has fallen, but only a little.
+        run (*stage, std::vector<double> (2 * 32, 0.0));
+        EXPECT_LT (stage->detectorLevel.levelDb, gainToDb (0.5));
+        EXPECT_GT (stage->detectorLevel.levelDb, gainToDb (0.5) - 1.0);
+
+        // The side lane's own threshold: a side peak at its threshold reads as lane 0's threshold.
+        stage->reset();
+        stage->setThreshold (dbToGain (-6.0), dbToGain (-12.0), dbToGain (6.0));
+        std::vector<double> side (2 * 32, 0.0);
+        side[1] = dbToGain (-12.0);
+        run (*stage, side);
+        EXPECT_NEAR (stage->detectorLevel.levelDb, -6.0, 1e-9);
+
+        stage->reset();
+        EXPECT_EQ (stage->detectorLevel.levelDb, -200.0);
+    }
+}

@@ -506,3 +506,75 @@ TEST (HfLimiterTest, LeavingAbsoluteFindsTheHighBandDelayCurrent)
         }
     }
 }
+
+TEST (HfLimiterTest, DetectorLevelIsTheHeldBandLevelOnTheScaleOfItsLimit)
+{
+    // A steady 12 kHz tone of 0.5 has a high band of 0.5 |H| (|H| of the 5 kHz first-order
+    // high-pass at 12 kHz, prewarped), sampled four times a period at the filter's phase shift φ:
+    // its samples peak at 0.5 |H| cos φ, and cos φ = |H| for a first-order high-pass. "Abs."
+    // shows that held peak on the threshold's scale, without the compensation that scales the
+    // threshold; "Rel." shows
+    // the band's share of the whole, |H| for a tone this far above the 200 Hz detector
+    // high-passes. Solo has no detector: the level falls towards silence. A reset starts at
+    // -200 dB.
+    const double rate = 48000.0;
+    const int frames = 9600;
+    const auto tone = sine (12000.0, 0.5, rate, frames);
+    const double k = std::tan (testsignals::pi * 5000.0 / rate) / std::tan (testsignals::pi * 12000.0 / rate);
+    const double bandGain = 1.0 / std::sqrt (1.0 + k * k);
+
+    // The tone's onset overshoots in the band split, and the level falls from that slowly: the
+    // steady level is read after the display alone was started afresh.
+    auto absolute = makeLimiter (rate, 5000.0, HfLimiterState::modeAbsolute, -12.0);
+    EXPECT_EQ (absolute->detectorLevel.levelDb, -200.0);
+    run (*absolute, tone);
+    absolute->detectorLevel.reset();
+    run (*absolute, sine (12000.0, 0.5, rate, 320));
+    EXPECT_NEAR (absolute->detectorLevel.levelDb, gainToDb (0.5 * bandGain * bandGain / absolute->compensation[0]), 0.1);
+    // A limit on the other lane does not change where lane 0's scale puts the level.
+    auto sideLimit = makeLimiter (rate, 5000.0, HfLimiterState::modeAbsolute, -12.0);
+    sideLimit->threshold[1] = dbToGain (6.0);
+    run (*sideLimit, tone);
+    EXPECT_DOUBLE_EQ (sideLimit->detectorLevel.levelDb, absolute->detectorLevel.levelDb);
+
+    auto relative = makeLimiter (rate, 5000.0, HfLimiterState::modeRelative);
+    relative->range[0] = relative->range[1] = dbToGain (-6.0);
+    run (*relative, tone);
+    relative->detectorLevel.reset();
+    run (*relative, sine (12000.0, 0.5, rate, 320));
+    EXPECT_NEAR (relative->detectorLevel.levelDb, gainToDb (bandGain), 0.5);
+
+    // Solo: the level only falls, once per block, from where "Abs." left it.
+    const double before = absolute->detectorLevel.levelDb;
+    absolute->mode = HfLimiterState::modeSolo;
+    run (*absolute, sine (12000.0, 0.5, rate, 320));
+    EXPECT_LT (absolute->detectorLevel.levelDb, before);
+    EXPECT_GT (absolute->detectorLevel.levelDb, before - 1.0);
+
+    absolute->reset();
+    EXPECT_EQ (absolute->detectorLevel.levelDb, -200.0);
+}
+
+TEST (HfLimiterTest, TheDetectorLevelLeavesTheSoundAlone)
+{
+    // The level is read from what the window computes anyway: a limiter whose level is stepped
+    // sounds as one that was never asked, in every mode (checked against a fresh pair, both run
+    // on the same blocks; the level must also have moved).
+    const double rate = 96000.0;
+    const auto in = noise (0.7, 4000, 3);
+    for (int32_t mode : { HfLimiterState::modeAbsolute, HfLimiterState::modeRelative, HfLimiterState::modeSolo })
+    {
+        auto a = makeLimiter (rate, 3000.0, mode, -18.0);
+        auto b = makeLimiter (rate, 3000.0, mode, -18.0);
+        const auto ra = run (*a, in);
+        b->detectorLevel.levelDb = 12.0;  // a level the audio never reads
+        const auto rb = run (*b, in);
+        for (int lane = 0; lane < 2; ++lane)
+        {
+            EXPECT_EQ (ra.first.lane[lane], rb.first.lane[lane]) << mode;
+            EXPECT_EQ (ra.second.lane[lane], rb.second.lane[lane]) << mode;
+        }
+        if (mode != HfLimiterState::modeSolo)
+            EXPECT_GT (a->detectorLevel.levelDb, -60.0) << mode;
+    }
+}

@@ -9,6 +9,7 @@
 #include "tests/processor/FakeReaperHost.h"
 
 #include <limits>
+#include <tuple>
 #include <vector>
 
 namespace
@@ -389,25 +390,43 @@ TEST_F (ProductData, DetectorLevelsOverIndicatorAndFlags)
     auto& e = engineForPlanting();
 
     // The compressor's level of its mode ("Zirra" by default), the stereo peak limiter's block
-    // level raised by 1.259599 dB, and no level for the HF limiter and the clipper.
+    // level raised by 1.259599 dB, the HF limiter's level and that of the clipper the quality
+    // runs ("Precise": the one without its own oversampling).
     e.chain.compressors[0].zirra.displayLevelDb = -7.0;
     e.chain.peakLimiter.levelDb = -3.0;
     e.chain.channelPeakLimiter.levelDetector.levelDb = -9.0;
+    e.chain.hfLimiter.detectorLevel.levelDb = -11.0;
+    e.chain.channelHfLimiter.detectorLevel.levelDb = -13.0;
+    e.chain.clipperPlain.detectorLevel.levelDb = -2.0;
+    e.chain.clipperOversampled.detectorLevel.levelDb = -4.0;
+    e.chain.channelClipperPlain.detectorLevel.levelDb = -5.0;
+    e.chain.channelClipperOversampled.detectorLevel.levelDb = -6.0;
     e.chain.perChannelActive = false;
     auto levels = processor->handleParameterRequest (moduleDetectorLevels);
     ASSERT_EQ (levels.size(), 4);
     EXPECT_EQ (number (levels, 0), -7.0);
     EXPECT_DOUBLE_EQ (number (levels, 1), -3.0 + 1.259599);
-    EXPECT_EQ (number (levels, 2), -200.0);
-    EXPECT_EQ (number (levels, 3), -200.0);
+    EXPECT_EQ (number (levels, 2), -11.0);
+    EXPECT_EQ (number (levels, 3), -2.0);
 
-    // "Broadcast" reads its band detector 3.08 dB higher; the one-channel road its own limiter.
+    // "Broadcast" reads its band detector 3.08 dB higher; the one-channel road its own modules.
     e.chain.compressors[0].mode = 4;
     e.chain.compressors[0].broadcast.detector.levelDb = -20.0;
     e.chain.perChannelActive = true;
     levels = processor->handleParameterRequest (moduleDetectorLevels);
     EXPECT_DOUBLE_EQ (number (levels, 0), -20.0 + 3.08);
     EXPECT_DOUBLE_EQ (number (levels, 1), -9.0 + 1.259599);
+    EXPECT_EQ (number (levels, 2), -13.0);
+    EXPECT_EQ (number (levels, 3), -5.0);
+
+    // "Eco" and "Insane" run the clippers with their own oversampling.
+    for (const auto& [q, perChannel, clipperDb] : { std::tuple { 0, false, -4.0 }, { 2, true, -6.0 }, { 3, false, -2.0 } })
+    {
+        e.chain.quality = q;
+        e.chain.perChannelActive = perChannel;
+        EXPECT_EQ (number (processor->handleParameterRequest (moduleDetectorLevels), 3), clipperDb) << q;
+    }
+    e.chain.quality = 1;
 
     for (int side = 0; side < 2; ++side)
     {
