@@ -522,6 +522,36 @@ TEST (PeakLimiter, ReleaseTimeSetsTheRecovery)
     }
 }
 
+TEST (PeakLimiter, WithoutBrickwallTheLookaheadActsOnlyAtTheFastestRecovery)
+{
+    // The editor shows the lookahead as active exactly where it changes the sound: with brickwall
+    // on, or with brickwall off at the fastest recovery, where the window alone shapes the gains.
+    struct Case
+    {
+        bool brickwall;
+        double releaseMs;
+        bool lookaheadActs;
+    };
+    const Case cases[] = { { true, 50.0, true }, { true, 1.0, true }, { false, 1.0, true }, { false, 50.0, false } };
+    const auto input = programme (48000.0, 0.25, 2.0);
+
+    for (bool multiband : { false, true })
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (testing::Message() << (multiband ? "multiband" : "wideband") << ", brickwall " << c.brickwall
+                                             << ", " << c.releaseMs << " ms");
+            LimiterSetup s;
+            s.multiband = multiband;
+            s.brickwall = c.brickwall;
+            s.releaseMs = c.releaseMs;
+            s.lookahead = 1.0;
+            const auto shortWindow = runLimiter (*makeLimiter (s), input);
+            s.lookahead = 3.0;
+            const auto longWindow = runLimiter (*makeLimiter (s), input);
+            EXPECT_EQ (shortWindow != longWindow, c.lookaheadActs);
+        }
+}
+
 TEST (PeakLimiter, StructureCrossfadeIsContinuousAndTakesItsLength)
 {
     // A quiet sine (no gain reduction): each structure passes it, the multiband one as the sum of
