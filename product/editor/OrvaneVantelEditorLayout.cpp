@@ -44,7 +44,6 @@ namespace
 #undef VANTEL_SCALED_IMAGE
 
     constexpr int minimumWidth = 610;
-    constexpr juce::uint32 backgroundColour = 0xff202020;
 
     /** The value box of a slider. */
     enum class Box { none, below, above };
@@ -53,7 +52,7 @@ namespace
 void OrvaneVantelAudioProcessorEditor::paint (juce::Graphics& g)
 {
     g.fillAll (juce::Colours::black);
-    g.setColour (juce::Colour (backgroundColour));
+    g.setColour (juce::Colour (ModuleComponent::backdropColour));
     g.fillRect (getLocalBounds());
 }
 

@@ -12,9 +12,13 @@ namespace
     /** The opacity of a control that has no effect now: 77/255. */
     constexpr float dimmedAlpha = 77.0f / 255.0f;
 
+    float alphaFor (bool active) { return active ? 1.0f : dimmedAlpha; }
+
+    /** A control's own opacity. A panel's image is dimmed apart from its controls, through the
+        panel's image alpha: an alpha on the panel would compound with its controls' own. */
     void setActive (juce::Component& c, bool active)
     {
-        const float alpha = active ? 1.0f : dimmedAlpha;
+        const float alpha = alphaFor (active);
 
         if (c.getAlpha() != alpha)
             c.setAlpha (alpha);
@@ -71,10 +75,13 @@ void OrvaneVantelAudioProcessorEditor::refreshProcessingState()
     setActive ({ &peakLimMSOn, &peakLimGainSSlider, &peakLimThresholdSSlider }, peakLimiter && ! mono);
     setActive ({ &peakLimGainSlider, &peakLimGainMSlider, &peakLimThresholdSlider, &peakLimThresholdMSlider,
                  &peakLimReleaseSlider, &peakLimDryWetSlider, &peakLimDryMixSlider, &peakLimBrickwallButton,
-                 &peakLimiterMultibandButton, &modulePanels[peakLimiterModule] }, peakLimiter);
+                 &peakLimiterMultibandButton }, peakLimiter);
+    modulePanels[peakLimiterModule].setImageAlpha (alphaFor (peakLimiter));
     setActive (peakLimEmphasisSlider, peakLimiter && peakLimiterMultibandButton.getToggleState());
+    // The lookahead window shapes the gains with brickwall on, and at the fastest recovery also
+    // with it off (the release paths are then left out and the window is all there is).
     setActive (peakLimLookahead, peakLimiter && param (quality).getIntValue() != 3
-                                     && peakLimBrickwallButton.getToggleState());
+                                     && (peakLimBrickwallButton.getToggleState() || param (peakLimiterRelease).isAtMin()));
 
     const bool hfLimiter = ! bypassed && hfLimOnButton.getToggleState();
     const bool detecting = hfLimiter && ! hfLimSoloButton.getToggleState();
@@ -90,7 +97,8 @@ void OrvaneVantelAudioProcessorEditor::refreshProcessingState()
     setActive ({ &clipperMSOn, &clipperGainSSlider, &clipperThresholdSSlider }, clipper && ! mono);
     setActive ({ &clipperGainSlider, &clipperGainMSlider, &clipperThresholdSlider, &clipperThresholdMSlider,
                  &clipperKneeSlider, &clipperSeparationSlider, &clipperMode1, &clipperMode2, &clipperMode3,
-                 &clipperDryWetSlider, &clipperDryMixSlider, &modulePanels[clipperModule] }, clipper);
+                 &clipperDryWetSlider, &clipperDryMixSlider }, clipper);
+    modulePanels[clipperModule].setImageAlpha (alphaFor (clipper));
 
     setActive ({ &overLED, &overLabel }, ! bypassed);
     const bool limiting = ! bypassed && (pcmButton.getToggleState() || (truePeakButton.getToggleState() && ! tpUnavailable));

@@ -53,10 +53,28 @@ juce::uint8 ModuleComponent::stripAlpha (bool hovered)
     return (juce::uint8) juce::jmin (255.0f, std::nearbyint (a));
 }
 
+void ModuleComponent::setImageAlpha (float alpha)
+{
+    if (alpha == imageAlpha)
+        return;
+
+    imageAlpha = alpha;
+    repaint();
+}
+
 void ModuleComponent::paint (juce::Graphics& g)
 {
+    // The panel stays opaque, so the editor paints nothing behind it: a dimmed image is drawn
+    // over the editor's background here.
+    if (imageAlpha < 1.0f)
+        g.fillAll (juce::Colour (backdropColour));
+
     if (backgroundImage.isValid())
+    {
+        g.setOpacity (imageAlpha);
         g.drawImageAt (backgroundImage, 0, 0);
+        g.setOpacity (1.0f);
+    }
 
     if (moduleId > 3)
         return;

@@ -17,6 +17,14 @@ public:
     /** Alpha of the grab strip's arrows and stripes, hovered or not. */
     static juce::uint8 stripAlpha (bool hovered);
 
+    /** Sets the opacity of the panel's image alone: the editor's background shows through it,
+        while the controls on the panel keep their own opacity. Repaints when it changes. */
+    void setImageAlpha (float alpha);
+    float getImageAlpha() const noexcept { return imageAlpha; }
+
+    /** The editor's background, behind the panels. */
+    static constexpr juce::uint32 backdropColour = 0xff202020;
+
     int moduleId = 0;
     int layoutPosition = 0;
     bool moduleEnabled = true;
@@ -26,6 +34,8 @@ public:
 
 private:
     void paintStrip (juce::Graphics& g, juce::Colour arrowColour, juce::Colour stripeColour, int offset);
+
+    float imageAlpha = 1.0f;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ModuleComponent)
 };

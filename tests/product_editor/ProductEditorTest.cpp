@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <tuple>
 
 namespace
 {
@@ -306,6 +307,11 @@ TEST_F (ProductEditor, ControlsWithoutEffectAreDimmed)
           { &e.bypassButton, &e.deltaButton } },
         { "low latency", { { quality, 3 }, { peakLimiterEnabled, 1 }, { peakLimiterBrickwall, 1 } },
           { &e.peakLimLookahead }, { &e.peakLimGainSlider, &e.peakLimBrickwallButton } },
+        // Without brickwall the lookahead window shapes the gains only at the fastest recovery.
+        { "brickwall off", { { peakLimiterEnabled, 1 }, { peakLimiterBrickwall, 0 }, { peakLimiterRelease, 50.0 } },
+          { &e.peakLimLookahead }, { &e.peakLimBrickwallButton } },
+        { "brickwall off, recovery Fast", { { peakLimiterEnabled, 1 }, { peakLimiterBrickwall, 0 }, { peakLimiterRelease, 1.0 } },
+          {}, { &e.peakLimLookahead, &e.peakLimBrickwallButton } },
         { "HF solo", { { hfLimiterEnabled, 1 }, { hfLimiterSolo, 1 } },
           { &e.hfLimThresholdSlider, &e.hfLimTypeCombo, &e.hfLimDryMixSlider, &e.grMeters[2] },
           { &e.hfLimFreqSlider, &e.hfLimSoloButton } },
@@ -336,6 +342,65 @@ TEST_F (ProductEditor, ControlsWithoutEffectAreDimmed)
         // Captions follow their controls.
         for (auto* label : e.controlLabels)
             EXPECT_EQ (label->getAlpha(), label->labelledControl->getAlpha());
+    }
+}
+
+TEST_F (ProductEditor, ASwitchedOffPanelDimsItsImageBehindControlsThatKeepTheirOwnOpacity)
+{
+    // The peak limiter's and the clipper's panel image is dimmed apart from the controls on it:
+    // the on button stays legible unless the plug-in is bypassed, the other controls are dimmed
+    // once, and nothing of the editor is left unpainted behind a dimmed panel.
+    constexpr float dimmed = 77.0f / 255.0f;
+    using E = OrvaneVantelAudioProcessorEditor;
+
+    struct Case
+    {
+        const char* name;
+        int module, enabled;
+        juce::Button* onButton;
+        juce::Component* control;
+        bool bypassed;
+    };
+
+    const Case cases[] = {
+        { "peak_limiter_off", E::peakLimiterModule, peakLimiterEnabled, &editor->peakLimOnButton,
+          &editor->peakLimThresholdSlider, false },
+        { "clipper_off", E::clipperModule, clipperEnabled, &editor->clipperOnButton, &editor->clipperKneeSlider, false },
+        { "peak_limiter_bypassed", E::peakLimiterModule, peakLimiterEnabled, &editor->peakLimOnButton,
+          &editor->peakLimThresholdSlider, true },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        processor->stateController.selectPreset (0);
+        hostSets (bypass, c.bypassed ? 1.0 : 0.0);
+        hostSets (c.enabled, c.bypassed ? 1.0 : 0.0);
+        frames();
+
+        auto& panel = editor->modulePanels[(size_t) c.module];
+        EXPECT_EQ (panel.getAlpha(), 1.0f);
+        EXPECT_FLOAT_EQ (panel.getImageAlpha(), dimmed);
+        EXPECT_FLOAT_EQ (c.onButton->getAlpha(), c.bypassed ? dimmed : 1.0f);
+        EXPECT_FLOAT_EQ (c.control->getAlpha(), dimmed);
+
+        const auto whole = guitest::snapshot (*editor);
+        EXPECT_EQ (guitest::countPaintedPixels (whole, 254), whole.getWidth() * whole.getHeight())
+            << "pixels left unpainted behind a dimmed panel";
+
+        if (c.bypassed)
+            continue;
+
+        // The on button's caption keeps its full brightness on the dimmed image.
+        const auto picture = guitest::snapshot (panel);
+        float brightest = 0.0f;
+        const auto area = panel.getLocalArea (c.onButton, c.onButton->getLocalBounds());
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+            for (int x = area.getX(); x < area.getRight(); ++x)
+                brightest = std::max (brightest, picture.getPixelAt (x, y).getBrightness());
+        EXPECT_GT (brightest, 0.6f);
+
+        EXPECT_TRUE (guitest::matchesGolden (picture, juce::String ("panel_") + c.name));
     }
 }
 
@@ -572,6 +637,36 @@ TEST_F (ProductEditorWithProgramme, WholeEditorWithMetersAtEachScale)
         }
         EXPECT_TRUE (std::any_of (editor->loudnessHistogram.bins.begin(), editor->loudnessHistogram.bins.end(),
                                   [] (auto bin) { return bin > 0; }));
+
+        // Every threshold ring shows its module's detector level: its extent is the level's place
+        // in the threshold's range, and it is drawn (the knob looks otherwise without it).
+        const auto levels = static_cast<DataInterface&> (*processor).getValue (VantelDataId::moduleDetectorLevels);
+        ASSERT_EQ (levels.size(), 4);
+        const std::tuple<RotaryVUSlider*, int, int> rings[] = { { &editor->compThresSlider, 0, compThresh },
+                                                                { &editor->peakLimThresholdSlider, 1, peakLimiterThreshold },
+                                                                { &editor->hfLimThresholdSlider, 2, hfLimiterThreshold },
+                                                                { &editor->clipperThresholdSlider, 3, clipperThreshold } };
+        for (const auto& [slider, level, parameter] : rings)
+        {
+            SCOPED_TRACE (slider->getName());
+            auto& p = param (parameter);
+            const double expected = juce::jlimit (0.0, 1.0, ((double) levels[level] - p.getMin()) / (p.getMax() - p.getMin()));
+            EXPECT_GT (expected, 0.0);
+            EXPECT_FLOAT_EQ (slider->ringEnd, (float) expected);
+
+            const auto lit = guitest::snapshot (*slider);
+            const float end = slider->ringEnd;
+            slider->ringEnd = 0.0f;
+            slider->updateVuPaths();
+            const auto dark = guitest::snapshot (*slider);
+            slider->ringEnd = end;
+            slider->updateVuPaths();
+            int ringPixels = 0;
+            for (int y = 0; y < lit.getHeight(); ++y)
+                for (int x = 0; x < lit.getWidth(); ++x)
+                    ringPixels += lit.getPixelAt (x, y) != dark.getPixelAt (x, y) ? 1 : 0;
+            EXPECT_GT (ringPixels, 100);
+        }
 
         EXPECT_TRUE (guitest::matchesGolden (guitest::snapshot (*editor),
                                              "editor_programme_" + juce::String (juce::roundToInt (scale * 100.0f))));
