@@ -15,6 +15,8 @@ namespace
     constexpr int initialScratchFrames = 1024;
     /** Most channels the scratch buffer converts; JUCE refers to that many without allocating. */
     constexpr int maxScratchChannels = 31;
+    /** How often the message thread looks for host writes stored as other values, ms. */
+    constexpr int storedValueReportMs = 50;
 
     /** Element and attribute names of the host state block. */
     namespace session
@@ -134,6 +136,8 @@ OrvaneAudioProcessor::OrvaneAudioProcessor (ProductInfo product, std::unique_ptr
     juce::AudioProcessor::setPlayHead (playHeadWrapper.get());
 
     scratch.setSize (scratchChannelsFor (*this), initialScratchFrames);
+
+    storedValueReports.startTimer (storedValueReportMs);
 
     // Named and registered in one step, so two instances built at once never share a name.
     const juce::ScopedLock registryLock (InstanceRegistry::getLock());
@@ -365,7 +369,10 @@ void OrvaneAudioProcessor::setStateInformation (const void* data, int sizeInByte
     if (! restored)
         resetToFirstFactoryPreset();
 
-    // Posted even on the message thread: a wrapper ignores parameter reports while it restores.
+    // A wrapper that passes reports on with its next block (LV2) has them for that block; the
+    // announcement is posted even on the message thread, as a wrapper that ignores reports while
+    // it restores (VST3) hears them only from there.
+    reportRestoredValuesToListeners();
     announceChangesToHost();
 }
 

@@ -160,6 +160,11 @@ public:
     /** Ends the announcements, waiting for one that runs: the product calls it first in its
         destructor, as the announcement calls into the product. */
     void stopAnnouncingToHost();
+    /** A host write that the parameter at `index` stored as another value: sets its host bit,
+        and the message thread's next look at the host writes (a timer, as posting a message may
+        lock or allocate) tells the host the stored value. Lock-free: hosts write on the audio
+        thread too. */
+    void reportStoredValueToHost (int index) noexcept;
     /** Gesture start of the host parameter at a host index (ignored outside the array). */
     static void beginHostGesture (const std::vector<OrvaneAudioProcessorParameter*>& parameters, int index);
     /** Gesture end of the host parameter at a host index (ignored outside the array). */
@@ -220,6 +225,9 @@ private:
     void applyUrgentParameters();
     /** Applies pending changes when the callback lock can be taken without waiting. */
     void tryApplyChangedParameters();
+    /** Sends every value whose host bit is set to the host objects' listeners (the wrapper),
+        without gestures and leaving the bits for the announcement. */
+    void reportRestoredValuesToListeners();
 
     /** Runs the host announcement on the message thread. One message, posted again for each
         announcement. It is reference counted and the message queue holds it while it is on its
@@ -237,6 +245,17 @@ private:
     };
 
     const juce::ReferenceCountedObjectPtr<HostAnnouncement> hostAnnouncement { new HostAnnouncement (*this) };
+
+    /** Looks on the message thread for host writes stored as other values and reports them. */
+    struct StoredValueReports : juce::Timer
+    {
+        explicit StoredValueReports (OrvaneAudioProcessor& p) : processor (p) {}
+        void timerCallback() override;
+        OrvaneAudioProcessor& processor;
+        std::atomic<bool> pending { false };  ///< a host bit was set by a host write
+    };
+
+    StoredValueReports storedValueReports { *this };
 
     /** The element the state block carries. */
     std::unique_ptr<juce::XmlElement> createSessionState();

@@ -146,6 +146,17 @@ void OrvaneAudioProcessor::flushParameterChangesToHost()
     }
 }
 
+void OrvaneAudioProcessor::reportRestoredValuesToListeners()
+{
+    for (int i = 0; i < getParameterCount(); ++i)
+    {
+        const auto& p = parameterAt (i);
+
+        if (p.isChangeFlagSet (Parameter::hostChange))
+            hostParameters[(size_t) getHostIndex (i)]->sendValueChangedMessageToListeners (p.getNormalisedValue());
+    }
+}
+
 void OrvaneAudioProcessor::notifyHostOfStateChange()
 {
     ++hostAnnouncement->stateReports;
@@ -166,10 +177,30 @@ void OrvaneAudioProcessor::announceChangesToHost()
 
 void OrvaneAudioProcessor::stopAnnouncingToHost()
 {
+    storedValueReports.stopTimer();
     auto& announcement = *hostAnnouncement;
     announcement.pending = false;
     const juce::ScopedLock sl (announcement.lock);
     announcement.processor = nullptr;
+}
+
+void OrvaneAudioProcessor::reportStoredValueToHost (int index) noexcept
+{
+    parameterAt (index).setChangeFlag (Parameter::hostChange);
+    storedValueReports.pending = true;
+}
+
+void OrvaneAudioProcessor::StoredValueReports::timerCallback()
+{
+    if (! pending.exchange (false))
+        return;
+
+    // The same guard as the announcement's: an instance that stopped announcing reports nothing.
+    auto& announcement = *processor.hostAnnouncement;
+    const juce::ScopedLock sl (announcement.lock);
+
+    if (announcement.processor != nullptr)
+        processor.flushParameterChangesToHost();
 }
 
 void OrvaneAudioProcessor::HostAnnouncement::messageCallback()

@@ -34,8 +34,12 @@ void OrvaneAudioProcessor::OrvaneAudioProcessorParameter::setValue (float newVal
     if (! std::isfinite (newValue))
         return;
 
-    parameter().setNormalisedValue (false, Parameter::engineChange | Parameter::editorChange,
-                                    juce::jlimit (0.0f, 1.0f, newValue));
+    auto& p = parameter();
+    const float written = juce::jlimit (0.0f, 1.0f, newValue);
+    p.setNormalisedValue (false, Parameter::engineChange | Parameter::editorChange, written);
+
+    if (p.getNormalisedValue() != written)
+        processor->reportStoredValueToHost (index);
 }
 
 float OrvaneAudioProcessor::OrvaneAudioProcessorParameter::getDefaultValue() const

@@ -794,6 +794,64 @@ TEST_P (PluginHostTest, HostAutomationChangesTheSound)
     EXPECT_NEAR (rms (louder, tail) / rms (quiet, tail), std::pow (10.0, 6.0 / 20.0), 0.05);
 }
 
+TEST_P (PluginHostTest, AHostValueThePluginStoresOtherwiseComesBackToTheHost)
+{
+    // "Comp Ratio" keeps 0.9 as its snap point nearby (5.6:1, 0.901786): the host hears that,
+    // from the plug-in's message thread. A value kept as written ("Comp Gain") is not echoed.
+    Hosted h (GetParam());
+    ASSERT_NE (h.plugin, nullptr);
+    auto& ratio = h.parameter ("Comp Ratio");
+    auto& gain = h.parameter ("Comp Gain");
+    h.set ("Comp Ratio", 0.9f);
+    h.set ("Comp Gain", 0.75f);
+    EXPECT_TRUE (h.playUntil ([&] { return ratio.getValue() != 0.9f; }));
+    EXPECT_NEAR (ratio.getValue(), 0.901786f, 1e-6f);
+    EXPECT_EQ (ratio.getCurrentValueAsText(), ratio.getText (0.901786f, 100));
+    EXPECT_EQ (gain.getValue(), 0.75f);
+
+    // The stored value comes back once: the host's own delivery of it changes nothing more.
+    int reports = 0;
+    struct Counter : juce::AudioProcessorParameter::Listener
+    {
+        int& count;
+        explicit Counter (int& c) : count (c) {}
+        void parameterValueChanged (int, float) override { ++count; }
+        void parameterGestureChanged (int, bool) override {}
+    } counter { reports };
+    ratio.addListener (&counter);
+    h.playASecond (48000.0);
+    ratio.removeListener (&counter);
+    EXPECT_EQ (reports, 0);
+    EXPECT_NEAR (ratio.getValue(), 0.901786f, 1e-6f);
+}
+
+TEST_P (PluginHostTest, RestoredValuesReachTheHostWithTheFirstBlock)
+{
+    // A VST3 host reads the values as it restores; an LV2 host takes the plug-in's reports from
+    // the next block's output, so that block must carry them, with no message between.
+    const std::vector<std::pair<const char*, float>> saved = { { "Comp Gain", 0.75f }, { "Output Drive", 0.6f },
+                                                                { "Clipper Mode", 1.0f } };
+    Hosted h (GetParam());
+    ASSERT_NE (h.plugin, nullptr);
+    for (const auto& [name, value] : saved)
+        h.set (name, value);
+    h.settle();
+    juce::MemoryBlock state;
+    h.plugin->getStateInformation (state);
+    for (const auto& [name, value] : saved)
+        h.set (name, 1.0f - value);
+    h.settle();
+    for (const auto& [name, value] : saved)
+        ASSERT_EQ (h.parameter (name).getValue(), 1.0f - value) << name;
+
+    h.plugin->setStateInformation (state.getData(), (int) state.getSize());
+    juce::AudioBuffer<float> block (h.plugin->getTotalNumInputChannels(), h.blockSize);
+    block.clear();
+    h.plugin->processBlock (block, h.midi);
+    for (const auto& [name, value] : saved)
+        EXPECT_NEAR (h.parameter (name).getValue(), value, 1e-6f) << name;
+}
+
 TEST_P (PluginHostTest, AcceptsMonoAndStereoLayoutsAndRefusesOthers)
 {
     Hosted h (GetParam());
