@@ -15,8 +15,6 @@ namespace
     constexpr int initialScratchFrames = 1024;
     /** Most channels the scratch buffer converts; JUCE refers to that many without allocating. */
     constexpr int maxScratchChannels = 31;
-    /** How often the message thread looks for host writes stored as other values, ms. */
-    constexpr int storedValueReportMs = 50;
 
     /** Element and attribute names of the host state block. */
     namespace session
@@ -136,8 +134,6 @@ OrvaneAudioProcessor::OrvaneAudioProcessor (ProductInfo product, std::unique_ptr
     juce::AudioProcessor::setPlayHead (playHeadWrapper.get());
 
     scratch.setSize (scratchChannelsFor (*this), initialScratchFrames);
-
-    storedValueReports.startTimer (storedValueReportMs);
 
     // Named and registered in one step, so two instances built at once never share a name.
     const juce::ScopedLock registryLock (InstanceRegistry::getLock());

@@ -160,11 +160,6 @@ public:
     /** Ends the announcements, waiting for one that runs: the product calls it first in its
         destructor, as the announcement calls into the product. */
     void stopAnnouncingToHost();
-    /** A host write that the parameter at `index` stored as another value: sets its host bit,
-        and the message thread's next look at the host writes (a timer, as posting a message may
-        lock or allocate) tells the host the stored value. Lock-free: hosts write on the audio
-        thread too. */
-    void reportStoredValueToHost (int index) noexcept;
     /** Gesture start of the host parameter at a host index (ignored outside the array). */
     static void beginHostGesture (const std::vector<OrvaneAudioProcessorParameter*>& parameters, int index);
     /** Gesture end of the host parameter at a host index (ignored outside the array). */
@@ -245,17 +240,6 @@ private:
     };
 
     const juce::ReferenceCountedObjectPtr<HostAnnouncement> hostAnnouncement { new HostAnnouncement (*this) };
-
-    /** Looks on the message thread for host writes stored as other values and reports them. */
-    struct StoredValueReports : juce::Timer
-    {
-        explicit StoredValueReports (OrvaneAudioProcessor& p) : processor (p) {}
-        void timerCallback() override;
-        OrvaneAudioProcessor& processor;
-        std::atomic<bool> pending { false };  ///< a host bit was set by a host write
-    };
-
-    StoredValueReports storedValueReports { *this };
 
     /** The element the state block carries. */
     std::unique_ptr<juce::XmlElement> createSessionState();

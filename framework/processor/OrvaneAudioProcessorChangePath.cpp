@@ -177,30 +177,10 @@ void OrvaneAudioProcessor::announceChangesToHost()
 
 void OrvaneAudioProcessor::stopAnnouncingToHost()
 {
-    storedValueReports.stopTimer();
     auto& announcement = *hostAnnouncement;
     announcement.pending = false;
     const juce::ScopedLock sl (announcement.lock);
     announcement.processor = nullptr;
-}
-
-void OrvaneAudioProcessor::reportStoredValueToHost (int index) noexcept
-{
-    parameterAt (index).setChangeFlag (Parameter::hostChange);
-    storedValueReports.pending = true;
-}
-
-void OrvaneAudioProcessor::StoredValueReports::timerCallback()
-{
-    if (! pending.exchange (false))
-        return;
-
-    // The same guard as the announcement's: an instance that stopped announcing reports nothing.
-    auto& announcement = *processor.hostAnnouncement;
-    const juce::ScopedLock sl (announcement.lock);
-
-    if (announcement.processor != nullptr)
-        processor.flushParameterChangesToHost();
 }
 
 void OrvaneAudioProcessor::HostAnnouncement::messageCallback()

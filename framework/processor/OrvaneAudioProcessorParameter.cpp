@@ -34,12 +34,8 @@ void OrvaneAudioProcessor::OrvaneAudioProcessorParameter::setValue (float newVal
     if (! std::isfinite (newValue))
         return;
 
-    auto& p = parameter();
-    const float written = juce::jlimit (0.0f, 1.0f, newValue);
-    p.setNormalisedValue (false, Parameter::engineChange | Parameter::editorChange, written);
-
-    if (p.getNormalisedValue() != written)
-        processor->reportStoredValueToHost (index);
+    parameter().setNormalisedValue (false, Parameter::engineChange | Parameter::editorChange,
+                                    juce::jlimit (0.0f, 1.0f, newValue));
 }
 
 float OrvaneAudioProcessor::OrvaneAudioProcessorParameter::getDefaultValue() const

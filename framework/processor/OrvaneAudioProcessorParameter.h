@@ -12,10 +12,8 @@
     A value the host writes (automation, the host's bypass button) goes through the same change
     path as an editor write: the value is stored with the engine and editor bits, so the next
     processing block passes it to the engine and the editor shows it. It records no undo entry
-    and is not echoed back to the host, unless the parameter keeps another value than the one
-    written (a snap point, an item, the visible range): then the host hears the stored value
-    from the message thread. The write is lock-free and allocation-free, since hosts make it on
-    the audio thread too.
+    and is not echoed back to the host. The write is lock-free and allocation-free, since hosts
+    make it on the audio thread too.
 */
 class OrvaneAudioProcessor::OrvaneAudioProcessorParameter : public juce::AudioProcessorParameterWithID
 {

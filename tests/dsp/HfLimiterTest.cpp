@@ -535,6 +535,8 @@ TEST (HfLimiterTest, DetectorLevelIsTheHeldBandLevelOnTheScaleOfItsLimit)
     auto sideLimit = makeLimiter (rate, 5000.0, HfLimiterState::modeAbsolute, -12.0);
     sideLimit->threshold[1] = dbToGain (6.0);
     run (*sideLimit, tone);
+    sideLimit->detectorLevel.reset();
+    run (*sideLimit, sine (12000.0, 0.5, rate, 320));
     EXPECT_DOUBLE_EQ (sideLimit->detectorLevel.levelDb, absolute->detectorLevel.levelDb);
 
     auto relative = makeLimiter (rate, 5000.0, HfLimiterState::modeRelative);

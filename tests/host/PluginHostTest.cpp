@@ -794,35 +794,41 @@ TEST_P (PluginHostTest, HostAutomationChangesTheSound)
     EXPECT_NEAR (rms (louder, tail) / rms (quiet, tail), std::pow (10.0, 6.0 / 20.0), 0.05);
 }
 
-TEST_P (PluginHostTest, AHostValueThePluginStoresOtherwiseComesBackToTheHost)
+TEST_P (PluginHostTest, TheHostSeesTheValueThePluginKeeps)
 {
-    // "Comp Ratio" keeps 0.9 as its snap point nearby (5.6:1, 0.901786): the host hears that,
-    // from the plug-in's message thread. A value kept as written ("Comp Gain") is not echoed.
+    // A host write is kept as written: the host reads it back, with the plug-in's text for it, and
+    // whatever reaches the host's listeners meanwhile carries that value (the LV2 host hears its
+    // own port value again). A session keeps "Comp Ratio" at its shown precision (5.6:1 for 0.9):
+    // the restored value, 0.901786, reaches the host with the restore, not only the plug-in.
     Hosted h (GetParam());
     ASSERT_NE (h.plugin, nullptr);
     auto& ratio = h.parameter ("Comp Ratio");
-    auto& gain = h.parameter ("Comp Gain");
-    h.set ("Comp Ratio", 0.9f);
-    h.set ("Comp Gain", 0.75f);
-    EXPECT_TRUE (h.playUntil ([&] { return ratio.getValue() != 0.9f; }));
-    EXPECT_NEAR (ratio.getValue(), 0.901786f, 1e-6f);
-    EXPECT_EQ (ratio.getCurrentValueAsText(), ratio.getText (0.901786f, 100));
-    EXPECT_EQ (gain.getValue(), 0.75f);
-
-    // The stored value comes back once: the host's own delivery of it changes nothing more.
-    int reports = 0;
-    struct Counter : juce::AudioProcessorParameter::Listener
+    std::vector<float> reports;
+    struct Recorder : juce::AudioProcessorParameter::Listener
     {
-        int& count;
-        explicit Counter (int& c) : count (c) {}
-        void parameterValueChanged (int, float) override { ++count; }
+        std::vector<float>& values;
+        explicit Recorder (std::vector<float>& v) : values (v) {}
+        void parameterValueChanged (int, float value) override { values.push_back (value); }
         void parameterGestureChanged (int, bool) override {}
     } counter { reports };
+
+    h.set ("Comp Ratio", 0.9f);
     ratio.addListener (&counter);
     h.playASecond (48000.0);
     ratio.removeListener (&counter);
-    EXPECT_EQ (reports, 0);
+    for (float value : reports)
+        EXPECT_EQ (value, 0.9f);
+    EXPECT_EQ (ratio.getValue(), 0.9f);
+    EXPECT_EQ (ratio.getCurrentValueAsText(), ratio.getText (0.9f, 100));
+
+    juce::MemoryBlock state;
+    h.plugin->getStateInformation (state);
+    h.plugin->setStateInformation (state.getData(), (int) state.getSize());
+    juce::AudioBuffer<float> block (h.plugin->getTotalNumInputChannels(), h.blockSize);
+    block.clear();
+    h.plugin->processBlock (block, h.midi);
     EXPECT_NEAR (ratio.getValue(), 0.901786f, 1e-6f);
+    EXPECT_EQ (ratio.getCurrentValueAsText(), ratio.getText (0.901786f, 100));
 }
 
 TEST_P (PluginHostTest, RestoredValuesReachTheHostWithTheFirstBlock)

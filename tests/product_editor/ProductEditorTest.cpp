@@ -321,11 +321,14 @@ TEST_F (ProductEditor, ControlsWithoutEffectAreDimmed)
           { &e.compOnButton } },
     };
 
+    const double startQuality = param (quality).getPlainValue();
+
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
         processor->stateController.selectPreset (0);
-        hostSets (bypass, 0.0);   // kept outside presets
+        hostSets (bypass, 0.0);   // bypass and quality are kept outside presets
+        hostSets (quality, startQuality);
         frames (2);
 
         for (const auto& [index, value] : c.settings)
@@ -370,6 +373,25 @@ TEST_F (ProductEditor, ASwitchedOffPanelDimsItsImageBehindControlsThatKeepTheirO
           &editor->peakLimThresholdSlider, true },
     };
 
+    // The brightest pixel of a switched-off module's on button on its panel.
+    auto brightestOnButton = [this] (int module, juce::Button& onButton)
+    {
+        auto& panel = editor->modulePanels[(size_t) module];
+        const auto picture = guitest::snapshot (panel);
+        const auto area = panel.getLocalArea (&onButton, onButton.getLocalBounds());
+        float brightest = 0.0f;
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+            for (int x = area.getX(); x < area.getRight(); ++x)
+                brightest = std::max (brightest, picture.getPixelAt (x, y).getBrightness());
+        return brightest;
+    };
+
+    // The reference: a switched-off compressor, whose panel image is never dimmed.
+    processor->stateController.selectPreset (0);
+    hostSets (compEnabled, 0.0);
+    frames();
+    const float offButtonBrightness = brightestOnButton (E::compressorModule, editor->compOnButton);
+
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
@@ -391,16 +413,11 @@ TEST_F (ProductEditor, ASwitchedOffPanelDimsItsImageBehindControlsThatKeepTheirO
         if (c.bypassed)
             continue;
 
-        // The on button's caption keeps its full brightness on the dimmed image.
-        const auto picture = guitest::snapshot (panel);
-        float brightest = 0.0f;
-        const auto area = panel.getLocalArea (c.onButton, c.onButton->getLocalBounds());
-        for (int y = area.getY(); y < area.getBottom(); ++y)
-            for (int x = area.getX(); x < area.getRight(); ++x)
-                brightest = std::max (brightest, picture.getPixelAt (x, y).getBrightness());
-        EXPECT_GT (brightest, 0.6f);
+        // The on button's caption is as bright on the dimmed image as a switched-off compressor's
+        // on its own (compounded, it was at 30 % of that).
+        EXPECT_NEAR (brightestOnButton (c.module, *c.onButton), offButtonBrightness, 0.03f);
 
-        EXPECT_TRUE (guitest::matchesGolden (picture, juce::String ("panel_") + c.name));
+        EXPECT_TRUE (guitest::matchesGolden (guitest::snapshot (panel), juce::String ("panel_") + c.name));
     }
 }
 
