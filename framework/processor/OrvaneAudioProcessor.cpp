@@ -365,10 +365,13 @@ void OrvaneAudioProcessor::setStateInformation (const void* data, int sizeInByte
     if (! restored)
         resetToFirstFactoryPreset();
 
-    // A wrapper that passes reports on with its next block (LV2) has them for that block; the
-    // announcement is posted even on the message thread, as a wrapper that ignores reports while
-    // it restores (VST3) hears them only from there.
-    reportRestoredValuesToListeners();
+    // The LV2 wrapper passes reports on with its next block and knows no gestures: it gets the
+    // restored values now, for that block. The announcement (in gestures) is posted even on the
+    // message thread, as a wrapper that ignores reports while it restores (VST3) hears them only
+    // from there; a restore is no user's touch, so no other format gets values outside gestures.
+    if (wrapperType == wrapperType_LV2)
+        reportRestoredValuesToListeners();
+
     announceChangesToHost();
 }
 
