@@ -246,6 +246,10 @@ public:
     bool bannerRemovedOnPrepare = false;
     StateController& stateController;
     int tickCounter = 0;
+    /** How many more times the editor takes its scale's size back after a size given from
+        outside; renewed with every scale the editor is given. */
+    int sizeCorrectionsLeft = maxSizeCorrections;
+    static constexpr int maxSizeCorrections = 3;
     int bannerCycle = 0;
     unsigned int framesPerSecond = 25;
     std::atomic<int> busyCount { 0 };
@@ -266,6 +270,11 @@ protected:
 
     /** Gives the current scale to the open help overlay, banner and dialog. */
     void rescaleOverlays();
+    /** The editor's size at its scale: the base size scaled, below the toolbar. */
+    virtual juce::Rectangle<int> computeEditorSize() const;
+    /** Takes the scale's size back when something outside gave the editor another one, at most
+        `maxSizeCorrections` times per scale. */
+    void keepScaledSize();
 
     /** Removes and deletes the shown banner. */
     void removeBanner();

@@ -55,10 +55,32 @@ void OrvaneEditor::setScale (float newScale)
 
     applyScale();
 
-    setBounds (getX(), getY(), u (baseWidth), u (baseHeight) + toolbarHeight);
+    sizeCorrectionsLeft = maxSizeCorrections;
+    const auto size = computeEditorSize();
+    setBounds (getX(), getY(), size.getWidth(), size.getHeight());
 
     stateController.writeSetting ("ui_scale", "scale", EditorSettings::formatScale (scale));
     rescaleOverlays();
+}
+
+void OrvaneEditor::keepScaledSize()
+{
+    // The editor does not resize, yet a host may size it: JUCE's LV2 host, taking over the
+    // plug-in's window, now and then gives it the embedding window's placeholder size after the
+    // editor asked for its own. Setting the size again is a request the wrappers pass on to the
+    // host; only a few times, so that a host that insists on its own size is not fought each frame.
+    const auto size = computeEditorSize();
+
+    if (size != getLocalBounds() && sizeCorrectionsLeft > 0)
+    {
+        --sizeCorrectionsLeft;
+        setSize (size.getWidth(), size.getHeight());
+    }
+}
+
+juce::Rectangle<int> OrvaneEditor::computeEditorSize() const
+{
+    return { u (baseWidth), u (baseHeight) + toolbarHeight };
 }
 
 void OrvaneEditor::rescaleOverlays()

@@ -46,6 +46,7 @@ void OrvaneEditor::tick()
         startUpdateCheck();
 
     followStoredScale();
+    keepScaledSize();
     applyPendingParameterChanges();
     orvaneProcessor.globalSettings.reloadIfChanged (wallClockMs());
     followSliderSettings();

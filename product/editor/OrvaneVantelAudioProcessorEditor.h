@@ -86,7 +86,7 @@ public:
     void grMeterOverloaded (GRMeter* meter) override;
 
     /** The editor's size for the current scale and the shown panels. */
-    juce::Rectangle<int> computeEditorSize() const;
+    juce::Rectangle<int> computeEditorSize() const override;
 
     /** The mouse position in screen coordinates for the meters' hit tests; tests replace it. */
     std::function<juce::Point<int>()> mousePosition = []

@@ -83,6 +83,7 @@ void OrvaneVantelAudioProcessorEditor::setScale (float newScale)
     applyScale();
 
     const auto size = computeEditorSize();
+    sizeCorrectionsLeft = maxSizeCorrections;
 
     for (auto* label : controlLabels)
         if (label->scale != scale)

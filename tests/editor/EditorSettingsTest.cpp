@@ -84,6 +84,35 @@ TEST_F (EditorFixture, StoredScaleAtConstruction)
     }
 }
 
+TEST_F (EditorFixture, ASizeGivenFromOutsideIsTakenBackAFewTimesPerScale)
+{
+    // A host that sizes the editor (JUCE's LV2 host hands it its embedding window's placeholder
+    // size now and then) hears the editor's own size again on the next frame, through the
+    // wrapper's resize request; a host that keeps insisting is not fought for ever.
+    openEditor();
+    ticks (1);
+    const auto own = editor->getBounds();
+
+    for (int time = 0; time < OrvaneEditor::maxSizeCorrections; ++time)
+    {
+        editor->setSize (128, 128);
+        ticks (1);
+        EXPECT_EQ (editor->getBounds(), own) << time;
+    }
+
+    editor->setSize (128, 128);
+    ticks (3);
+    EXPECT_EQ (editor->getWidth(), 128);
+
+    // A new scale renews the corrections.
+    editor->setScale (1.5f);
+    const auto scaled = editor->getBounds();
+    EXPECT_NE (scaled, own);
+    editor->setSize (128, 128);
+    ticks (1);
+    EXPECT_EQ (editor->getBounds(), scaled);
+}
+
 TEST_F (EditorFixture, EmptyStoredScaleIsRewrittenAsOne)
 {
     controller().writeSetting ("ui_scale", "scale", "");

@@ -25,11 +25,11 @@ TEST_F (EditorFixture, ToolbarPictures)
     ensureSharedFaces();
     openEditor();
     ticks (4);   // the curtain is gone
+    editor->baseWidth = 977;   // the product editor's width
 
     for (const float s : pictureScales)
     {
         editor->setScale (s);
-        editor->setSize ((int) std::floor (977.0f * s + 0.5f), editor->getHeight());
         editor->tick();
 
         const auto image = guitest::snapshot (*editor).getClippedImage ({ 0, 0, editor->getWidth(), editor->toolbarHeight });
@@ -45,7 +45,8 @@ TEST_F (EditorFixture, ToolbarPictureInStateB)
     controller().copyAToB();
     controller().selectB();
     controller().setParameterWithUndo (TestProduct::gain, 0.9f);
-    editor->setSize (977, editor->getHeight());
+    editor->baseWidth = 977;
+    editor->setScale (1.0f);
     editor->tick();
 
     const auto image = guitest::snapshot (*editor).getClippedImage ({ 0, 0, editor->getWidth(), editor->toolbarHeight });

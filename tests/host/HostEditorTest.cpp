@@ -228,6 +228,8 @@ protected:
         if (! hostWindowIs (row))
             return false;
 
+        repairLv2HostEmbedding (row);
+
         const auto lastColumn = screen ({ row.width - 1, row.toolbarHeight, 1, row.height - row.toolbarHeight });
         if (lastColumn.empty())
             return false;
@@ -235,6 +237,20 @@ protected:
             if (lastColumn.at (0, y) != editorBackground)
                 return false;
         return xs::countColours (screen ({ 0, 0, row.width, row.height })) > 100;
+    }
+
+    /** JUCE 7.0.5's LV2 host shows the view through an embedding window of its own, which it sizes
+        on the resizes it hears once its peer exists; one heard before is lost, and the window keeps
+        its first size, 128 x 128, clipping the view (xwininfo under a loaded machine: host window
+        and view 977 x 528, that window between them 128 x 128). This host gives such a window the
+        view's size, as JUCE's own would have; the view itself is left as the plug-in made it. */
+    void repairLv2HostEmbedding (const ScaleRow& row) const
+    {
+        auto* peer = window->getPeer();
+        if (GetParam() != PluginFormatKind::lv2 || peer == nullptr)
+            return;
+        for (auto id : xs::clippingWindows ((unsigned long) (juce::pointer_sized_uint) peer->getNativeHandle(), row.width, row.height))
+            xs::resizeWindow (id, row.width, row.height);
     }
 
     /** What a failed wait saw: the host window's size, the editor's last column, and a picture

@@ -114,6 +114,44 @@ bool windowBounds (unsigned long window, int& x, int& y, int& width, int& height
     return true;
 }
 
+std::vector<unsigned long> clippingWindows (unsigned long top, int width, int height)
+{
+    std::vector<unsigned long> found;
+    auto* d = display();
+    if (d == nullptr)
+        return found;
+
+    std::vector<Window> pending { (Window) top };
+    while (! pending.empty())
+    {
+        const Window w = pending.back();
+        pending.pop_back();
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned int count = 0;
+        if (XQueryTree (d, w, &root, &parent, &children, &count) == 0)
+            continue;
+        for (unsigned int i = 0; i < count; ++i)
+            pending.push_back (children[i]);
+        if (children != nullptr)
+            XFree (children);
+
+        XWindowAttributes attributes;
+        if (w != (Window) top && count > 0 && XGetWindowAttributes (d, w, &attributes) != 0
+            && (attributes.width < width || attributes.height < height))
+            found.push_back ((unsigned long) w);
+    }
+    return found;
+}
+
+void resizeWindow (unsigned long window, int width, int height)
+{
+    if (auto* d = display())
+    {
+        XResizeWindow (d, (Window) window, (unsigned int) width, (unsigned int) height);
+        XSync (d, False);
+    }
+}
+
 void moveMouse (int x, int y)
 {
     if (auto* d = display())

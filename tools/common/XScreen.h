@@ -31,6 +31,13 @@ Pixels grab (int x, int y, int width, int height);
     false when there is no such window. */
 bool windowBounds (unsigned long window, int& x, int& y, int& width, int& height);
 
+/** The windows below `top` (its descendants, by X id) that hold other windows yet are narrower or
+    lower than width x height: an embedding window that clips the view inside it. */
+std::vector<unsigned long> clippingWindows (unsigned long top, int width, int height);
+
+/** Gives a window a new size, its position kept. */
+void resizeWindow (unsigned long window, int width, int height);
+
 /** Moves the pointer to a root position. */
 void moveMouse (int x, int y);
 
