@@ -53,44 +53,57 @@ get_target_property(vantel_juce_options vantel_juce COMPILE_OPTIONS)
 list(REMOVE_ITEM vantel_juce_options ${VANTEL_WARNINGS})
 set_target_properties(vantel_juce PROPERTIES COMPILE_OPTIONS "${vantel_juce_options}")
 
-# JUCE 7.0.5's VST3 wrapper copies each block the host sends into scratch channels sized for the
-# block size the host announced, so a host that sends more frames than it announced overwrites the
-# heap before any of our code runs. The plug-in's VST3 wrapper is compiled from a copy of Debian's
-# juce_audio_plugin_client module in the build tree with cmake/patches/juce-vst3-oversize-block.patch
-# applied (such a block is processed in pieces of the announced size); the rest of JUCE is used as
-# installed. The copy is made again only when the patch or the installed wrapper changes, so its
-# files keep their time stamps for ninja and their contents for ccache.
-set(vantel_juce_client_module "${JUCE_MODULES_DIR}/juce_audio_plugin_client")
-set(vantel_juce_patch "${CMAKE_CURRENT_LIST_DIR}/patches/juce-vst3-oversize-block.patch")
+# JUCE 7.0.5 faults that reach us are mended in copies of Debian's module sources in the build
+# tree, each patched by a file in cmake/patches; the rest of JUCE is used as installed. A copy is
+# made again only when its patch or the installed file it mends changes, so its files keep their
+# time stamps for ninja and their contents for ccache.
+#   vantel_patch_juce_module(<module> <patch> <mended file> <targets whose sources to redirect>)
 set(vantel_juce_patched_modules "${CMAKE_BINARY_DIR}/juce-patched")
-file(SHA256 "${vantel_juce_patch}" vantel_patch_hash)
-file(SHA256 "${vantel_juce_client_module}/VST3/juce_VST3_Wrapper.cpp" vantel_wrapper_hash)
-set(vantel_patch_stamp "${vantel_juce_patched_modules}/patch-stamp.txt")
-set(vantel_patch_stamp_expected "${vantel_patch_hash} ${vantel_wrapper_hash}")
-set(vantel_patch_stamp_found "")
-if(EXISTS "${vantel_patch_stamp}")
-    file(READ "${vantel_patch_stamp}" vantel_patch_stamp_found)
-endif()
-if(NOT vantel_patch_stamp_found STREQUAL vantel_patch_stamp_expected)
-    find_program(VANTEL_PATCH_PROGRAM patch REQUIRED)
-    file(REMOVE_RECURSE "${vantel_juce_patched_modules}")
-    file(COPY "${vantel_juce_client_module}" DESTINATION "${vantel_juce_patched_modules}")
-    execute_process(
-        COMMAND "${VANTEL_PATCH_PROGRAM}" -p1 --batch --forward --no-backup-if-mismatch -i "${vantel_juce_patch}"
-        WORKING_DIRECTORY "${vantel_juce_patched_modules}"
-        RESULT_VARIABLE vantel_patch_result
-        OUTPUT_VARIABLE vantel_patch_output
-        ERROR_VARIABLE vantel_patch_output)
-    if(NOT vantel_patch_result EQUAL 0)
-        message(FATAL_ERROR "JUCE patch ${vantel_juce_patch} does not apply to ${vantel_juce_client_module}:\n${vantel_patch_output}")
+function(vantel_patch_juce_module module patch mended)
+    set(original "${JUCE_MODULES_DIR}/${module}")
+    set(copy "${vantel_juce_patched_modules}/${module}")
+    set(patch_file "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/patches/${patch}")
+    file(SHA256 "${patch_file}" patch_hash)
+    file(SHA256 "${original}/${mended}" mended_hash)
+    set(stamp "${vantel_juce_patched_modules}/${module}.stamp")
+    set(expected "${patch_hash} ${mended_hash}")
+    set(found "")
+    if(EXISTS "${stamp}")
+        file(READ "${stamp}" found)
     endif()
-    file(WRITE "${vantel_patch_stamp}" "${vantel_patch_stamp_expected}")
-endif()
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${vantel_juce_patch}")
-get_target_property(vantel_vst3_wrapper_sources juce_audio_plugin_client_VST3 INTERFACE_SOURCES)
-list(TRANSFORM vantel_vst3_wrapper_sources
-     REPLACE "^${vantel_juce_client_module}/" "${vantel_juce_patched_modules}/juce_audio_plugin_client/")
-if(NOT vantel_vst3_wrapper_sources MATCHES "juce-patched")
-    message(FATAL_ERROR "The VST3 wrapper sources were not found where the JUCE package put them")
-endif()
-set_target_properties(juce_audio_plugin_client_VST3 PROPERTIES INTERFACE_SOURCES "${vantel_vst3_wrapper_sources}")
+    if(NOT found STREQUAL expected)
+        find_program(VANTEL_PATCH_PROGRAM patch REQUIRED)
+        file(REMOVE_RECURSE "${copy}")
+        file(COPY "${original}" DESTINATION "${vantel_juce_patched_modules}")
+        execute_process(
+            COMMAND "${VANTEL_PATCH_PROGRAM}" -p1 --batch --forward --no-backup-if-mismatch -i "${patch_file}"
+            WORKING_DIRECTORY "${vantel_juce_patched_modules}"
+            RESULT_VARIABLE result
+            OUTPUT_VARIABLE output
+            ERROR_VARIABLE output)
+        if(NOT result EQUAL 0)
+            message(FATAL_ERROR "JUCE patch ${patch_file} does not apply to ${original}:\n${output}")
+        endif()
+        file(WRITE "${stamp}" "${expected}")
+    endif()
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${patch_file}")
+    foreach(target IN LISTS ARGN)
+        get_target_property(sources ${target} INTERFACE_SOURCES)
+        list(TRANSFORM sources REPLACE "^${original}/" "${copy}/")
+        if(NOT sources MATCHES "juce-patched")
+            message(FATAL_ERROR "The sources of ${target} were not found where the JUCE package put them")
+        endif()
+        set_target_properties(${target} PROPERTIES INTERFACE_SOURCES "${sources}")
+    endforeach()
+endfunction()
+
+# The VST3 wrapper copies each block the host sends into scratch channels sized for the block size
+# the host announced, so a host that sends more frames than it announced overwrites the heap before
+# any of our code runs: such a block is processed in pieces of the announced size.
+vantel_patch_juce_module(juce_audio_plugin_client juce-vst3-oversize-block.patch VST3/juce_VST3_Wrapper.cpp
+                         juce_audio_plugin_client_VST3)
+# The X embedding behind a hosted plug-in's view (the test hosts' and the stress tool's) posts a
+# resize holding a raw pointer to itself for each configure event of the embedded window; one still
+# queued when the view closes ran on a freed object. The call now checks that its component lives.
+vantel_patch_juce_module(juce_gui_extra juce-xembed-pending-resize.patch native/juce_linux_XEmbedComponent.cpp
+                         juce_gui_extra)
