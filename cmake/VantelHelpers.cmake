@@ -61,7 +61,7 @@ function(vantel_add_gtest target)
     # focus as they come and go, and a loaded machine can keep it away for minutes.
     foreach(case IN LISTS ARG_OWN_DISPLAY)
         add_test(NAME ${case}
-            COMMAND ${PROJECT_SOURCE_DIR}/scripts/private-display.sh
+            COMMAND ${ARG_RUN_THROUGH} ${PROJECT_SOURCE_DIR}/scripts/private-display.sh
                     $<TARGET_FILE:${target}> --gtest_filter=${case})
         set_tests_properties(${case} PROPERTIES
             FAIL_REGULAR_EXPRESSION "${ARG_ASSERTION_REGEX}" LABELS display)
