@@ -68,6 +68,22 @@ picture 01-opened 200 "$ex" "$ey" 977 528
 # What the whole screen shows, as a checksum: a menu opening changes it.
 screen_sum() { "$xshot" root "$home/screen.png" 1 >/dev/null && md5sum <"$home/screen.png"; }
 screen_differs() { [ "$(screen_sum)" != "$1" ]; }
+# True once the screen differs from $1 and shows the same picture twice in a row: a menu that has
+# opened and finished drawing (a loaded machine draws it in pieces, and a click on a half-drawn
+# menu is lost).
+settled_sum=""
+screen_settled_after() {
+    local now
+    now="$(screen_sum)"
+    if [ "$now" != "$1" ] && [ "$now" = "$settled_sum" ]; then return 0; fi
+    settled_sum="$now"
+    return 1
+}
+# Waits until a menu opened over the screen $1 showed has finished drawing.
+menu_drawn() {
+    settled_sum=""
+    poll 60 screen_settled_after "$1"
+}
 
 # The preset list opens below its box in the toolbar; Escape closes it.
 before="$(screen_sum)"
@@ -106,10 +122,10 @@ command_dialog() {
     for _ in 1 2 3 4 5; do
         before="$(screen_sum)"
         click 150 14 3
-        if poll 10 screen_differs "$before"; then
+        if menu_drawn "$before"; then
             if [ -n "$shot" ]; then picture "$shot" 50; shot=""; fi
             click 150 "$item_y" 1
-            dialog="$(timeout 10 xdotool search --sync --onlyvisible --name "^$title\$" | head -n 1)" && return 0
+            dialog="$(timeout 30 xdotool search --sync --onlyvisible --name "^$title\$" | head -n 1)" && return 0
         fi
         xdotool key Escape
     done
@@ -185,9 +201,9 @@ chose_125() {
     local before
     before="$(screen_sum)"
     click 8 228 3
-    poll 10 screen_differs "$before" || return 1
+    menu_drawn "$before" || return 1
     xdotool key Down Down Return
-    poll 10 size_is 1221 660
+    poll 30 size_is 1221 660
 }
 scaled=no
 for _ in 1 2 3 4 5; do
