@@ -397,6 +397,9 @@ TEST_F (UpdateCheckFixture, RepliesThatAreNoVersionAreFailedChecksAndKeepTheHost
 
         {
             MessageProbe probe ([&server] { return server.cpuMs(); });
+            // The probe measures from its first answer on: a loaded machine may start its thread
+            // only after a short check has ended.
+            ASSERT_TRUE (pumpUntil ([&probe] { return probe.answers() > 0; })) << c.what;
             editor->startUpdateCheck();
             ASSERT_TRUE (waitForCheckToEnd()) << c.what;
             flushMessages();
@@ -405,7 +408,6 @@ TEST_F (UpdateCheckFixture, RepliesThatAreNoVersionAreFailedChecksAndKeepTheHost
             // Before the reply was bounded, these replies held the message thread for seconds to
             // many minutes; a second of the plug-in's processor time leaves room for the request
             // thread's own reading on a loaded machine and still catches any such hold.
-            EXPECT_GT (probe.answers(), 0) << c.what;
             EXPECT_LT (probe.longestAnswerMs(), 1000.0) << c.what;
         }
 
