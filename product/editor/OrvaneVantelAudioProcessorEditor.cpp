@@ -63,6 +63,7 @@ OrvaneVantelAudioProcessorEditor::OrvaneVantelAudioProcessorEditor (OrvaneVantel
     buildGainReductionGroups();
     buildToolbarRow();
     buildCaptions();
+    bindControls();
 
     outputLabel.setLookAndFeel (&textNakedSliderLookAndFeel);
     outputLabel.setInterceptsMouseClicks (false, false);
@@ -516,5 +517,67 @@ void OrvaneVantelAudioProcessorEditor::buildCaptions()
             label->setColour (juce::Label::textColourId, juce::Colours::white.withMultipliedBrightness (0.95f));
             panel.addAndMakeVisible (label);
         }
+    }
+}
+
+void OrvaneVantelAudioProcessorEditor::bindControls()
+{
+    const auto slider = Shown::sliderValue;
+    const auto toggle = Shown::toggleState;
+    const auto item = Shown::itemIndex;
+
+    controlRows = {
+        { compGain, slider, &compGainSlider, &compGainMSlider }, { compWidthGain, slider, &compGainSSlider },
+        { compThresh, slider, &compThresSlider, &compThresMSlider }, { compWidthThresh, slider, &compThresSSlider },
+        { compRatio, slider, &compRatioSlider }, { compAttack, slider, &compAttackSlider },
+        { compRelease, slider, &compReleaseSlider }, { compDryMix, slider, &compDryMixSlider },
+        { compDryWet, slider, &compDryWetSlider }, { compMode, Shown::itemId, &compModeCombo },
+
+        { peakLimiterGain, slider, &peakLimGainSlider, &peakLimGainMSlider },
+        { peakLimiterWidthGain, slider, &peakLimGainSSlider },
+        { peakLimiterThreshold, slider, &peakLimThresholdSlider, &peakLimThresholdMSlider },
+        { peakLimiterWidthThreshold, slider, &peakLimThresholdSSlider },
+        { peakLimiterFocus, slider, &peakLimEmphasisSlider }, { peakLimiterRelease, slider, &peakLimReleaseSlider },
+        { peakLimiterDryMix, slider, &peakLimDryMixSlider }, { peakLimiterDryWet, slider, &peakLimDryWetSlider },
+        { peakLimiterBrickwall, toggle, &peakLimBrickwallButton },
+        { peakLimiterMultiband, toggle, &peakLimiterMultibandButton },
+        { peakLimiterLookahead, item, &peakLimLookahead },
+
+        { hfLimiterEnabled, toggle, &hfLimOnButton }, { hfLimiterSolo, toggle, &hfLimSoloButton },
+        { hfLimiterThreshold, slider, &hfLimThresholdSlider, &hfLimThresholdMSlider },
+        { hfLimiterWidthThreshold, slider, &hfLimThresholdSSlider },
+        { hfLimiterRange, slider, &hfLimRangeSlider, &hfLimRangeMSlider },
+        { hfLimiterWidthRange, slider, &hfLimRangeSSlider }, { hfLimiterFrequency, slider, &hfLimFreqSlider },
+        { hfLimiterDryMix, slider, &hfLimDryMixSlider }, { hfLimiterDryWet, slider, &hfLimDryWetSlider },
+
+        { clipperEnabled, toggle, &clipperOnButton },
+        { clipperGain, slider, &clipperGainSlider, &clipperGainMSlider },
+        { clipperWidthGain, slider, &clipperGainSSlider },
+        { clipperThreshold, slider, &clipperThresholdSlider, &clipperThresholdMSlider },
+        { clipperWidthThreshold, slider, &clipperThresholdSSlider }, { clipperKnee, slider, &clipperKneeSlider },
+        { clipperSeparation, slider, &clipperSeparationSlider }, { clipperDryMix, slider, &clipperDryMixSlider },
+        { clipperDryWet, slider, &clipperDryWetSlider },
+
+        { outputDrive, slider, &outputDriveSlider }, { delta, toggle, &deltaButton }, { bypass, toggle, &bypassButton },
+        { meterEnabled, toggle, &meterOnButton }, { channels, item, &channelCombo } };
+
+    // These show more than their own parameter (a stereo mode, a caption, a panel, a meter scale),
+    // so the refresh shows them with the rest of what they show.
+    for (ControlRow row : { ControlRow { compEnabled, toggle, &compOnButton },
+                            ControlRow { peakLimiterEnabled, toggle, &peakLimOnButton },
+                            ControlRow { hfLimiterType, item, &hfLimTypeCombo },
+                            ControlRow { autoPad, toggle, &padButton },
+                            ControlRow { meterConfigEnabled, toggle, &meterConfigOnButton },
+                            ControlRow { meterPeakRange, item, &peakMeterRangeCombo },
+                            ControlRow { meterEbuRange, item, &ebuRangeCombo },
+                            ControlRow { meterEbuScale, item, &ebuScaleCombo },
+                            ControlRow { compVisible, toggle, &compVisibleButton },
+                            ControlRow { peakLimiterVisible, toggle, &peakLimVisibleButton },
+                            ControlRow { hfLimiterVisible, toggle, &hfLimVisibleButton },
+                            ControlRow { clippervisible, toggle, &clipperVisibleButton },
+                            ControlRow { meterVisible, toggle, &meterVisibleButton } })
+    {
+        row.refreshedApart = true;
+        controlRows.push_back (row);
     }
 }

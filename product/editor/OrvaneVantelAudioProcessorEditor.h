@@ -27,6 +27,7 @@
 #include "product/editor/PanelWidgets.h"
 
 #include <array>
+#include <vector>
 
 class OrvaneVantelAudioProcessor;
 class Parameter;
@@ -265,6 +266,7 @@ private:
     void buildGainReductionGroups();
     void buildToolbarRow();
     void buildCaptions();
+    void bindControls();
 
     // Layout.
     void layOutDynamicsPanel (int module);
@@ -273,9 +275,34 @@ private:
     void layOutCaptions();
     void loadImages();
 
+    /** How a control shows the value of its parameter, and how its handler reads it back. */
+    enum class Shown
+    {
+        sliderValue,    ///< the slider's position; a slider writes its parameter itself
+        toggleState,    ///< a toggle button, on for a true value
+        itemIndex,      ///< a selector's item at the integer value
+        itemId          ///< a selector's item whose id is the integer value + 1
+    };
+
+    /** A control bound to one parameter. A second slider shows the same parameter in the
+        mid-side view. A row refreshed apart is one whose display follows more than its own
+        change bit; the refresh leaves it to its own code and only the handlers read it here. */
+    struct ControlRow
+    {
+        int parameter;
+        Shown shown;
+        juce::Component* control;
+        juce::Component* second = nullptr;
+        bool refreshedApart = false;
+    };
+
+    /** Every control that shows and writes a parameter of its own, filled at construction. */
+    std::vector<ControlRow> controlRows;
+
     // Refresh.
     bool changed (int index) const;
     void refreshControls (bool& relayout);
+    void showValue (const ControlRow& row);
     void refreshSlider (BetterSlider& slider, int parameter);
     void refreshStereoMode (int msParameter, StereoModeButton& button, int mode,
                             std::initializer_list<juce::Component*> single,

@@ -24,21 +24,29 @@ void OrvaneVantelAudioProcessorEditor::buttonClicked (juce::Button* button)
     const auto toggle = [button] { return button->getToggleState() ? 1.0f : 0.0f; };
     const bool alt = juce::ModifierKeys::currentModifiers.isAltDown();
 
-    const std::pair<juce::Button*, int> toggles[] = {
-        { &compOnButton, compEnabled }, { &peakLimOnButton, peakLimiterEnabled },
-        { &hfLimOnButton, hfLimiterEnabled }, { &clipperOnButton, clipperEnabled },
-        { &peakLimBrickwallButton, peakLimiterBrickwall }, { &peakLimiterMultibandButton, peakLimiterMultiband },
-        { &hfLimSoloButton, hfLimiterSolo }, { &padButton, autoPad }, { &deltaButton, delta },
-        { &meterOnButton, meterEnabled }, { &meterConfigOnButton, meterConfigEnabled },
-        { &compVisibleButton, compVisible }, { &peakLimVisibleButton, peakLimiterVisible },
-        { &hfLimVisibleButton, hfLimiterVisible }, { &clipperVisibleButton, clippervisible },
-        { &meterVisibleButton, meterVisible } };
-
-    for (const auto& [b, parameter] : toggles)
+    if (button == &bypassButton && alt)
     {
-        if (b == button)
+        // With Alt, the reset group back to its defaults, as one editor operation the host hears of.
+        auto& manager = *stateController.paramManager;
+
+        for (int i = 0; i < manager.size(); ++i)
         {
-            writeParameter (parameter, toggle());
+            auto* p = manager.get (i);
+
+            if (p != nullptr && (p->getFlags() & Parameter::resetTogether) != 0)
+                stateController.setParameterWithUndo (i, p->toNormalised (p->getDefault()));
+        }
+
+        applyAndNotifyHost();
+        bypassButton.setToggleState (! bypassButton.getToggleState(), juce::dontSendNotification);
+        return;
+    }
+
+    for (const auto& row : controlRows)
+    {
+        if (row.control == button && row.shown == Shown::toggleState)
+        {
+            writeParameter (row.parameter, toggle());
             return;
         }
     }
@@ -71,28 +79,6 @@ void OrvaneVantelAudioProcessorEditor::buttonClicked (juce::Button* button)
             writeParameterInt (meterPeakBoxMode, boxMode + 2);
         else if (on && ! truePeak && (boxMode == 2 || boxMode == 3))
             writeParameterInt (meterPeakBoxMode, boxMode - 2);
-    }
-    else if (button == &bypassButton)
-    {
-        if (! alt)
-        {
-            writeParameter (bypass, toggle());
-            return;
-        }
-
-        // The reset group back to its defaults, as one editor operation the host hears of.
-        auto& manager = *stateController.paramManager;
-
-        for (int i = 0; i < manager.size(); ++i)
-        {
-            auto* p = manager.get (i);
-
-            if (p != nullptr && (p->getFlags() & Parameter::resetTogether) != 0)
-                stateController.setParameterWithUndo (i, p->toNormalised (p->getDefault()));
-        }
-
-        applyAndNotifyHost();
-        bypassButton.setToggleState (! bypassButton.getToggleState(), juce::dontSendNotification);
     }
     else if (button == &meterFaceButton)
     {
@@ -140,18 +126,11 @@ void OrvaneVantelAudioProcessorEditor::comboBoxChanged (juce::ComboBox* box)
 {
     OrvaneEditor::comboBoxChanged (box);
 
-    if (box == &compModeCombo)
+    for (const auto& row : controlRows)
     {
-        writeParameterInt (compMode, box->getSelectedId() - 1);
-        return;
+        if (row.control == box && row.shown == Shown::itemIndex)
+            writeParameterInt (row.parameter, box->getSelectedItemIndex());
+        else if (row.control == box && row.shown == Shown::itemId)
+            writeParameterInt (row.parameter, box->getSelectedId() - 1);
     }
-
-    const std::pair<juce::ComboBox*, int> selectors[] = {
-        { &peakLimLookahead, peakLimiterLookahead }, { &peakMeterRangeCombo, meterPeakRange },
-        { &ebuRangeCombo, meterEbuRange }, { &ebuScaleCombo, meterEbuScale }, { &channelCombo, channels },
-        { &hfLimTypeCombo, hfLimiterType } };
-
-    for (const auto& [b, parameter] : selectors)
-        if (b == box)
-            writeParameterInt (parameter, box->getSelectedItemIndex());
 }

@@ -17,14 +17,6 @@ namespace
     constexpr int invalidOrderBannerMs = 3000;
     constexpr juce::uint32 loudnessBlue = 0xff50bfef;
 
-    /** A slider row of the refresh: one parameter shown by one or two sliders. */
-    struct SliderRow
-    {
-        int parameter;
-        BetterSlider* first;
-        BetterSlider* second = nullptr;
-    };
-
     double entry (const juce::var& v, int i)
     {
         return v.isArray() && i < v.size() ? (double) v[i] : 0.0;
@@ -126,8 +118,39 @@ void OrvaneVantelAudioProcessorEditor::refreshDryMixMode (int parameter, juce::C
     syncLabel (dryWet);
 }
 
+void OrvaneVantelAudioProcessorEditor::showValue (const ControlRow& row)
+{
+    auto& p = param (row.parameter);
+
+    switch (row.shown)
+    {
+        case Shown::sliderValue:
+            for (auto* c : { row.control, row.second })
+                if (c != nullptr)
+                    refreshSlider (static_cast<BetterSlider&> (*c), row.parameter);
+            break;
+        case Shown::toggleState:
+            static_cast<juce::Button*> (row.control)->setToggleState (p.getBoolValue(), juce::dontSendNotification);
+            break;
+        case Shown::itemIndex:
+            static_cast<juce::ComboBox*> (row.control)->setSelectedItemIndex (p.getIntValue(),
+                                                                              juce::dontSendNotification);
+            break;
+        case Shown::itemId:
+            static_cast<juce::ComboBox*> (row.control)->setSelectedId (p.getIntValue() + 1,
+                                                                       juce::dontSendNotification);
+            break;
+    }
+}
+
 void OrvaneVantelAudioProcessorEditor::refreshControls (bool& relayout)
 {
+    // Every control that shows its own parameter and nothing else.
+    for (const auto& row : controlRows)
+        if (! row.refreshedApart && changed (row.parameter))
+            showValue (row);
+
+    // The order of the modules is drawn by the layout.
     if (changed (moduleOrder))
     {
         relayout = true;
@@ -137,6 +160,16 @@ void OrvaneVantelAudioProcessorEditor::refreshControls (bool& relayout)
                             invalidOrderBannerMs, false);
     }
 
+    // A shown or hidden panel changes the layout.
+    const int panelShown[] = { compVisible, peakLimiterVisible, hfLimiterVisible, clippervisible, meterVisible };
+
+    for (int module = compressorModule; module <= meterModule; ++module)
+        if (changed (panelShown[module]))
+            setPanelShown (module, param (panelShown[module]).getBoolValue(), relayout);
+
+    // The stereo mode chooses which of the level sliders are shown. A module's switch and its mode
+    // are refreshed together; a mode change met in the same frame as a switch change is taken in
+    // the next frame.
     if (changed (compEnabled) || changed (compMSEnabled))
     {
         compOnButton.setToggleState (param (compEnabled).getBoolValue(), juce::dontSendNotification);
@@ -144,9 +177,6 @@ void OrvaneVantelAudioProcessorEditor::refreshControls (bool& relayout)
                            { &compGainSlider, &compThresSlider },
                            { &compGainMSlider, &compGainSSlider, &compThresMSlider, &compThresSSlider });
     }
-
-    if (changed (compVisible))
-        setPanelShown (compressorModule, param (compVisible).getBoolValue(), relayout);
 
     if (changed (peakLimiterEnabled) || changed (peakLimiterMSEnabled))
     {
@@ -156,135 +186,12 @@ void OrvaneVantelAudioProcessorEditor::refreshControls (bool& relayout)
                            { &peakLimGainMSlider, &peakLimGainSSlider, &peakLimThresholdMSlider, &peakLimThresholdSSlider });
     }
 
-    if (changed (peakLimiterVisible))
-        setPanelShown (peakLimiterModule, param (peakLimiterVisible).getBoolValue(), relayout);
-
-    if (changed (clipperEnabled))
-        clipperOnButton.setToggleState (param (clipperEnabled).getBoolValue(), juce::dontSendNotification);
-
-    if (changed (clippervisible))
-        setPanelShown (clipperModule, param (clippervisible).getBoolValue(), relayout);
-
     if (changed (clipperMSEnabled))
         refreshStereoMode (clipperMSEnabled, clipperMSOn, param (clipperMSEnabled).getBoolValue() ? 2 : 0,
                            { &clipperGainSlider, &clipperThresholdSlider },
                            { &clipperGainMSlider, &clipperGainSSlider, &clipperThresholdMSlider, &clipperThresholdSSlider });
 
-    if (changed (clipperMode))
-    {
-        const int v = param (clipperMode).getIntValue();
-        clipperMode1.setToggleState (v == 0, juce::dontSendNotification);
-        clipperMode2.setToggleState (v == 1, juce::dontSendNotification);
-        clipperMode3.setToggleState (v == 2, juce::dontSendNotification);
-    }
-
-    if (changed (quality))
-    {
-        const auto text = param (quality).getText();
-
-        if (qualityCombo.getButtonText() != text)
-            qualityCombo.setButtonText (text);
-
-        qualityCombo.setToggleState (false, juce::dontSendNotification);
-    }
-
-    if (changed (delta))
-        deltaButton.setToggleState (param (delta).getBoolValue(), juce::dontSendNotification);
-
-    if (changed (autoPad))
-    {
-        const bool on = param (autoPad).getBoolValue();
-        padButton.setToggleState (on, juce::dontSendNotification);
-        const juce::String text = on ? "EL BYPASS" : "BYPASS";
-
-        if (bypassButton.getButtonText() != text)
-            bypassButton.setButtonText (text);
-    }
-
-    if (changed (bypass))
-        bypassButton.setToggleState (param (bypass).getBoolValue(), juce::dontSendNotification);
-
-    if (changed (outputLimit))
-    {
-        const int v = param (outputLimit).getIntValue();
-        pcmButton.setToggleState (v == 0, juce::dontSendNotification);
-        truePeakButton.setToggleState (v == 1, juce::dontSendNotification);
-        showControl (outputCeilingPCMSlider, v == 0);
-        showControl (outputCeilingTPSlider, v == 1);
-        showControl (overLED, v == 2);
-        showControl (overLabel, v == 2);
-    }
-
-    if (changed (compMode))
-        compModeCombo.setSelectedId (param (compMode).getIntValue() + 1, juce::dontSendNotification);
-
-    if (changed (peakLimiterLookahead))
-        peakLimLookahead.setSelectedItemIndex (param (peakLimiterLookahead).getIntValue(), juce::dontSendNotification);
-
-    if (changed (channels))
-        channelCombo.setSelectedItemIndex (param (channels).getIntValue(), juce::dontSendNotification);
-
-    if (changed (compGain))
-    {
-        refreshSlider (compGainSlider, compGain);
-        refreshSlider (compGainMSlider, compGain);
-    }
-
-    const SliderRow compressorRows[] = {
-        { compWidthGain, &compGainSSlider }, { compThresh, &compThresSlider, &compThresMSlider },
-        { compWidthThresh, &compThresSSlider }, { compRatio, &compRatioSlider },
-        { compAttack, &compAttackSlider }, { compRelease, &compReleaseSlider },
-        { compDryMix, &compDryMixSlider }, { compDryWet, &compDryWetSlider } };
-
-    auto runSliderRows = [this] (const auto& rows)
-    {
-        for (const auto& row : rows)
-        {
-            if (! changed (row.parameter))
-                continue;
-
-            refreshSlider (*row.first, row.parameter);
-
-            if (row.second != nullptr)
-                refreshSlider (*row.second, row.parameter);
-        }
-    };
-
-    runSliderRows (compressorRows);
-
-    if (changed (compDryMixMode))
-        refreshDryMixMode (compDryMixMode, compDryMixSlider, compDryWetSlider);
-
-    const SliderRow peakLimiterLevelRows[] = {
-        { peakLimiterGain, &peakLimGainSlider, &peakLimGainMSlider },
-        { peakLimiterWidthGain, &peakLimGainSSlider },
-        { peakLimiterThreshold, &peakLimThresholdSlider, &peakLimThresholdMSlider },
-        { peakLimiterWidthThreshold, &peakLimThresholdSSlider } };
-    runSliderRows (peakLimiterLevelRows);
-
-    if (changed (peakLimiterBrickwall))
-        peakLimBrickwallButton.setToggleState (param (peakLimiterBrickwall).getBoolValue(), juce::dontSendNotification);
-
-    if (changed (peakLimiterMultiband))
-        peakLimiterMultibandButton.setToggleState (param (peakLimiterMultiband).getBoolValue(), juce::dontSendNotification);
-
-    const SliderRow peakLimiterRows[] = {
-        { peakLimiterFocus, &peakLimEmphasisSlider }, { peakLimiterRelease, &peakLimReleaseSlider },
-        { peakLimiterDryMix, &peakLimDryMixSlider }, { peakLimiterDryWet, &peakLimDryWetSlider } };
-    runSliderRows (peakLimiterRows);
-
-    if (changed (peakLimiterDryMixMode))
-        refreshDryMixMode (peakLimiterDryMixMode, peakLimDryMixSlider, peakLimDryWetSlider);
-
-    if (changed (hfLimiterEnabled))
-        hfLimOnButton.setToggleState (param (hfLimiterEnabled).getBoolValue(), juce::dontSendNotification);
-
-    if (changed (hfLimiterSolo))
-        hfLimSoloButton.setToggleState (param (hfLimiterSolo).getBoolValue(), juce::dontSendNotification);
-
-    if (changed (hfLimiterVisible))
-        setPanelShown (hfLimiterModule, param (hfLimiterVisible).getBoolValue(), relayout);
-
+    // The HF limiter's stereo mode and its type together choose one of four sets of sliders.
     if (changed (hfLimiterMSEnabled) || changed (hfLimiterType))
     {
         const bool relative = param (hfLimiterType).getBoolValue();
@@ -311,40 +218,63 @@ void OrvaneVantelAudioProcessorEditor::refreshControls (bool& relayout)
         hfLimTypeCombo.setSelectedItemIndex (relative ? 1 : 0, juce::dontSendNotification);
     }
 
-    const SliderRow hfLimiterRows[] = {
-        { hfLimiterThreshold, &hfLimThresholdSlider, &hfLimThresholdMSlider },
-        { hfLimiterWidthThreshold, &hfLimThresholdSSlider },
-        { hfLimiterRange, &hfLimRangeSlider, &hfLimRangeMSlider },
-        { hfLimiterWidthRange, &hfLimRangeSSlider }, { hfLimiterFrequency, &hfLimFreqSlider },
-        { hfLimiterDryMix, &hfLimDryMixSlider }, { hfLimiterDryWet, &hfLimDryWetSlider } };
-    runSliderRows (hfLimiterRows);
+    // A dry mode shows one of its module's two dry sliders.
+    if (changed (compDryMixMode))
+        refreshDryMixMode (compDryMixMode, compDryMixSlider, compDryWetSlider);
+
+    if (changed (peakLimiterDryMixMode))
+        refreshDryMixMode (peakLimiterDryMixMode, peakLimDryMixSlider, peakLimDryWetSlider);
 
     if (changed (hfLimiterDryMixMode))
         refreshDryMixMode (hfLimiterDryMixMode, hfLimDryMixSlider, hfLimDryWetSlider);
 
-    const SliderRow clipperRows[] = {
-        { clipperGain, &clipperGainSlider, &clipperGainMSlider }, { clipperWidthGain, &clipperGainSSlider },
-        { clipperThreshold, &clipperThresholdSlider, &clipperThresholdMSlider },
-        { clipperWidthThreshold, &clipperThresholdSSlider }, { clipperKnee, &clipperKneeSlider },
-        { clipperSeparation, &clipperSeparationSlider }, { clipperDryMix, &clipperDryMixSlider },
-        { clipperDryWet, &clipperDryWetSlider } };
-    runSliderRows (clipperRows);
-
     if (changed (clipperDryMixMode))
         refreshDryMixMode (clipperDryMixMode, clipperDryMixSlider, clipperDryWetSlider);
 
-    if (changed (outputDrive))
-        refreshSlider (outputDriveSlider, outputDrive);
+    // One value lights one of three buttons.
+    if (changed (clipperMode))
+    {
+        const int v = param (clipperMode).getIntValue();
+        clipperMode1.setToggleState (v == 0, juce::dontSendNotification);
+        clipperMode2.setToggleState (v == 1, juce::dontSendNotification);
+        clipperMode3.setToggleState (v == 2, juce::dontSendNotification);
+    }
 
-    if (changed (meterEnabled))
-        meterOnButton.setToggleState (param (meterEnabled).getBoolValue(), juce::dontSendNotification);
+    // The quality is shown as the text of a menu button.
+    if (changed (quality))
+    {
+        const auto text = param (quality).getText();
 
-    if (changed (meterVisible))
-        setPanelShown (meterModule, param (meterVisible).getBoolValue(), relayout);
+        if (qualityCombo.getButtonText() != text)
+            qualityCombo.setButtonText (text);
 
-    if (changed (meterConfigEnabled))
-        refreshConfigurationView();
+        qualityCombo.setToggleState (false, juce::dontSendNotification);
+    }
 
+    // The pad also names the bypass button.
+    if (changed (autoPad))
+    {
+        const bool on = param (autoPad).getBoolValue();
+        padButton.setToggleState (on, juce::dontSendNotification);
+        const juce::String text = on ? "EL BYPASS" : "BYPASS";
+
+        if (bypassButton.getButtonText() != text)
+            bypassButton.setButtonText (text);
+    }
+
+    // The ceiling kind lights its button and shows its slider, or the over lamp when there is none.
+    if (changed (outputLimit))
+    {
+        const int v = param (outputLimit).getIntValue();
+        pcmButton.setToggleState (v == 0, juce::dontSendNotification);
+        truePeakButton.setToggleState (v == 1, juce::dontSendNotification);
+        showControl (outputCeilingPCMSlider, v == 0);
+        showControl (outputCeilingTPSlider, v == 1);
+        showControl (overLED, v == 2);
+        showControl (overLabel, v == 2);
+    }
+
+    // The meters draw the ceilings too.
     if (changed (outputCeilingTP))
     {
         refreshSlider (outputCeilingTPSlider, outputCeilingTP);
@@ -356,6 +286,10 @@ void OrvaneVantelAudioProcessorEditor::refreshControls (bool& relayout)
         refreshSlider (outputCeilingPCMSlider, outputCeilingPCM);
         refreshCeilings();
     }
+
+    // The meter section's settings each change the scales or readouts they set.
+    if (changed (meterConfigEnabled))
+        refreshConfigurationView();
 
     if (changed (meterPeakRange))
     {
