@@ -35,12 +35,24 @@ poll() {
         sleep 0.1
     done
 }
+# As poll, for a condition that holds once the app has ended.
+poll_quiet() {
+    local limit="$1"; shift
+    local deadline=$((SECONDS + limit))
+    until "$@" >/dev/null 2>&1; do
+        [ "$SECONDS" -ge "$deadline" ] && return 1
+        sleep 0.1
+    done
+}
 
 HOME="$home" XDG_CONFIG_HOME="$home/.config" "$app" >"$pictures/standalone.log" 2>&1 &
 pid=$!
 
-window="$(timeout 60 xdotool search --sync --onlyvisible --name '^QVZ Vantel$' | head -n 1)" ||
-    fail "no window appeared"
+# Searched again until found: a window that goes while xdotool walks the tree ends that search
+# with an X error.
+found_window() { window="$(xdotool search --onlyvisible --name '^QVZ Vantel$' 2>/dev/null | head -n 1)"; [ -n "$window" ]; }
+window=""
+poll 180 found_window || fail "no window appeared"
 echo "window $window"
 
 # The client area: the editor (977 x 528 at 100 %) sits at its bottom, below the Standalone's bar.
@@ -86,9 +98,14 @@ menu_drawn() {
 }
 
 # The preset list opens below its box in the toolbar; Escape closes it.
-before="$(screen_sum)"
-click 150 14 1
-poll 30 screen_differs "$before" || fail "the preset list did not open"
+# A click before the window takes input is lost; the user clicks again.
+list_opened=""
+for _ in 1 2 3 4 5; do
+    before="$(screen_sum)"
+    click 150 14 1
+    if menu_drawn "$before"; then list_opened=1; break; fi
+done
+[ -n "$list_opened" ] || fail "the preset list did not open"
 picture 02-preset-menu 50
 xdotool key Escape
 
@@ -138,6 +155,16 @@ dialog_click() {
     eval "$(xdotool getwindowgeometry --shell "$dialog")"
     xdotool mousemove --window "$dialog" --sync "$x" $((HEIGHT - content_height + y)) click 1
 }
+# Presses a dialog's button at a point of its content, again until the dialog titled $4 is gone: a
+# click on a dialog that is not yet ready for it is lost, and the user clicks again.
+confirm() {
+    local content_height="$1" x="$2" y="$3" title="$4"
+    for _ in 1 2 3 4 5; do
+        dialog_click "$content_height" "$x" "$y" 2>/dev/null || true
+        poll 10 gone "$title" && return 0
+    done
+    return 1
+}
 # Types a name into a name dialog (360 x 140, its field at 114..344 x 66..86) and confirms it with Return.
 type_name() {
     dialog_click 140 229 76
@@ -163,20 +190,20 @@ picture 02e-preset-renamed 200 "$ex" "$ey" 977 528
 # Deleted; the dialog (320 x 110) confirms with "Yes, Delete".
 command_dialog "$delete" "DELETE USER PRESET" || fail "the delete dialog did not open"
 picture 02f-delete-dialog 50
-dialog_click 110 256 86
+confirm 110 256 86 "DELETE USER PRESET" || fail "the delete dialog did not take the click"
 poll 30 lacks "Night Drive Two|0" || fail "the deleted preset is still live in the product file"
 poll 30 gone "DELETE USER PRESET" || fail "the delete dialog did not close"
 picture 02g-preset-deleted 200 "$ex" "$ey" 977 528
 
 # The live state as the default; the dialog (330 x 140) confirms with "Yes, overwrite".
 command_dialog "$save_default" "OVERWRITE DEFAULT PRESET" || fail "the overwrite-default dialog did not open"
-dialog_click 140 256 115
+confirm 140 256 115 "OVERWRITE DEFAULT PRESET" || fail "the overwrite-default dialog did not take the click"
 poll 30 holds "Default|0" || fail "the default state is not in the product file"
 poll 30 gone "OVERWRITE DEFAULT PRESET" || fail "the overwrite-default dialog did not close"
 
 # The stored default reverted; the dialog (360 x 140) confirms with "Yes, Delete".
 command_dialog "$revert_default" "REVERT DEFAULT PRESET" 02h-preset-commands-default || fail "the revert dialog did not open"
-dialog_click 140 296 116
+confirm 140 296 116 "REVERT DEFAULT PRESET" || fail "the revert dialog did not take the click"
 poll 30 lacks "Default|0" || fail "the reverted default is still live in the product file"
 poll 30 gone "REVERT DEFAULT PRESET" || fail "the revert dialog did not close"
 picture 02i-default-reverted 200 "$ex" "$ey" 977 528
@@ -222,12 +249,15 @@ poll 30 screen_differs "$before" || fail "the settings dialog did not open"
 picture 05-settings 200 "$ex" "$ey" 1221 660
 
 # Closed as a user closes it: the window manager's close (Alt+F4), then the app ends by itself.
-xdotool windowactivate --sync "$window" key alt+F4
-deadline=$((SECONDS + 60))
-while kill -0 "$pid" 2>/dev/null; do
-    [ "$SECONDS" -ge "$deadline" ] && fail "the Standalone did not end after its window was closed"
-    sleep 0.1
+# The settings dialog is a window of its own: when the key reaches it (the window manager gives the
+# activation late on a loaded machine), it closes the dialog, and the user presses it again.
+ended() { ! kill -0 "$pid" 2>/dev/null; }
+closed=""
+for _ in 1 2 3 4 5; do
+    xdotool windowactivate --sync "$window" key alt+F4 2>/dev/null || true
+    if poll_quiet 20 ended; then closed=1; break; fi
 done
+[ -n "$closed" ] || fail "the Standalone did not end after its window was closed"
 status=0
 wait "$pid" || status=$?
 pid=""
