@@ -275,10 +275,16 @@ void clipBlock (Stage& s, Block& block, Block& gains) noexcept
 template <typename Stage, typename Block>
 void measureInput (Stage& s, const Block& block) noexcept
 {
-    const auto values = (std::size_t) (lanesOf (block) * block.count);
-    double largest = 0.0;
+    // Each lane's peak divided once: dividing by a positive threshold keeps the order, so this
+    // is the largest of the values' own quotients, without a division per value.
+    const auto lanes = (std::size_t) lanesOf (block);
+    const auto values = lanes * (std::size_t) block.count;
+    double peak[2] = { 0.0, 0.0 };
     for (std::size_t k = 0; k < values; ++k)
-        largest = std::max (largest, std::fabs (block.data[k]) / laneValue (s.threshold, k));
+        peak[k % lanes] = std::max (peak[k % lanes], std::fabs (block.data[k]));
+    double largest = 0.0;
+    for (std::size_t lane = 0; lane < lanes; ++lane)
+        largest = std::max (largest, peak[lane] / laneValue (s.threshold, lane));
     s.detectorLevel.step (largest * laneValue (s.threshold, 0));
 }
 
