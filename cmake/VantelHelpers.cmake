@@ -29,32 +29,41 @@ endfunction()
 
 # vantel_add_gtest(<target> SOURCES ... LIBS ... [ASSERTION_REGEX <regex>] [HOME <folder>]
 #                  [SLOW <gtest pattern>...] [OWN_DISPLAY <Suite.Case>...]
-#                  [RUN_THROUGH <command>...])
+#                  [RUN_THROUGH <command>...] [LABEL <label>])
 # One test executable, its cases discovered by CTest. A logged JUCE assertion (or what
 # ASSERTION_REGEX matches) fails the case. HOME gives the cases a home folder of their own. The
 # cases SLOW names (GoogleTest filter patterns, "Suite.Case" or "Suite.*") carry the label slow
 # and start before the others;
 # the cases OWN_DISPLAY names run each on an X display of its own and carry the label display.
+# LABEL is carried by every case of the program besides.
 function(vantel_add_gtest target)
-    cmake_parse_arguments(ARG "" "ASSERTION_REGEX;HOME" "SOURCES;LIBS;SLOW;OWN_DISPLAY;RUN_THROUGH" ${ARGN})
+    cmake_parse_arguments(ARG "" "ASSERTION_REGEX;HOME;LABEL" "SOURCES;LIBS;SLOW;OWN_DISPLAY;RUN_THROUGH" ${ARGN})
     if(NOT ARG_ASSERTION_REGEX)
         set(ARG_ASSERTION_REGEX "JUCE Assertion failure")
     endif()
     add_executable(${target} ${ARG_SOURCES})
     target_link_libraries(${target} PRIVATE ${ARG_LIBS})
     target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
+    # The home folder is given through env in front of the program, not as an ENVIRONMENT
+    # property: the test discovery flattens a property's list, and its second variable would be
+    # read as a property name of its own.
+    if(ARG_HOME)
+        file(MAKE_DIRECTORY ${ARG_HOME})
+        list(PREPEND ARG_RUN_THROUGH env HOME=${ARG_HOME} XDG_CONFIG_HOME=${ARG_HOME}/.config)
+    endif()
     # A command the discovered cases run through (it is handed the program and its arguments);
     # the discovery reads it when it is set up, so it is set before.
     if(ARG_RUN_THROUGH)
         set_target_properties(${target} PROPERTIES CROSSCOMPILING_EMULATOR "${ARG_RUN_THROUGH}")
     endif()
-    set(environment)
-    if(ARG_HOME)
-        file(MAKE_DIRECTORY ${ARG_HOME})
-        set(home "HOME=${ARG_HOME};XDG_CONFIG_HOME=${ARG_HOME}/.config")
-        set(environment ENVIRONMENT "${home}")
+    set(properties FAIL_REGULAR_EXPRESSION "${ARG_ASSERTION_REGEX}")
+    if(ARG_LABEL)
+        # One label only: the discovery flattens a list here too.
+        if(ARG_SLOW)
+            message(FATAL_ERROR "${target}: its slow cases carry the label slow, not ${ARG_LABEL} as well")
+        endif()
+        list(APPEND properties LABELS ${ARG_LABEL})
     endif()
-    set(properties FAIL_REGULAR_EXPRESSION "${ARG_ASSERTION_REGEX}" ${environment})
 
     # Cases that need the keyboard focus run each on an X display of its own
     # (scripts/private-display.sh): on the display the other tests share, their windows take the
@@ -64,10 +73,7 @@ function(vantel_add_gtest target)
             COMMAND ${ARG_RUN_THROUGH} ${PROJECT_SOURCE_DIR}/scripts/private-display.sh
                     $<TARGET_FILE:${target}> --gtest_filter=${case})
         set_tests_properties(${case} PROPERTIES
-            FAIL_REGULAR_EXPRESSION "${ARG_ASSERTION_REGEX}" LABELS display)
-        if(ARG_HOME)
-            set_tests_properties(${case} PROPERTIES ENVIRONMENT "${home}")
-        endif()
+            FAIL_REGULAR_EXPRESSION "${ARG_ASSERTION_REGEX}" LABELS "display;${ARG_LABEL}")
     endforeach()
     # Every other case is discovered once; the slow ones in a second run of their own, labelled.
     string(JOIN ":" apart ${ARG_SLOW} ${ARG_OWN_DISPLAY})

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The test suite in an AddressSanitizer + UndefinedBehaviorSanitizer build of its own: every test
 # but the host checks (label host: the built plug-ins in JUCE's hosts, Ardour, the Standalone),
-# whose plug-in binaries would need the sanitizer runtime preloaded into a host. Any error report
-# ends the case that raised it. What is suppressed, and why, is in tests/sanitizer/. Not part of
+# whose plug-in binaries would need the sanitizer runtime preloaded into a host. One host case
+# runs besides, as it is there for the sanitizer: a host sending blocks larger than it announced,
+# into the sanitized plug-in's VST3 wrapper. Any error report ends the case that raised it. What is suppressed, and why, is in tests/sanitizer/. Not part of
 # scripts/test.sh: everything is compiled again with the sanitizers.
 #   BUILD_DIR  build folder (default: build-asan)
 #   JOBS       parallel jobs (default: number of cores)
@@ -32,3 +33,6 @@ cd "$build"
 HOME="$scratch_home" XDG_CONFIG_HOME="$scratch_home/.config" \
     xvfb-run -a -s "-screen 0 1920x1080x24" \
     ctest -LE host --output-on-failure -j "$jobs" --timeout 1800
+HOME="$scratch_home" XDG_CONFIG_HOME="$scratch_home/.config" \
+    xvfb-run -a -s "-screen 0 1920x1080x24" \
+    ctest -R '^Formats/OversizeBlockTest\.' --output-on-failure --timeout 1800

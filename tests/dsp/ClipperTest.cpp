@@ -302,7 +302,8 @@ TEST (ClipperTest, FullBandRunGivesEachValueItsOwnClipBitForBitOnEveryInstructio
     // well: there a NaN only has to stay a NaN. Everything else, and every gain, bit for bit.
     const auto bits = [] (const std::vector<double>& v) {
         std::vector<uint64_t> b (v.size());
-        std::memcpy (b.data(), v.data(), v.size() * sizeof (double));
+        if (! v.empty())
+            std::memcpy (b.data(), v.data(), v.size() * sizeof (double));
         return b;
     };
     const auto sampleBits = [&] (const std::vector<double>& v, const std::vector<double>& input) {

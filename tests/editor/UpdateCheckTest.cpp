@@ -5,6 +5,7 @@
 #include "GuiTestSupport.h"
 #include "gui/editor/UpdateCheck.h"
 #include "gui/overlays/SettingsOverlay.h"
+#include "tests/support/CpuTime.h"
 
 #include <atomic>
 #include <chrono>
@@ -46,11 +47,7 @@ namespace
         /** The processor time the server's thread has used so far, in milliseconds. */
         double cpuMs() const
         {
-            if (! clockKnown)
-                return 0.0;
-            timespec t {};
-            clock_gettime (clock, &t);
-            return (double) t.tv_sec * 1000.0 + (double) t.tv_nsec / 1.0e6;
+            return clockKnown ? cpu_time::clockMs (clock) : 0.0;
         }
 
         juce::String baseUrl (const char* scheme = "http") const
@@ -228,23 +225,16 @@ namespace
                 // The wait is counted in the processor time the plug-in's threads spend meanwhile:
                 // a thread of ours working under the message-manager lock counts in full, while
                 // the time a loaded machine simply does not run us does not.
-                const auto posted = processCpuMs() - excluded();
+                const auto posted = cpu_time::processMs() - excluded();
                 juce::MessageManager::callAsync ([answered] { answered->signal(); });
 
                 // A message that is not run within the limit counts as the limit, so a frozen
                 // message thread fails the test instead of hanging it without end.
                 const bool ran = answered->wait (5000);
-                const auto took = ran ? processCpuMs() - excluded() - posted : 5000.0;
+                const auto took = ran ? cpu_time::processMs() - excluded() - posted : 5000.0;
                 longest = juce::jmax (longest.load(), took);
                 ++count;
             }
-        }
-
-        static double processCpuMs()
-        {
-            timespec t {};
-            clock_gettime (CLOCK_PROCESS_CPUTIME_ID, &t);
-            return (double) t.tv_sec * 1000.0 + (double) t.tv_nsec / 1.0e6;
         }
 
         const std::function<double()> excluded;
@@ -408,7 +398,7 @@ TEST_F (UpdateCheckFixture, RepliesThatAreNoVersionAreFailedChecksAndKeepTheHost
             // Before the reply was bounded, these replies held the message thread for seconds to
             // many minutes; a second of the plug-in's processor time leaves room for the request
             // thread's own reading on a loaded machine and still catches any such hold.
-            EXPECT_LT (probe.longestAnswerMs(), 1000.0) << c.what;
+            EXPECT_LT (probe.longestAnswerMs(), cpu_time::bound (1000.0)) << c.what;
         }
 
         // A failed check: nothing of the reply is stored, the dialog says so in one short line.

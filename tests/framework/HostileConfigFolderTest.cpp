@@ -9,10 +9,10 @@
 #include "framework/params/GlobalParamList.h"
 #include "framework/params/SettingsStore.h"
 #include "tests/support/ForkedChild.h"
+#include "tests/support/CpuTime.h"
 
 #include <gtest/gtest.h>
 
-#include <ctime>
 
 #include <climits>
 #include <fstream>
@@ -440,16 +440,6 @@ const std::vector<HostileDocument> ordinaryDocuments = {
 };
 } // namespace
 
-namespace
-{
-    /** The processor time the calling thread has used, in milliseconds. */
-    double threadCpuMs()
-    {
-        timespec t {};
-        clock_gettime (CLOCK_THREAD_CPUTIME_ID, &t);
-        return (double) t.tv_sec * 1000.0 + (double) t.tv_nsec / 1.0e6;
-    }
-}
 
 TEST_F (HostileConfigFolder, AnyDocumentBelowTheSizeLimitIsReadOrRefusedWithinASecond)
 {
@@ -480,9 +470,9 @@ TEST_F (HostileConfigFolder, AnyDocumentBelowTheSizeLimitIsReadOrRefusedWithinAS
             EXPECT_EQ (*result, 1) << "expected: " << (c.problem == nullptr ? "read" : c.problem);
 
             // The work the reading thread does, not the wall-clock time a loaded machine gives it.
-            const auto start = threadCpuMs();
+            const auto start = cpu_time::threadMs();
             ConfigFile::read (productFile);
-            EXPECT_LT (threadCpuMs() - start, 1000.0);
+            EXPECT_LT (cpu_time::threadMs() - start, cpu_time::bound (1000.0));
         }
     }
 }

@@ -6,6 +6,7 @@
 #include "framework/params/ConfigFile.h"
 #include "framework/params/SettingsStore.h"
 #include "framework/processor/ReaperApi.h"
+#include "tests/support/CpuTime.h"
 #include "tests/processor/FakeReaperHost.h"
 
 #include <limits>
@@ -502,9 +503,10 @@ TEST (ProductProcessorBesideAHostileFile, ConstructsWithinASecondAndLeavesTheFil
     ASSERT_LT ((juce::int64) text.size(), ConfigFile::maxFileSize);
     ASSERT_TRUE (file.replaceWithData (text.data(), text.size()));
 
-    const auto start = juce::Time::getMillisecondCounterHiRes();
+    // The work the constructing thread does, not the wall-clock time a loaded machine gives it.
+    const auto start = cpu_time::threadMs();
     auto processor = std::make_unique<OrvaneVantelAudioProcessor>();
-    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - start, 1000.0);
+    EXPECT_LT (cpu_time::threadMs() - start, cpu_time::bound (1000.0));
 
     // It runs on its defaults and says why; the file is the user's to repair.
     EXPECT_TRUE (SettingsStore::getLoadProblem().contains ("QVZ Vantel.conf cannot be read: its attribute values hold too many "
