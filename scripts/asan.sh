@@ -27,6 +27,16 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:detect_stack_use_after_retu
 export LSAN_OPTIONS="suppressions=$suppressions/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:suppressions=$suppressions/ubsan.supp"
 
+# JUCE loads libcurl when the update check first asks and unloads it at exit, with curl's global
+# state still allocated; unloaded, that state reads as leaked from an unknown module. Loaded from
+# the start, the library stays until the leak check and its state is reachable. (Loaded ahead of
+# the sanitizer's runtime, hence the link-order check is off.)
+curl_library="$(ldconfig -p | awk '/libcurl\.so\.4 / { print $NF; exit }')"
+if [ -n "$curl_library" ]; then
+    export LD_PRELOAD="$curl_library"
+    ASAN_OPTIONS="$ASAN_OPTIONS:verify_asan_link_order=0"
+fi
+
 scratch_home="$(mktemp -d)"
 trap 'rm -rf "$scratch_home"' EXIT
 cd "$build"

@@ -66,7 +66,8 @@ public:
     public:
         explicit TimerThreadMessage (OrvaneEditor* e) : editor (e) {}
 
-        /** Runs the editor's tick when the editor is still live; always wakes the thread. */
+        /** Runs the editor's tick when the editor is still live and may tick on this thread
+            (`mayTickOnThisThread`); always wakes the thread. */
         void messageCallback() override;
 
         OrvaneEditor* editor;
@@ -226,6 +227,8 @@ public:
     juce::String latestVersion;
     bool updateAvailable = false;
     TimerThread refreshThread;
+    /** The thread the editor was made on: the host's UI thread, or the message thread. */
+    const juce::Thread::ThreadID madeOnThread = juce::Thread::getCurrentThreadId();
     AsyncUrl updateRequest;
     int baseWidth = 400;
     int baseHeight = 300;
@@ -275,6 +278,9 @@ protected:
     /** Takes the scale's size back when something outside gave the editor another one, at most
         `maxSizeCorrections` times per scale. */
     void keepScaledSize();
+    /** Whether a tick may run on the calling thread: the one the editor was made on, or any once
+        the editor is on the screen. */
+    bool mayTickOnThisThread() const;
 
     /** Removes and deletes the shown banner. */
     void removeBanner();

@@ -49,12 +49,23 @@ void OrvaneEditor::TimerThread::run()
     }
 }
 
+bool OrvaneEditor::mayTickOnThisThread() const
+{
+    // A plug-in wrapper may run the plug-in's messages on a thread of its own until the host has
+    // put the editor on the screen, while the host's thread is still setting the editor up
+    // (JUCE's Linux VST3 wrapper does so until the view is attached). A tick there can resize the
+    // editor, which the wrapper passes to the host at once: the host's window would change on a
+    // thread that is not its own, beside its own thread working on it. Until the editor is shown
+    // there is nothing to draw, so the tick waits for the host's thread.
+    return getPeer() != nullptr || juce::Thread::getCurrentThreadId() == madeOnThread;
+}
+
 void OrvaneEditor::TimerThreadMessage::messageCallback()
 {
     {
         juce::ScopedLock sl (LiveEditorRegistry::getLock());
 
-        if (LiveEditorRegistry::getEditors().count (editor) != 0)
+        if (LiveEditorRegistry::getEditors().count (editor) != 0 && editor->mayTickOnThisThread())
         {
             ++editor->busyCount;
 

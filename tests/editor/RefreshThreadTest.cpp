@@ -62,6 +62,30 @@ TEST_F (EditorFixture, ATickMessageForALiveEditorTicksIt)
     EXPECT_TRUE (message->done.wait (0));
 }
 
+// JUCE's Linux VST3 wrapper runs the plug-in's messages on a thread of its own until the host
+// attaches the view, while the host's thread sets the editor up; a tick there resized the editor
+// and so the host's window from the wrong thread (the host's heap was corrupted).
+TEST_F (EditorFixture, ATickRunsElsewhereThanTheEditorsOwnThreadOnlyOnceTheEditorIsShown)
+{
+    openEditor();
+
+    const auto tickOnAnotherThread = [this]
+    {
+        juce::ReferenceCountedObjectPtr<OrvaneEditor::TimerThreadMessage> message (new OrvaneEditor::TimerThreadMessage (editor.get()));
+        std::thread ([message] { message->messageCallback(); }).join();
+        return message->done.wait (0);
+    };
+
+    const int before = editor->ticks;
+    EXPECT_TRUE (tickOnAnotherThread());
+    EXPECT_EQ (editor->ticks.load(), before);
+
+    editor->addToDesktop (0);
+    EXPECT_TRUE (tickOnAnotherThread());
+    EXPECT_EQ (editor->ticks.load(), before + 1);
+    editor->removeFromDesktop();
+}
+
 TEST_F (EditorFixture, AFrameRateChangeRestartsTheThreadWithTheNewPeriod)
 {
     openEditor();
