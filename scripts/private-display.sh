@@ -53,4 +53,12 @@ managed || { cat "$work/openbox.log" >&2; echo "private-display: openbox did not
 
 status=0
 "$@" || status=$?
+# A program whose X connection breaks ends without a word (Xlib exits after JUCE's handler): say
+# whether the server or the window manager went away under it, with their logs.
+if [ "$status" -ne 0 ]; then
+    kill -0 "$server" 2>/dev/null || echo "private-display: the X server on $DISPLAY ended during the command" >&2
+    kill -0 "$manager" 2>/dev/null || echo "private-display: openbox on $DISPLAY ended during the command" >&2
+    [ -s "$work/xvfb.log" ] && sed 's/^/private-display: Xvfb: /' "$work/xvfb.log" >&2
+    [ -s "$work/openbox.log" ] && sed 's/^/private-display: openbox: /' "$work/openbox.log" >&2
+fi
 exit "$status"
