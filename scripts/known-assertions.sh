@@ -17,7 +17,9 @@ shift
             }
     }
     {
-        if (match ($0, /JUCE Assertion failure in [^ \t]+/)) {
+        # The file and line only: output the test writes from another thread can run on in the
+        # same line.
+        if (match ($0, /JUCE Assertion failure in [^ \t:]+:[0-9]+/)) {
             where = substr ($0, RSTART + 26, RLENGTH - 26)
             if (where in known)
                 sub (/JUCE Assertion failure in /, "Known host-side assertion in ")

@@ -229,6 +229,9 @@ public:
     TimerThread refreshThread;
     /** The thread the editor was made on: the host's UI thread, or the message thread. */
     const juce::Thread::ThreadID madeOnThread = juce::Thread::getCurrentThreadId();
+    /** Whether a tick may run on the calling thread: the one the editor was made on, or any once
+        the editor is on the screen. */
+    bool mayTickOnThisThread() const;
     AsyncUrl updateRequest;
     int baseWidth = 400;
     int baseHeight = 300;
@@ -278,9 +281,6 @@ protected:
     /** Takes the scale's size back when something outside gave the editor another one, at most
         `maxSizeCorrections` times per scale. */
     void keepScaledSize();
-    /** Whether a tick may run on the calling thread: the one the editor was made on, or any once
-        the editor is on the screen. */
-    bool mayTickOnThisThread() const;
 
     /** Removes and deletes the shown banner. */
     void removeBanner();

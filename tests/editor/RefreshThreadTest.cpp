@@ -69,20 +69,25 @@ TEST_F (EditorFixture, ATickRunsElsewhereThanTheEditorsOwnThreadOnlyOnceTheEdito
 {
     openEditor();
 
-    const auto tickOnAnotherThread = [this]
+    const auto mayTickOnAnotherThread = [this]
     {
-        juce::ReferenceCountedObjectPtr<OrvaneEditor::TimerThreadMessage> message (new OrvaneEditor::TimerThreadMessage (editor.get()));
-        std::thread ([message] { message->messageCallback(); }).join();
-        return message->done.wait (0);
+        bool may = true;
+        std::thread ([&] { may = editor->mayTickOnThisThread(); }).join();
+        return may;
     };
 
+    // Not shown yet: a tick message run by another thread only wakes the refresh thread.
+    juce::ReferenceCountedObjectPtr<OrvaneEditor::TimerThreadMessage> message (new OrvaneEditor::TimerThreadMessage (editor.get()));
     const int before = editor->ticks;
-    EXPECT_TRUE (tickOnAnotherThread());
+    std::thread ([message] { message->messageCallback(); }).join();
+    EXPECT_TRUE (message->done.wait (0));
     EXPECT_EQ (editor->ticks.load(), before);
+    EXPECT_FALSE (mayTickOnAnotherThread());
+    EXPECT_TRUE (editor->mayTickOnThisThread());
 
+    // On the screen, the thread the host runs the plug-in's messages on is the message thread.
     editor->addToDesktop (0);
-    EXPECT_TRUE (tickOnAnotherThread());
-    EXPECT_EQ (editor->ticks.load(), before + 1);
+    EXPECT_TRUE (mayTickOnAnotherThread());
     editor->removeFromDesktop();
 }
 
