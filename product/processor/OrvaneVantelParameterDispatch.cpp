@@ -3,7 +3,7 @@
 // depend on them. Runs under the processor's callback lock, between sub-blocks.
 #include "product/processor/OrvaneVantelAudioProcessor.h"
 
-#include "product/processor/VantelParameterSet.h"
+#include "product/processor/VantelParameterTable.h"
 
 namespace
 {
@@ -42,18 +42,26 @@ struct DryMix
 
 void OrvaneVantelAudioProcessor::parameterChanged (int index)
 {
-    switch (index)
+    if (index < 0 || index >= numVantelParams)
+        return;
+
+    using Setting = vantelParameters::EngineSetting;
+
+    // One case for each setting and no default: a setting without its case fails the build.
+    switch (vantelParameters::table[index].engine)
     {
-        case compEnabled: case compVisible: case compGain: case compWidthGain:
-        case compDryMixMode: case compDryWet: case compDryMix:
+        case Setting::none:
+            break;
+
+        case Setting::compressorFrame:
             applyCompressorFrame();
             break;
-        case compMSEnabled:
+        case Setting::compressorMidSide:
             param (compThresh).setChangeFlag (Parameter::engineChange);
             engine.chain.compressorLinked = param (compMSEnabled).getIntValue() == midSideOffLinked;
             applyCompressorFrame();
             break;
-        case compMode:
+        case Setting::compressorMode:
         {
             const int mode = param (compMode).getIntValue();
             for (auto& c : engine.chain.compressors)
@@ -63,44 +71,42 @@ void OrvaneVantelAudioProcessor::parameterChanged (int index)
             param (compThresh).setChangeFlag (Parameter::engineChange);
             break;
         }
-        case compThresh: case compWidthThresh: case compRatio:
+        case Setting::compressorThreshold:
             applyCompressorThreshold();
             break;
-        case compAttack: case compRelease:
+        case Setting::compressorTimes:
             applyCompressorTimes();
             break;
-        case compMeterScale: case peakLimiterMeterScale: case hfLimiterMeterScale:
-        case clipperMeterScale: case outputMeterScale:
+        case Setting::meterScales:
             applyMeterScales();
             break;
 
-        case peakLimiterEnabled: case peakLimiterVisible: case peakLimiterGain: case peakLimiterWidthGain:
-        case peakLimiterDryMixMode: case peakLimiterDryWet: case peakLimiterDryMix:
+        case Setting::peakLimiterFrame:
             applyPeakLimiterFrame();
             break;
-        case peakLimiterMSEnabled:
+        case Setting::peakLimiterMidSide:
             param (peakLimiterThreshold).setChangeFlag (Parameter::engineChange);
             engine.chain.peakLimiter.linked = param (peakLimiterMSEnabled).getIntValue() == midSideOffLinked;
             applyPeakLimiterFrame();
             break;
-        case peakLimiterThreshold: case peakLimiterWidthThreshold: case peakLimiterBrickwall:
+        case Setting::peakLimiterThreshold:
             applyPeakLimiterThreshold();
             break;
-        case peakLimiterMultiband:
+        case Setting::peakLimiterMultiband:
         {
             const bool on = param (peakLimiterMultiband).getBoolValue();
             engine.chain.peakLimiter.setMultiband (on);
             engine.chain.channelPeakLimiter.setMultiband (on);
             break;
         }
-        case peakLimiterLookahead:
+        case Setting::peakLimiterLookahead:
         {
             const double m = lookaheadMultiplier[tableIndex (param (peakLimiterLookahead).getIntValue(), 3)];
             engine.chain.lookaheadChange.requestedLookahead = m;
             engine.chain.channelLookaheadChange.requestedLookahead = m;
             break;
         }
-        case peakLimiterFocus:
+        case Setting::peakLimiterFocus:
         {
             const auto& p = param (peakLimiterFocus);
             const double focusDb = p.roundToDecimals (p.getPlainValue());
@@ -108,76 +114,70 @@ void OrvaneVantelAudioProcessor::parameterChanged (int index)
             engine.chain.channelPeakLimiter.setFocus (focusDb);
             break;
         }
-        case peakLimiterRelease:
+        case Setting::peakLimiterRelease:
             applyPeakLimiterRelease();
             break;
 
-        case hfLimiterEnabled: case hfLimiterVisible: case hfLimiterDryMixMode:
-        case hfLimiterDryWet: case hfLimiterDryMix:
+        case Setting::hfLimiterFrame:
             applyHfLimiterFrame();
             break;
-        case hfLimiterMSEnabled:
+        case Setting::hfLimiterMidSide:
             param (hfLimiterThreshold).setChangeFlag (Parameter::engineChange);
             applyHfLimiterFrame();
             break;
-        case hfLimiterThreshold: case hfLimiterWidthThreshold: case hfLimiterRange: case hfLimiterWidthRange:
+        case Setting::hfLimiterThreshold:
             applyHfLimiterThreshold();
             break;
-        case hfLimiterFrequency:
+        case Setting::hfLimiterFrequency:
             applyHfLimiterFrequency();
             break;
-        case hfLimiterType: case hfLimiterSolo:
+        case Setting::hfLimiterMode:
             applyHfLimiterMode();
             break;
 
-        case clipperEnabled: case clippervisible: case clipperGain: case clipperWidthGain:
-        case clipperDryMixMode: case clipperDryWet: case clipperDryMix:
+        case Setting::clipperFrame:
             applyClipperFrame();
             break;
-        case clipperMSEnabled:
+        case Setting::clipperMidSide:
             param (clipperThreshold).setChangeFlag (Parameter::engineChange);
             applyClipperFrame();
             break;
-        case clipperThreshold: case clipperWidthThreshold: case clipperKnee:
+        case Setting::clipperThreshold:
             applyClipperThreshold();
             break;
-        case clipperMode: case clipperSeparation:
+        case Setting::clipperMode:
             applyClipperMode();
             break;
 
-        case outputDrive:
+        case Setting::outputDrive:
             engine.outputDriveGain = param (outputDrive).getDisplayValue();
             break;
-        case outputCeilingTP: case outputCeilingPCM: case outputLimit:
+        case Setting::outputCeiling:
             applyOutputCeiling();
             break;
-        case meterEnabled: case meterVisible:
+        case Setting::meterActivity:
             engine.meterActive = param (meterEnabled).getBoolValue() && param (meterVisible).getBoolValue();
             break;
-        case moduleOrder:
+        case Setting::moduleOrder:
             engine.chain.setModuleOrder (static_cast<uint32_t> (juce::jmax (0, param (moduleOrder).getIntValue())));
             break;
-        case delta:
+        case Setting::delta:
             engine.outputStage.deltaEnabled = param (delta).getBoolValue();
             break;
-        case bypass:
+        case Setting::bypass:
             engine.bypassParam = param (bypass).getBoolValue();
             break;
-        case autoPad:
+        case Setting::autoPad:
             applyAutoPad();
             break;
-        case quality:
+        case Setting::quality:
             applyQuality();
             break;
-        case channels:
+        case Setting::channels:
             engine.channels = param (channels).getIntValue();
             break;
-        case dithering:
+        case Setting::dithering:
             engine.outputStage.ditherEnabled = param (dithering).getBoolValue();
-            break;
-        default:
-            // The meter display parameters and the host bypass (which reaches the engine as the
-            // processing call's bypassed argument) change nothing in the engine.
             break;
     }
 }

@@ -3,7 +3,8 @@
 /**
     The places of the product's 81 parameters in the parameter list, named by the parameters'
     names. The host sees the parameters in the same order; the processor and the editor reach a
-    parameter only through these values.
+    parameter only through these values. Each has its row in VantelParameterTable.h, which fails
+    to compile when its rows and these values part.
 */
 enum VantelParamIndex : int
 {

@@ -3,6 +3,7 @@
 // sizes and real-time safety, seen from the host's side only.
 #include "AllocationCounter.h"
 #include "HostTestSupport.h"
+#include "product/processor/VantelParameterTable.h"
 #include "tools/common/PluginLoader.h"
 #include "tests/support/NestedStateBlock.h"
 #include "tools/common/ProgrammeSignal.h"
@@ -21,7 +22,7 @@ using vantel::host::PluginFormatKind;
 /** The factory preset count plus the user slots. */
 constexpr int programCount = 35;
 /** Parameters the product offers to the host. */
-constexpr int parameterCount = 81;
+constexpr int parameterCount = numVantelParams;
 
 using hosttest::bundleOf;
 
@@ -206,111 +207,28 @@ std::string formatLabel (const ::testing::TestParamInfo<PluginFormatKind>& info)
     return vantel::host::formatName (info.param).toStdString();
 }
 
-/** One host parameter as the product defines it: the name the host shows, its unit, and either
-    its item texts or its plain range (the texts at both ends parse to these numbers). */
-struct ParameterRow
+/** The product's parameters in its order: the expectation of what a host sees. The table is
+    plain data read from its header; nothing of the product's code is linked into this test. */
+const auto& productParameters = vantelParameters::table;
+
+/** The item texts a host shows for a switch or a list of choices; empty for a continuous or
+    numbered parameter. */
+juce::StringArray itemsOf (const vantelParameters::Row& row)
 {
-    const char* name;
-    const char* unit;
-    const char* items;  // "|"-separated, or nullptr for a continuous or numbered parameter
-    double minimum;
-    double maximum;
-    const char* minimumText = nullptr;  // the special text shown at the minimum, if any
-};
+    return hasItems (row) ? juce::StringArray::fromTokens (row.texts, "|", "") : juce::StringArray();
+}
 
-const char* const offOn = "Off|On";
-const char* const meterScales = "2 dB|3 dB|4 dB|6 dB|9 dB|12 dB|18 dB|24 dB";
-const char* const dryModes = "Dry Mix|Dry Amount";
-
-const ParameterRow productParameters[parameterCount] = {
-    { "Compressor Enabled", "", offOn, 0, 1 },
-    { "Compressor Visible", "", offOn, 0, 1 },
-    { "Comp MS Enabled", "", "Off|Off unlinked|On", 0, 2 },
-    { "Comp Mode", "", "Alpha|Sigma|Leveler|Zirra|Broadcast", 0, 4 },
-    { "Comp Gain", "dB", nullptr, -18, 18 },
-    { "Comp Width Gain", "dB", nullptr, -18, 18 },
-    { "Comp Thresh", "dB", nullptr, -36, 6 },
-    { "Comp Width Thresh", "dB", nullptr, -18, 6 },
-    { "Comp Ratio", ":1", nullptr, 1.1, 10 },
-    { "Comp Attack", "ms", nullptr, 1, 500 },
-    { "Comp Release", "ms", nullptr, 50, 2000 },
-    { "Comp DryMix Mode", "", dryModes, 0, 1 },
-    { "Comp Dry Amount", "%", nullptr, 0, 100 },
-    { "Comp Dry Mix", "dB", nullptr, -60, 0, "off" },
-    { "Comp Meter Scale", "", meterScales, 0, 7 },
-    { "Peak Lim Enabled", "", offOn, 0, 1 },
-    { "Peak Lim Visible", "", offOn, 0, 1 },
-    { "Peak Lim MS Enabled", "", "Off|Off unlinked|On", 0, 2 },
-    { "Peak Lim Gain", "dB", nullptr, -18, 18 },
-    { "Peak Lim Width Gain", "dB", nullptr, -18, 18 },
-    { "Peak Lim Threshold", "dB", nullptr, -18, 6 },
-    { "Peak Lim Width Threshold", "dB", nullptr, -18, 6 },
-    { "Peak Lim B. Wall", "", offOn, 0, 1 },
-    { "Peak Lim Multiband", "", offOn, 0, 1 },
-    { "Peak Lim Lookahead", "", "1x|2x|3x", 0, 2 },
-    { "Peak Lim Focus", "dB", nullptr, -6, 6 },
-    { "Peak Lim Release", "ms", nullptr, 1, 2000, "Fast" },
-    { "Peak Lim DryMix Mode", "", dryModes, 0, 1 },
-    { "Peak Lim Dry Amount", "%", nullptr, 0, 100 },
-    { "Peak Lim Dry Mix", "dB", nullptr, -60, 0, "off" },
-    { "Peak Lim Meter Scale", "", meterScales, 0, 7 },
-    { "HF Lim Enabled", "", offOn, 0, 1 },
-    { "HF Lim Visible", "", offOn, 0, 1 },
-    { "HF Lim MS Enabled", "", offOn, 0, 1 },
-    { "HF Lim Threshold", "dB", nullptr, -40, 12 },
-    { "HF Lim Width Threshold", "dB", nullptr, -40, 12 },
-    { "HF Lim Range", "dB", nullptr, -18, 0 },
-    { "HF Lim Width Range", "dB", nullptr, -18, 0 },
-    { "HF Lim Frequency", "Hz", nullptr, 1500, 18000 },
-    { "HF Lim Type", "", "Abs.|Rel.", 0, 1 },
-    { "HF Lim Dry Mix Mode", "", dryModes, 0, 1 },
-    { "HF Lim Dry Amount", "%", nullptr, 0, 100 },
-    { "HF Lim Dry Mix", "dB", nullptr, -60, 0, "off" },
-    { "HF Lim Meter Scale", "", meterScales, 0, 7 },
-    { "HF Lim Solo", "", offOn, 0, 1 },
-    { "Clipper Enabled", "", offOn, 0, 1 },
-    { "Clipper Visible", "", offOn, 0, 1 },
-    { "Clipper MS Enabled", "", offOn, 0, 1 },
-    { "Clipper Gain", "dB", nullptr, -18, 18 },
-    { "Clipper Width Gain", "dB", nullptr, -18, 18 },
-    { "Clipper Threshold", "dB", nullptr, -18, 6 },
-    { "Clipper Width Threshold", "dB", nullptr, -18, 6 },
-    { "Clipper Mode", "", "B. Wall|Open|LF Clipper", 0, 2 },
-    { "Clipper Separation", "%", nullptr, 0, 100 },
-    { "Clipper Knee", "dB", nullptr, 0, 12 },
-    { "Clipper Dry Mix Mode", "", dryModes, 0, 1 },
-    { "Clipper Dry Amount", "%", nullptr, 0, 100 },
-    { "Clipper Dry Mix", "dB", nullptr, -60, 0, "off" },
-    { "Clipper Meter Scale", "", meterScales, 0, 7 },
-    { "Output Drive", "dB", nullptr, -18, 18 },
-    { "Output Ceiling TP", "dB", nullptr, -6, 6 },
-    { "Output Ceiling PCM", "dB", nullptr, -6, 6 },
-    { "Output Lim PCM", "", "PCM|True Peak|Off", 0, 2 },
-    { "Output Meter Scale", "", meterScales, 0, 7 },
-    { "Meter Enabled", "", offOn, 0, 1 },
-    { "Meter Visible", "", offOn, 0, 1 },
-    { "Meter Configuration View", "", offOn, 0, 1 },
-    { "Meter Peak Range", "", "10 dB|20 dB|30 dB|40 dB|50 dB|60 dB|70 dB|80 dB", 0, 7 },
-    { "Meter EBU Range", "", "30 LU|40 LU|50 LU|60 LU|70 LU|EBU-9|EBU-18", 0, 6 },
-    { "Meter EBU Scale", "", "Absolute|Relative", 0, 1 },
-    { "Meter EBU Zero", "LUFS", nullptr, -30, -5 },
-    { "Meter Peak Display", "", "PCM PEAK|PCM PEAK max|TRUE PEAK|TRUE PEAK max", 0, 3 },
-    { "Meter Loudness Display", "", "MOMENTARY|MOMENTARY max|SHORT TERM|SHORT TERM max|INTEGRATED", 0, 4 },
-    { "Module Order", "", nullptr, 0, 119 },
-    { "Delta", "", offOn, 0, 1 },
-    { "Bypass", "", offOn, 0, 1 },
-    { "Auto Pad", "", offOn, 0, 1 },
-    { "Quality", "", "Eco|Precise|Insane|Low Latency", 0, 3 },
-    { "Channels", "", "Mono|Stereo", 0, 1 },
-    { "Dithering", "", offOn, 0, 1 },
-    { "MasterBypass", "", offOn, 0, 1 },
-};
+/** The special text a continuous parameter shows at its minimum, or an empty text. */
+juce::String minimumTextOf (const vantelParameters::Row& row)
+{
+    return juce::StringArray::fromTokens (row.texts, "|", "")[0];
+}
 
 std::vector<float> Hosted::hostValues()
 {
     std::vector<float> values;
     for (const auto& row : productParameters)
-        values.push_back (parameter (row.name).getValue());
+        values.push_back (parameter (row.displayName).getValue());
     return values;
 }
 
@@ -331,17 +249,16 @@ TEST_P (PluginHostTest, OffersTheProductsParametersWithNamesUnitsRangesAndTexts)
     for (int i = 0; i < parameterCount; ++i)
     {
         const auto& row = productParameters[i];
-        SCOPED_TRACE (row.name);
-        auto* p = vantel::host::findParameter (*h.plugin, row.name);
+        SCOPED_TRACE (row.displayName);
+        auto* p = vantel::host::findParameter (*h.plugin, row.displayName);
         ASSERT_NE (p, nullptr);
         // VST3 keeps the product's order; an LV2 host lists them as its TTL parser finds them.
         if (GetParam() == PluginFormatKind::vst3)
         {
             EXPECT_EQ (p, params[i]);
         }
-        if (row.items != nullptr)
+        if (const auto items = itemsOf (row); ! items.isEmpty())
         {
-            const auto items = juce::StringArray::fromTokens (row.items, "|", "");
             EXPECT_EQ (p->getNumSteps(), items.size());
             for (int k = 0; k < items.size(); ++k)
                 EXPECT_EQ (p->getText (itemValue (k, items.size()), 1024), items[k]);
@@ -353,10 +270,14 @@ TEST_P (PluginHostTest, OffersTheProductsParametersWithNamesUnitsRangesAndTexts)
             EXPECT_EQ (p->getLabel(), row.unit);
             const auto low = p->getText (0.0f, 1024);
             const auto high = p->getText (1.0f, 1024);
-            if (row.minimumText != nullptr)
-                EXPECT_EQ (low, row.minimumText);
+            if (const auto minimumText = minimumTextOf (row); minimumText.isNotEmpty())
+            {
+                EXPECT_EQ (low, minimumText);
+            }
             else
+            {
                 EXPECT_NEAR (leadingNumber (low), row.minimum, 1e-9) << low;
+            }
             EXPECT_NEAR (leadingNumber (high), row.maximum, 1e-9) << high;
         }
     }
@@ -601,9 +522,9 @@ TEST_P (PluginHostTest, AStateSavedByOneInstanceRestoresEveryParameterAndTheProg
     {
         float expected = preset.values[static_cast<size_t> (i)];
         for (const auto& [name, value] : edits)
-            if (juce::String (name) == productParameters[i].name)
+            if (juce::String (name) == productParameters[i].displayName)
                 expected = value;
-        EXPECT_NEAR (restored.values[static_cast<size_t> (i)], expected, 1e-6) << productParameters[i].name;
+        EXPECT_NEAR (restored.values[static_cast<size_t> (i)], expected, 1e-6) << productParameters[i].displayName;
     }
 }
 
@@ -639,7 +560,7 @@ std::vector<float> randomHostValues (Hosted& h, juce::Random& random, const std:
     std::vector<float> values;
     for (int i = 0; i < parameterCount; ++i)
     {
-        const int steps = h.parameter (productParameters[i].name).getNumSteps();
+        const int steps = h.parameter (productParameters[i].displayName).getNumSteps();
         float v = random.nextFloat();
         if (steps > 1 && steps < 1000)
         {
@@ -680,7 +601,7 @@ TEST_P (PluginHostTest, TheHostSeesEveryValueAProgramChangeSets)
     int changed = 0;
     for (int i = 0; i < parameterCount; ++i)
     {
-        EXPECT_NEAR (after[(size_t) i], expected[(size_t) i], 1e-6) << productParameters[i].name;
+        EXPECT_NEAR (after[(size_t) i], expected[(size_t) i], 1e-6) << productParameters[i].displayName;
         changed += before[(size_t) i] != expected[(size_t) i] ? 1 : 0;
     }
     EXPECT_GE (changed, 9) << "the program differs from \"Default\" in nine values at least";
@@ -699,14 +620,14 @@ TEST_P (PluginHostTest, AfterSetSaveSetRestoreTheHostReadsTheSavedValues)
 
         const auto saved = randomHostValues (h, random);
         for (int i = 0; i < parameterCount; ++i)
-            h.set (productParameters[i].name, saved[(size_t) i]);
+            h.set (productParameters[i].displayName, saved[(size_t) i]);
         h.settle();
         juce::MemoryBlock state;
         h.plugin->getStateInformation (state);
 
         const auto others = randomHostValues (h, random, &saved);
         for (int i = 0; i < parameterCount; ++i)
-            h.set (productParameters[i].name, others[(size_t) i]);
+            h.set (productParameters[i].displayName, others[(size_t) i]);
         h.settle();
 
         ASSERT_TRUE (h.changeAndAwaitAnnouncement ([&] { h.plugin->setStateInformation (state.getData(), (int) state.getSize()); }));
@@ -715,8 +636,10 @@ TEST_P (PluginHostTest, AfterSetSaveSetRestoreTheHostReadsTheSavedValues)
         // host's to keep (a VST3 host keeps its value, an LV2 host restores its "enabled" port).
         const auto read = h.hostValues();
         for (int i = 0; i < parameterCount; ++i)
-            if (juce::String (productParameters[i].name) != "MasterBypass")
-                EXPECT_NEAR (read[(size_t) i], saved[(size_t) i], roundingTolerance) << productParameters[i].name;
+            if (productParameters[i].index != MasterBypass)
+            {
+                EXPECT_NEAR (read[(size_t) i], saved[(size_t) i], roundingTolerance) << productParameters[i].displayName;
+            }
     }
 }
 
@@ -769,7 +692,7 @@ TEST_P (PluginHostTest, ADeeplyNestedStateBlockIsRefusedAndTheInstanceGoesBackTo
     h.settle();
     const auto values = h.hostValues();
     for (int i = 0; i < parameterCount; ++i)
-        EXPECT_NEAR (values[(size_t) i], defaults[(size_t) i], 1e-6) << productParameters[i].name;
+        EXPECT_NEAR (values[(size_t) i], defaults[(size_t) i], 1e-6) << productParameters[i].displayName;
 
     auto b = sine (2, 4 * h.blockSize, 48000.0, 440.0, 0.3f);
     h.process (b, h.blockSize);

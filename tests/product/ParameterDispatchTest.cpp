@@ -7,6 +7,7 @@
 #include "dsp/modules/FrequencyGrid.h"
 #include "dsp/modules/RatioCurve.h"
 #include "product/processor/ModuleOrderTable.h"
+#include "product/processor/VantelParameterTable.h"
 
 #include <complex>
 #include <cstring>
@@ -312,10 +313,10 @@ TEST_F (ParameterDispatch, EveryParameterReachesItsEngineFieldWithItsConversion)
     std::set<int> covered;
     for (const auto& row : rows)
         covered.insert (row.index);
-    for (int i = 0; i < numVantelParams; ++i)
-        if (! (i >= meterConfigEnabled && i <= meterLoudnessBoxMode) && i != MasterBypass)
+    for (const auto& parameter : vantelParameters::table)
+        if (parameter.engine != vantelParameters::EngineSetting::none)
         {
-            EXPECT_EQ (covered.count (i), 1u) << "no row for " << param (i).getName();
+            EXPECT_EQ (covered.count (parameter.index), 1u) << "no row for " << parameter.name;
         }
 }
 
@@ -325,12 +326,18 @@ TEST_F (ParameterDispatch, MeterDisplayParametersAndTheHostBypassLeaveTheEngineA
     std::vector<unsigned char> snapshot (sizeof (Engine));
     std::memcpy (snapshot.data(), &engine(), sizeof (Engine));
 
-    for (int index : { (int) meterConfigEnabled, (int) meterPeakRange, (int) meterEbuRange, (int) meterEbuScale,
-                       (int) meterEbuZero, (int) meterPeakBoxMode, (int) meterLoudnessBoxMode, (int) MasterBypass })
+    const std::set<int> untouching = { meterConfigEnabled, meterPeakRange, meterEbuRange, meterEbuScale,
+                                       meterEbuZero, meterPeakBoxMode, meterLoudnessBoxMode, MasterBypass };
+    for (int index : untouching)
     {
         set (index, param (index).getMax());
         EXPECT_EQ (std::memcmp (snapshot.data(), &engine(), sizeof (Engine)), 0) << param (index).getName();
     }
+
+    // These, and only these, are the table's parameters without an engine setting.
+    for (const auto& parameter : vantelParameters::table)
+        EXPECT_EQ (parameter.engine == vantelParameters::EngineSetting::none, untouching.count (parameter.index) == 1)
+            << parameter.name;
 }
 
 TEST_F (ParameterDispatch, MidSideOffLinksTheCompressorAndOffUnlinkedGivesTheSideTheMidThreshold)

@@ -364,7 +364,8 @@ TEST_F (PresetOperationsTest, StateXmlHoldsEveryStoredParameter)
     juce::XmlElement element ("QVZVantel");
     controller->createStateXml (element);
 
-    EXPECT_EQ (element.getNumAttributes(), 80);
+    // Every parameter but the host's bypass.
+    EXPECT_EQ (element.getNumAttributes(), numVantelParams - 1);
     EXPECT_FALSE (element.hasAttribute ("MasterBypass"));
     EXPECT_EQ (element.getNumChildElements(), 0);
     EXPECT_EQ (element.getStringAttribute ("compGain"), "1.5");

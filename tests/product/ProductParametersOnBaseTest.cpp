@@ -14,13 +14,13 @@ TEST (ProductParametersOnBaseTest, HostSeesEightyOneUniqueIdsProgramsAndTheBypas
     OrvaneVantelAudioProcessor product;
 
     const auto& parameters = product.getParameters();
-    ASSERT_EQ (parameters.size(), 81);
+    ASSERT_EQ (parameters.size(), numVantelParams);
 
     std::set<juce::String> ids;
     for (auto* p : parameters)
         ids.insert (dynamic_cast<juce::AudioProcessorParameterWithID*> (p)->getParameterID());
 
-    EXPECT_EQ (ids.size(), 81u) << "automation ids must be unique";
+    EXPECT_EQ (ids.size(), (size_t) numVantelParams) << "automation ids must be unique";
     EXPECT_EQ (dynamic_cast<juce::AudioProcessorParameterWithID*> (parameters[VantelParamIndex::peakLimiterThreshold])
                    ->getParameterID(), "peakLimiterThreshold");
     EXPECT_EQ (parameters[VantelParamIndex::peakLimiterThreshold]->getName (100), "Peak Lim Threshold");

@@ -1,141 +1,95 @@
 #include "product/processor/VantelParameterSet.h"
+#include "product/processor/VantelParameterTable.h"
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+
 namespace
 {
-struct ParameterRow
-{
-    int index;
-    const char* name;
-    const char* displayName;
-    const char* kind;
-    double minimum, maximum, constructorDefault;
-    const char* unit;
-    const char* texts;         // items or special texts, "|"-separated
-    int decimals;
-    juce::uint32 flags;
-    const char* defaultText;   // value text of the constructor default, for stepped parameters
-};
+using vantelParameters::Kind;
 
-// The product's parameters as the host and the files know them.
-const ParameterRow parameterRows[] = {
-        { compEnabled, "compEnabled", "Compressor Enabled", "BooleanParameter", 0, 1, 0, "", "Off|On", 0, 0x0, "Off" },
-        { compVisible, "compVisible", "Compressor Visible", "BooleanParameter", 0, 1, 1, "", "Off|On", 0, 0x0, "On" },
-        { compMSEnabled, "compMSEnabled", "Comp MS Enabled", "DiscreteParameter", 0, 2, 0, "", "Off|Off unlinked|On", 0, 0x0, "Off" },
-        { compMode, "compMode", "Comp Mode", "DiscreteParameter", 0, 4, 3, "", "Alpha|Sigma|Leveler|Zirra|Broadcast", 0, 0x0, "Zirra" },
-        { compGain, "compGain", "Comp Gain", "DecibelParameter", -18, 18, 0, "dB", "", 1, 0x800, "" },
-        { compWidthGain, "compWidthGain", "Comp Width Gain", "DecibelParameter", -18, 18, 0, "dB", "", 1, 0x800, "" },
-        { compThresh, "compThresh", "Comp Thresh", "DecibelParameter", -36, 6, 0, "dB", "", 1, 0x800, "" },
-        { compWidthThresh, "compWidthThresh", "Comp Width Thresh", "DecibelParameter", -18, 6, 0, "dB", "", 1, 0x800, "" },
-        { compRatio, "compRatio", "Comp Ratio", "RatioParameter", 1.1, 10, 2, ":1", "", 1, 0x0, "" },
-        { compAttack, "compAttack", "Comp Attack", "LogTimeParameter", 1, 500, 10, "ms", "", 2, 0x8, "" },
-        { compRelease, "compRelease", "Comp Release", "LogTimeParameter", 50, 2000, 100, "ms", "", 2, 0x8, "" },
-        { compDryMixMode, "compDryMixMode", "Comp DryMix Mode", "DiscreteParameter", 0, 1, 0, "", "Dry Mix|Dry Amount", 0, 0x0, "Dry Mix" },
-        { compDryWet, "compDryWet", "Comp Dry Amount", "Parameter", 0, 100, 100, "%", "", 1, 0x800, "" },
-        { compDryMix, "compDryMix", "Comp Dry Mix", "DecibelParameter", -60, 0, -60, "dB", "off", 1, 0x800, "" },
-        { compMeterScale, "compMeterScale", "Comp Meter Scale", "DiscreteParameter", 0, 7, 3, "", "2 dB|3 dB|4 dB|6 dB|9 dB|12 dB|18 dB|24 dB", 0, 0x110, "6 dB" },
-        { peakLimiterEnabled, "peakLimiterEnabled", "Peak Lim Enabled", "BooleanParameter", 0, 1, 0, "", "Off|On", 0, 0x0, "Off" },
-        { peakLimiterVisible, "peakLimiterVisible", "Peak Lim Visible", "BooleanParameter", 0, 1, 1, "", "Off|On", 0, 0x0, "On" },
-        { peakLimiterMSEnabled, "peakLimiterMSEnabled", "Peak Lim MS Enabled", "DiscreteParameter", 0, 2, 0, "", "Off|Off unlinked|On", 0, 0x0, "Off" },
-        { peakLimiterGain, "peakLimiterGain", "Peak Lim Gain", "DecibelParameter", -18, 18, 0, "dB", "", 1, 0x800, "" },
-        { peakLimiterWidthGain, "peakLimiterWidthGain", "Peak Lim Width Gain", "DecibelParameter", -18, 18, 0, "dB", "", 1, 0x800, "" },
-        { peakLimiterThreshold, "peakLimiterThreshold", "Peak Lim Threshold", "DecibelParameter", -18, 6, 0, "dB", "", 1, 0x800, "" },
-        { peakLimiterWidthThreshold, "peakLimiterWidthThreshold", "Peak Lim Width Threshold", "DecibelParameter", -18, 6, 0, "dB", "", 1, 0x800, "" },
-        { peakLimiterBrickwall, "peakLimiterBrickwall", "Peak Lim B. Wall", "DiscreteParameter", 0, 1, 1, "", "Off|On", 0, 0x0, "On" },
-        { peakLimiterMultiband, "peakLimiterMultiband", "Peak Lim Multiband", "DiscreteParameter", 0, 1, 1, "", "Off|On", 0, 0x0, "On" },
-        { peakLimiterLookahead, "peakLimiterLookahead", "Peak Lim Lookahead", "DiscreteParameter", 0, 2, 0, "", "1x|2x|3x", 0, 0x0, "1x" },
-        { peakLimiterFocus, "peakLimiterFocus", "Peak Lim Focus", "DecibelParameter", -6, 6, 0, "dB", "", 1, 0x0, "" },
-        { peakLimiterRelease, "peakLimiterRelease", "Peak Lim Release", "LogTimeParameter", 1, 2000, 50, "ms", "Fast|", 2, 0x8, "" },
-        { peakLimiterDryMixMode, "peakLimiterDryMixMode", "Peak Lim DryMix Mode", "DiscreteParameter", 0, 1, 0, "", "Dry Mix|Dry Amount", 0, 0x0, "Dry Mix" },
-        { peakLimiterDryWet, "peakLimiterDryWet", "Peak Lim Dry Amount", "Parameter", 0, 100, 100, "%", "", 1, 0x800, "" },
-        { peakLimiterDryMix, "peakLimiterDryMix", "Peak Lim Dry Mix", "DecibelParameter", -60, 0, -60, "dB", "off", 1, 0x800, "" },
-        { peakLimiterMeterScale, "peakLimiterMeterScale", "Peak Lim Meter Scale", "DiscreteParameter", 0, 7, 1, "", "2 dB|3 dB|4 dB|6 dB|9 dB|12 dB|18 dB|24 dB", 0, 0x110, "3 dB" },
-        { hfLimiterEnabled, "hfLimiterEnabled", "HF Lim Enabled", "BooleanParameter", 0, 1, 0, "", "Off|On", 0, 0x0, "Off" },
-        { hfLimiterVisible, "hfLimiterVisible", "HF Lim Visible", "BooleanParameter", 0, 1, 1, "", "Off|On", 0, 0x0, "On" },
-        { hfLimiterMSEnabled, "hfLimiterMSEnabled", "HF Lim MS Enabled", "DiscreteParameter", 0, 1, 0, "", "Off|On", 0, 0x0, "Off" },
-        { hfLimiterThreshold, "hfLimiterThreshold", "HF Lim Threshold", "DecibelParameter", -40, 12, 0, "dB", "", 1, 0x800, "" },
-        { hfLimiterWidthThreshold, "hfLimiterWidthThreshold", "HF Lim Width Threshold", "DecibelParameter", -40, 12, 0, "dB", "", 1, 0x800, "" },
-        { hfLimiterRange, "hfLimiterRange", "HF Lim Range", "DecibelParameter", -18, 0, 0, "dB", "", 1, 0x800, "" },
-        { hfLimiterWidthRange, "hfLimiterWidthRange", "HF Lim Width Range", "DecibelParameter", -18, 0, 0, "dB", "", 1, 0x800, "" },
-        { hfLimiterFrequency, "hfLimiterFrequency", "HF Lim Frequency", "FrequencyParameter", 1500, 18000, 5000, "Hz", "", 0, 0x8, "" },
-        { hfLimiterType, "hfLimiterType", "HF Lim Type", "DiscreteParameter", 0, 1, 0, "", "Abs.|Rel.", 0, 0x0, "Abs." },
-        { hfLimiterDryMixMode, "hfLimiterDryMixMode", "HF Lim Dry Mix Mode", "DiscreteParameter", 0, 1, 0, "", "Dry Mix|Dry Amount", 0, 0x0, "Dry Mix" },
-        { hfLimiterDryWet, "hfLimiterDryWet", "HF Lim Dry Amount", "Parameter", 0, 100, 100, "%", "", 1, 0x800, "" },
-        { hfLimiterDryMix, "hfLimiterDryMix", "HF Lim Dry Mix", "DecibelParameter", -60, 0, -60, "dB", "off", 1, 0x800, "" },
-        { hfLimiterMeterScale, "hfLimiterMeterScale", "HF Lim Meter Scale", "DiscreteParameter", 0, 7, 1, "", "2 dB|3 dB|4 dB|6 dB|9 dB|12 dB|18 dB|24 dB", 0, 0x110, "3 dB" },
-        { hfLimiterSolo, "hfLimiterSolo", "HF Lim Solo", "DiscreteParameter", 0, 1, 0, "", "Off|On", 0, 0x0, "Off" },
-        { clipperEnabled, "clipperEnabled", "Clipper Enabled", "BooleanParameter", 0, 1, 0, "", "Off|On", 0, 0x0, "Off" },
-        { clippervisible, "clippervisible", "Clipper Visible", "BooleanParameter", 0, 1, 1, "", "Off|On", 0, 0x0, "On" },
-        { clipperMSEnabled, "clipperMSEnabled", "Clipper MS Enabled", "DiscreteParameter", 0, 1, 0, "", "Off|On", 0, 0x0, "Off" },
-        { clipperGain, "clipperGain", "Clipper Gain", "DecibelParameter", -18, 18, 0, "dB", "", 1, 0x800, "" },
-        { clipperWidthGain, "clipperWidthGain", "Clipper Width Gain", "DecibelParameter", -18, 18, 0, "dB", "", 1, 0x800, "" },
-        { clipperThreshold, "clipperThreshold", "Clipper Threshold", "DecibelParameter", -18, 6, 0, "dB", "", 1, 0x800, "" },
-        { clipperWidthThreshold, "clipperWidthThreshold", "Clipper Width Threshold", "DecibelParameter", -18, 6, 0, "dB", "", 1, 0x800, "" },
-        { clipperMode, "clipperMode", "Clipper Mode", "DiscreteParameter", 0, 2, 0, "", "B. Wall|Open|LF Clipper", 0, 0x0, "B. Wall" },
-        { clipperSeparation, "clipperSeparation", "Clipper Separation", "Parameter", 0, 100, 100, "%", "", 0, 0x0, "" },
-        { clipperKnee, "clipperKnee", "Clipper Knee", "DecibelParameter", 0, 12, 6, "dB", "", 1, 0x0, "" },
-        { clipperDryMixMode, "clipperDryMixMode", "Clipper Dry Mix Mode", "DiscreteParameter", 0, 1, 0, "", "Dry Mix|Dry Amount", 0, 0x0, "Dry Mix" },
-        { clipperDryWet, "clipperDryWet", "Clipper Dry Amount", "Parameter", 0, 100, 100, "%", "", 1, 0x800, "" },
-        { clipperDryMix, "clipperDryMix", "Clipper Dry Mix", "DecibelParameter", -60, 0, -60, "dB", "off", 1, 0x800, "" },
-        { clipperMeterScale, "clipperMeterScale", "Clipper Meter Scale", "DiscreteParameter", 0, 7, 1, "", "2 dB|3 dB|4 dB|6 dB|9 dB|12 dB|18 dB|24 dB", 0, 0x110, "3 dB" },
-        { outputDrive, "outputDrive", "Output Drive", "DecibelParameter", -18, 18, 0, "dB", "", 1, 0x800, "" },
-        { outputCeilingTP, "outputCeilingTP", "Output Ceiling TP", "DecibelParameter", -6, 6, -0.2, "dB", "", 1, 0x800, "" },
-        { outputCeilingPCM, "outputCeilingPCM", "Output Ceiling PCM", "DecibelParameter", -6, 6, -0.2, "dB", "", 1, 0x800, "" },
-        { outputLimit, "outputLimit", "Output Lim PCM", "DiscreteParameter", 0, 2, 0, "", "PCM|True Peak|Off", 0, 0x0, "PCM" },
-        { outputMeterScale, "outputMeterScale", "Output Meter Scale", "DiscreteParameter", 0, 7, 1, "", "2 dB|3 dB|4 dB|6 dB|9 dB|12 dB|18 dB|24 dB", 0, 0x110, "3 dB" },
-        { meterEnabled, "meterEnabled", "Meter Enabled", "BooleanParameter", 0, 1, 0, "", "Off|On", 0, 0x0, "Off" },
-        { meterVisible, "meterVisible", "Meter Visible", "BooleanParameter", 0, 1, 1, "", "Off|On", 0, 0x0, "On" },
-        { meterConfigEnabled, "meterConfigEnabled", "Meter Configuration View", "DiscreteParameter", 0, 1, 0, "", "Off|On", 0, 0x0, "Off" },
-        { meterPeakRange, "meterPeakRange", "Meter Peak Range", "DiscreteParameter", 0, 7, 3, "", "10 dB|20 dB|30 dB|40 dB|50 dB|60 dB|70 dB|80 dB", 0, 0x0, "40 dB" },
-        { meterEbuRange, "meterEbuRange", "Meter EBU Range", "DiscreteParameter", 0, 6, 1, "", "30 LU|40 LU|50 LU|60 LU|70 LU|EBU-9|EBU-18", 0, 0x0, "40 LU" },
-        { meterEbuScale, "meterEbuScale", "Meter EBU Scale", "DiscreteParameter", 0, 1, 0, "", "Absolute|Relative", 0, 0x0, "Absolute" },
-        { meterEbuZero, "meterEbuZero", "Meter EBU Zero", "DecibelParameter", -30, -5, -14, "LUFS", "", 1, 0x0, "" },
-        { meterPeakBoxMode, "meterPeakBoxMode", "Meter Peak Display", "DiscreteParameter", 0, 3, 1, "", "PCM PEAK|PCM PEAK max|TRUE PEAK|TRUE PEAK max", 0, 0x0, "PCM PEAK max" },
-        { meterLoudnessBoxMode, "meterLoudnessBoxMode", "Meter Loudness Display", "DiscreteParameter", 0, 4, 1, "", "MOMENTARY|MOMENTARY max|SHORT TERM|SHORT TERM max|INTEGRATED", 0, 0x0, "MOMENTARY max" },
-        { moduleOrder, "moduleOrder", "Module Order", "DiscreteParameter", 0, 119, 3, "", "", 0, 0x0, "" },
-        { delta, "delta", "Delta", "BooleanParameter", 0, 1, 0, "", "Off|On", 0, 0x10, "Off" },
-        { bypass, "bypass", "Bypass", "BooleanParameter", 0, 1, 0, "", "Off|On", 0, 0x10, "Off" },
-        { autoPad, "autoPad", "Auto Pad", "BooleanParameter", 0, 1, 0, "", "Off|On", 0, 0x10, "Off" },
-        { quality, "quality", "Quality", "DiscreteParameter", 0, 3, 1, "", "Eco|Precise|Insane|Low Latency", 0, 0x100, "Precise" },
-        { channels, "channels", "Channels", "DiscreteParameter", 0, 1, 1, "", "Mono|Stereo", 0, 0x100, "Stereo" },
-        { dithering, "dithering", "Dithering", "BooleanParameter", 0, 1, 0, "", "Off|On", 0, 0x100, "Off" },
-        { MasterBypass, "MasterBypass", "MasterBypass", "BooleanParameter", 0, 1, 0, "", "Off|On", 0, 0x1410, "Off" },
-};
+/** The class a kind is built as, by its type name. */
+const char* typeNameOf (Kind kind)
+{
+    switch (kind)
+    {
+        case Kind::linear:    return "Parameter";
+        case Kind::boolean:   return "BooleanParameter";
+        case Kind::discrete:  return "DiscreteParameter";
+        case Kind::decibel:   return "DecibelParameter";
+        case Kind::ratio:     return "RatioParameter";
+        case Kind::logTime:   return "LogTimeParameter";
+        case Kind::frequency: return "FrequencyParameter";
+    }
+    return "";
+}
+
+/** The items of a switch or a list of choices; empty for a numbered or continuous parameter. */
+juce::StringArray itemsOf (const vantelParameters::Row& row)
+{
+    return hasItems (row) ? juce::StringArray::fromTokens (row.texts, "|", "") : juce::StringArray();
+}
 } // namespace
 
-TEST (VantelParameterSet, HoldsTheEightyOneParametersOfTheTable)
+TEST (VantelParameterTable, RowsAreWhole)
+{
+    // The product's count of parameters; each row in its place.
+    ASSERT_EQ (std::size (vantelParameters::table), (size_t) 81);
+    std::set<std::string> names, displayNames;
+
+    for (int i = 0; i < numVantelParams; ++i)
+    {
+        const auto& row = vantelParameters::table[i];
+        SCOPED_TRACE (row.name);
+        EXPECT_EQ (row.index, i);
+        // Presets and files find a parameter by its name, hosts by its display name.
+        EXPECT_TRUE (names.insert (row.name).second) << "name used twice";
+        EXPECT_TRUE (displayNames.insert (row.displayName).second) << "display name used twice";
+        EXPECT_LT (row.minimum, row.maximum);
+        EXPECT_GE (row.defaultValue, row.minimum);
+        EXPECT_LE (row.defaultValue, row.maximum);
+
+        // An item list names every step of the range.
+        if (const auto items = itemsOf (row); ! items.isEmpty())
+        {
+            EXPECT_EQ (items.size(), (int) (row.maximum - row.minimum) + 1);
+        }
+    }
+}
+
+TEST (VantelParameterSet, HoldsTheParametersOfTheTable)
 {
     const auto manager = createVantelParameterSet();
-    ASSERT_EQ (manager->size(), 81);
-    ASSERT_EQ (std::size (parameterRows), (size_t) 81);
+    ASSERT_EQ (manager->size(), numVantelParams);
 
-    for (int row = 0; row < 81; ++row)
+    for (const auto& row : vantelParameters::table)
     {
-        const auto& r = parameterRows[row];
-        SCOPED_TRACE (r.name);
-        const auto* p = manager->get (r.index);
+        SCOPED_TRACE (row.name);
+        const auto* p = manager->get (row.index);
 
-        EXPECT_EQ (r.index, row);
-        EXPECT_EQ (p->getName(), r.name);
+        EXPECT_EQ (p->getName(), row.name);
         EXPECT_FALSE (p->hasShortName());
-        EXPECT_EQ (p->getId(), r.displayName);
-        EXPECT_EQ (p->getTypeName(), r.kind);
-        EXPECT_EQ (p->getMin(), r.minimum);
-        EXPECT_EQ (p->getMax(), r.maximum);
-        EXPECT_EQ (p->getInitialDefault(), r.constructorDefault);
-        EXPECT_EQ (p->getUnit(), r.unit);
-        EXPECT_EQ (p->getSpecialTexts().joinIntoString ("|"), r.texts);
-        EXPECT_EQ (p->getDecimals(), r.decimals);
-        EXPECT_EQ (p->getFlags(), r.flags);
+        EXPECT_EQ (p->getId(), row.displayName);
+        EXPECT_EQ (p->getTypeName(), typeNameOf (row.kind));
+        EXPECT_EQ (p->getMin(), row.minimum);
+        EXPECT_EQ (p->getMax(), row.maximum);
+        EXPECT_EQ (p->getInitialDefault(), row.defaultValue);
+        // The classes that bring their own unit, decimals, flags or texts must agree with the row.
+        EXPECT_EQ (p->getUnit(), row.unit);
+        EXPECT_EQ (p->getSpecialTexts().joinIntoString ("|"), row.texts);
+        EXPECT_EQ (p->getDecimals(), row.decimals);
+        EXPECT_EQ (p->getFlags(), row.flags);
 
-        if (juce::String (r.defaultText).isNotEmpty())
+        // A stepped parameter shows its default as the item at that place.
+        if (const auto items = itemsOf (row); ! items.isEmpty())
         {
-            EXPECT_EQ (p->valueToText (r.constructorDefault), r.defaultText);
+            EXPECT_EQ (p->valueToText (row.defaultValue), items[(int) (row.defaultValue - row.minimum)]);
         }
     }
 
-    EXPECT_EQ (manager->get (81)->getName(), "invalid");
+    EXPECT_EQ (manager->get (numVantelParams)->getName(), "invalid");
     EXPECT_EQ (manager->get (-1)->getName(), "invalid");
 }
 
@@ -185,7 +139,7 @@ TEST (VantelParameterSet, SnapPoints)
     EXPECT_EQ (getVantelSnapPointList (compMode), nullptr);
     EXPECT_STREQ (getVantelSnapPointList (compGain), ":::1.0");
     EXPECT_STREQ (getVantelSnapPointList (clipperSeparation), ":::5.0");
-    EXPECT_EQ (getVantelSnapPointList (81), nullptr);
+    EXPECT_EQ (getVantelSnapPointList (numVantelParams), nullptr);
 
     int lists = 0;
 
