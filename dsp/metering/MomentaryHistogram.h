@@ -27,9 +27,10 @@ public:
     class Run
     {
     public:
-        /** `gate`: the absolute gate as it stands; edges found for another are not used. */
-        Run (MomentaryHistogram& histogram, double gate) noexcept
-            : h (histogram), gate (gate), byEdges (h.momentaryEdgesGate == gate), momentaryClass (h.momentaryClass)
+        /** `absoluteGate`: the gate as it stands; edges found for another are not used. */
+        Run (MomentaryHistogram& histogram, double absoluteGate) noexcept
+            : h (histogram), gate (absoluteGate), byEdges (h.momentaryEdgesGate == absoluteGate),
+              momentaryClass (h.momentaryClass)
         {
         }
 
