@@ -46,7 +46,7 @@ void BM_MeterAnalyser (benchmark::State& state)
             else
                 analyser->processMonoFrames (signal.data() + i, count);
         }
-        benchmark::DoNotOptimize (analyser->truePeakAverage);
+        benchmark::DoNotOptimize (analyser->truePeak().average());
     }
     state.counters["xRealTime"] = benchmark::Counter (double (state.iterations()), benchmark::Counter::kIsRate);
 }

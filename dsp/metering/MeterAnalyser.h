@@ -1,9 +1,11 @@
 #pragma once
-#include "dsp/core/SlidingWindowSum.h"
 #include "dsp/core/StereoPair.h"
-#include "dsp/metering/FftConvolver.h"
-#include "dsp/metering/KWeightingFilter.h"
-#include "dsp/metering/PriorityInheritanceMutex.h"
+#include "dsp/metering/IntegratedHistogram.h"
+#include "dsp/metering/LoudnessWindows.h"
+#include "dsp/metering/MomentaryHistogram.h"
+#include "dsp/metering/RangeHistogram.h"
+#include "dsp/metering/SamplePeakMeter.h"
+#include "dsp/metering/TruePeakMeter.h"
 
 #include <array>
 #include <cstddef>
@@ -16,94 +18,17 @@ namespace vantel
     integrated, loudness range and a 1 LU histogram).
 
     The output stage feeds it once per output frame on the audio thread; the data interface reads
-    the plain values and asks for resets while it holds the processor's callback lock. The two
-    gating histograms are guarded besides by their own locks.
+    the values and asks for resets while it holds the processor's callback lock. The two gating
+    histograms are guarded besides by their own locks.
 
     True peak runs at four times the host rate through single-precision FFT convolvers; the
     sample-peak path is delayed to line up with it. Everything else is double precision. */
-struct MeterAnalyser
+class MeterAnalyser
 {
-    /** Counters of the two channels (left, right). */
-    struct CounterPair
-    {
-        int32_t left;
-        int32_t right;
-    };
+public:
+    using LoudnessRange = vantel::LoudnessRange;
 
-    /** Result of the loudness-range query, in LUFS and LU. */
-    struct LoudnessRange
-    {
-        double low;
-        double range; // negative while the range is provisional (first 60 s)
-    };
-
-    static constexpr int histogramBins = 901;         // 0.1 LU bins from -70.0 to +20.0 LUFS
-    static constexpr int momentaryHistogramBins = 91; // 1 LU bins from -70 to +20 LUFS
-    // Smallest mean square counted in momentary class c - lowest (the gate for the first), so that
-    // the per-sample histogram compares powers instead of taking a log of each; from the gate.
-    std::array<double, momentaryHistogramBins> momentaryEdges {};
-    double momentaryEdgesGate = 0.0;        // the absolute gate the edges were found for
-    int32_t momentaryClass = -1;            // class of the last counted power, -1: none
-
-    double absoluteGate = -70.0;           // LUFS: blocks at or below are not counted
-    double integratedRelativeGate = -10.0; // LU below the ungated mean
-    double rangeRelativeGate = -20.0;      // LU below the short-term mean
-
-    StereoPair peakAverage {};  // displayed sample peak: mean of peakHold over peakWindow
-    StereoPair peakHold {};
-    StereoPair peakMax {};      // largest |sample| since the peak reset
-    CounterPair peakHoldCounter {};     // frames left of the hold
-    CounterPair truePeakHoldCounter {}; // samples at four times the rate left of the hold
-    int32_t peakHoldLength = 0;         // frames
-    int32_t truePeakHoldLength = 0;     // samples at four times the rate
-    StereoPair truePeakAverage {}; // displayed true peak: mean of truePeakHold over truePeakWindow
-    StereoPair truePeakHold {};
-    StereoPair truePeakMax {};     // largest truePeakAverage since the peak reset
-
-    double momentaryPower = 0.0;   // mean squares (sum of both channels)
-    double momentaryMaxPower = 0.0;
-    double shortTermPower = 0.0;
-    double shortTermMaxPower = 0.0;
-    uint32_t momentaryFillCount = 0;
-    uint32_t shortTermFillCount = 0;
-    bool momentaryFull = false;
-    bool shortTermFull = false;
-
-    double sampleRate;             // host rate of the last set-up; NaN before the first
-
-    FftConvolver monoTruePeak;
-    FftConvolver leftTruePeak;
-    FftConvolver rightTruePeak;
-    SlidingWindowSum peakDelay;        // two-channel delay ring aligning sample peak with true peak
-
-    uint32_t rangeTimer = 0;           // loudness steps since the loudness reset, up to the limit
-    uint32_t rangeTimerLimit = 0;      // 60 s of samples
-
-    KWeightingFilter kShelf;
-    KWeightingFilter kHighPass;
-    SlidingWindowSum peakWindow;
-    SlidingWindowSum truePeakWindow;
-    SlidingWindowSum momentaryWindow;  // squared K-weighted samples over 0.4 s
-    SlidingWindowSum shortTermWindow;  // over 3 s
-
-    mutable PriorityInheritanceMutex integratedLock;
-    double integratedEnergy = 0.0;     // sum of the counted momentary block powers
-    int32_t gatingCounter = 0;         // position within the gating step
-    int32_t gatingStep = 0;            // 0.1 s of samples
-    std::array<int32_t, histogramBins> integratedHistogram {};
-    // Per 0.1 LU bin, the exact powers of its blocks: their sum and the lowest and highest, so
-    // that the gated mean counts every block at or above the relative gate, wherever the gate
-    // falls inside a bin.
-    std::array<double, histogramBins> integratedBinEnergy {};
-    std::array<double, histogramBins> integratedBinLowest {};
-    std::array<double, histogramBins> integratedBinHighest {};
-    int32_t integratedCount = 0;
-    std::array<double, histogramBins> binPower {}; // mean square reading exactly -70 + k/10 LUFS
-    std::array<int64_t, momentaryHistogramBins> momentaryHistogram {};
-    std::array<int32_t, histogramBins> rangeHistogram {};
-    int32_t rangeCount = 0;
-    double rangeEnergy = 0.0;
-    mutable PriorityInheritanceMutex rangeLock;
+    static constexpr int momentaryHistogramBins = MomentaryHistogram::binCount; // 1 LU bins from -70 to +20 LUFS
 
     /** Builds the convolvers, windows (sized for 44.1 kHz), tables and locks; everything reads
         silence. */
@@ -142,22 +67,59 @@ struct MeterAnalyser
     void processLoudness (double left, double right) noexcept;
 
     /** Peak value in dB: -160 below 1e-8. */
-    static double levelDb (double value) noexcept;
-
-    /** Finds momentaryEdges for the current absolute gate (a few thousand logs: set-up only). */
-    void findMomentaryEdges() noexcept;
+    static double levelDb (double value) noexcept { return meterscale::levelDb (value); }
 
     /** Mean square in LUFS: -160 below 1e-8. */
-    static double loudnessLufs (double power) noexcept;
+    static double loudnessLufs (double power) noexcept { return meterscale::loudnessLufs (power); }
+
+    /** The sample peaks: average and maximum per channel. */
+    const SamplePeakMeter& samplePeak() const noexcept { return samplePeakMeter; }
+
+    /** The true peaks: average and maximum per channel. */
+    const TruePeakMeter& truePeak() const noexcept { return truePeakMeter; }
+
+    /** Momentary and short-term loudness with their maxima, as mean squares. */
+    const LoudnessWindows& loudness() const noexcept { return loudnessWindows; }
 
     /** Gated integrated loudness in LUFS: the mean power of every counted block at or above the
         relative gate; -160 while nothing is counted. */
-    double integratedLoudness() const noexcept;
+    double integratedLoudness() const noexcept { return integratedHistogram.loudness(); }
 
     /** Lower bound (LUFS) and loudness range (LU); (-180, 0) while nothing is counted. */
-    LoudnessRange loudnessRange() const noexcept;
+    LoudnessRange loudnessRange() const noexcept { return rangeHistogram.range (rangeTimer < rangeTimerLimit); }
 
     /** The 1 LU momentary histogram, each bin relative to the largest (all 0 while empty). */
-    std::array<double, momentaryHistogramBins> loudnessHistogram() const noexcept;
+    std::array<double, momentaryHistogramBins> loudnessHistogram() const noexcept
+    {
+        return momentaryHistogram.relative();
+    }
+
+private:
+    friend struct MeterProbe; // the tests' view of the state
+
+    template <bool mono>
+    void processRun (const double* left, const double* right, std::ptrdiff_t stride, uint32_t frames) noexcept;
+    /** The gating blocks, the provisional-range timer and the momentary histogram over a run,
+        from the loudness arithmetic's powers of each frame. */
+    void countLoudness (const double* momentary, const double* shortTerm, uint32_t frames) noexcept;
+    /** Gating step and the provisional-range limit for a host rate. */
+    void setGatingLengths (double rate);
+
+    double absoluteGate = -70.0;     // LUFS: blocks at or below are not counted
+    double sampleRate;               // host rate of the last set-up; NaN before the first
+
+    // The true peak comes first: the sample peak's alignment delay is sized from its convolvers.
+    TruePeakMeter truePeakMeter;
+    SamplePeakMeter samplePeakMeter { truePeakMeter.alignmentFrames() };
+    LoudnessWindows loudnessWindows;
+
+    uint32_t rangeTimer = 0;         // loudness steps since the loudness reset, up to the limit
+    uint32_t rangeTimerLimit = 0;    // 60 s of samples
+    int32_t gatingCounter = 0;       // position within the gating step
+    int32_t gatingStep = 0;          // 0.1 s of samples
+
+    IntegratedHistogram integratedHistogram;
+    RangeHistogram rangeHistogram;
+    MomentaryHistogram momentaryHistogram;
 };
 } // namespace vantel

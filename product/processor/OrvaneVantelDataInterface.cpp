@@ -12,6 +12,11 @@ double peakDb (double x) noexcept
     return vantel::MeterAnalyser::levelDb (x);
 }
 
+double lufs (double power) noexcept
+{
+    return vantel::MeterAnalyser::loudnessLufs (power);
+}
+
 juce::var doubles (const double* values, int count)
 {
     juce::Array<juce::var> a;
@@ -32,18 +37,18 @@ juce::var OrvaneVantelAudioProcessor::handleParameterRequest (int dataId)
         case monoBus: return monoLayout;
         case hostBypass: return hostBypassed;
         case engineLowLatency: return engine.lowLatency;
-        case samplePeakLeft: return peakDb (analyser.peakAverage.left);
-        case samplePeakRight: return peakDb (analyser.peakAverage.right);
-        case samplePeakMaxLeft: return peakDb (analyser.peakMax.left);
-        case samplePeakMaxRight: return peakDb (analyser.peakMax.right);
-        case truePeakLeft: return peakDb (analyser.truePeakAverage.left);
-        case truePeakRight: return peakDb (analyser.truePeakAverage.right);
-        case truePeakMaxLeft: return peakDb (analyser.truePeakMax.left);
-        case truePeakMaxRight: return peakDb (analyser.truePeakMax.right);
-        case momentaryLoudness: return vantel::MeterAnalyser::loudnessLufs (analyser.momentaryPower);
-        case momentaryLoudnessMax: return vantel::MeterAnalyser::loudnessLufs (analyser.momentaryMaxPower);
-        case shortTermLoudness: return vantel::MeterAnalyser::loudnessLufs (analyser.shortTermPower);
-        case shortTermLoudnessMax: return vantel::MeterAnalyser::loudnessLufs (analyser.shortTermMaxPower);
+        case samplePeakLeft: return peakDb (analyser.samplePeak().average().left);
+        case samplePeakRight: return peakDb (analyser.samplePeak().average().right);
+        case samplePeakMaxLeft: return peakDb (analyser.samplePeak().maximum().left);
+        case samplePeakMaxRight: return peakDb (analyser.samplePeak().maximum().right);
+        case truePeakLeft: return peakDb (analyser.truePeak().average().left);
+        case truePeakRight: return peakDb (analyser.truePeak().average().right);
+        case truePeakMaxLeft: return peakDb (analyser.truePeak().maximum().left);
+        case truePeakMaxRight: return peakDb (analyser.truePeak().maximum().right);
+        case momentaryLoudness: return lufs (analyser.loudness().momentary());
+        case momentaryLoudnessMax: return lufs (analyser.loudness().momentaryMax());
+        case shortTermLoudness: return lufs (analyser.loudness().shortTerm());
+        case shortTermLoudnessMax: return lufs (analyser.loudness().shortTermMax());
         case integratedLoudness: return analyser.integratedLoudness();
         case loudnessRange:
         {

@@ -139,9 +139,12 @@ std::vector<double> troubledSignal (Trouble t, uint32_t seed, bool silenced)
 void expectFiniteMeters (const DynamicsEngine& e, const std::string& where)
 {
     const auto& a = e.analyser;
-    for (double v : { a.peakAverage.left, a.peakAverage.right, a.peakMax.left, a.peakMax.right,
-                      a.truePeakAverage.left, a.truePeakAverage.right, a.truePeakMax.left, a.truePeakMax.right,
-                      a.momentaryPower, a.shortTermPower, a.momentaryMaxPower, a.shortTermMaxPower,
+    const auto& peak = a.samplePeak();
+    const auto& truePeak = a.truePeak();
+    const auto& loudness = a.loudness();
+    for (double v : { peak.average().left, peak.average().right, peak.maximum().left, peak.maximum().right,
+                      truePeak.average().left, truePeak.average().right, truePeak.maximum().left, truePeak.maximum().right,
+                      loudness.momentary(), loudness.shortTerm(), loudness.momentaryMax(), loudness.shortTermMax(),
                       a.integratedLoudness(), a.loudnessRange().low, a.loudnessRange().range })
         EXPECT_TRUE (std::isfinite (v)) << where << ": a meter value is " << v;
     for (const auto& m : e.chain.modules)

@@ -114,7 +114,7 @@ TEST (EnginePerChannel, OutputStageFeedsTheMetersAndFollowsTheHostBypass)
         auto e = makeEngine (q, 48000);
         ProductLoop closed { *e, false, false };
         closed.monoBus (x);
-        EXPECT_EQ (e->analyser.peakMax.left, 0.0) << where;
+        EXPECT_EQ (e->analyser.samplePeak().maximum().left, 0.0) << where;
         ProductLoop open { *e };
         auto flushed = x;
         flushed.resize (x.size() + 4000, 0.0);  // the meter's sample peak runs a little late
@@ -122,8 +122,8 @@ TEST (EnginePerChannel, OutputStageFeedsTheMetersAndFollowsTheHostBypass)
         double peak = 0.0;
         for (double v : y)
             peak = std::max (peak, std::fabs (v));
-        EXPECT_NEAR (e->analyser.peakMax.left, peak, 1e-12) << where;
-        EXPECT_EQ (e->analyser.peakMax.right, 0.0) << where;  // one channel: the right reads silence
+        EXPECT_NEAR (e->analyser.samplePeak().maximum().left, peak, 1e-12) << where;
+        EXPECT_EQ (e->analyser.samplePeak().maximum().right, 0.0) << where; // one channel: the right reads silence
 
         // The host's bypass fades the road to its input over 0.2 s; once there, the output is
         // the input delayed by the reported latency.

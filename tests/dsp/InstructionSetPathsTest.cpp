@@ -32,9 +32,11 @@ struct Outputs
     integrated loudness. */
 std::vector<double> meterReadings (const vantel::MeterAnalyser& m)
 {
-    return { m.peakMax.left,         m.peakMax.right,          m.truePeakMax.left, m.truePeakMax.right,
-             m.truePeakAverage.left, m.truePeakAverage.right,  m.momentaryPower,   m.momentaryMaxPower,
-             m.shortTermPower,       m.integratedLoudness() };
+    const auto peak = m.samplePeak().maximum(), truePeak = m.truePeak().maximum();
+    const auto truePeakAverage = m.truePeak().average();
+    return { peak.left,           peak.right,            truePeak.left,           truePeak.right,
+             truePeakAverage.left, truePeakAverage.right, m.loudness().momentary(), m.loudness().momentaryMax(),
+             m.loudness().shortTerm(), m.integratedLoudness() };
 }
 
 Outputs run (vantel::simd::Level level, int32_t quality, double rate, const std::vector<double>& frames,

@@ -18,8 +18,13 @@
 namespace
 {
 using metertests::makeAnalyser;
+using metertests::probe;
 using testsignals::pi;
+using vantel::LoudnessWindows;
 using vantel::MeterAnalyser;
+
+/** One of the momentary and short-term readings (a mean square). */
+using Reading = double (LoudnessWindows::*)() const noexcept;
 
 constexpr double silence = -160.0;
 
@@ -67,7 +72,8 @@ TEST (MeterAnalyserLoudness, SilenceCountsNothing)
     // Right after construction, and after five seconds of digital silence.
     for (int pass = 0; pass < 2; ++pass)
     {
-        for (double p : { m->momentaryPower, m->momentaryMaxPower, m->shortTermPower, m->shortTermMaxPower })
+        const auto& levels = m->loudness();
+        for (double p : { levels.momentary(), levels.momentaryMax(), levels.shortTerm(), levels.shortTermMax() })
             EXPECT_EQ (lufs (p), silence);
         EXPECT_EQ (m->integratedLoudness(), silence);
         const auto range = m->loudnessRange();
@@ -76,8 +82,8 @@ TEST (MeterAnalyserLoudness, SilenceCountsNothing)
         const auto histogram = m->loudnessHistogram(); // nothing counted: all 0, not 0/0
         EXPECT_TRUE (std::all_of (histogram.begin(), histogram.end(), [] (double v) { return v == 0.0; }));
         feedTone (*m, 48000.0, { { 5.0, -400.0 } });
-        EXPECT_EQ (m->integratedCount, 0);
-        EXPECT_EQ (m->rangeCount, 0);
+        EXPECT_EQ (probe (*m).integratedCount(), 0);
+        EXPECT_EQ (probe (*m).rangeCount(), 0);
     }
 }
 
@@ -112,14 +118,14 @@ TEST_P (MeterAnalyserLoudnessAtRate, ConformanceTonesReadTheirLoudness)
         EXPECT_NEAR (m->integratedLoudness(), c.expected, 0.1);
         if (c.steady)
         {
-            EXPECT_NEAR (lufs (m->momentaryPower), c.expected, 0.1);
-            EXPECT_NEAR (lufs (m->shortTermPower), c.expected, 0.1);
-            EXPECT_NEAR (lufs (m->momentaryMaxPower), c.expected, 0.1);
+            EXPECT_NEAR (lufs (m->loudness().momentary()), c.expected, 0.1);
+            EXPECT_NEAR (lufs (m->loudness().shortTerm()), c.expected, 0.1);
+            EXPECT_NEAR (lufs (m->loudness().momentaryMax()), c.expected, 0.1);
         }
         if (c.number == 5) // the loudest stretch sets the maxima
         {
-            EXPECT_NEAR (lufs (m->momentaryMaxPower), -20.0, 0.1);
-            EXPECT_NEAR (lufs (m->shortTermMaxPower), -20.0, 0.1);
+            EXPECT_NEAR (lufs (m->loudness().momentaryMax()), -20.0, 0.1);
+            EXPECT_NEAR (lufs (m->loudness().shortTermMax()), -20.0, 0.1);
         }
     }
 }
@@ -136,11 +142,11 @@ TEST (MeterAnalyserLoudness, BurstsMatchingTheWindowReadConstantly)
         Segment loud, soft;
         int repeats;
         double settledSeconds;
-        double MeterAnalyser::*power;
+        Reading power;
     };
     const Case cases[] = {
-        { "short-term", { 1.34, -20.0 }, { 1.66, -30.0 }, 5, 3.0, &MeterAnalyser::shortTermPower },
-        { "momentary", { 0.18, -20.0 }, { 0.22, -30.0 }, 25, 1.0, &MeterAnalyser::momentaryPower },
+        { "short-term", { 1.34, -20.0 }, { 1.66, -30.0 }, 5, 3.0, &LoudnessWindows::shortTerm },
+        { "momentary", { 0.18, -20.0 }, { 0.22, -30.0 }, 25, 1.0, &LoudnessWindows::momentary },
     };
     for (double rate : meterRates)
         for (const auto& c : cases)
@@ -154,8 +160,8 @@ TEST (MeterAnalyserLoudness, BurstsMatchingTheWindowReadConstantly)
             feedTone (*m, rate, bursts, [&] (long frame) {
                 if (frame < long (c.settledSeconds * rate))
                     return;
-                lowest = std::min (lowest, lufs ((*m).*c.power));
-                highest = std::max (highest, lufs ((*m).*c.power));
+                lowest = std::min (lowest, lufs ((m->loudness().*c.power)()));
+                highest = std::max (highest, lufs ((m->loudness().*c.power)()));
             });
             EXPECT_NEAR (lowest, -23.0, 0.1);
             EXPECT_NEAR (highest, -23.0, 0.1);
@@ -174,13 +180,13 @@ TEST (MeterAnalyserLoudness, MaximaOfShiftedTones)
         int number;
         double toneSeconds, shiftSeconds;
         bool live;
-        double MeterAnalyser::*maxPower;
+        Reading maxPower;
     };
     const Case cases[] = {
-        { 10, 3.0, 0.15, false, &MeterAnalyser::shortTermMaxPower },
-        { 11, 3.0, 0.15, true, &MeterAnalyser::shortTermMaxPower },
-        { 13, 0.4, 0.02, false, &MeterAnalyser::momentaryMaxPower },
-        { 14, 0.4, 0.02, true, &MeterAnalyser::momentaryMaxPower },
+        { 10, 3.0, 0.15, false, &LoudnessWindows::shortTermMax },
+        { 11, 3.0, 0.15, true, &LoudnessWindows::shortTermMax },
+        { 13, 0.4, 0.02, false, &LoudnessWindows::momentaryMax },
+        { 14, 0.4, 0.02, true, &LoudnessWindows::momentaryMax },
     };
     for (double rate : meterRates)
         for (const auto& c : cases)
@@ -197,7 +203,7 @@ TEST (MeterAnalyserLoudness, MaximaOfShiftedTones)
                     m->resetLoudness();
                     feedTone (*m, rate, { { shift, silent }, { c.toneSeconds, -23.0 }, { 1.0, silent } });
                 }
-                EXPECT_NEAR (lufs ((*m).*c.maxPower), c.live ? -38.0 + i : -23.0, 0.1);
+                EXPECT_NEAR (lufs ((m->loudness().*c.maxPower)()), c.live ? -38.0 + i : -23.0, 0.1);
             }
         }
 }
@@ -247,7 +253,7 @@ TEST (MeterAnalyserLoudness, FullScaleAndTenthScaleSines)
                 const double s = std::sin (2.0 * pi * 997.0 / rate * i);
                 m->processLoudness (leftAmplitude * s, rightAmplitude * s);
             }
-            EXPECT_NEAR (lufs (m->momentaryPower), expected, 0.02);
+            EXPECT_NEAR (lufs (m->loudness().momentary()), expected, 0.02);
         }
     }
 }
@@ -259,12 +265,12 @@ TEST (MeterAnalyserLoudness, ShortTermReadsSilenceUntilItsWindowIsFull)
     feedTone (*m, rate, { { 3.0, -23.0 } }, [&] (long frame) {
         if (frame + 1 < long (3.0 * rate))
         {
-            ASSERT_EQ (lufs (m->shortTermPower), silence) << frame;
-            ASSERT_EQ (lufs (m->shortTermMaxPower), silence) << frame;
+            ASSERT_EQ (lufs (m->loudness().shortTerm()), silence) << frame;
+            ASSERT_EQ (lufs (m->loudness().shortTermMax()), silence) << frame;
         }
     });
-    EXPECT_TRUE (m->shortTermFull);
-    EXPECT_NEAR (lufs (m->shortTermPower), -23.0, 0.1);
+    EXPECT_TRUE (probe (*m).shortTermFull());
+    EXPECT_NEAR (lufs (m->loudness().shortTerm()), -23.0, 0.1);
 }
 
 TEST (MeterAnalyserLoudness, ResetStartsAfresh)
@@ -272,21 +278,22 @@ TEST (MeterAnalyserLoudness, ResetStartsAfresh)
     const double rate = 48000.0;
     auto m = makeAnalyser (rate);
     feedTone (*m, rate, { { 5.0, -20.0 } });
-    ASSERT_GT (m->integratedCount, 0);
+    ASSERT_GT (probe (*m).integratedCount(), 0);
     m->resetLoudness();
-    for (double p : { m->momentaryPower, m->momentaryMaxPower, m->shortTermPower, m->shortTermMaxPower })
+    const auto& levels = m->loudness();
+    for (double p : { levels.momentary(), levels.momentaryMax(), levels.shortTerm(), levels.shortTermMax() })
         EXPECT_EQ (lufs (p), silence);
     EXPECT_EQ (m->integratedLoudness(), silence);
     EXPECT_EQ (m->loudnessRange().low, -180.0);
-    EXPECT_EQ (m->integratedCount, 0);
-    EXPECT_EQ (m->rangeCount, 0);
-    EXPECT_EQ (m->rangeTimer, 0u);
-    EXPECT_FALSE (m->momentaryFull);
+    EXPECT_EQ (probe (*m).integratedCount(), 0);
+    EXPECT_EQ (probe (*m).rangeCount(), 0);
+    EXPECT_EQ (probe (*m).rangeTimer(), 0u);
+    EXPECT_FALSE (probe (*m).momentaryFull());
 
     // The window restarts from zeros: after 0.1 s of the tone the momentary value is the tone's
     // power over a quarter of the window, 6 dB down.
     feedTone (*m, rate, { { 0.1, -20.0 } });
-    EXPECT_NEAR (lufs (m->momentaryPower), -20.0 - 6.02, 0.15);
+    EXPECT_NEAR (lufs (m->loudness().momentary()), -20.0 - 6.02, 0.15);
 }
 
 // A steady tone: the range is 0 and still provisional (-1e-5); the histogram has its peak of 1.0
@@ -311,10 +318,11 @@ TEST (MeterAnalyserLoudness, SteadyToneRangeAndHistogram)
 std::unique_ptr<MeterAnalyser> makeUnweighted()
 {
     auto m = makeAnalyser (48000.0);
-    m->kShelf = vantel::KWeightingFilter {};
-    m->kHighPass = vantel::KWeightingFilter {};
-    m->kShelf.b0 = 1.0;
-    m->kHighPass.b0 = 1.0;
+    const auto p = probe (*m);
+    p.kShelf() = vantel::KWeightingFilter {};
+    p.kHighPass() = vantel::KWeightingFilter {};
+    p.kShelf().b0 = 1.0;
+    p.kHighPass().b0 = 1.0;
     return m;
 }
 
@@ -348,13 +356,15 @@ TEST (MeterAnalyserLoudness, GateAndBinEdges)
         const double x = amplitudeForLufs (c.loudness);
         for (int i = 0; i < 48000; ++i)
             m->processLoudness (x, 0.0);
-        ASSERT_NEAR (lufs (m->momentaryPower), c.loudness, 1e-9);
-        const auto fine = std::find_if (m->integratedHistogram.begin(), m->integratedHistogram.end(), [] (int32_t n) { return n > 0; });
-        const auto coarse = std::find_if (m->momentaryHistogram.begin(), m->momentaryHistogram.end(), [] (int64_t n) { return n > 0; });
-        EXPECT_EQ (fine == m->integratedHistogram.end() ? -1 : int (fine - m->integratedHistogram.begin()), c.fineBin);
-        EXPECT_EQ (coarse == m->momentaryHistogram.end() ? -1 : int (coarse - m->momentaryHistogram.begin()), c.coarseBin);
+        ASSERT_NEAR (lufs (m->loudness().momentary()), c.loudness, 1e-9);
+        const auto& fineBins = probe (*m).integratedHistogram();
+        const auto& coarseBins = probe (*m).momentaryHistogram();
+        const auto fine = std::find_if (fineBins.begin(), fineBins.end(), [] (int32_t n) { return n > 0; });
+        const auto coarse = std::find_if (coarseBins.begin(), coarseBins.end(), [] (int64_t n) { return n > 0; });
+        EXPECT_EQ (fine == fineBins.end() ? -1 : int (fine - fineBins.begin()), c.fineBin);
+        EXPECT_EQ (coarse == coarseBins.end() ? -1 : int (coarse - coarseBins.begin()), c.coarseBin);
         // 0.6 s of blocks after the window filled at 0.4 s: one at the fill, then every 0.1 s.
-        EXPECT_EQ (m->integratedCount, c.fineBin < 0 ? 0 : 7);
+        EXPECT_EQ (probe (*m).integratedCount(), c.fineBin < 0 ? 0 : 7);
     }
 }
 
@@ -362,26 +372,27 @@ TEST (MeterAnalyserLoudness, GateAndBinEdges)
     (LUFS), each at its exact power and in the bin the loudness rounds to. */
 void fillBlocks (MeterAnalyser& m, bool range, std::initializer_list<std::pair<double, int>> blocks)
 {
+    const auto p = probe (m);
     for (const auto& [loudness, count] : blocks)
     {
         const auto k = std::size_t (std::clamp (std::floor (10.0 * loudness + 0.5), -700.0, 200.0) + 700.0);
         const double power = std::pow (10.0, (loudness + 0.647763) / 10.0);
         if (range)
         {
-            m.rangeHistogram[k] += count;
-            m.rangeCount += count;
-            m.rangeEnergy += count * power;
+            p.rangeHistogram()[k] += count;
+            p.rangeCount() += count;
+            p.rangeEnergy() += count * power;
         }
         else
         {
-            if (m.integratedHistogram[k] == 0)
-                m.integratedBinLowest[k] = m.integratedBinHighest[k] = power;
-            m.integratedBinLowest[k] = std::min (m.integratedBinLowest[k], power);
-            m.integratedBinHighest[k] = std::max (m.integratedBinHighest[k], power);
-            m.integratedHistogram[k] += count;
-            m.integratedBinEnergy[k] += count * power;
-            m.integratedCount += count;
-            m.integratedEnergy += count * power;
+            if (p.integratedHistogram()[k] == 0)
+                p.integratedBinLowest()[k] = p.integratedBinHighest()[k] = power;
+            p.integratedBinLowest()[k] = std::min (p.integratedBinLowest()[k], power);
+            p.integratedBinHighest()[k] = std::max (p.integratedBinHighest()[k], power);
+            p.integratedHistogram()[k] += count;
+            p.integratedBinEnergy()[k] += count * power;
+            p.integratedCount() += count;
+            p.integratedEnergy() += count * power;
         }
     }
 }
@@ -468,7 +479,7 @@ TEST (MeterAnalyserLoudness, RangeIncludesItsGateBin)
 {
     auto m = makeAnalyser (48000.0);
     fillBlocks (*m, true, { { -10.0, 1 }, { -35.0, 1 }, { -40.0, 8 } });
-    const double mean = lufs (m->rangeEnergy / m->rangeCount);
+    const double mean = lufs (probe (*m).rangeEnergy() / probe (*m).rangeCount());
     ASSERT_EQ (std::floor (10.0 * (mean - 20.0) + 0.5), -400.0);
     const auto result = m->loudnessRange();
     EXPECT_NEAR (result.low, -40.0, 1e-9);
@@ -484,7 +495,7 @@ TEST (MeterAnalyserLoudness, RangeIsProvisionalForSixtySeconds)
     const auto range = m->loudnessRange();
     EXPECT_LT (range.range, 0.0);
     feedTone (*m, rate, { { 0.2, -30.0 } });
-    EXPECT_EQ (m->rangeTimer, m->rangeTimerLimit);
+    EXPECT_EQ (probe (*m).rangeTimer(), probe (*m).rangeTimerLimit());
     const auto settled = m->loudnessRange();
     EXPECT_GT (settled.range, 0.0);
     EXPECT_NEAR (settled.range, 10.0, 1.0);
@@ -501,7 +512,7 @@ TEST (MeterAnalyserLoudness, MomentaryHistogramByEdgesEqualsTheReadingByLogs)
         vantel::MeterAnalyser byEdges, byLogs;
         byEdges.prepare (rate);
         byLogs.prepare (rate);
-        byLogs.momentaryEdgesGate = std::numeric_limits<double>::quiet_NaN();  // never matches: logs
+        probe (byLogs).momentaryEdgesGate() = std::numeric_limits<double>::quiet_NaN();  // never matches: logs
         const int n = static_cast<int> (rate * 24.0);
         for (int i = 0; i < n; ++i)
         {

@@ -17,6 +17,7 @@
 namespace
 {
 using metertests::makeAnalyser;
+using metertests::probe;
 using testsignals::pi;
 using vantel::MeterAnalyser;
 
@@ -56,8 +57,10 @@ TEST (MeterAnalyser, SilenceReadsSilenceEverywhere)
     auto m = makeAnalyser (48000.0);
     for (int i = 0; i < 48000; ++i)
         m->processStereoSample (0.0, 0.0);
-    for (double v : { m->peakAverage.left, m->peakAverage.right, m->peakMax.left, m->peakMax.right,
-                      m->truePeakAverage.left, m->truePeakAverage.right, m->truePeakMax.left, m->truePeakMax.right })
+    const auto& peak = m->samplePeak();
+    const auto& truePeak = m->truePeak();
+    for (double v : { peak.average().left, peak.average().right, peak.maximum().left, peak.maximum().right,
+                      truePeak.average().left, truePeak.average().right, truePeak.maximum().left, truePeak.maximum().right })
         EXPECT_EQ (db (v), -160.0);
 }
 
@@ -69,15 +72,15 @@ TEST (MeterAnalyser, StepReachesSamplePeakAfterTheDelayAndTruePeakThroughTheInte
     for (uint32_t frame = 0; frame < truePeakDelay + 8; ++frame)
     {
         m->processStereoSample (1.0, 1.0);
-        ASSERT_EQ (m->peakMax.left, frame >= sampleDelay ? 1.0 : 0.0) << frame;
+        ASSERT_EQ (m->samplePeak().maximum().left, frame >= sampleDelay ? 1.0 : 0.0) << frame;
         if (frame < truePeakLead)
         {
-            ASSERT_EQ (m->truePeakHold.left, 0.0) << frame;
-            ASSERT_EQ (m->truePeakMax.right, 0.0) << frame;
+            ASSERT_EQ (probe (*m).truePeakHold().left, 0.0) << frame;
+            ASSERT_EQ (m->truePeak().maximum().right, 0.0) << frame;
         }
     }
-    EXPECT_GT (m->truePeakHold.left, 0.99);
-    EXPECT_GT (m->truePeakHold.right, 0.99);
+    EXPECT_GT (probe (*m).truePeakHold().left, 0.99);
+    EXPECT_GT (probe (*m).truePeakHold().right, 0.99);
 }
 
 // A burst in the very first frames after construction is measured like any later one: its true
@@ -99,9 +102,9 @@ TEST (MeterAnalyser, TruePeakMeasuresFromTheFirstFrame)
                 else
                     m->processMonoSample (x);
             }
-            EXPECT_NEAR (db (m->peakMax.left), -1.0, 0.01);
-            EXPECT_NEAR (db (m->truePeakMax.left), -1.0, 0.05);
-            EXPECT_NEAR (db (m->truePeakMax.right), -1.0, 0.05);
+            EXPECT_NEAR (db (m->samplePeak().maximum().left), -1.0, 0.01);
+            EXPECT_NEAR (db (m->truePeak().maximum().left), -1.0, 0.05);
+            EXPECT_NEAR (db (m->truePeak().maximum().right), -1.0, 0.05);
         }
 }
 
@@ -120,17 +123,17 @@ TEST (MeterAnalyser, IsolatedPeakIsHeldForOneWindow)
         if (frame < sampleDelay)
             continue;
         const uint32_t held = frame - sampleDelay; // frames since the peak came out of the delay
-        ASSERT_EQ (m->peakMax.left, p);
-        ASSERT_EQ (m->peakMax.right, p / 2);
-        ASSERT_EQ (m->peakHold.left, held < holdFrames ? p : 0.0) << held;
+        ASSERT_EQ (m->samplePeak().maximum().left, p);
+        ASSERT_EQ (m->samplePeak().maximum().right, p / 2);
+        ASSERT_EQ (probe (*m).peakHold().left, held < holdFrames ? p : 0.0) << held;
         if (held == holdFrames - 1)
         {
-            EXPECT_NEAR (m->peakAverage.left, p, 1e-12);
-            EXPECT_NEAR (m->peakAverage.right, p / 2, 1e-12);
+            EXPECT_NEAR (m->samplePeak().average().left, p, 1e-12);
+            EXPECT_NEAR (m->samplePeak().average().right, p / 2, 1e-12);
         }
         if (held == holdFrames / 2 - 1)
         {
-            EXPECT_NEAR (m->peakAverage.left, p / 2, 1e-12);
+            EXPECT_NEAR (m->samplePeak().average().left, p / 2, 1e-12);
         }
     }
 }
@@ -146,15 +149,15 @@ TEST (MeterAnalyser, MonoRoadReportsTruePeakInBothChannels)
         // The tone shows in the true peak once through the convolver (416 frames).
         if (i == 600)
         {
-            EXPECT_NEAR (m->truePeakHold.left, 0.5, 5e-3);
+            EXPECT_NEAR (probe (*m).truePeakHold().left, 0.5, 5e-3);
         }
     }
-    EXPECT_NEAR (m->peakMax.left, 0.5, 1e-3);
-    EXPECT_EQ (m->peakMax.right, 0.0);
-    EXPECT_EQ (m->peakAverage.right, 0.0);
-    EXPECT_NEAR (m->truePeakMax.left, 0.5, 5e-3);
-    EXPECT_EQ (m->truePeakAverage.right, m->truePeakAverage.left);
-    EXPECT_EQ (m->truePeakMax.right, m->truePeakMax.left);
+    EXPECT_NEAR (m->samplePeak().maximum().left, 0.5, 1e-3);
+    EXPECT_EQ (m->samplePeak().maximum().right, 0.0);
+    EXPECT_EQ (m->samplePeak().average().right, 0.0);
+    EXPECT_NEAR (m->truePeak().maximum().left, 0.5, 5e-3);
+    EXPECT_EQ (m->truePeak().average().right, m->truePeak().average().left);
+    EXPECT_EQ (m->truePeak().maximum().right, m->truePeak().maximum().left);
 }
 
 /** Stereo sine in phase on both channels, 10 ms linear fades, `seconds` long. */
@@ -193,14 +196,14 @@ TEST (MeterAnalyser, TruePeakConformanceTones)
             SCOPED_TRACE (testing::Message() << "case " << c.number << " at " << rate);
             auto m = makeAnalyser (rate);
             feedSine (*m, rate, rate / c.rateDivisor, c.amplitude, c.phaseDegrees, 0.6);
-            const double truePeak = db (std::max (m->truePeakMax.left, m->truePeakAverage.left));
+            const double truePeak = db (std::max (m->truePeak().maximum().left, m->truePeak().average().left));
             EXPECT_LE (truePeak, c.statedDbtp + 0.2);
             EXPECT_GE (truePeak, c.statedDbtp - 0.4);
             EXPECT_NEAR (truePeak, db (c.amplitude), 0.01);
-            EXPECT_EQ (m->truePeakMax.left, m->truePeakMax.right);
+            EXPECT_EQ (m->truePeak().maximum().left, m->truePeak().maximum().right);
             if (c.number == 16)
             {
-                EXPECT_NEAR (truePeak - db (m->peakMax.left), 3.01, 0.05);
+                EXPECT_NEAR (truePeak - db (m->samplePeak().maximum().left), 3.01, 0.05);
             }
         }
 }
@@ -271,11 +274,11 @@ TEST (MeterAnalyser, TruePeakOfAnInterSamplePeak)
             auto m = makeAnalyser (rate);
             for (double x : signal)
                 m->processStereoSample (x, x);
-            const double truePeak = db (std::max (m->truePeakMax.left, m->truePeakAverage.left));
+            const double truePeak = db (std::max (m->truePeak().maximum().left, m->truePeak().average().left));
             EXPECT_LE (truePeak, 0.2);
             EXPECT_GE (truePeak, -0.4);
             EXPECT_NEAR (truePeak, publishedSamplePeaks[0], 0.01);
-            EXPECT_NEAR (db (m->peakMax.left), db (samplePeak), 1e-9);
+            EXPECT_NEAR (db (m->samplePeak().maximum().left), db (samplePeak), 1e-9);
         }
 }
 
@@ -292,29 +295,29 @@ TEST (MeterAnalyser, ResetPeaksDuringASteadyTone)
     };
     int i = 0;
     tone (int (rate), i);
-    const double average = m->peakAverage.left;
-    const double truePeakAverage = m->truePeakAverage.left;
+    const double average = m->samplePeak().average().left;
+    const double truePeakAverage = m->truePeak().average().left;
     EXPECT_NEAR (average, 0.5, 1e-3);
 
     m->resetPeaks();
-    for (double v : { m->peakAverage.left, m->peakHold.right, m->peakMax.left, m->truePeakAverage.right,
-                      m->truePeakHold.left, m->truePeakMax.left })
+    for (double v : { m->samplePeak().average().left, probe (*m).peakHold().right, m->samplePeak().maximum().left,
+                      m->truePeak().average().right, probe (*m).truePeakHold().left, m->truePeak().maximum().left })
         EXPECT_EQ (v, 0.0);
-    EXPECT_EQ (m->peakHoldCounter.left, m->peakHoldLength);
-    EXPECT_EQ (m->truePeakHoldCounter.right, m->truePeakHoldLength);
-    EXPECT_EQ (m->truePeakWindow.sumLeft, 0.0);
+    EXPECT_EQ (probe (*m).peakHoldCounter().left, probe (*m).peakHoldLength());
+    EXPECT_EQ (probe (*m).truePeakHoldCounter().right, probe (*m).truePeakHoldLength());
+    EXPECT_EQ (probe (*m).truePeakWindow().sumLeft, 0.0);
 
     // The sample-peak window still holds the old held values, so its average resumes at once;
     // the true-peak window starts empty and fills again over one window.
     tone (1, i);
-    EXPECT_NEAR (m->peakAverage.left, average, 1e-3);
-    EXPECT_LT (m->truePeakAverage.left, 0.01 * truePeakAverage);
-    EXPECT_GT (m->peakMax.left, 0.0);
+    EXPECT_NEAR (m->samplePeak().average().left, average, 1e-3);
+    EXPECT_LT (m->truePeak().average().left, 0.01 * truePeakAverage);
+    EXPECT_GT (m->samplePeak().maximum().left, 0.0);
     tone (48, i); // one period of the tone
-    EXPECT_NEAR (m->peakMax.left, 0.5, 1e-3);
+    EXPECT_NEAR (m->samplePeak().maximum().left, 0.5, 1e-3);
     tone (int (0.15 * rate), i);
-    EXPECT_NEAR (m->truePeakAverage.left, truePeakAverage, 1e-3);
-    EXPECT_NEAR (m->truePeakMax.left, truePeakAverage, 1e-3);
+    EXPECT_NEAR (m->truePeak().average().left, truePeakAverage, 1e-3);
+    EXPECT_NEAR (m->truePeak().maximum().left, truePeakAverage, 1e-3);
 }
 
 // A peak reset shortly after a loud passage: what follows is measured on its own, the loud
@@ -344,9 +347,9 @@ TEST (MeterAnalyser, PeakResetAfterALoudPassageForgetsIt)
             tone (-400.0, c.resetAfterSeconds);
             m->resetPeaks();
             tone (c.quietDb, 0.5);
-            EXPECT_NEAR (db (m->truePeakMax.left), c.quietDb, 0.1);
-            EXPECT_NEAR (db (m->truePeakMax.right), c.quietDb, 0.1);
-            EXPECT_NEAR (db (m->peakMax.left), c.quietDb, 0.01);
+            EXPECT_NEAR (db (m->truePeak().maximum().left), c.quietDb, 0.1);
+            EXPECT_NEAR (db (m->truePeak().maximum().right), c.quietDb, 0.1);
+            EXPECT_NEAR (db (m->samplePeak().maximum().left), c.quietDb, 0.01);
         }
 }
 
@@ -354,36 +357,37 @@ TEST (MeterAnalyser, PeakResetAfterALoudPassageForgetsIt)
 TEST (MeterAnalyser, RateChangeRestartsWindowsAndTheSameRateKeepsThem)
 {
     auto m = makeAnalyser (96000.0);
-    EXPECT_EQ (m->momentaryWindow.length, 38400u);
-    EXPECT_EQ (m->shortTermWindow.length, 288000u);
-    EXPECT_EQ (m->peakWindow.length, 14400u);
-    EXPECT_EQ (m->truePeakWindow.length, 57600u);
-    EXPECT_EQ (m->peakHoldLength, 14400);
-    EXPECT_EQ (m->truePeakHoldLength, 57600);
-    EXPECT_EQ (m->gatingStep, 9600);
-    EXPECT_EQ (m->rangeTimerLimit, 5760000u);
+    const auto p = probe (*m);
+    EXPECT_EQ (p.momentaryWindow().length, 38400u);
+    EXPECT_EQ (p.shortTermWindow().length, 288000u);
+    EXPECT_EQ (p.peakWindow().length, 14400u);
+    EXPECT_EQ (p.truePeakWindow().length, 57600u);
+    EXPECT_EQ (p.peakHoldLength(), 14400);
+    EXPECT_EQ (p.truePeakHoldLength(), 57600);
+    EXPECT_EQ (p.gatingStep(), 9600);
+    EXPECT_EQ (p.rangeTimerLimit(), 5760000u);
 
     auto feed = [&] {
         for (int i = 0; i < 2000; ++i)
             m->processStereoSample (0.25, -0.25);
     };
     feed();
-    const double momentarySum = m->momentaryWindow.sumLeft;
-    const double peakSum = m->peakWindow.sumLeft;
+    const double momentarySum = p.momentaryWindow().sumLeft;
+    const double peakSum = p.peakWindow().sumLeft;
     ASSERT_GT (momentarySum, 0.0);
     ASSERT_GT (peakSum, 0.0);
 
     m->prepare (96000.0);
-    EXPECT_EQ (m->momentaryWindow.sumLeft, momentarySum);
-    EXPECT_EQ (m->peakWindow.sumLeft, peakSum);
+    EXPECT_EQ (p.momentaryWindow().sumLeft, momentarySum);
+    EXPECT_EQ (p.peakWindow().sumLeft, peakSum);
 
     for (double rate : { 48000.0, 96000.0 })
     {
         m->prepare (rate);
-        EXPECT_EQ (m->momentaryWindow.length, uint32_t (0.4 * rate));
-        EXPECT_EQ (m->momentaryWindow.sumLeft, 0.0);
-        EXPECT_EQ (m->peakWindow.sumLeft, 0.0);
-        EXPECT_EQ (m->truePeakWindow.sumRight, 0.0);
+        EXPECT_EQ (p.momentaryWindow().length, uint32_t (0.4 * rate));
+        EXPECT_EQ (p.momentaryWindow().sumLeft, 0.0);
+        EXPECT_EQ (p.peakWindow().sumLeft, 0.0);
+        EXPECT_EQ (p.truePeakWindow().sumRight, 0.0);
         feed();
     }
 }
@@ -395,21 +399,26 @@ TEST (MeterAnalyser, EngineSetsItUpForTheHostRate)
     {
         engine->quality = quality;
         engine->prepare (48000.0);
-        EXPECT_EQ (engine->analyser.sampleRate, 48000.0);
-        EXPECT_EQ (engine->analyser.momentaryWindow.length, 19200u);
-        EXPECT_EQ (engine->analyser.peakHoldLength, 7200);
+        const auto p = probe (engine->analyser);
+        EXPECT_EQ (p.sampleRate(), 48000.0);
+        EXPECT_EQ (p.momentaryWindow().length, 19200u);
+        EXPECT_EQ (p.peakHoldLength(), 7200);
     }
 }
 
 /** Every reading of an analyser, compared bit for bit. */
 std::vector<double> readings (const MeterAnalyser& m)
 {
-    std::vector<double> r = { m.peakAverage.left, m.peakAverage.right, m.peakHold.left, m.peakHold.right,
-                              m.peakMax.left, m.peakMax.right, m.truePeakAverage.left, m.truePeakAverage.right,
-                              m.truePeakHold.left, m.truePeakHold.right, m.truePeakMax.left, m.truePeakMax.right,
-                              m.momentaryPower, m.momentaryMaxPower, m.shortTermPower, m.shortTermMaxPower,
+    const auto p = probe (m);
+    const auto& peak = m.samplePeak();
+    const auto& truePeak = m.truePeak();
+    const auto& loudness = m.loudness();
+    std::vector<double> r = { peak.average().left, peak.average().right, p.peakHold().left, p.peakHold().right,
+                              peak.maximum().left, peak.maximum().right, truePeak.average().left, truePeak.average().right,
+                              p.truePeakHold().left, p.truePeakHold().right, truePeak.maximum().left, truePeak.maximum().right,
+                              loudness.momentary(), loudness.momentaryMax(), loudness.shortTerm(), loudness.shortTermMax(),
                               m.integratedLoudness(), m.loudnessRange().low, m.loudnessRange().range,
-                              double (m.peakHoldCounter.right), double (m.truePeakHoldCounter.left) };
+                              double (p.peakHoldCounter().right), double (p.truePeakHoldCounter().left) };
     for (double h : m.loudnessHistogram())
         r.push_back (h);
     return r;

@@ -661,7 +661,8 @@ TEST (OutputStageEngine, MeterSeesTheProcessedSignalOnlyWhileTheEditorIsOpen)
         engine->outputStage.deltaEnabled = c.delta;
         runEngine (*engine, in, c.editorOpen);
         // With delta on the output is silence, but the meter shows the processed signal.
-        EXPECT_NEAR (engine->analyser.peakMax.left, c.fed ? 0.5 : 0.0, 1e-3) << c.editorOpen << c.meterActive << c.delta;
+        EXPECT_NEAR (engine->analyser.samplePeak().maximum().left, c.fed ? 0.5 : 0.0, 1e-3)
+            << c.editorOpen << c.meterActive << c.delta;
     }
 }
 

@@ -2,6 +2,7 @@
 // the user may change during playback, makes no heap call and takes no lock but the meter
 // analyser's. A quality change is the one prepare-like step allowed to allocate.
 #include "EngineHelpers.h"
+#include "MeterAnalyserHelpers.h"
 #include "ProcessHooks.h"
 #include "SignalHelpers.h"
 
@@ -25,8 +26,9 @@ constexpr int chunk = vantel::maxChunkFrames;
 rtcheck::Counts countDuring (const DynamicsEngine& e, const std::function<void()>& work)
 {
     rtcheck::clearAllowedLocks();
-    rtcheck::allowLocksIn (&e.analyser.integratedLock, sizeof (e.analyser.integratedLock));
-    rtcheck::allowLocksIn (&e.analyser.rangeLock, sizeof (e.analyser.rangeLock));
+    const auto meter = metertests::probe (e.analyser);
+    rtcheck::allowLocksIn (&meter.integratedLock(), sizeof (meter.integratedLock()));
+    rtcheck::allowLocksIn (&meter.rangeLock(), sizeof (meter.rangeLock()));
     rtcheck::begin();
     work();
     return rtcheck::end();

@@ -1,6 +1,7 @@
 // The product processor around its engine: when a latency reaches the host, what a preparation
 // sets up, what the processing loop does with odd input and the channels setting, and which
 // engine value each data id reports.
+#include "MeterAnalyserHelpers.h"
 #include "VantelProcessorFixture.h"
 
 #include "framework/params/ConfigFile.h"
@@ -334,15 +335,15 @@ using ProductData = VantelProcessorFixture;
 TEST_F (ProductData, LevelIdsReadTheirAnalyserValuesInDecibels)
 {
     prepare();
-    auto& a = engineForPlanting().analyser;
-    a.peakAverage = { 1.0, 0.5 };
-    a.peakMax = { 0.25, 0.125 };
-    a.truePeakAverage = { 2.0, 1e-9 };
-    a.truePeakMax = { 0.1, 0.2 };
-    a.momentaryPower = 1.0;
-    a.momentaryMaxPower = 0.1;
-    a.shortTermPower = 1e-9;
-    a.shortTermMaxPower = 10.0;
+    const auto a = metertests::probe (engineForPlanting().analyser);
+    a.peakAverage() = { 1.0, 0.5 };
+    a.peakMax() = { 0.25, 0.125 };
+    a.truePeakAverage() = { 2.0, 1e-9 };
+    a.truePeakMax() = { 0.1, 0.2 };
+    a.momentaryPower() = 1.0;
+    a.momentaryMaxPower() = 0.1;
+    a.shortTermPower() = 1e-9;
+    a.shortTermMaxPower() = 10.0;
 
     struct Case { int id; double expected; };
     const Case cases[] = {
@@ -449,21 +450,21 @@ TEST_F (ProductData, DetectorLevelsOverIndicatorAndFlags)
 TEST_F (ProductData, ThePeakResetLeavesLoudnessAloneAndTheLoudnessResetLeavesPeaks)
 {
     prepare();
-    auto& a = engineForPlanting().analyser;
+    const auto a = metertests::probe (engineForPlanting().analyser);
     const auto plant = [&a]
     {
-        a.peakAverage = a.peakHold = a.peakMax = { 0.5, 0.5 };
-        a.truePeakAverage = a.truePeakHold = a.truePeakMax = { 0.5, 0.5 };
-        a.peakHoldCounter = a.truePeakHoldCounter = { 0, 0 };
-        a.momentaryPower = a.momentaryMaxPower = a.shortTermPower = a.shortTermMaxPower = 0.5;
+        a.peakAverage() = a.peakHold() = a.peakMax() = { 0.5, 0.5 };
+        a.truePeakAverage() = a.truePeakHold() = a.truePeakMax() = { 0.5, 0.5 };
+        a.peakHoldCounter() = a.truePeakHoldCounter() = { 0, 0 };
+        a.momentaryPower() = a.momentaryMaxPower() = a.shortTermPower() = a.shortTermMaxPower() = 0.5;
     };
 
     plant();
     processor->handleControlRequest (resetPeaks, {});
     for (int id = samplePeakLeft; id <= truePeakMaxRight; ++id)
         EXPECT_EQ ((double) processor->handleParameterRequest (id), -160.0) << id;
-    EXPECT_EQ (a.peakHoldCounter.left, a.peakHoldLength);
-    EXPECT_EQ (a.truePeakHoldCounter.right, a.truePeakHoldLength);
+    EXPECT_EQ (a.peakHoldCounter().left, a.peakHoldLength());
+    EXPECT_EQ (a.truePeakHoldCounter().right, a.truePeakHoldLength());
     EXPECT_NEAR ((double) processor->handleParameterRequest (momentaryLoudnessMax), loudness (0.5), 1e-12);
 
     plant();

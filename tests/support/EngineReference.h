@@ -67,8 +67,9 @@ inline std::vector<double> render (const Case& c)
             kept.push_back (out[(first + static_cast<std::size_t> (k * keptStride)) * static_cast<std::size_t> (c.lanes())
                                 + static_cast<std::size_t> (lane)]);
     const auto& m = engine->analyser;
-    for (double v : { m.peakMax.left, m.peakMax.right, m.truePeakMax.left, m.truePeakMax.right, m.momentaryPower,
-                      m.shortTermPower, m.integratedLoudness() })
+    const auto peak = m.samplePeak().maximum(), truePeak = m.truePeak().maximum();
+    for (double v : { peak.left, peak.right, truePeak.left, truePeak.right, m.loudness().momentary(),
+                      m.loudness().shortTerm(), m.integratedLoudness() })
         kept.push_back (v);
     return kept;
 }
