@@ -25,6 +25,10 @@ inline constexpr double dbToGainFactor = 0.11512925464970229;
 /** 20 / ln(10): every linear-to-dB conversion is ln(x) * gainToDbFactor. */
 inline constexpr double gainToDbFactor = 8.685889638065035;
 
+/** ln(10) / 2: a one-pole at this many radians per second, divided by T, decays 10 dB in T
+    seconds; its corner is tenDbDecayRadians / (2 pi T) Hz. */
+inline constexpr double tenDbDecayRadians = 1.1512925464970227;
+
 /** exp(-200 * dbToGainFactor), about 1e-10: below it a level reads as -200 dB. */
 inline constexpr double levelFloor = 9.999999999999996e-11;
 
@@ -50,17 +54,17 @@ inline constexpr double kneeK4 = 0.0009923096247055638;
 
 /** Corner of the engine's 0.3 s level releases (display levels, gain-reduction meters, level
     signals and the broadcast band detectors): 1 / (2 pi 0.3 s). */
-inline constexpr double levelReleaseHz = 0.5305164769729844;
+inline constexpr double levelReleaseHz = 1.0 / (2.0 * pi * 0.3);
 
-/** Corner of the 0.5 ms level attack smoothers: 1 / (2 pi 0.5 ms), that is 1000 / pi. */
-inline constexpr double levelAttackHz = 318.30988618379064;
+/** Corner of the 0.5 ms level attack smoothers: 1 / (2 pi 0.5 ms), about 1000 / pi. */
+inline constexpr double levelAttackHz = 1.0 / (2.0 * pi * 0.0005);
 
 /** Crossovers of the three bands of the peak limiter and the clipper. */
 inline constexpr double lowCrossoverHz = 162.0;
 inline constexpr double highCrossoverHz = 6410.0;
 /** Scale of the mid band, 1 - 162/6410, with which the analog responses of the three bands add
     up to exactly 1. */
-inline constexpr double midBandScale = 0.9747269890795632;
+inline constexpr double midBandScale = 1.0 - lowCrossoverHz / highCrossoverHz;
 
 /** Length of the knee in units of the knee width (kneeEnd = kneeStart + kneeSpan * width). */
 inline constexpr double kneeSpan = 1.8046875;

@@ -1,5 +1,7 @@
 #include "dsp/core/FirDesign.h"
 
+#include "dsp/core/EngineConstants.h"
+
 #include <cmath>
 #include <memory>
 
@@ -7,14 +9,13 @@ namespace vantel
 {
 namespace
 {
-constexpr double pi = 3.141592653589793;
 // Multiples of pi as the window sums use them (u is multiplied by these constants).
-constexpr double twoPi = 6.283185307179586;
-constexpr double fourPi = 12.566370614359172;
-constexpr double sixPi = 18.84955592153876;
-constexpr double eightPi = 25.132741228718345;
-constexpr double tenPi = 31.41592653589793;
-constexpr double twelvePi = 37.69911184307752;
+constexpr double twoPi = 2.0 * pi;
+constexpr double fourPi = 4.0 * pi;
+constexpr double sixPi = 6.0 * pi;
+constexpr double eightPi = 8.0 * pi;
+constexpr double tenPi = 10.0 * pi;
+constexpr double twelvePi = 12.0 * pi;
 
 // Four-term Blackman-Harris coefficients.
 constexpr double bh4[] = { 0.358750287312166, 0.4882901074726, 0.141279712970519, 0.011679892244715 };

@@ -63,8 +63,9 @@ struct DynamicsEngine
 
     /** Parameter `channels`: 0 "Mono", 1 "Stereo". */
     int32_t channels = 1;
-    /** The main bus is mono (written by the product at each prepare and processing call); when
-        not, the one-channel road's output goes to both channels of a stereo bus. */
+    /** The main bus is mono (written by the product at each prepare, and by the bus-chunk step
+        of every chunk); when not, the one-channel road's output goes to both channels of a
+        stereo bus. */
     bool monoBusActive = false;
 
     /** The four modules, their order and settings. */
@@ -92,12 +93,12 @@ struct DynamicsEngine
     CrossfadeRamp channelModulesOffRamp { initialRampLength, initialRampLength, false };
 
     /** Bypass and auto-pad fades, level matching, delta and dither of the output stage. Per
-        chunk the product sets `outputStage.bypassRamp.off` (the stereo road's effective bypass:
-        `bypassParam` or the host's bypass) before processStereo. */
+        chunk processStereoBusChunk sets `outputStage.bypassRamp.off` (the stereo road's
+        effective bypass: `bypassParam` or the host's bypass) before the stereo road. */
     OutputStage outputStage;
 
-    /** Pads that bring every quality but "Low Latency" to `fixedLatency` (host rate); the product
-        runs its chunks through them. The engine owns and frees them. */
+    /** Pads that bring every quality but "Low Latency" to `fixedLatency` (host rate); the
+        bus-chunk steps run every chunk through them. The engine owns and frees them. */
     StereoDelayRing latencyPadStereo;
     DelayRing latencyPadMono;
     /** The pad length is not 0. */
@@ -142,16 +143,16 @@ struct DynamicsEngine
         either pad, the mono bus's included. */
     void clearLatencyPads() noexcept;
 
-    /** Input guard of both roads, run by the product on every chunk before anything else:
-        zeroes the whole block when any of its samples is NaN or has a magnitude of 100000 or
-        more (infinities included), so that no filter, ring or meter takes up a value it would
-        never recover from. Returns true when it zeroed the block. */
+    /** Input guard of both roads, the first of the bus-chunk steps on every chunk: zeroes the
+        whole block when any of its samples is NaN or has a magnitude of 100000 or more
+        (infinities included), so that no filter, ring or meter takes up a value it would never
+        recover from. Returns true when it zeroed the block. */
     static bool guardChunk (SampleBlock& block) noexcept;
     static bool guardChunk (MonoSampleBlock& block) noexcept;
 
     /** Runs a guarded chunk through the latency pad of its bus, so that every quality but
-        "Low Latency" reaches `fixedLatency`; the product calls it before the road. Does nothing
-        in "Low Latency" or when the current quality needs no pad. */
+        "Low Latency" reaches `fixedLatency`; the bus-chunk steps call it after the guard, before
+        the road. Does nothing in "Low Latency" or when the current quality needs no pad. */
     void applyLatencyPad (SampleBlock& block) noexcept;
     void applyLatencyPad (MonoSampleBlock& block) noexcept;
 
@@ -160,7 +161,9 @@ struct DynamicsEngine
         output stage. It sets its own modules-off and bypass flags from the settings. */
     void processPerChannel (MonoSampleBlock& block, bool hostBypassed, bool editorOpen) noexcept;
 
-    /** The stereo road: one chunk (1 to 32 frames) in place. */
+    /** The stereo road: one chunk (1 to 32 frames) in place. It expects the chunk guarded and
+        padded and `modulesOffRamp.off` and `outputStage.bypassRamp.off` set, as
+        processStereoBusChunk does before it. */
     void processStereo (SampleBlock& block, bool hostBypassed, bool editorOpen) noexcept;
 
     /** The product's whole step for one chunk (1 to 32 frames) of a stereo main bus, in place:

@@ -1,5 +1,6 @@
 #include "dsp/metering/RealFft.h"
 
+#include "dsp/core/EngineConstants.h"
 #include "dsp/core/SimdLevel.h"
 #include "dsp/metering/RealFftPasses.h"
 
@@ -13,7 +14,7 @@ namespace vantel
 {
 namespace
 {
-constexpr double twoPi = 6.283185307179586;
+constexpr double twoPi = 2.0 * pi;
 
 using RunFunction = void (*) (const RealFft&, const float*, float*, float*, bool) noexcept;
 

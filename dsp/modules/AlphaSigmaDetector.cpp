@@ -54,7 +54,7 @@ constexpr double sigmaMiddleAttackLimit = 0.0245;
 constexpr double transientTrimDb = 0.878;
 constexpr double transientAttackHz = 20000.0;
 constexpr double transientReleaseHz = 1000.0;
-constexpr double slowPowerHz = 9.161694985992847;
+constexpr double slowPowerHz = 50.0 * tenDbDecayRadians / (2.0 * pi); // 10 dB in 20 ms
 // Two identical high-pass sections: a fourth-order rumble filter.
 constexpr double rumbleHz = 35.15;
 // "Alpha" smooths its gain with a fixed low-pass, at most just below half the rate.

@@ -18,7 +18,6 @@ constexpr double inputHighPassHz = 30.0;
 constexpr double powerWindowSeconds = 0.00015;
 // The peak hold releases 10 dB in 2 ms.
 constexpr double peakReleaseSeconds = 0.002;
-constexpr double tenDbDecayRadians = 1.1512925464970227;
 // Times of the slow stage.
 constexpr double slowAttackSeconds = 3.8;
 constexpr double slowReleaseSeconds = 0.6;

@@ -15,8 +15,8 @@ constexpr double emphasisHz = 6000.0;
 constexpr double emphasisDb = 6.0;
 /** 2 Q of the emphasis shelf (Q 0.6). */
 constexpr double emphasisTwoQ = 1.2;
-/** Corner of the band envelope smoothers, Hz (25/3). */
-constexpr double envelopeHz = 8.333333333333334;
+/** Corner of the band envelope smoothers, Hz. */
+constexpr double envelopeHz = 25.0 / 3.0;
 /** Newton iterations of the band solver, and the step below which it has converged. */
 constexpr int solverSteps = 10;
 constexpr double solverTolerance = 0.00000001;

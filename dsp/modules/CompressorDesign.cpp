@@ -9,10 +9,9 @@ namespace vantel::compressor_design
 {
 namespace
 {
-// ln(10)/2: a one-pole at this many radians per second, divided by T, decays 10 dB in T seconds.
-constexpr double tenDbDecayRadians = 1.151292546497023;
-// The same figure as the band compressors' exact design uses it.
-constexpr double tenDbDecayRadiansExact = 1.1512925464970227;
+// tenDbDecayRadians as the compressors' bilinear time design rounds it, one unit in the last
+// place above the engine's figure.
+constexpr double tenDbDecayRadiansRounded = 1.151292546497023;
 // Quality factor of the rumble high-pass sections (alpha = sin(w) / (2 Q)).
 constexpr double rumbleTwoQ = 0.77;
 } // namespace
@@ -42,12 +41,12 @@ double followerCoefficient (double f) noexcept { return 1.0 / (1.0 / (2.0 * pi *
 
 double tenDbFrequency (double seconds, double rate) noexcept
 {
-    return tenDbDecayRadians / (2.0 * pi * seconds) / rate;
+    return tenDbDecayRadiansRounded / (2.0 * pi * seconds) / rate;
 }
 
 double exactOnePoleCoefficient (double seconds, double rate) noexcept
 {
-    const double hz = tenDbDecayRadiansExact / (2.0 * pi * seconds);
+    const double hz = tenDbDecayRadians / (2.0 * pi * seconds);
     const double c = std::cos (2.0 * pi * hz / rate);
     return (c - 1.0) + std::sqrt ((c - 1.0) * (c - 3.0));
 }

@@ -1,5 +1,7 @@
 #include "dsp/modules/FrequencyGrid.h"
 
+#include "dsp/core/EngineConstants.h"
+
 #include <cmath>
 #include <complex>
 
@@ -10,7 +12,7 @@ namespace
 constexpr int32_t gridPoints = 30;
 constexpr double logLowest = 2.302585092994046;  // ln 10: the grid starts at 10 Hz
 constexpr double logSpan = 8.294049640102028;    // ln 4000: 10 Hz to 40 kHz
-constexpr double twoPi = 6.283185307179586;
+constexpr double twoPi = 2.0 * pi;
 
 /** Trapezoidal integral over the grid of values given at its points. */
 double integrate (const std::vector<double>& frequencies, const double* values) noexcept

@@ -16,9 +16,9 @@ namespace
 namespace design = compressor_design;
 
 constexpr double highPassHz = 105.0;
-constexpr double rectifierHz = 7440.476190476191;        // -3 dB of the Bessel rectifier smoother
-constexpr double levelSmootherHz = 183.23389971985694;   // 1 ms per 10 dB
-constexpr double powerSmootherHz = 7.957747154594767;    // 20 ms
+constexpr double rectifierHz = 7440.476190476191;                         // -3 dB of the Bessel rectifier smoother
+constexpr double levelSmootherHz = 1000.0 * tenDbDecayRadians / (2.0 * pi); // 10 dB in 1 ms
+constexpr double powerSmootherHz = 1.0 / (2.0 * pi * 0.02);                 // a 20 ms time constant
 // Floors of the level (-60 dB) and of the mean square (-100 dB of power).
 constexpr double levelFloorGain = 0.001;
 // The smoothed level at rest: the level floor.

@@ -15,7 +15,7 @@ constexpr double holdTimeBase = 0.0001344;
 constexpr double holdSpanFactor = 4.687500000000001;
 // The window latency every lookahead setting is padded to: holdTimeBase x 3 in double precision,
 // so that the pad is never negative.
-constexpr double matchedLatencyTime = 0.00040319999999999993;
+constexpr double matchedLatencyTime = holdTimeBase * 3.0;
 } // namespace
 
 LookaheadLengths LookaheadLengths::forSetting (bool lowLatency, double rate, double lookahead) noexcept

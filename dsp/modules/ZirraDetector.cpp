@@ -19,9 +19,9 @@ namespace
 {
 namespace design = compressor_design;
 
-constexpr double tiltLowPassHz = 7440.476190476191;   // -3 dB of the Bessel power smoother
-constexpr double powerSmootherHz = 183.23389971985694; // 1 ms per 10 dB
-constexpr double slowPowerHz = 9.161694985992847;      // 17.4 ms
+constexpr double tiltLowPassHz = 7440.476190476191;                         // -3 dB of the Bessel power smoother
+constexpr double powerSmootherHz = 1000.0 * tenDbDecayRadians / (2.0 * pi); // 10 dB in 1 ms
+constexpr double slowPowerHz = 50.0 * tenDbDecayRadians / (2.0 * pi);       // 10 dB in 20 ms (17.4 ms time constant)
 // The tilt: high-passes at 200, 20 and 2 Hz weighted 10/13, 2/13 and 1/13, so that the gain
 // rises from 1/13 above 2 Hz through 3/13 above 20 Hz to 1 above 200 Hz.
 struct TiltBand
@@ -29,9 +29,10 @@ struct TiltBand
     double hz;
     double weight;
 };
+// The 200 Hz weight is 10/13 as the design rounds it, one unit in the last place below 10.0 / 13.0.
 constexpr TiltBand tilt200 { 200.0, 0.7692307692307692 };
-constexpr TiltBand tilt20 { 20.0, 0.15384615384615385 };
-constexpr TiltBand tilt2 { 2.0, 0.07692307692307693 };
+constexpr TiltBand tilt20 { 20.0, 2.0 / 13.0 };
+constexpr TiltBand tilt2 { 2.0, 1.0 / 13.0 };
 // Rises of the power of more than 2.5 % pass the power smoother at once; a gain that must fall by
 // more than 2.5 % uses the attack smoother.
 constexpr double jumpRatio = 0.025;

@@ -19,14 +19,14 @@ namespace
     // Auto-pad measuring time after switching on without a known peak, at the nominal rate.
     constexpr double padMeasureSeconds = 10.0;
     // Level-matching ratio smoother: critically damped (two equal real poles).
-    constexpr double matchSmootherHz = 0.3333333333333333;
+    constexpr double matchSmootherHz = 1.0 / 3.0;
     constexpr double criticalDamping = 2.0;
 
     // Dither: the sum is formed in 64-bit fixed point with 47 fraction bits; the noise (two
     // uniform values in [-1, 1] plus an offset of one half) is scaled so that one unit is
     // 2^-15, the 16-bit step.
     constexpr double fixedPointScale = 140737488355328.0;        // 2^47
-    constexpr double fixedPointStep = 7.105427357601002e-15;     // 2^-47
+    constexpr double fixedPointStep = 1.0 / fixedPointScale;     // 2^-47
     constexpr double noiseScale = 4294967296.0;                  // 2^32: noise units of 2^-15
     constexpr double noiseOffset = 0.5;
     // Samples from this magnitude on do not fit the fixed-point form (2^47 * 2^16 = 2^63) once

@@ -7,7 +7,6 @@
 #include "gui/editor/EditorSettings.h"
 #include "gui/editor/LiveEditorRegistry.h"
 #include "gui/editor/StateCode.h"
-#include "gui/editor/WebLinks.h"
 #include "gui/editor/UpdateCheck.h"
 #include "gui/overlays/AddUserPresetOverlay.h"
 #include "gui/overlays/DialogLayout.h"
@@ -33,11 +32,12 @@ namespace
     constexpr juce::uint32 helpOnColour = 0xffffa500;
 }
 
-OrvaneEditor::OrvaneEditor (OrvaneAudioProcessor& p)
+OrvaneEditor::OrvaneEditor (OrvaneAudioProcessor& p, ProductLinks productLinks)
     : juce::AudioProcessorEditor (p),
       wallClockMs ([] { return juce::Time::currentTimeMillis(); }),
       openInBrowser ([this] (const juce::URL& url) { launcher->openLink (url.toString (true)); }),
       orvaneProcessor (p),
+      links (std::move (productLinks)),
       stateController (p.stateController)
 {
     ++orvaneProcessor.liveEditors;
@@ -419,11 +419,6 @@ juce::Colour OrvaneEditor::noticeBannerColour()
     return juce::Colour (0xffffa500).withSaturation (0.5f);
 }
 
-juce::String OrvaneEditor::getProductPageUrl()
-{
-    return WebLinks::productPage;
-}
-
 //==================================================================================================
 
 juce::String OrvaneEditor::buildStateCode() const
@@ -510,7 +505,8 @@ void OrvaneEditor::applyPastedState (const juce::String& code)
 
 void OrvaneEditor::startUpdateCheck()
 {
-    const juce::URL request (UpdateCheck::requestUrl (UpdateCheck::readServiceUrl (stateController)));
+    const juce::URL request (UpdateCheck::requestUrl (UpdateCheck::readServiceUrl (stateController, links.versionService),
+                                                      orvaneProcessor.getName()));
 
     // A running check reports when it ends.
     if (updateRequest.isThreadRunning())

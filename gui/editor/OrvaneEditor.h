@@ -2,6 +2,7 @@
 
 #include "gui/editor/AsyncUrl.h"
 #include "gui/editor/Curtain.h"
+#include "gui/editor/ProductLinks.h"
 #include "gui/editor/StateClipboard.h"
 #include "gui/editor/UrlLauncher.h"
 #include "gui/lookandfeel/LookAndFeelContextMenu.h"
@@ -92,7 +93,9 @@ public:
         renameInstanceCommand = 99
     };
 
-    explicit OrvaneEditor (OrvaneAudioProcessor& processor);
+    /** The editor of a processor; `links` are the product's addresses that the toolbar, the
+        settings dialog and the update check open or ask. */
+    OrvaneEditor (OrvaneAudioProcessor& processor, ProductLinks links);
     ~OrvaneEditor() override;
 
     //==============================================================================================
@@ -192,9 +195,6 @@ public:
     /** Starts the refresh thread at a frame rate (restarting it when it runs). */
     void startRefreshThread (int framesPerSecond);
 
-    /** The product page's address. */
-    static juce::String getProductPageUrl();
-
     /** Banner colours. */
     static juce::Colour latencyBannerColour();
     static juce::Colour updateBannerColour();
@@ -215,6 +215,8 @@ public:
 
     //==============================================================================================
     OrvaneAudioProcessor& orvaneProcessor;
+    /** The product's addresses, as the product editor gave them. */
+    const ProductLinks links;
 
     // The looks come first, so that every control that uses one goes before it.
     LookAndFeelToolbar toolbarLookAndFeel;

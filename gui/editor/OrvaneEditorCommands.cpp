@@ -69,8 +69,8 @@ void OrvaneEditor::buttonClicked (juce::Button* button)
     }
     else if (button == &productPageButton)
     {
-        if (getProductPageUrl().isNotEmpty())
-            openInBrowser (juce::URL (getProductPageUrl()));
+        if (links.productPage.isNotEmpty())
+            openInBrowser (juce::URL (links.productPage));
     }
 }
 
@@ -464,8 +464,8 @@ void OrvaneEditor::actionListenerCallback (const juce::String& message)
 
         { "updateNotificationBanner_download", [] (OrvaneEditor& e)
             {
-                if (getProductPageUrl().isNotEmpty())
-                    e.openInBrowser (juce::URL (getProductPageUrl()));
+                if (e.links.productPage.isNotEmpty())
+                    e.openInBrowser (juce::URL (e.links.productPage));
             } },
     };
 

@@ -32,7 +32,7 @@ namespace
     }
 }
 
-juce::String readServiceUrl (StateController& controller)
+juce::String readServiceUrl (StateController& controller, const juce::String& defaultServiceUrl)
 {
     juce::String stored;
 
@@ -44,7 +44,7 @@ juce::String readServiceUrl (StateController& controller)
 
     stored = stored.trim();
     const bool web = stored.startsWithIgnoreCase ("https://") || stored.startsWithIgnoreCase ("http://");
-    return web ? stored.trimCharactersAtEnd ("/") : juce::String (defaultServiceUrl);
+    return web ? stored.trimCharactersAtEnd ("/") : defaultServiceUrl;
 }
 
 bool isVersionText (const juce::String& text)
@@ -60,7 +60,7 @@ juce::String readStoredVersion (StateController& controller)
     return isVersionText (stored) ? stored : juce::String();
 }
 
-juce::String requestUrl (const juce::String& serviceUrl)
+juce::String requestUrl (const juce::String& serviceUrl, const juce::String& productDisplayName)
 {
     return serviceUrl + "/api/version.php?p=" + WebLinks::percentEncode (productDisplayName);
 }

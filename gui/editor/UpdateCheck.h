@@ -7,23 +7,18 @@ class StateController;
 
 /**
     The update check's rules, apart from the editor so that they are plain functions: where the
-    version service is asked, and how a stored version compares with the built-in one.
+    version service is asked, and how a stored version compares with the built-in one. The
+    product's name and its default service come from the product (`ProductLinks`).
 */
 namespace UpdateCheck
 {
-    /** The product's display name, sent as the query. */
-    inline constexpr const char* productDisplayName = "QVZ Vantel";
-
-    /** The maker's version service when the product file names none. */
-    inline constexpr const char* defaultServiceUrl = "https://api.orvane.com";
-
     /** The service's base URL: "update_service"/"url" of the product file when it is an http or
-        https address, else the default (written back when nothing is stored). */
-    juce::String readServiceUrl (StateController& controller);
+        https address, else the product's default service (written back when nothing is stored). */
+    juce::String readServiceUrl (StateController& controller, const juce::String& defaultServiceUrl);
 
-    /** The request: the base URL, "/api/version.php" and "p" = the display name, percent-encoded
-        (letters, digits and _ - . ~ stay). */
-    juce::String requestUrl (const juce::String& serviceUrl);
+    /** The request: the base URL, "/api/version.php" and "p" = the product's display name,
+        percent-encoded (letters, digits and _ - . ~ stay). */
+    juce::String requestUrl (const juce::String& serviceUrl, const juce::String& productDisplayName);
 
     /** Longest version text taken from the service or the product file. */
     inline constexpr int maxVersionLength = 32;

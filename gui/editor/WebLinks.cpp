@@ -22,8 +22,8 @@ namespace WebLinks
         return out;
     }
 
-    juce::String supportMail (const juce::String& productName)
+    juce::String supportMail (const juce::String& supportAddress, const juce::String& productName)
     {
-        return juce::String ("mailto:") + supportAddress + "?subject=Technical%20support%20for%20" + percentEncode (productName);
+        return "mailto:" + supportAddress + "?subject=Technical%20support%20for%20" + percentEncode (productName);
     }
 }

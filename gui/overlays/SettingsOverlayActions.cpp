@@ -45,14 +45,14 @@ void SettingsOverlay::buttonClicked (juce::Button* button)
     {
         sendActionMessage ("changeSettings_scale");
     }
-    else if (button == &manualButton)          openLink (WebLinks::manual);
-    else if (button == &websiteButton)         openLink (WebLinks::productPage);
-    else if (button == &facebookButton)        openLink (WebLinks::facebookPage);
-    else if (button == &twitterButton)         openLink (WebLinks::twitterPage);
-    else if (button == &bugReportButton)       openLink (WebLinks::bugReport);
-    else if (button == &downloadButton)        openLink (WebLinks::productPage);
-    else if (button == &tutorialButton)        openLink (WebLinks::videoTutorial);
-    else if (button == &supportButton)         openLink (WebLinks::supportMail (owner.orvaneProcessor.getName()));
+    else if (button == &manualButton)          openLink (owner.links.manual);
+    else if (button == &websiteButton)         openLink (owner.links.productPage);
+    else if (button == &facebookButton)        openLink (owner.links.facebookPage);
+    else if (button == &twitterButton)         openLink (owner.links.twitterPage);
+    else if (button == &bugReportButton)       openLink (owner.links.bugReport);
+    else if (button == &downloadButton)        openLink (owner.links.productPage);
+    else if (button == &tutorialButton)        openLink (owner.links.videoTutorial);
+    else if (button == &supportButton)         openLink (WebLinks::supportMail (owner.links.supportAddress, owner.orvaneProcessor.getName()));
     else if (button == &checkForUpdatesButton)
     {
         updateStatusTextBox.setText ("Searching...", false);

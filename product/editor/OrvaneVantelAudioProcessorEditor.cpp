@@ -6,6 +6,7 @@
 #include "framework/params/StateController.h"
 #include "gui/widgets/SharedFonts.h"
 #include "gui/widgets/SharedImages.h"
+#include "product/editor/VantelProductLinks.h"
 #include "product/processor/OrvaneVantelAudioProcessor.h"
 #include "product/processor/VantelParamIndex.h"
 
@@ -50,7 +51,7 @@ void installVantelEditor()
 }
 
 OrvaneVantelAudioProcessorEditor::OrvaneVantelAudioProcessorEditor (OrvaneVantelAudioProcessor& p)
-    : OrvaneEditor (p),
+    : OrvaneEditor (p, vantelProductLinks()),
       palette (makePalette()),
       vantelProcessor (p)
 {

@@ -3,6 +3,7 @@
 // order change keeps every module at the signal level it worked on before.
 #include "product/editor/OrvaneVantelAudioProcessorEditor.h"
 
+#include "dsp/core/EngineConstants.h"
 #include "framework/params/Parameter.h"
 #include "framework/params/StateController.h"
 #include "product/processor/ModuleOrderTable.h"
@@ -41,7 +42,7 @@ namespace
                                                   clipperDryMixMode };
 
     /** Decibels of a linear gain, as 20 / ln 10 × ln x. */
-    double toDecibels (double gain) { return 8.685889638065035 * std::log (gain); }
+    double toDecibels (double gain) { return vantel::gainToDbFactor * std::log (gain); }
 
     /** The panel-local band that holds a panel's strip arrows, repainted when the hover changes. */
     juce::Rectangle<int> arrowBand (const ModuleComponent& panel)

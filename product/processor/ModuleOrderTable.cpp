@@ -1,7 +1,5 @@
 #include "product/processor/ModuleOrderTable.h"
 
-#include "dsp/modules/ModuleOrder.h"
-
 // The engine's chain walks the same orders; its rows are the one source of them.
 const std::array<ModuleOrdering, numModuleOrders> ModuleOrderTable = [] {
     std::array<ModuleOrdering, numModuleOrders> table {};

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dsp/modules/ModuleOrder.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -13,11 +15,11 @@ enum ModuleNumber : int32_t
     clipperModule     = 3
 };
 
-/** Number of modules in the chain. */
-constexpr int numChainModules = 4;
+/** Number of modules in the chain (the engine's slot count). */
+constexpr int numChainModules = (int) vantel::moduleSlotCount;
 
-/** Number of orderings: every permutation of the four modules. */
-constexpr int numModuleOrders = 24;
+/** Number of orderings: every permutation of the four modules (the engine's order count). */
+constexpr int numModuleOrders = (int) vantel::moduleOrderCount;
 
 /** One ordering: entry k is the module processed at position k (position 0 runs first). */
 using ModuleOrdering = std::array<int32_t, numChainModules>;

@@ -8,10 +8,25 @@
 
 #include <array>
 
+/** The test product's addresses: the framework's tests see these, never a real product's. */
+inline ProductLinks testProductLinks()
+{
+    ProductLinks links;
+    links.productPage = "https://maker.example/products/test-strip";
+    links.manual = "https://maker.example/products/test-strip/manual";
+    links.videoTutorial = "https://maker.example/products/test-strip/video";
+    links.bugReport = "https://maker.example/support/report-a-bug";
+    links.facebookPage = "https://social.example/maker";
+    links.twitterPage = "https://microblog.example/maker";
+    links.supportAddress = "help@maker.example";
+    links.versionService = "https://versions.maker.example";
+    return links;
+}
+
 /** An editor on the base with nothing of its own but counters of the hooks it overrides. */
 struct TestEditor : OrvaneEditor
 {
-    explicit TestEditor (OrvaneAudioProcessor& p) : OrvaneEditor (p)
+    explicit TestEditor (OrvaneAudioProcessor& p) : OrvaneEditor (p, testProductLinks())
     {
         // A product editor sizes itself through setScale with the stored scale.
         setScale (scale);

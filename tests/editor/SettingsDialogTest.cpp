@@ -497,14 +497,14 @@ TEST_F (SettingsDialog, LinksOpenTheMakersPagesAndSectionsSendNothing)
 
     const struct { juce::Button* button; const char* opened; } cases[] =
     {
-        { &s.manualButton,    "https://orvane.com/products/qvz-vantel/manual" },
-        { &s.tutorialButton,  "https://orvane.com/products/qvz-vantel/video" },
-        { &s.bugReportButton, "https://orvane.com/support/report-a-bug" },
-        { &s.supportButton,   "mailto:support@orvane.com?subject=Technical%20support%20for%20Test%20Strip" },
-        { &s.websiteButton,   "https://orvane.com/products/qvz-vantel" },
-        { &s.downloadButton,  "https://orvane.com/products/qvz-vantel" },
-        { &s.facebookButton,  "https://www.facebook.com/orvane" },
-        { &s.twitterButton,   "https://twitter.com/orvane" },
+        { &s.manualButton,    "https://maker.example/products/test-strip/manual" },
+        { &s.tutorialButton,  "https://maker.example/products/test-strip/video" },
+        { &s.bugReportButton, "https://maker.example/support/report-a-bug" },
+        { &s.supportButton,   "mailto:help@maker.example?subject=Technical%20support%20for%20Test%20Strip" },
+        { &s.websiteButton,   "https://maker.example/products/test-strip" },
+        { &s.downloadButton,  "https://maker.example/products/test-strip" },
+        { &s.facebookButton,  "https://social.example/maker" },
+        { &s.twitterButton,   "https://microblog.example/maker" },
         { &s.logo,            nullptr },
     };
 
@@ -717,7 +717,7 @@ TEST_F (SettingsDialog, PagesMailsAndFoldersAllGoThroughTheEditorsOneLauncher)
     click (s.supportButton);
     click (s.showLocalDataButton);
 
-    EXPECT_EQ (launcher->opened, (juce::StringArray { "link https://orvane.com/products/qvz-vantel",
-                                                      "link mailto:support@orvane.com?subject=Technical%20support%20for%20Test%20Strip",
+    EXPECT_EQ (launcher->opened, (juce::StringArray { "link https://maker.example/products/test-strip",
+                                                      "link mailto:help@maker.example?subject=Technical%20support%20for%20Test%20Strip",
                                                       "folder " + home.makerFolder().getFullPathName() }));
 }

@@ -171,7 +171,7 @@ TEST_F (EditorFixture, ProductPageOpensInTheBrowser)
 {
     openEditor();
     editor->buttonClicked (&editor->productPageButton);
-    EXPECT_EQ (browsed, juce::StringArray { OrvaneEditor::getProductPageUrl() });
+    EXPECT_EQ (browsed, juce::StringArray { "https://maker.example/products/test-strip" });
 }
 
 TEST_F (EditorFixture, PresetSelectorSelectsAndTellsTheHost)

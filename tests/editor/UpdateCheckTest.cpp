@@ -340,7 +340,7 @@ TEST_F (UpdateCheckFixture, RepliesAndFailuresOfTheVersionService)
             // A server that never answers may read the request only after the client gave up.
             EXPECT_TRUE (guitest::waitUntil ([&] { return server->requestCount() >= 1; })) << c.what;
             EXPECT_EQ (server->requestCount(), 1) << c.what;
-            EXPECT_EQ (server->firstRequestLine(), "GET /api/version.php?p=QVZ%20Vantel HTTP/1.1") << c.what;
+            EXPECT_EQ (server->firstRequestLine(), "GET /api/version.php?p=Test%20Strip HTTP/1.1") << c.what;
         }
     }
 }
@@ -494,23 +494,24 @@ TEST_F (UpdateCheckFixture, ClosingTheEditorDuringACheckReturnsAtOnce)
 
 TEST_F (UpdateCheckFixture, StoredServiceAddressesThatAreNoWebAddressesAreNotAsked)
 {
-    const struct { const char* stored; const char* used; } cases[] =
+    const juce::String productService = "https://versions.maker.example";
+    const struct { const char* stored; juce::String used; } cases[] =
     {
         { "http://127.0.0.1:8080/", "http://127.0.0.1:8080" },
         { "https://versions.example.org", "https://versions.example.org" },
-        { "file:///etc/passwd", UpdateCheck::defaultServiceUrl },
-        { "", UpdateCheck::defaultServiceUrl },
-        { "-o /tmp/x", UpdateCheck::defaultServiceUrl },
+        { "file:///etc/passwd", productService },
+        { "", productService },
+        { "-o /tmp/x", productService },
     };
 
     for (const auto& c : cases)
     {
         useService (c.stored);
-        EXPECT_EQ (UpdateCheck::readServiceUrl (controller()), c.used) << c.stored;
+        EXPECT_EQ (UpdateCheck::readServiceUrl (controller(), productService), c.used) << c.stored;
     }
 
-    EXPECT_EQ (UpdateCheck::requestUrl ("https://versions.example.org"),
-               "https://versions.example.org/api/version.php?p=QVZ%20Vantel");
+    EXPECT_EQ (UpdateCheck::requestUrl ("https://versions.example.org", "Test Strip"),
+               "https://versions.example.org/api/version.php?p=Test%20Strip");
 }
 
 TEST (UpdateCheckRules, VersionComparison)

@@ -11,9 +11,9 @@ TEST (UrlLauncher, TheTargetIsTheOpenersOneArgument)
 
     const struct { const char* target; juce::StringArray expected; } cases[] =
     {
-        { "https://orvane.com/products/qvz-vantel", { "xdg-open", "https://orvane.com/products/qvz-vantel" } },
-        { "mailto:support@orvane.com?subject=Technical%20support%20for%20QVZ%20Vantel",
-          { "xdg-open", "mailto:support@orvane.com?subject=Technical%20support%20for%20QVZ%20Vantel" } },
+        { "https://maker.example/products/test-strip", { "xdg-open", "https://maker.example/products/test-strip" } },
+        { "mailto:help@maker.example?subject=Technical%20support%20for%20Test%20Strip",
+          { "xdg-open", "mailto:help@maker.example?subject=Technical%20support%20for%20Test%20Strip" } },
         { "/home/a b/it's \"here\"; $(rm -rf ~) `id`/Orvane", { "xdg-open", "/home/a b/it's \"here\"; $(rm -rf ~) `id`/Orvane" } },
         // Nothing the opener could read as an option, and nothing the child would drop.
         { "--help", {} },
@@ -55,6 +55,6 @@ TEST (UrlLauncher, FoldersAreShownOnlyWhenTheyExist)
 
 TEST (UrlLauncher, SupportMailNamesTheProductPercentEncoded)
 {
-    EXPECT_EQ (WebLinks::supportMail ("QVZ Vantel"), "mailto:support@orvane.com?subject=Technical%20support%20for%20QVZ%20Vantel");
+    EXPECT_EQ (WebLinks::supportMail ("help@maker.example", "Test Strip"), "mailto:help@maker.example?subject=Technical%20support%20for%20Test%20Strip");
     EXPECT_EQ (WebLinks::percentEncode (juce::CharPointer_UTF8 ("a-b_c.d~e f+g&h/\xc3\xa9")), "a-b_c.d~e%20f%2Bg%26h%2F%C3%A9");
 }
