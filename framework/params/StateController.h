@@ -1,6 +1,9 @@
 #pragma once
 
+#include "framework/params/ABComparison.h"
+#include "framework/params/HistoryRecorder.h"
 #include "framework/params/ParamManager.h"
+#include "framework/params/PresetLibrary.h"
 #include "framework/params/SettingsStore.h"
 #include "framework/params/UndoHistory.h"
 
@@ -21,6 +24,12 @@ class GlobalParamList;
     one or several parameters merge into one entry. Preset file reads and writes take
     presetFileLock inside the controller's lock, never the other way round.
 
+    The work of each concern is done by a collaborator that takes no controller lock and keeps no
+    flags: HistoryRecorder (the entries of the ring), PresetLibrary (the slots and the product
+    file's presets), ABComparison (the A and B records) and SettingsStore (the product settings).
+    The controller takes the lock, decides whether to record, calls them, and keeps the flags the
+    editors read.
+
     All operations run on the message thread (editor callbacks, the host's program calls,
     processor construction); the audio thread reads parameter values without this lock.
 */
@@ -29,7 +38,7 @@ class StateController
 public:
     /** The monotonic millisecond counter the history stamps its entries with; differences are
         taken as unsigned 32-bit values, so it may wrap. */
-    using Clock = std::function<juce::uint32()>;
+    using Clock = HistoryRecorder::Clock;
 
     /** Takes ownership of the manager. fileName is the product file in the maker folder. An
         empty clock means JUCE's millisecond counter. */
@@ -69,20 +78,15 @@ public:
     /** Records the host's parameter order (host position -> index) and its inverse. */
     void setHostParameterOrder (const std::vector<int>& order);
 
-    /** Appends a copy of the entry at the write position, dropping every redoable entry. */
+    /** The history's own push, pop and record operations (HistoryRecorder), stamped with the
+        controller's clock. They push whether or not recording is enabled and flag nothing: the
+        caller decides both. */
     void pushHistoryEntry (const HistoryEntry& entry);
-
-    /** Removes the newest entry. */
     void popHistoryEntry();
-
-    /** Pushes a parameter-change entry holding the parameter's previous position. */
     void recordParameterChange (int index, float oldValue);
-    /** Pushes a preset-selection entry holding the slot that was current. */
     void recordPresetChange (int slot);
-    /** Pushes a preset-values entry: a preset name, every plain value and the extra attributes. */
     void recordPresetValues (const juce::String& presetName, const std::vector<double>& values,
                              const std::map<juce::String, juce::String>& extraAttributes);
-    /** Pushes an A/B-selection entry holding the record that was active. */
     void recordABSelection (juce::uint8 activeRecord);
 
     //==============================================================================================
@@ -207,45 +211,22 @@ private:
     };
 
     bool isValidParameter (int index) const { return index >= 0 && index < paramManager->size(); }
-    bool isValidSlot (int slot) const { return slot >= 0 && slot < paramManager->getNumSlots(); }
-    juce::uint32 now() const { return clock(); }
 
     /** True when recording is enabled; then flags the history as changed for the entry the
         caller pushes. */
     bool startRecording();
-    /** Every parameter's live plain value. */
-    std::vector<double> livePlainValues() const;
-    /** A preset-values entry of the current slot's name and the live state. */
-    void recordCurrentPresetValues();
-
-    /** An entry of the given entry's kind holding the present state of what it would change. */
-    HistoryEntry captureReverseEntry (const HistoryEntry& entry) const;
-    /** Applies an entry's stored state. */
-    void applyHistoryEntry (const HistoryEntry& entry);
-    /** Sets every parameter's plain value (force) and puts the entry's extra attributes into the
-        live map. */
-    void applyPresetValues (const HistoryEntry& entry);
-    /** Sets the current slot's name when renaming it is allowed and the name differs. */
-    bool restoreCurrentSlotName (const juce::String& name);
     /** The recomputed A/B and modified flags after undo or redo. */
     void refreshFlagsAfterHistoryStep();
-
-    /** Captures the live state, applies slot s (as a preset selection does, or in full) and
-        makes it current. */
-    void selectSlot (int slot, bool inFull);
     /** The A/B and modified flags after a selection. */
     void finishSelection();
-    /** Searches for the next selectable slot in a direction; -1 when there is none. */
-    int findSelectableSlot (int direction) const;
     bool selectAdjacentPreset (int direction);
     void selectRecord (juce::uint8 record);
     void copyRecord (bool aToB);
-    /** Drops every history entry that leads back into the deleted slot; returns the slot that
-        was current before it was chosen, or -1. */
-    int rewriteHistoryAfterDeleting (int deletedSlot);
 
-    Clock clock;
     SettingsStore settings;
+    PresetLibrary presets;
+    ABComparison ab;
+    HistoryRecorder recorder;
 
     JUCE_DECLARE_NON_COPYABLE (StateController)
 };
