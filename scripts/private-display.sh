@@ -3,8 +3,8 @@
 # and ends the display after it, returning the command's exit code.
 #   scripts/private-display.sh <command> [arguments...]
 # For what reads the screen or sends input through the server: on a display shared with other
-# tests, their windows could cover ours or take our clicks. Xvfb picks a free display number itself
-# (-displayfd), so any number of these can start at once.
+# tests, their windows could cover ours or take our clicks. Each takes a free display number of its
+# own, so any number of these can start at once.
 set -euo pipefail
 
 work="$(mktemp -d)"
@@ -20,16 +20,30 @@ cleanup() {
 }
 trap cleanup EXIT
 
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-server=$!
-
-# Wait for the server to name its display (it writes the number once it accepts connections).
-for _ in $(seq 1 600); do
-    grep -q '[0-9]' "$work/display" 2>/dev/null && break
-    kill -0 "$server" 2>/dev/null || { cat "$work/xvfb.log" >&2; echo "private-display: Xvfb did not start" >&2; exit 1; }
-    sleep 0.05
+# Not the low numbers: JUCE, started without DISPLAY (the LV2 helper of a build running beside the
+# tests, say), opens ":0.0", and its windows would land on a test's display. A number taken by
+# another server makes Xvfb give up at once; another number is tried.
+started=""
+for _ in $(seq 1 20); do
+    number=$((200 + RANDOM % 800))
+    : >"$work/display"
+    Xvfb ":$number" -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+    server=$!
+    # The server writes its number once it accepts connections.
+    for _ in $(seq 1 600); do
+        grep -q '[0-9]' "$work/display" 2>/dev/null && break
+        kill -0 "$server" 2>/dev/null || break
+        sleep 0.05
+    done
+    if grep -q '[0-9]' "$work/display"; then
+        started=1
+        break
+    fi
+    kill "$server" 2>/dev/null || true
+    wait "$server" 2>/dev/null || true
+    server=""
 done
-grep -q '[0-9]' "$work/display" || { echo "private-display: Xvfb named no display" >&2; exit 1; }
+[ -n "$started" ] || { cat "$work/xvfb.log" >&2; echo "private-display: Xvfb did not start" >&2; exit 1; }
 export DISPLAY=":$(tr -dc '0-9' <"$work/display")"
 
 # JUCE reads the manager's atoms once, when it first talks to the display, and a window shown

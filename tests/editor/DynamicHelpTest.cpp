@@ -740,9 +740,15 @@ TEST_F (EditorFixture, HelpTipShowsOnTheScreenBelowTheFocusedEditorsHelpButton)
     editor->addToDesktop (juce::ComponentPeer::windowHasTitleBar);
     editor->setVisible (true);
 
-    // The window manager places the window; the pointer rests on the help button wherever it is.
+    // The window manager places the window; the pointer rests on the help button wherever it is,
+    // trembling by a pixel as a hand does: a loaded machine's window manager can take the focus
+    // away for a moment, and the overlay then forgets the region until the pointer moves.
     // Focus, the screen conversions and the tip's own window are the real ones.
-    overlay.desktop.mousePosition = [this] { return editor->helpButton.getScreenBounds().getCentre().toFloat(); };
+    overlay.desktop.mousePosition = [this, tremble = 0] () mutable
+    {
+        tremble = 1 - tremble;
+        return editor->helpButton.getScreenBounds().getCentre().toFloat().translated ((float) tremble, 0.0f);
+    };
     overlay.desktop.anyButtonDown = [] { return false; };
 
     // The window takes the focus through the X server once the manager has shown it, whenever
