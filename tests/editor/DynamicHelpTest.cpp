@@ -755,13 +755,29 @@ TEST_F (EditorFixture, HelpTipShowsOnTheScreenBelowTheFocusedEditorsHelpButton)
     // a loaded machine gets there; the case runs on a display of its own (tests/CMakeLists.txt),
     // so no other test's window moves it.
     ASSERT_TRUE (guitest::waitUntil ([&] { return guitest::takeWindowFocus (*editor); }));
+    int focusedTicks = 0;
     EXPECT_TRUE (guitest::waitUntil ([&] {
         if (! guitest::takeWindowFocus (*editor))
             return false;
 
+        // The editor's tick lays the regions over its controls each frame, as the window
+        // manager's moves and resizes settle; this case runs the overlay's ticks without it.
+        ++focusedTicks;
+        editor->registerHelpRegions (overlay);
         overlay.timerCallback();
         return overlay.tip.isShowing();
-    }));
+    })) << [&] {
+        // What the overlay saw, for a failure on a loaded machine.
+        int under = -1;
+        for (int i = 0; i < overlay.regions.size() && under < 0; ++i)
+            if (overlay.regions.getReference (i).bounds.contains (overlay.lastMousePosition))
+                under = i;
+        return "focused ticks " + std::to_string (focusedTicks) + ", regions " + std::to_string (overlay.regions.size())
+               + ", region under the pointer " + std::to_string (under) + ", hovered " + std::to_string (overlay.hoveredRegion)
+               + ", shown " + std::to_string (overlay.shownRegion) + ", wait " + std::to_string (overlay.waitTicks)
+               + ", idle " + std::to_string (overlay.idleTicks) + ", pointer " + overlay.lastMousePosition.toString().toStdString()
+               + ", editor " + editor->getBounds().toString().toStdString();
+    }();
 
     EXPECT_EQ (overlay.tip.title, "Dynamic help mode");
     const auto button = editor->helpButton.getScreenBounds();
