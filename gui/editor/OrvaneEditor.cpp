@@ -13,6 +13,9 @@
 #include "gui/overlays/SettingsOverlay.h"
 #include "gui/widgets/InputRules.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace
 {
     /** Icon-font code points of the toolbar's glyphs. */
@@ -116,6 +119,7 @@ OrvaneEditor::OrvaneEditor (OrvaneAudioProcessor& p, ProductLinks productLinks)
 
 OrvaneEditor::~OrvaneEditor()
 {
+    endOpenDrags();
     refreshThread.stopThread (5000);
 
     while (busyCount.load() > 0)
@@ -245,6 +249,10 @@ void OrvaneEditor::sliderDragStarted (juce::Slider* slider)
     if (index < 0)
         return;
 
+    if (std::find (openDrags.begin(), openDrags.end(), index) != openDrags.end())
+        return;
+
+    openDrags.push_back (index);
     OrvaneAudioProcessor::beginHostGesture (orvaneProcessor.hostParameters, orvaneProcessor.getHostIndex (index));
     stateController.beginGesture (index);
 }
@@ -252,12 +260,24 @@ void OrvaneEditor::sliderDragStarted (juce::Slider* slider)
 void OrvaneEditor::sliderDragEnded (juce::Slider* slider)
 {
     const int index = boundIndex (slider);
+    const auto open = std::find (openDrags.begin(), openDrags.end(), index);
 
-    if (index < 0)
+    // Only a drag this editor began is ended: the host hears every gesture closed exactly once.
+    if (index < 0 || open == openDrags.end())
         return;
 
+    openDrags.erase (open);
     stateController.endGesture (index);
     OrvaneAudioProcessor::endHostGesture (orvaneProcessor.hostParameters, orvaneProcessor.getHostIndex (index));
+}
+
+void OrvaneEditor::endOpenDrags()
+{
+    for (const int index : std::exchange (openDrags, {}))
+    {
+        stateController.endGesture (index);
+        OrvaneAudioProcessor::endHostGesture (orvaneProcessor.hostParameters, orvaneProcessor.getHostIndex (index));
+    }
 }
 
 void OrvaneEditor::comboBoxChanged (juce::ComboBox* box)

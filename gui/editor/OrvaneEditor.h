@@ -262,6 +262,8 @@ public:
     unsigned int framesPerSecond = 25;
     std::atomic<int> busyCount { 0 };
     int seenSettingsGeneration = 0;
+    /** The parameters whose drag this editor began and has not ended. */
+    std::vector<int> openDrags;
 
     /** Banner texts. */
     static constexpr const char* latencyText = "The plugin latency has been changed to %d samples.";
@@ -283,6 +285,13 @@ protected:
     /** Takes the scale's size back when something outside gave the editor another one, at most
         `maxSizeCorrections` times per scale. */
     void keepScaledSize();
+
+    /** Ends the drags this editor began and has not seen end, as a mouse-up would. An editor
+        closed in the middle of a drag never sees the mouse go up: the host would be left with the
+        parameter touched (automation in touch or latch mode keeps writing it) and the undo step
+        open. A product editor calls it first in its destructor and stops hearing its sliders
+        before they go (a slider deleted in a drag reports the drag's end to its listeners). */
+    void endOpenDrags();
 
     /** Removes and deletes the shown banner. */
     void removeBanner();

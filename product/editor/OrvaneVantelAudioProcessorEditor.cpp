@@ -94,10 +94,16 @@ OrvaneVantelAudioProcessorEditor::OrvaneVantelAudioProcessorEditor (OrvaneVantel
 
 OrvaneVantelAudioProcessorEditor::~OrvaneVantelAudioProcessorEditor()
 {
-    // Every control lets go of the product's looks before they go.
-    std::function<void (juce::Component&)> release = [&release] (juce::Component& c)
+    endOpenDrags();
+
+    // Every control lets go of the product's looks before they go, and a slider deleted in a
+    // drag has nobody left to report its end to.
+    std::function<void (juce::Component&)> release = [this, &release] (juce::Component& c)
     {
         c.setLookAndFeel (nullptr);
+
+        if (auto* slider = dynamic_cast<juce::Slider*> (&c))
+            slider->removeListener (this);
 
         for (auto* child : c.getChildren())
             release (*child);

@@ -71,19 +71,6 @@ struct ModuleDrag : ProductEditor
     int order() { return param (moduleOrder).getIntValue(); }
 };
 
-/** The component in a window of its own for its lifetime. */
-struct OnDesktop
-{
-    explicit OnDesktop (juce::Component& c) : component (c)
-    {
-        component.addToDesktop (0);
-        component.setVisible (true);
-    }
-
-    ~OnDesktop() { component.removeFromDesktop(); }
-    juce::Component& component;
-};
-
 /** Holds Alt (as JUCE's current modifiers) for its lifetime. */
 struct AltHeld
 {

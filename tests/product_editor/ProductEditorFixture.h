@@ -12,12 +12,29 @@
 
 #include <memory>
 
-/** Counts the parameter reports the processor sends its listeners (the host's wrapper). */
+/** Counts the parameter reports the processor sends its listeners (the host's wrapper), and
+    lists its gesture brackets ("begin 8", "end 8") in order. */
 struct HostReports : juce::AudioProcessorListener
 {
     void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float) override { indices.add (index); }
     void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+    void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int index) override { gestures.add ("begin " + juce::String (index)); }
+    void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int index) override { gestures.add ("end " + juce::String (index)); }
     juce::Array<int> indices;
+    juce::StringArray gestures;
+};
+
+/** The component in a window of its own for its lifetime. */
+struct OnDesktop
+{
+    explicit OnDesktop (juce::Component& c) : component (c)
+    {
+        component.addToDesktop (0);
+        component.setVisible (true);
+    }
+
+    ~OnDesktop() { component.removeFromDesktop(); }
+    juce::Component& component;
 };
 
 /** A product processor with its editor open; the editor's refresh thread is stopped so that the

@@ -163,6 +163,45 @@ TEST_F (ProductEditor, AControlWritesItsParameterAndFollowsTheHost)
     processor->removeListener (&host);
 }
 
+TEST_F (ProductEditor, AWindowClosedInTheMiddleOfAKnobDragEndsTheHostGestureAndTheUndoStep)
+{
+    HostReports host;
+    processor->addListener (&host);
+    auto& p = param (compRatio);
+    const float before = p.getNormalisedValue();
+    const auto hostIndex = juce::String (processor->getHostIndex (compRatio));
+
+    {
+        OnDesktop shown { *editor };
+        frames();
+        auto& knob = editor->compRatioSlider;
+        ASSERT_TRUE (knob.isShowing());
+
+        // The press and the drag come in through the window, as the windowing system delivers them;
+        // the window then closes with the button still held.
+        auto* peer = editor->getPeer();
+        ASSERT_NE (peer, nullptr);
+        const auto centre = editor->getLocalPoint (&knob, knob.getLocalBounds().getCentre()).toFloat();
+        auto time = juce::Time::currentTimeMillis();
+        for (const auto at : { centre, centre.translated (0.0f, -30.0f), centre.translated (0.0f, -60.0f) })
+            peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at,
+                                    juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier),
+                                    juce::MouseInputSource::defaultPressure, 0.0f, time += 20);
+        ASSERT_NE (p.getNormalisedValue(), before);
+        EXPECT_EQ (host.gestures.joinIntoString (", "), "begin " + hostIndex);
+    }
+
+    editor.reset();
+    juce::ModifierKeys::currentModifiers = {};
+
+    // The host hears the gesture end once, and the drag is one undo step.
+    EXPECT_EQ (host.gestures.joinIntoString (", "), "begin " + hostIndex + ", end " + hostIndex);
+    ASSERT_TRUE (processor->stateController.undo());
+    EXPECT_EQ (p.getNormalisedValue(), before);
+    EXPECT_FALSE (processor->stateController.history.canUndo());
+    processor->removeListener (&host);
+}
+
 TEST_F (ProductEditor, ButtonsAndSelectorsWriteTheirParametersAndFollowThem)
 {
     frames();
