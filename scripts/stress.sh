@@ -17,6 +17,8 @@
 #   setup            the plug-in did not load
 #   usage: stress.sh [-b build dir] [-f "vst3 lv2"] [-j processes] [-m minutes per format]
 #                    [-s seconds per run] [-l busy loops] [-o output folder] [-k keep clean runs]
+#                    [-w seconds a thread may make no progress before it counts as a hang; 120,
+#                        more for a ThreadSanitizer build, which runs many times slower]
 # The build folder needs the targets QVZVantel_VST3, QVZVantel_LV2 and vantel-stress; a
 # sanitizer build (-DVANTEL_SANITIZE=address or thread) gives the sanitizer verdicts.
 # Exit status: 0 every run clean (known host crashes and JUCE-only reports allowed), 1 otherwise.
@@ -31,7 +33,8 @@ run_seconds=60
 loops="$(nproc)"
 out=""
 keep=0
-while getopts "b:f:j:m:s:l:o:k" opt; do
+stall=120
+while getopts "b:f:j:m:s:l:o:kw:" opt; do
     case "$opt" in
         b) build="$(cd "$OPTARG" && pwd)" ;;
         f) formats="$OPTARG" ;;
@@ -41,7 +44,8 @@ while getopts "b:f:j:m:s:l:o:k" opt; do
         l) loops="$OPTARG" ;;
         o) out="$OPTARG" ;;
         k) keep=1 ;;
-        *) sed -n '2,25p' "$0"; exit 2 ;;
+        w) stall="$OPTARG" ;;
+        *) sed -n '2,27p' "$0"; exit 2 ;;
     esac
 done
 out="${out:-$build/stress-$(date +%Y%m%d-%H%M%S)}"
@@ -112,8 +116,9 @@ run_one() {
         export HOME="$dir/home" XDG_CONFIG_HOME="$dir/home/.config"
         # A run that outlives its time by far is ended with SIGABRT too (its core shows where).
         "$root/scripts/private-display.sh" \
-            bash -c 'ulimit -c unlimited; exec timeout -s ABRT "$0" "$@"' $((run_seconds * 4 + 300)) \
-            "$exe" --format "$format" --plugin "$bundle" --seconds "$run_seconds" --seed "$n" >"$dir/log.txt" 2>&1
+            bash -c 'ulimit -c unlimited; exec timeout -s ABRT "$0" "$@"' $((run_seconds * 4 + 300 + stall)) \
+            "$exe" --format "$format" --plugin "$bundle" --seconds "$run_seconds" --seed "$n" \
+            --stall-seconds "$stall" >"$dir/log.txt" 2>&1
     )
     status=$?
     judge "$dir" "$status"
