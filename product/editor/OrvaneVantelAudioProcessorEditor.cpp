@@ -1,38 +1,29 @@
-// The product editor's construction: the panels, their controls bound to their parameters, the
-// meters, the captions and the toolbar row.
+// The product editor's construction: the panels in their order (each panel's controls are built in
+// its own file), the captions, the looks' release and the setup of one control of each kind.
 #include "product/editor/OrvaneVantelAudioProcessorEditor.h"
 
 #include "framework/params/Parameter.h"
 #include "framework/params/StateController.h"
 #include "gui/widgets/SharedFonts.h"
 #include "gui/widgets/SharedImages.h"
+#include "product/editor/VantelEditorColours.h"
 #include "product/editor/VantelProductLinks.h"
 #include "product/processor/OrvaneVantelAudioProcessor.h"
 #include "product/processor/VantelParamIndex.h"
 
 namespace
 {
-    constexpr juce::uint32 loudnessBlue = 0xff50bfef;
-    constexpr juce::uint32 overRed = 0xffff004d;
     constexpr juce::uint32 vuRingColour = 0x9950bfef;
-    constexpr juce::juce_wchar wrenchGlyph = 0xf0ad;
     constexpr int largeKnobTicks = 42;
     constexpr int knobTicks = 36;
     constexpr int frequencyCaptionReduction = 22;
-    constexpr int loudnessRangeClickModes = 5;
-
-    /** The darker second needle of a gain-reduction group: each colour channel × 2/3, truncated. */
-    juce::Colour secondNeedleColour (juce::Colour c)
-    {
-        return juce::Colour ((juce::uint8) (c.getRed() * 2 / 3), (juce::uint8) (c.getGreen() * 2 / 3),
-                             (juce::uint8) (c.getBlue() * 2 / 3), c.getAlpha());
-    }
 
     OrvaneVantelAudioProcessorEditor::Palette makePalette()
     {
         const auto peak = juce::Colour (0xff83d034).withMultipliedSaturation (0.9f);
-        return { peak, peak.withMultipliedBrightness (0.6f), juce::Colour (overRed), juce::Colour (loudnessBlue),
-                 juce::Colour (loudnessBlue), juce::Colour (loudnessBlue), juce::Colour (loudnessBlue) };
+        return { peak, peak.withMultipliedBrightness (0.6f), juce::Colour (VantelEditorColours::overRed),
+                 juce::Colour (VantelEditorColours::loudnessBlue), juce::Colour (VantelEditorColours::loudnessBlue),
+                 juce::Colour (VantelEditorColours::loudnessBlue), juce::Colour (VantelEditorColours::loudnessBlue) };
     }
 }
 
@@ -64,13 +55,12 @@ OrvaneVantelAudioProcessorEditor::OrvaneVantelAudioProcessorEditor (OrvaneVantel
     buildGainReductionGroups();
     buildToolbarRow();
     buildCaptions();
-    bindControls();
 
-    outputLabel.setLookAndFeel (&textNakedSliderLookAndFeel);
-    outputLabel.setInterceptsMouseClicks (false, false);
-    outputLabel.setText ("OUTPUT", juce::dontSendNotification);
-    outputLabel.setJustificationType (juce::Justification::centred);
-    modulePanels[outputModule].addAndMakeVisible (outputLabel);
+    outputSection.outputLabel.setLookAndFeel (&textNakedSliderLookAndFeel);
+    outputSection.outputLabel.setInterceptsMouseClicks (false, false);
+    outputSection.outputLabel.setText ("OUTPUT", juce::dontSendNotification);
+    outputSection.outputLabel.setJustificationType (juce::Justification::centred);
+    modulePanels[outputModule].addAndMakeVisible (outputSection.outputLabel);
 
     for (int k = 0; k < numModules; ++k)
     {
@@ -112,19 +102,21 @@ OrvaneVantelAudioProcessorEditor::~OrvaneVantelAudioProcessorEditor()
     for (auto& panel : modulePanels)
         release (panel);
 
-    for (auto* c : { static_cast<juce::Component*> (&qualityCombo), static_cast<juce::Component*> (&channelCombo),
-                     static_cast<juce::Component*> (&modulesButton), static_cast<juce::Component*> (&moduleVisibilityOverlay) })
+    for (auto* c : { static_cast<juce::Component*> (&toolbarRow.qualityCombo),
+                     static_cast<juce::Component*> (&toolbarRow.channelCombo),
+                     static_cast<juce::Component*> (&toolbarRow.modulesButton),
+                     static_cast<juce::Component*> (&moduleVisibilityOverlay) })
         release (*c);
 
-    for (auto& background : grMeterBackgrounds)
+    for (auto& background : gainReduction.grMeterBackgrounds)
         background.removeListener (this);
 
-    for (auto& meter : grMeters)
+    for (auto& meter : gainReduction.grMeters)
         meter.removeListener (this);
 
-    for (auto* background : { &levelMeterBackground, &loudnessMeterBackground,
-                              static_cast<MeterBackground*> (&peakValueBoxBackground),
-                              static_cast<MeterBackground*> (&loudnessValueBoxBackground) })
+    for (auto* background : { &meterSection.levelMeterBackground, &meterSection.loudnessMeterBackground,
+                              static_cast<MeterBackground*> (&meterSection.peakValueBoxBackground),
+                              static_cast<MeterBackground*> (&meterSection.loudnessValueBoxBackground) })
         background->removeListener (this);
 }
 
@@ -261,245 +253,17 @@ void OrvaneVantelAudioProcessorEditor::setUpCaptionLabel (juce::Label& label, co
     panel.addAndMakeVisible (label);
 }
 
+void OrvaneVantelAudioProcessorEditor::bindRows (std::initializer_list<ControlRow> rows, bool refreshedApart)
+{
+    for (ControlRow row : rows)
+    {
+        row.refreshedApart = refreshedApart;
+        controlRows.push_back (row);
+    }
+}
+
 //==================================================================================================
-// The panels
-
-void OrvaneVantelAudioProcessorEditor::buildCompressor()
-{
-    auto& panel = modulePanels[compressorModule];
-    setUpButton (compOnButton, &blueLookAndFeel, {}, "COMPRESSOR", true, true, panel, compEnabled);
-    setUpButton (compVisibleButton, &blueLookAndFeel, {}, "COMPRESSOR", true, true, moduleVisibilityOverlay, -1);
-    setUpButton (compMSOn, nullptr, {}, {}, false, true, panel, compMSEnabled);
-    setUpKnob (compGainSlider, "DRIVE", compGain, panel, true);
-    setUpValueSlider (compGainMSlider, "DRIVE", compGain, panel);
-    setUpValueSlider (compGainSSlider, "WIDTH DRIVE", compWidthGain, panel);
-    setUpVuKnob (compThresSlider, "THRESHOLD", compThresh, panel);
-    setUpValueSlider (compThresMSlider, "THRESHOLD", compThresh, panel);
-    setUpValueSlider (compThresSSlider, "WIDTH THRES", compWidthThresh, panel);
-    setUpKnob (compRatioSlider, "RATIO", compRatio, panel, false);
-    setUpKnob (compAttackSlider, "ATTACK", compAttack, panel, false);
-    setUpKnob (compReleaseSlider, "RELEASE", compRelease, panel, false);
-    setUpValueSlider (compDryWetSlider, "DRY AMT", compDryWet, panel);
-    setUpValueSlider (compDryMixSlider, "DRY MIX", compDryMix, panel);
-    setUpSelector (compModeCombo, "MODE", compMode, -1, panel, true);
-}
-
-void OrvaneVantelAudioProcessorEditor::buildPeakLimiter()
-{
-    auto& panel = modulePanels[peakLimiterModule];
-    setUpButton (peakLimOnButton, &blueLookAndFeel, {}, "PEAK LIMITER", true, true, panel, peakLimiterEnabled);
-    setUpButton (peakLimVisibleButton, &blueLookAndFeel, {}, "PEAK LIMITER", true, true, moduleVisibilityOverlay, -1);
-    setUpButton (peakLimMSOn, nullptr, {}, {}, false, true, panel, peakLimiterMSEnabled);
-    setUpKnob (peakLimGainSlider, "DRIVE", peakLimiterGain, panel, true);
-    setUpValueSlider (peakLimGainMSlider, "DRIVE", peakLimiterGain, panel);
-    setUpValueSlider (peakLimGainSSlider, "WIDTH DRIVE", peakLimiterWidthGain, panel);
-    setUpVuKnob (peakLimThresholdSlider, "THRESHOLD", peakLimiterThreshold, panel);
-    setUpValueSlider (peakLimThresholdMSlider, "THRESHOLD", peakLimiterThreshold, panel);
-    setUpValueSlider (peakLimThresholdSSlider, "WIDTH THRES", peakLimiterWidthThreshold, panel);
-    setUpKnob (peakLimEmphasisSlider, "FOCUS", peakLimiterFocus, panel, false);
-    setUpKnob (peakLimReleaseSlider, "RECOVERY", peakLimiterRelease, panel, false);
-    setUpValueSlider (peakLimDryWetSlider, "DRY AMT", peakLimiterDryWet, panel);
-    setUpValueSlider (peakLimDryMixSlider, "DRY MIX", peakLimiterDryMix, panel);
-    setUpButton (peakLimBrickwallButton, &blueLookAndFeel, "LIMIT", "B. WALL", false, true, panel, peakLimiterBrickwall);
-    setUpButton (peakLimiterMultibandButton, &blueLookAndFeel, "TYPE", "MULTI B.", false, true, panel,
-                 peakLimiterMultiband);
-    setUpSelector (peakLimLookahead, "AHEAD", peakLimiterLookahead, 0, panel, true);
-}
-
-void OrvaneVantelAudioProcessorEditor::buildHfLimiter()
-{
-    auto& panel = modulePanels[hfLimiterModule];
-    setUpButton (hfLimOnButton, &blueLookAndFeel, {}, "HF LIM", true, true, panel, hfLimiterEnabled);
-    setUpButton (hfLimVisibleButton, &blueLookAndFeel, {}, "HF LIM", true, true, moduleVisibilityOverlay, -1);
-    setUpButton (hfLimMSOn, nullptr, {}, {}, false, true, panel, hfLimiterMSEnabled);
-    setUpVuKnob (hfLimThresholdSlider, "THRESHOLD", hfLimiterThreshold, panel);
-    setUpValueSlider (hfLimThresholdMSlider, "THRESHOLD", hfLimiterThreshold, panel);
-    setUpValueSlider (hfLimThresholdSSlider, "WIDTH THRES", hfLimiterWidthThreshold, panel);
-    setUpVuKnob (hfLimRangeSlider, "RANGE", hfLimiterRange, panel);
-    setUpValueSlider (hfLimRangeMSlider, "RANGE", hfLimiterRange, panel);
-    setUpValueSlider (hfLimRangeSSlider, "WIDTH RANGE", hfLimiterWidthRange, panel);
-    setUpValueSlider (hfLimFreqSlider, "FREQ", hfLimiterFrequency, panel);
-    setUpButton (hfLimSoloButton, &blueLookAndFeel, {}, "S", false, true, panel, hfLimiterSolo);
-    setUpSelector (hfLimTypeCombo, "TYPE", hfLimiterType, 0, panel, true);
-    setUpValueSlider (hfLimDryWetSlider, "DRY AMT", hfLimiterDryWet, panel);
-    setUpValueSlider (hfLimDryMixSlider, "DRY MIX", hfLimiterDryMix, panel);
-}
-
-void OrvaneVantelAudioProcessorEditor::buildClipper()
-{
-    auto& panel = modulePanels[clipperModule];
-    setUpButton (clipperOnButton, &blueLookAndFeel, {}, "CLIPPER", true, true, panel, clipperEnabled);
-    setUpButton (clipperVisibleButton, &blueLookAndFeel, {}, "CLIPPER", true, true, moduleVisibilityOverlay, -1);
-    setUpButton (clipperMSOn, nullptr, {}, {}, false, true, panel, clipperMSEnabled);
-    setUpKnob (clipperGainSlider, "DRIVE", clipperGain, panel, true);
-    setUpValueSlider (clipperGainMSlider, "DRIVE", clipperGain, panel);
-    setUpValueSlider (clipperGainSSlider, "WIDTH DRIVE", clipperWidthGain, panel);
-    setUpVuKnob (clipperThresholdSlider, "THRESHOLD", clipperThreshold, panel);
-    setUpValueSlider (clipperThresholdMSlider, "THRESHOLD", clipperThreshold, panel);
-    setUpValueSlider (clipperThresholdSSlider, "WIDTH THRES", clipperWidthThreshold, panel);
-    setUpKnob (clipperKneeSlider, "KNEE", clipperKnee, panel, false);
-    setUpKnob (clipperSeparationSlider, "SEPARATION", clipperSeparation, panel, false);
-    setUpValueSlider (clipperDryWetSlider, "DRY AMT", clipperDryWet, panel);
-    setUpValueSlider (clipperDryMixSlider, "DRY MIX", clipperDryMix, panel);
-    setUpButton (clipperMode1, &blueLookAndFeel, "MODE", "B. WALL", false, true, panel, clipperMode);
-    setUpButton (clipperMode2, &blueLookAndFeel, {}, "OPEN", false, true, panel, clipperMode);
-    setUpButton (clipperMode3, &blueLookAndFeel, {}, "LF CLIP.", false, true, panel, clipperMode);
-}
-
-void OrvaneVantelAudioProcessorEditor::buildOutput()
-{
-    auto& panel = modulePanels[outputModule];
-    setUpKnob (outputDriveSlider, "DRIVE", outputDrive, panel, false);
-    setUpValueSlider (outputCeilingTPSlider, {}, outputCeilingTP, panel);
-    setUpValueSlider (outputCeilingPCMSlider, {}, outputCeilingPCM, panel);
-    setUpCaptionLabel (overLabel, "OVER", panel);
-    overLED.ledState = 1;
-    panel.addAndMakeVisible (overLED);
-    setUpButton (pcmButton, &goldLookAndFeel, {}, "PCM", false, true, panel, outputLimit);
-    setUpButton (truePeakButton, &goldLookAndFeel, "CEILING", "TRUE PEAK", false, true, panel, outputLimit);
-    setUpButton (deltaButton, &goldLookAndFeel, {}, "DELTA", false, true, panel, delta);
-    setUpButton (padButton, &goldLookAndFeel, {}, "AUTO PAD", false, true, panel, autoPad);
-    setUpButton (bypassButton, &goldLookAndFeel, {}, "BYPASS", false, true, panel, bypass);
-}
-
-void OrvaneVantelAudioProcessorEditor::buildMeterSection()
-{
-    auto& panel = modulePanels[meterModule];
-    setUpButton (meterOnButton, &blueLookAndFeel, {}, "METER", true, true, panel, -1);
-    setUpButton (meterVisibleButton, &blueLookAndFeel, {}, "METER", true, true, moduleVisibilityOverlay, -1);
-    setUpButton (meterConfigOnButton, nullptr, {}, juce::String::charToString (wrenchGlyph), false, true, panel, -1);
-
-    meterFaceButton.setOpaque (true);
-    meterFaceButton.addListener (this);
-    panel.addAndMakeVisible (meterFaceButton);
-
-    auto addModes = [this] (MeterBackground& background, int parameter)
-    {
-        for (const auto& text : valueTexts (parameter))
-            background.addModeName (text);
-    };
-
-    for (auto [background, parameter] : { std::pair { &levelMeterBackground, (int) meterPeakRange },
-                                          std::pair { &loudnessMeterBackground, (int) meterEbuRange } })
-    {
-        background->addListener (this);
-        background->menuLookAndFeel = &contextMenuLookAndFeel;
-        addModes (*background, parameter);
-        panel.addAndMakeVisible (*background);
-    }
-
-    loudnessMeterBackground.selectableCount = loudnessRangeClickModes;
-
-    setUpSelector (peakMeterRangeCombo, "RANGE", meterPeakRange, -1, panel, false);
-    setUpSelector (ebuRangeCombo, "RANGE", meterEbuRange, -1, panel, false);
-    setUpSelector (ebuScaleCombo, "SCALE", meterEbuScale, -1, panel, false);
-    setUpValueSlider (ebuZeroSlider, "ZERO LU", meterEbuZero, panel, false);
-
-    for (auto* view : { static_cast<ScalableView*> (&levelMeter), static_cast<ScalableView*> (&levelMeterScale) })
-    {
-        view->minDb = -40.0f;
-        view->maxDb = 6.0f;
-        view->range = 46.0f;
-    }
-
-    peakValueBox.textColour = palette.peak;
-    peakValueBox.unit = "dB TP";
-    peakValueBoxBackground.unitText = "TRUE PEAK";
-    peakValueBoxBackground.addListener (this);
-    peakValueBoxBackground.colour = palette.peak;
-    loudnessValueBox.textColour = palette.integrated;
-    loudnessValueBox.unit = "LUFS";
-    loudnessValueBoxBackground.unitText = "INTEGRATED";
-    loudnessValueBoxBackground.addListener (this);
-    loudnessValueBoxBackground.colour = palette.integrated;
-
-    for (auto [background, parameter] : { std::pair { &peakValueBoxBackground, (int) meterPeakBoxMode },
-                                          std::pair { &loudnessValueBoxBackground, (int) meterLoudnessBoxMode } })
-    {
-        background->menuLookAndFeel = &contextMenuLookAndFeel;
-        background->stepStyle = MeterBackground::wrapping;
-        addModes (*background, parameter);
-    }
-
-    setUpCaptionLabel (peakLabel, "PEAK", panel);
-    setUpCaptionLabel (loudnessLabel, "LOUDNESS", panel);
-
-    levelMeter.truePeakColour = palette.peak;
-    levelMeter.pcmColour = palette.peakDim;
-    levelMeter.truePeakOverColour = palette.over;
-    loudnessMeter.colour = palette.shortTerm;
-    loudnessMeter.lraColour = palette.shortTerm;
-    loudnessHistogram.colour = palette.histogram;
-
-    for (auto* c : std::initializer_list<juce::Component*> { &levelMeter, &levelMeterScale, &loudnessMeter,
-                                                             &loudnessHistogram, &loudnessMeterScale,
-                                                             &peakValueBoxBackground, &peakValueBox,
-                                                             &loudnessValueBoxBackground, &loudnessValueBox,
-                                                             &bigDisplayMessage })
-        panel.addAndMakeVisible (c);
-
-    bigDisplayMessage.setVisible (false);
-}
-
-void OrvaneVantelAudioProcessorEditor::buildGainReductionGroups()
-{
-    static constexpr int panels[numGainGroups] = { compressorModule, peakLimiterModule, hfLimiterModule,
-                                                   clipperModule, outputModule };
-    // The five meter-scale parameters share their texts.
-    const auto scaleTexts = valueTexts (compMeterScale);
-
-    for (int k = 0; k < numGainGroups; ++k)
-    {
-        const auto colour = juce::Colour (k == numGainGroups - 1 ? overRed : loudnessBlue);
-        auto& background = grMeterBackgrounds[(size_t) k];
-        auto& scaleView = grMeterScales[(size_t) k];
-        auto& meter = grMeters[(size_t) k];
-
-        background.setOpaque (true);
-        background.menuLookAndFeel = &contextMenuLookAndFeel;
-        background.addListener (this);
-        background.accentColour = colour;
-
-        for (const auto& text : scaleTexts)
-            background.addModeName (text);
-
-        scaleView.mirrored = true;
-        scaleView.minDb = -6.0f;
-        scaleView.maxDb = 0.0f;
-        scaleView.range = 6.0f;
-        scaleView.colour = colour;
-
-        meter.addListener (this);
-        meter.mirrored = true;
-        meter.reversed = false;
-        meter.minDb = -6.0f;
-        meter.maxDb = 0.0f;
-        meter.range = 6.0f;
-        meter.colour1 = colour;
-        meter.colour2 = secondNeedleColour (colour);
-
-        auto& panel = modulePanels[(size_t) panels[k]];
-        panel.addAndMakeVisible (background);
-        panel.addAndMakeVisible (scaleView);
-        panel.addAndMakeVisible (meter);
-    }
-}
-
-void OrvaneVantelAudioProcessorEditor::buildToolbarRow()
-{
-    setUpButton (qualityCombo, &toolbarLookAndFeel, {}, "Quality", true, false, *this, -1);
-    qualityCombo.setClickingTogglesState (false);
-    qualityCombo.setRepaintsOnMouseActivity (true);
-
-    channelCombo.setLookAndFeel (&toolbarLookAndFeel);
-    channelCombo.addItemList (valueTexts (channels), param (channels).getIntMin() + 1);
-
-    channelCombo.setSelectedItemIndex (0, juce::dontSendNotification);
-    channelCombo.addListener (this);
-    addAndMakeVisible (channelCombo);
-
-    setUpButton (modulesButton, &toolbarLookAndFeel, {}, "Modules", false, true, *this, -1);
-}
+// The captions
 
 void OrvaneVantelAudioProcessorEditor::buildCaptions()
 {
@@ -516,7 +280,7 @@ void OrvaneVantelAudioProcessorEditor::buildCaptions()
             auto* label = controlLabels.add (new ControlLabel());
             label->setText (control->getName(), juce::dontSendNotification);
             label->labelledControl = control;
-            label->widthReduction = control == &hfLimFreqSlider ? frequencyCaptionReduction : 0;
+            label->widthReduction = control == &hfLimiter.hfLimFreqSlider ? frequencyCaptionReduction : 0;
             label->setBufferedToImage (true);
             label->setInterceptsMouseClicks (false, false);
             label->setJustificationType (juce::Justification::centred);
@@ -524,67 +288,5 @@ void OrvaneVantelAudioProcessorEditor::buildCaptions()
             label->setColour (juce::Label::textColourId, juce::Colours::white.withMultipliedBrightness (0.95f));
             panel.addAndMakeVisible (label);
         }
-    }
-}
-
-void OrvaneVantelAudioProcessorEditor::bindControls()
-{
-    const auto slider = Shown::sliderValue;
-    const auto toggle = Shown::toggleState;
-    const auto item = Shown::itemIndex;
-
-    controlRows = {
-        { compGain, slider, &compGainSlider, &compGainMSlider }, { compWidthGain, slider, &compGainSSlider },
-        { compThresh, slider, &compThresSlider, &compThresMSlider }, { compWidthThresh, slider, &compThresSSlider },
-        { compRatio, slider, &compRatioSlider }, { compAttack, slider, &compAttackSlider },
-        { compRelease, slider, &compReleaseSlider }, { compDryMix, slider, &compDryMixSlider },
-        { compDryWet, slider, &compDryWetSlider }, { compMode, Shown::itemId, &compModeCombo },
-
-        { peakLimiterGain, slider, &peakLimGainSlider, &peakLimGainMSlider },
-        { peakLimiterWidthGain, slider, &peakLimGainSSlider },
-        { peakLimiterThreshold, slider, &peakLimThresholdSlider, &peakLimThresholdMSlider },
-        { peakLimiterWidthThreshold, slider, &peakLimThresholdSSlider },
-        { peakLimiterFocus, slider, &peakLimEmphasisSlider }, { peakLimiterRelease, slider, &peakLimReleaseSlider },
-        { peakLimiterDryMix, slider, &peakLimDryMixSlider }, { peakLimiterDryWet, slider, &peakLimDryWetSlider },
-        { peakLimiterBrickwall, toggle, &peakLimBrickwallButton },
-        { peakLimiterMultiband, toggle, &peakLimiterMultibandButton },
-        { peakLimiterLookahead, item, &peakLimLookahead },
-
-        { hfLimiterEnabled, toggle, &hfLimOnButton }, { hfLimiterSolo, toggle, &hfLimSoloButton },
-        { hfLimiterThreshold, slider, &hfLimThresholdSlider, &hfLimThresholdMSlider },
-        { hfLimiterWidthThreshold, slider, &hfLimThresholdSSlider },
-        { hfLimiterRange, slider, &hfLimRangeSlider, &hfLimRangeMSlider },
-        { hfLimiterWidthRange, slider, &hfLimRangeSSlider }, { hfLimiterFrequency, slider, &hfLimFreqSlider },
-        { hfLimiterDryMix, slider, &hfLimDryMixSlider }, { hfLimiterDryWet, slider, &hfLimDryWetSlider },
-
-        { clipperEnabled, toggle, &clipperOnButton },
-        { clipperGain, slider, &clipperGainSlider, &clipperGainMSlider },
-        { clipperWidthGain, slider, &clipperGainSSlider },
-        { clipperThreshold, slider, &clipperThresholdSlider, &clipperThresholdMSlider },
-        { clipperWidthThreshold, slider, &clipperThresholdSSlider }, { clipperKnee, slider, &clipperKneeSlider },
-        { clipperSeparation, slider, &clipperSeparationSlider }, { clipperDryMix, slider, &clipperDryMixSlider },
-        { clipperDryWet, slider, &clipperDryWetSlider },
-
-        { outputDrive, slider, &outputDriveSlider }, { delta, toggle, &deltaButton }, { bypass, toggle, &bypassButton },
-        { meterEnabled, toggle, &meterOnButton }, { channels, item, &channelCombo } };
-
-    // These show more than their own parameter (a stereo mode, a caption, a panel, a meter scale),
-    // so the refresh shows them with the rest of what they show.
-    for (ControlRow row : { ControlRow { compEnabled, toggle, &compOnButton },
-                            ControlRow { peakLimiterEnabled, toggle, &peakLimOnButton },
-                            ControlRow { hfLimiterType, item, &hfLimTypeCombo },
-                            ControlRow { autoPad, toggle, &padButton },
-                            ControlRow { meterConfigEnabled, toggle, &meterConfigOnButton },
-                            ControlRow { meterPeakRange, item, &peakMeterRangeCombo },
-                            ControlRow { meterEbuRange, item, &ebuRangeCombo },
-                            ControlRow { meterEbuScale, item, &ebuScaleCombo },
-                            ControlRow { compVisible, toggle, &compVisibleButton },
-                            ControlRow { peakLimiterVisible, toggle, &peakLimVisibleButton },
-                            ControlRow { hfLimiterVisible, toggle, &hfLimVisibleButton },
-                            ControlRow { clippervisible, toggle, &clipperVisibleButton },
-                            ControlRow { meterVisible, toggle, &meterVisibleButton } })
-    {
-        row.refreshedApart = true;
-        controlRows.push_back (row);
     }
 }

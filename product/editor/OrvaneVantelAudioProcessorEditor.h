@@ -8,23 +8,15 @@
 #include "gui/lookandfeel/LookAndFeelSmallSlider.h"
 #include "gui/lookandfeel/LookAndFeelTextNakedSlider.h"
 #include "gui/lookandfeel/LookAndFeelTextSlider.h"
-#include "gui/meters/GRMeterBackground.h"
-#include "gui/meters/GRMeterScaleVU.h"
-#include "gui/meters/GRMeterVU.h"
-#include "gui/meters/Histogram.h"
-#include "gui/meters/LevelMeterComponent.h"
-#include "gui/meters/LevelMeterScale.h"
-#include "gui/meters/LoudnessMeter.h"
-#include "gui/meters/LoudnessMeterScale.h"
-#include "gui/meters/MeterBackground.h"
-#include "gui/meters/ValueBoxBackground.h"
-#include "gui/meters/ValueBoxEBU.h"
-#include "gui/meters/ValueBoxPeak.h"
-#include "gui/widgets/BetterSlider.h"
-#include "gui/widgets/ComboSlider.h"
-#include "gui/widgets/LEDComponent.h"
-#include "gui/widgets/RotaryVUSlider.h"
+#include "product/editor/ClipperControls.h"
+#include "product/editor/CompressorControls.h"
+#include "product/editor/GainReductionControls.h"
+#include "product/editor/HfLimiterControls.h"
+#include "product/editor/MeterSectionControls.h"
+#include "product/editor/OutputControls.h"
 #include "product/editor/PanelWidgets.h"
+#include "product/editor/PeakLimiterControls.h"
+#include "product/editor/ToolbarRowControls.h"
 
 #include <array>
 #include <vector>
@@ -56,7 +48,7 @@ public:
     };
 
     /** The number of gain-reduction groups: the four dynamics modules and the output. */
-    static constexpr int numGainGroups = 5;
+    static constexpr int numGainGroups = GainReductionControls::numGainGroups;
 
     explicit OrvaneVantelAudioProcessorEditor (OrvaneVantelAudioProcessor& processor);
     ~OrvaneVantelAudioProcessorEditor() override;
@@ -134,91 +126,15 @@ public:
     juce::ToggleButton compVisibleButton, peakLimVisibleButton, hfLimVisibleButton, clipperVisibleButton,
                        meterVisibleButton;
 
-    // Compressor
-    juce::ToggleButton compOnButton;
-    StereoModeButton compMSOn;
-    BetterSlider compGainSlider { {} }, compGainMSlider { {} },
-                 compGainSSlider { {} };
-    RotaryVUSlider compThresSlider;
-    BetterSlider compThresMSlider { {} }, compThresSSlider { {} },
-                 compRatioSlider { {} }, compAttackSlider { {} },
-                 compReleaseSlider { {} }, compDryWetSlider { {} },
-                 compDryMixSlider { {} };
-    ComboSlider compModeCombo;
-
-    // Peak limiter
-    juce::ToggleButton peakLimOnButton;
-    StereoModeButton peakLimMSOn;
-    BetterSlider peakLimGainSlider { {} }, peakLimGainMSlider { {} },
-                 peakLimGainSSlider { {} };
-    RotaryVUSlider peakLimThresholdSlider;
-    BetterSlider peakLimThresholdMSlider { {} },
-                 peakLimThresholdSSlider { {} },
-                 peakLimEmphasisSlider { {} }, peakLimReleaseSlider { {} },
-                 peakLimDryWetSlider { {} }, peakLimDryMixSlider { {} };
-    juce::ToggleButton peakLimBrickwallButton, peakLimiterMultibandButton;
-    ComboSlider peakLimLookahead;
-
-    // HF limiter
-    juce::ToggleButton hfLimOnButton;
-    StereoModeButton hfLimMSOn;
-    RotaryVUSlider hfLimThresholdSlider;
-    BetterSlider hfLimThresholdMSlider { {} }, hfLimThresholdSSlider { {} };
-    RotaryVUSlider hfLimRangeSlider;
-    BetterSlider hfLimRangeMSlider { {} }, hfLimRangeSSlider { {} },
-                 hfLimFreqSlider { {} };
-    juce::ToggleButton hfLimSoloButton;
-    ComboSlider hfLimTypeCombo;
-    BetterSlider hfLimDryWetSlider { {} }, hfLimDryMixSlider { {} };
-
-    // Clipper
-    juce::ToggleButton clipperOnButton;
-    StereoModeButton clipperMSOn;
-    BetterSlider clipperGainSlider { {} }, clipperGainMSlider { {} },
-                 clipperGainSSlider { {} };
-    RotaryVUSlider clipperThresholdSlider;
-    BetterSlider clipperThresholdMSlider { {} },
-                 clipperThresholdSSlider { {} }, clipperKneeSlider { {} },
-                 clipperSeparationSlider { {} }, clipperDryWetSlider { {} },
-                 clipperDryMixSlider { {} };
-    juce::ToggleButton clipperMode1, clipperMode2, clipperMode3;
-
-    // Output section
-    BetterSlider outputDriveSlider { {} }, outputCeilingTPSlider { {} },
-                 outputCeilingPCMSlider { {} };
-    juce::Label overLabel;
-    LEDComponent overLED;
-    juce::ToggleButton pcmButton, truePeakButton, deltaButton, padButton, bypassButton;
-    juce::Label outputLabel;
-
-    // Meter section
-    juce::ToggleButton meterOnButton;
-    SymbolButton meterConfigOnButton;
-    juce::ImageButton meterFaceButton;
-    MeterBackground levelMeterBackground, loudnessMeterBackground;
-    ComboSlider peakMeterRangeCombo, ebuRangeCombo, ebuScaleCombo;
-    BetterSlider ebuZeroSlider { {} };
-    juce::Label peakLabel, loudnessLabel;
-    LevelMeterComponent levelMeter;
-    LevelMeterScale levelMeterScale;
-    LoudnessMeter loudnessMeter;
-    LoudnessMeterScale loudnessMeterScale;
-    Histogram loudnessHistogram;
-    ValueBoxBackground peakValueBoxBackground;
-    ValueBoxPeak peakValueBox;
-    ValueBoxBackground loudnessValueBoxBackground;
-    ValueBoxEBU loudnessValueBox;
-    BigDisplayMessage bigDisplayMessage;
-
-    // Gain-reduction groups
-    std::array<GRMeterBackground, numGainGroups> grMeterBackgrounds;
-    std::array<GRMeterScaleVU, numGainGroups> grMeterScales;
-    std::array<GRMeterVU, numGainGroups> grMeters;
-
-    // Toolbar row
-    juce::ToggleButton qualityCombo;
-    ComboSlider channelCombo;
-    juce::ToggleButton modulesButton;
+    // The panels' controls, one group a panel, then the gain-reduction groups and the toolbar row.
+    CompressorControls compressor;
+    PeakLimiterControls peakLimiter;
+    HfLimiterControls hfLimiter;
+    ClipperControls clipper;
+    OutputControls outputSection;
+    MeterSectionControls meterSection;
+    GainReductionControls gainReduction;
+    ToolbarRowControls toolbarRow;
 
     // Meter palette
     struct Palette
@@ -266,7 +182,6 @@ private:
     void buildGainReductionGroups();
     void buildToolbarRow();
     void buildCaptions();
-    void bindControls();
 
     // Layout.
     void layOutDynamicsPanel (int module);
@@ -296,20 +211,37 @@ private:
         bool refreshedApart = false;
     };
 
-    /** Every control that shows and writes a parameter of its own, filled at construction. */
+    /** Every control that shows and writes a parameter of its own, filled at construction by
+        each panel's build step. */
     std::vector<ControlRow> controlRows;
+
+    /** Adds a panel's rows to the table; refreshedApart marks them all as refreshed apart. */
+    void bindRows (std::initializer_list<ControlRow> rows, bool refreshedApart = false);
 
     // Refresh.
     bool changed (int index) const;
     void refreshControls (bool& relayout);
     void showValue (const ControlRow& row);
+    // Each panel's rows refreshed apart, as refreshControls calls them after the table.
+    void refreshCompressor();
+    void refreshPeakLimiter();
+    void refreshHfLimiter();
+    void refreshClipper();
+    void refreshToolbarRow();
+    void refreshOutputSection();
+    void refreshMeterSection();
+    void refreshGainReductionScales();
     void refreshSlider (BetterSlider& slider, int parameter);
+    /** The stereo mode chooses which of a module's level sliders are shown. A module's switch and
+        its mode are refreshed together; a mode change met in the same frame as a switch change is
+        taken in the next frame. */
     void refreshStereoMode (int msParameter, StereoModeButton& button, int mode,
                             std::initializer_list<juce::Component*> single,
                             std::initializer_list<juce::Component*> pair);
     void setPanelShown (int module, bool shown, bool& relayout);
     void syncLabel (juce::Component& control);
     void showControl (juce::Component& control, bool visible);
+    /** A dry mode shows one of its module's two dry sliders. */
     void refreshDryMixMode (int parameter, juce::Component& dryMix, juce::Component& dryWet);
     void refreshConfigurationView();
     void refreshCeilings();

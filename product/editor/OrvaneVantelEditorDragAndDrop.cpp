@@ -215,8 +215,9 @@ void OrvaneVantelAudioProcessorEditor::clearDragMarkers()
 
 void OrvaneVantelAudioProcessorEditor::mouseDoubleClick (const juce::MouseEvent& e)
 {
-    BetterSlider* const dryMixSliders[dynamicsPanels] = { &compDryMixSlider, &peakLimDryMixSlider, &hfLimDryMixSlider,
-                                                          &clipperDryMixSlider };
+    BetterSlider* const dryMixSliders[dynamicsPanels]
+        = { &compressor.compDryMixSlider, &peakLimiter.peakLimDryMixSlider, &hfLimiter.hfLimDryMixSlider,
+            &clipper.clipperDryMixSlider };
 
     for (int m = 0; m < dynamicsPanels; ++m)
     {

@@ -24,7 +24,7 @@ void OrvaneVantelAudioProcessorEditor::buttonClicked (juce::Button* button)
     const auto toggle = [button] { return button->getToggleState() ? 1.0f : 0.0f; };
     const bool alt = juce::ModifierKeys::currentModifiers.isAltDown();
 
-    if (button == &bypassButton && alt)
+    if (button == &outputSection.bypassButton && alt)
     {
         // With Alt, the reset group back to its defaults, as one editor operation the host hears of.
         auto& manager = *stateController.paramManager;
@@ -38,7 +38,8 @@ void OrvaneVantelAudioProcessorEditor::buttonClicked (juce::Button* button)
         }
 
         applyAndNotifyHost();
-        bypassButton.setToggleState (! bypassButton.getToggleState(), juce::dontSendNotification);
+        outputSection.bypassButton.setToggleState (! outputSection.bypassButton.getToggleState(),
+                                                   juce::dontSendNotification);
         return;
     }
 
@@ -51,24 +52,25 @@ void OrvaneVantelAudioProcessorEditor::buttonClicked (juce::Button* button)
         }
     }
 
-    if (button == &compMSOn || button == &peakLimMSOn)
+    if (button == &compressor.compMSOn || button == &peakLimiter.peakLimMSOn)
     {
-        const int parameter = button == &compMSOn ? compMSEnabled : peakLimiterMSEnabled;
+        const int parameter = button == &compressor.compMSOn ? compMSEnabled : peakLimiterMSEnabled;
         const int v = param (parameter).getIntValue();
         writeParameterInt (parameter, alt ? (v == 1 ? 0 : 1) : ((v == 1 || v == 2) ? 0 : 2));
     }
-    else if (button == &hfLimMSOn || button == &clipperMSOn)
+    else if (button == &hfLimiter.hfLimMSOn || button == &clipper.clipperMSOn)
     {
-        const int parameter = button == &hfLimMSOn ? hfLimiterMSEnabled : clipperMSEnabled;
+        const int parameter = button == &hfLimiter.hfLimMSOn ? hfLimiterMSEnabled : clipperMSEnabled;
         writeParameterInt (parameter, param (parameter).getIntValue() == 1 ? 0 : 1);
     }
-    else if (button == &clipperMode1 || button == &clipperMode2 || button == &clipperMode3)
+    else if (button == &clipper.clipperMode1 || button == &clipper.clipperMode2 || button == &clipper.clipperMode3)
     {
-        writeParameterInt (clipperMode, button == &clipperMode1 ? 0 : (button == &clipperMode2 ? 1 : 2));
+        writeParameterInt (clipperMode,
+                           button == &clipper.clipperMode1 ? 0 : (button == &clipper.clipperMode2 ? 1 : 2));
     }
-    else if (button == &pcmButton || button == &truePeakButton)
+    else if (button == &outputSection.pcmButton || button == &outputSection.truePeakButton)
     {
-        const bool truePeak = button == &truePeakButton;
+        const bool truePeak = button == &outputSection.truePeakButton;
         const bool on = button->getToggleState();
         writeParameterInt (outputLimit, on ? (truePeak ? 1 : 0) : 2);
 
@@ -80,22 +82,22 @@ void OrvaneVantelAudioProcessorEditor::buttonClicked (juce::Button* button)
         else if (on && ! truePeak && (boxMode == 2 || boxMode == 3))
             writeParameterInt (meterPeakBoxMode, boxMode - 2);
     }
-    else if (button == &meterFaceButton)
+    else if (button == &meterSection.meterFaceButton)
     {
         meterFaceClicked();
     }
-    else if (button == &modulesButton)
+    else if (button == &toolbarRow.modulesButton)
     {
-        moduleVisibilityOverlay.setVisible (modulesButton.getToggleState());
+        moduleVisibilityOverlay.setVisible (toolbarRow.modulesButton.getToggleState());
     }
     else if (button == &moduleVisibilityOverlay)
     {
         moduleVisibilityOverlay.setVisible (false);
-        modulesButton.setToggleState (false, juce::dontSendNotification);
+        toolbarRow.modulesButton.setToggleState (false, juce::dontSendNotification);
     }
-    else if (button == &qualityCombo)
+    else if (button == &toolbarRow.qualityCombo)
     {
-        qualityCombo.setToggleState (false, juce::dontSendNotification);
+        toolbarRow.qualityCombo.setToggleState (false, juce::dontSendNotification);
         auto& q = param (quality);
         juce::PopupMenu menu;
         menu.setLookAndFeel (&toolbarLookAndFeel);
@@ -107,7 +109,7 @@ void OrvaneVantelAudioProcessorEditor::buttonClicked (juce::Button* button)
         menu.addItem (10, "16 Bit Dither", true, param (dithering).getBoolValue());
 
         juce::Component::SafePointer<OrvaneVantelAudioProcessorEditor> safe (this);
-        menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&qualityCombo),
+        menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&toolbarRow.qualityCombo),
                             [safe] (int result)
                             {
                                 if (safe == nullptr || result <= 0)

@@ -69,110 +69,116 @@ void OrvaneVantelAudioProcessorEditor::registerHelpRegions (DynamicHelpOverlay& 
     {
         const auto& panel = modulePanels[compressorModule];
         grabStrip (compressorModule);
-        addPanelRegions (overlay, panel, { { &grMeterBackgrounds[compressorModule], "compGR", above },
-                                           { &compOnButton, "compOnButton", above },
-                                           { &compMSOn, "compMSOn", above },
-                                           { &compModeCombo, "compModeCombo", automatic } });
+        addPanelRegions (overlay, panel, { { &gainReduction.grMeterBackgrounds[compressorModule], "compGR", above },
+                                           { &compressor.compOnButton, "compOnButton", above },
+                                           { &compressor.compMSOn, "compMSOn", above },
+                                           { &compressor.compModeCombo, "compModeCombo", automatic } });
         addStereoSet (overlay, panel, param (compMSEnabled).getIntValue() == 2,
-                      { { &compGainSlider, "compGainSlider", automatic }, { &compThresSlider, "compThresSlider", automatic } },
-                      { { &compGainMSlider, "compGainMSlider", automatic }, { &compGainSSlider, "compGainSSlider", automatic },
-                        { &compThresMSlider, "compThresMSlider", automatic },
-                        { &compThresSSlider, "compThresSSlider", automatic } });
-        addPanelRegions (overlay, panel, { { &compRatioSlider, "compRatioSlider", automatic },
-                                           { &compAttackSlider, "compAttackSlider", automatic },
-                                           { &compReleaseSlider, "compReleaseSlider", automatic } });
-        drySlider (compressorModule, compDryMixMode, compDryMixSlider, "compDryMixSlider", compDryWetSlider,
-                   "compDryWetSlider");
+                      { { &compressor.compGainSlider, "compGainSlider", automatic },
+                        { &compressor.compThresSlider, "compThresSlider", automatic } },
+                      { { &compressor.compGainMSlider, "compGainMSlider", automatic },
+                        { &compressor.compGainSSlider, "compGainSSlider", automatic },
+                        { &compressor.compThresMSlider, "compThresMSlider", automatic },
+                        { &compressor.compThresSSlider, "compThresSSlider", automatic } });
+        addPanelRegions (overlay, panel, { { &compressor.compRatioSlider, "compRatioSlider", automatic },
+                                           { &compressor.compAttackSlider, "compAttackSlider", automatic },
+                                           { &compressor.compReleaseSlider, "compReleaseSlider", automatic } });
+        drySlider (compressorModule, compDryMixMode, compressor.compDryMixSlider, "compDryMixSlider",
+                   compressor.compDryWetSlider, "compDryWetSlider");
     }
 
     if (on (peakLimiterVisible))
     {
         const auto& panel = modulePanels[peakLimiterModule];
         grabStrip (peakLimiterModule);
-        addPanelRegions (overlay, panel, { { &grMeterBackgrounds[peakLimiterModule], "peakLimGR", automatic },
-                                           { &peakLimOnButton, "peakLimOnButton", automatic },
-                                           { &peakLimMSOn, "peakLimMSOn", automatic } });
+        addPanelRegions (overlay, panel,
+                         { { &gainReduction.grMeterBackgrounds[peakLimiterModule], "peakLimGR", automatic },
+                           { &peakLimiter.peakLimOnButton, "peakLimOnButton", automatic },
+                           { &peakLimiter.peakLimMSOn, "peakLimMSOn", automatic } });
         addStereoSet (overlay, panel, param (peakLimiterMSEnabled).getIntValue() == 2,
-                      { { &peakLimGainSlider, "peakLimGainSlider", automatic },
-                        { &peakLimThresholdSlider, "peakLimThresholdSlider", automatic } },
-                      { { &peakLimGainMSlider, "peakLimGainMSlider", automatic },
-                        { &peakLimGainSSlider, "peakLimGainSSlider", automatic },
-                        { &peakLimThresholdMSlider, "peakLimThresholdMSlider", automatic },
-                        { &peakLimThresholdSSlider, "peakLimThresholdSSlider", automatic } });
-        addPanelRegions (overlay, panel, { { &peakLimEmphasisSlider, "peakLimEmphasisSlider", automatic },
-                                           { &peakLimReleaseSlider, "peakLimReleaseSlider", automatic },
-                                           { &peakLimBrickwallButton, "peakLimBrickwallButton", automatic },
-                                           { &peakLimiterMultibandButton, "peakLimiterMultibandButton", automatic },
-                                           { &peakLimLookahead, "peakLimLookahead", automatic } });
-        drySlider (peakLimiterModule, peakLimiterDryMixMode, peakLimDryMixSlider, "peakLimDryMixSlider",
-                   peakLimDryWetSlider, "peakLimDryWetSlider");
+                      { { &peakLimiter.peakLimGainSlider, "peakLimGainSlider", automatic },
+                        { &peakLimiter.peakLimThresholdSlider, "peakLimThresholdSlider", automatic } },
+                      { { &peakLimiter.peakLimGainMSlider, "peakLimGainMSlider", automatic },
+                        { &peakLimiter.peakLimGainSSlider, "peakLimGainSSlider", automatic },
+                        { &peakLimiter.peakLimThresholdMSlider, "peakLimThresholdMSlider", automatic },
+                        { &peakLimiter.peakLimThresholdSSlider, "peakLimThresholdSSlider", automatic } });
+        addPanelRegions (overlay, panel,
+                         { { &peakLimiter.peakLimEmphasisSlider, "peakLimEmphasisSlider", automatic },
+                           { &peakLimiter.peakLimReleaseSlider, "peakLimReleaseSlider", automatic },
+                           { &peakLimiter.peakLimBrickwallButton, "peakLimBrickwallButton", automatic },
+                           { &peakLimiter.peakLimiterMultibandButton, "peakLimiterMultibandButton", automatic },
+                           { &peakLimiter.peakLimLookahead, "peakLimLookahead", automatic } });
+        drySlider (peakLimiterModule, peakLimiterDryMixMode, peakLimiter.peakLimDryMixSlider, "peakLimDryMixSlider",
+                   peakLimiter.peakLimDryWetSlider, "peakLimDryWetSlider");
     }
 
     if (on (hfLimiterVisible))
     {
         const auto& panel = modulePanels[hfLimiterModule];
         grabStrip (hfLimiterModule);
-        addPanelRegions (overlay, panel, { { &grMeterBackgrounds[hfLimiterModule], "hfLimGR", automatic },
-                                           { &hfLimOnButton, "hfLimOnButton", automatic },
-                                           { &hfLimSoloButton, "hfLimSoloButton", automatic },
-                                           { &hfLimMSOn, "hfLimMSOn", automatic } });
+        addPanelRegions (overlay, panel, { { &gainReduction.grMeterBackgrounds[hfLimiterModule], "hfLimGR", automatic },
+                                           { &hfLimiter.hfLimOnButton, "hfLimOnButton", automatic },
+                                           { &hfLimiter.hfLimSoloButton, "hfLimSoloButton", automatic },
+                                           { &hfLimiter.hfLimMSOn, "hfLimMSOn", automatic } });
         // "Rel." shows the range controls, "Abs." the threshold controls; each as a mid/width pair
         // in mid/side mode.
         if (on (hfLimiterType))
-            addStereoSet (overlay, panel, on (hfLimiterMSEnabled), { { &hfLimRangeSlider, "hfLimRangeSlider", automatic } },
-                          { { &hfLimRangeMSlider, "hfLimRangeMSlider", automatic },
-                            { &hfLimRangeSSlider, "hfLimRangeSSlider", automatic } });
+            addStereoSet (overlay, panel, on (hfLimiterMSEnabled),
+                          { { &hfLimiter.hfLimRangeSlider, "hfLimRangeSlider", automatic } },
+                          { { &hfLimiter.hfLimRangeMSlider, "hfLimRangeMSlider", automatic },
+                            { &hfLimiter.hfLimRangeSSlider, "hfLimRangeSSlider", automatic } });
         else
             addStereoSet (overlay, panel, on (hfLimiterMSEnabled),
-                          { { &hfLimThresholdSlider, "hfLimThresholdSlider", automatic } },
-                          { { &hfLimThresholdMSlider, "hfLimThresholdMSlider", automatic },
-                            { &hfLimThresholdSSlider, "hfLimThresholdSSlider", automatic } });
-        addPanelRegions (overlay, panel, { { &hfLimTypeCombo, "hfLimTypeCombo", automatic },
-                                           { &hfLimFreqSlider, "hfLimFreqSlider", automatic } });
-        drySlider (hfLimiterModule, hfLimiterDryMixMode, hfLimDryMixSlider, "hfLimDryMixSlider", hfLimDryWetSlider,
-                   "hfLimDryWetSlider");
+                          { { &hfLimiter.hfLimThresholdSlider, "hfLimThresholdSlider", automatic } },
+                          { { &hfLimiter.hfLimThresholdMSlider, "hfLimThresholdMSlider", automatic },
+                            { &hfLimiter.hfLimThresholdSSlider, "hfLimThresholdSSlider", automatic } });
+        addPanelRegions (overlay, panel, { { &hfLimiter.hfLimTypeCombo, "hfLimTypeCombo", automatic },
+                                           { &hfLimiter.hfLimFreqSlider, "hfLimFreqSlider", automatic } });
+        drySlider (hfLimiterModule, hfLimiterDryMixMode, hfLimiter.hfLimDryMixSlider, "hfLimDryMixSlider",
+                   hfLimiter.hfLimDryWetSlider, "hfLimDryWetSlider");
     }
 
     if (on (clippervisible))
     {
         const auto& panel = modulePanels[clipperModule];
         grabStrip (clipperModule);
-        addPanelRegions (overlay, panel, { { &grMeterBackgrounds[clipperModule], "clipperGR", automatic },
-                                           { &clipperOnButton, "clipperOnButton", automatic },
-                                           { &clipperMSOn, "clipperMSOn", automatic } });
+        addPanelRegions (overlay, panel, { { &gainReduction.grMeterBackgrounds[clipperModule], "clipperGR", automatic },
+                                           { &clipper.clipperOnButton, "clipperOnButton", automatic },
+                                           { &clipper.clipperMSOn, "clipperMSOn", automatic } });
         addStereoSet (overlay, panel, on (clipperMSEnabled),
-                      { { &clipperGainSlider, "clipperGainSlider", automatic },
-                        { &clipperThresholdSlider, "clipperThresholdSlider", automatic } },
-                      { { &clipperGainMSlider, "clipperGainMSlider", automatic },
-                        { &clipperGainSSlider, "clipperGainSSlider", automatic },
-                        { &clipperThresholdMSlider, "clipperThresholdMSlider", automatic },
-                        { &clipperThresholdSSlider, "clipperThresholdSSlider", automatic } });
-        addPanelRegions (overlay, panel, { { &clipperKneeSlider, "clipperKneeSlider", automatic },
-                                           { &clipperSeparationSlider, "clipperSeparationSlider", automatic },
-                                           { &clipperMode1, "clipperMode1", automatic },
-                                           { &clipperMode2, "clipperMode2", automatic },
-                                           { &clipperMode3, "clipperMode3", automatic } });
-        drySlider (clipperModule, clipperDryMixMode, clipperDryMixSlider, "clipperDryMixSlider", clipperDryWetSlider,
-                   "clipperDryWetSlider");
+                      { { &clipper.clipperGainSlider, "clipperGainSlider", automatic },
+                        { &clipper.clipperThresholdSlider, "clipperThresholdSlider", automatic } },
+                      { { &clipper.clipperGainMSlider, "clipperGainMSlider", automatic },
+                        { &clipper.clipperGainSSlider, "clipperGainSSlider", automatic },
+                        { &clipper.clipperThresholdMSlider, "clipperThresholdMSlider", automatic },
+                        { &clipper.clipperThresholdSSlider, "clipperThresholdSSlider", automatic } });
+        addPanelRegions (overlay, panel, { { &clipper.clipperKneeSlider, "clipperKneeSlider", automatic },
+                                           { &clipper.clipperSeparationSlider, "clipperSeparationSlider", automatic },
+                                           { &clipper.clipperMode1, "clipperMode1", automatic },
+                                           { &clipper.clipperMode2, "clipperMode2", automatic },
+                                           { &clipper.clipperMode3, "clipperMode3", automatic } });
+        drySlider (clipperModule, clipperDryMixMode, clipper.clipperDryMixSlider, "clipperDryMixSlider",
+                   clipper.clipperDryWetSlider, "clipperDryWetSlider");
     }
 
     if (on (meterVisible))
     {
         const auto& panel = modulePanels[meterModule];
-        addPanelRegions (overlay, panel, { { &meterOnButton, "meterOnButton", below },
-                                           { &meterConfigOnButton, "meterConfigOnButton", below } });
+        addPanelRegions (overlay, panel, { { &meterSection.meterOnButton, "meterOnButton", below },
+                                           { &meterSection.meterConfigOnButton, "meterConfigOnButton", below } });
         if (on (meterConfigEnabled))
-            addPanelRegions (overlay, panel, { { &peakMeterRangeCombo, "peakMeterRangeCombo", left },
-                                               { &ebuRangeCombo, "ebuRangeCombo", left },
-                                               { &ebuScaleCombo, "ebuScaleCombo", left },
-                                               { &ebuZeroSlider, "ebuZeroSlider", left } });
+            addPanelRegions (overlay, panel, { { &meterSection.peakMeterRangeCombo, "peakMeterRangeCombo", left },
+                                               { &meterSection.ebuRangeCombo, "ebuRangeCombo", left },
+                                               { &meterSection.ebuScaleCombo, "ebuScaleCombo", left },
+                                               { &meterSection.ebuZeroSlider, "ebuZeroSlider", left } });
         else
-            addPanelRegions (overlay, panel, { { &levelMeter, "levelMeter", left },
-                                               { &levelMeterScale, "levelMeterScale", left },
-                                               { &loudnessMeter, "loudnessMeter", left },
-                                               { &loudnessMeterScale, "loudnessMeterScale", left },
-                                               { &peakValueBoxBackground, "peakValueBoxBackground", left },
-                                               { &loudnessValueBoxBackground, "loudnessValueBoxBackground", left } });
+            addPanelRegions (overlay, panel,
+                             { { &meterSection.levelMeter, "levelMeter", left },
+                               { &meterSection.levelMeterScale, "levelMeterScale", left },
+                               { &meterSection.loudnessMeter, "loudnessMeter", left },
+                               { &meterSection.loudnessMeterScale, "loudnessMeterScale", left },
+                               { &meterSection.peakValueBoxBackground, "peakValueBoxBackground", left },
+                               { &meterSection.loudnessValueBoxBackground, "loudnessValueBoxBackground", left } });
     }
 
     // The ceiling sliders (which share their place) and the over lamp take turns in one spot: the
@@ -182,21 +188,24 @@ void OrvaneVantelAudioProcessorEditor::registerHelpRegions (DynamicHelpOverlay& 
     const auto& output = modulePanels[outputModule];
     const bool ceilingOff = param (outputLimit).getIntValue() == 2;
     // The output's gain-reduction group is the last, after the four modules'.
-    addPanelRegions (overlay, output, { { &grMeterBackgrounds[numGainGroups - 1], "outputGR", automatic },
-                                        { &outputDriveSlider, "outputDriveSlider", automatic } });
+    addPanelRegions (overlay, output, { { &gainReduction.grMeterBackgrounds[numGainGroups - 1], "outputGR", automatic },
+                                        { &outputSection.outputDriveSlider, "outputDriveSlider", automatic } });
     if (! ceilingOff)
-        addPanelRegions (overlay, output, { { &outputCeilingPCMSlider, "outputCeilingSlider", automatic } });
-    addPanelRegions (overlay, output, { { &pcmButton, "pcmButton", automatic },
-                                        { &truePeakButton, "truePeakButton", automatic },
-                                        { &padButton, "padButton", automatic },
-                                        { &bypassButton, on (autoPad) ? "elBypassButton" : "bypassButton", automatic },
-                                        { &deltaButton, "deltaButton", automatic } });
+        addPanelRegions (overlay, output,
+                         { { &outputSection.outputCeilingPCMSlider, "outputCeilingSlider", automatic } });
+    addPanelRegions (overlay, output,
+                     { { &outputSection.pcmButton, "pcmButton", automatic },
+                       { &outputSection.truePeakButton, "truePeakButton", automatic },
+                       { &outputSection.padButton, "padButton", automatic },
+                       { &outputSection.bypassButton, on (autoPad) ? "elBypassButton" : "bypassButton", automatic },
+                       { &outputSection.deltaButton, "deltaButton", automatic } });
     if (ceilingOff)
-        addPanelRegions (overlay, output, { { &overLED, "overLED", automatic } });
+        addPanelRegions (overlay, output, { { &outputSection.overLED, "overLED", automatic } });
 
     // The toolbar row lies in the editor itself.
-    for (const auto& [control, id] : { std::pair<const juce::Component*, const char*> { &channelCombo, "channelCombo" },
-                                       { &qualityCombo, "qualityCombo" },
-                                       { &modulesButton, "modulesButton" } })
+    for (const auto& [control, id] :
+         { std::pair<const juce::Component*, const char*> { &toolbarRow.channelCombo, "channelCombo" },
+           { &toolbarRow.qualityCombo, "qualityCombo" },
+           { &toolbarRow.modulesButton, "modulesButton" } })
         overlay.addRegion (control->getBounds(), id, below);
 }

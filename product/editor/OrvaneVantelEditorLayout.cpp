@@ -108,11 +108,12 @@ void OrvaneVantelAudioProcessorEditor::loadImages()
     }
 
     const auto glass = glassFace.at (scale);
-    meterFaceButton.setImages (false, false, true, glass, 1.0f, juce::Colours::transparentBlack, glass, 1.0f,
-                               juce::Colours::transparentBlack, glass, 1.0f, juce::Colours::transparentBlack, 0.5f);
+    meterSection.meterFaceButton.setImages (false, false, true, glass, 1.0f, juce::Colours::transparentBlack, glass,
+                                            1.0f, juce::Colours::transparentBlack, glass, 1.0f,
+                                            juce::Colours::transparentBlack, 0.5f);
 
     for (int k = 0; k < numGainGroups; ++k)
-        grMeterBackgrounds[(size_t) k].faceImage = (k % 2 == 0 ? gainFaceA : gainFaceB).at (scale);
+        gainReduction.grMeterBackgrounds[(size_t) k].faceImage = (k % 2 == 0 ? gainFaceA : gainFaceB).at (scale);
 }
 
 void OrvaneVantelAudioProcessorEditor::applyScale()
@@ -136,30 +137,30 @@ void OrvaneVantelAudioProcessorEditor::applyScale()
 
     rescale (moduleVisibilityOverlay);
     rescale (dragAndDropMarkers);
-    rescale (levelMeter);
-    rescale (levelMeterScale);
-    rescale (levelMeterBackground);
-    rescale (loudnessMeter);
-    rescale (loudnessMeterScale);
-    rescale (loudnessMeterBackground);
-    rescale (loudnessHistogram);
-    rescale (bigDisplayMessage);
-    rescale (peakValueBoxBackground);
-    rescale (peakValueBox);
-    rescale (loudnessValueBoxBackground);
-    rescale (loudnessValueBox);
-    rescale (compMSOn);
-    rescale (peakLimMSOn);
-    rescale (hfLimMSOn);
-    rescale (clipperMSOn);
-    rescale (meterConfigOnButton);
-    rescale (overLED);
+    rescale (meterSection.levelMeter);
+    rescale (meterSection.levelMeterScale);
+    rescale (meterSection.levelMeterBackground);
+    rescale (meterSection.loudnessMeter);
+    rescale (meterSection.loudnessMeterScale);
+    rescale (meterSection.loudnessMeterBackground);
+    rescale (meterSection.loudnessHistogram);
+    rescale (meterSection.bigDisplayMessage);
+    rescale (meterSection.peakValueBoxBackground);
+    rescale (meterSection.peakValueBox);
+    rescale (meterSection.loudnessValueBoxBackground);
+    rescale (meterSection.loudnessValueBox);
+    rescale (compressor.compMSOn);
+    rescale (peakLimiter.peakLimMSOn);
+    rescale (hfLimiter.hfLimMSOn);
+    rescale (clipper.clipperMSOn);
+    rescale (meterSection.meterConfigOnButton);
+    rescale (outputSection.overLED);
 
     for (int k = 0; k < numGainGroups; ++k)
     {
-        grMeterBackgrounds[(size_t) k].setScale (scale);
-        grMeters[(size_t) k].setScale (scale);
-        grMeterScales[(size_t) k].setScale (scale);
+        gainReduction.grMeterBackgrounds[(size_t) k].setScale (scale);
+        gainReduction.grMeters[(size_t) k].setScale (scale);
+        gainReduction.grMeterScales[(size_t) k].setScale (scale);
     }
 
     for (juce::ScalableLookAndFeel* look : { static_cast<juce::ScalableLookAndFeel*> (&customLookAndFeel),
@@ -234,8 +235,8 @@ void OrvaneVantelAudioProcessorEditor::resized()
 
     for (int k = 0; k < numGainGroups; ++k)
     {
-        for (ScalableView* view : { static_cast<ScalableView*> (&grMeters[(size_t) k]),
-                                    static_cast<ScalableView*> (&grMeterScales[(size_t) k]) })
+        for (ScalableView* view : { static_cast<ScalableView*> (&gainReduction.grMeters[(size_t) k]),
+                                    static_cast<ScalableView*> (&gainReduction.grMeterScales[(size_t) k]) })
         {
             view->insetLeft = 0.0f;
             view->insetTop = (float) u (5);
@@ -261,9 +262,9 @@ void OrvaneVantelAudioProcessorEditor::resized()
 
     meterVisibleButton.setBounds (x0 + 4 * b, toolbarHeight + u (23), b, u (23));
 
-    qualityCombo.setBounds (helpButton.getX() - u (75), u (3), u (60), u (23));
-    channelCombo.setBounds (qualityCombo.getX() - u (60), u (3), u (60), u (23));
-    modulesButton.setBounds (channelCombo.getX() - u (90), u (3), u (90), u (23));
+    toolbarRow.qualityCombo.setBounds (helpButton.getX() - u (75), u (3), u (60), u (23));
+    toolbarRow.channelCombo.setBounds (toolbarRow.qualityCombo.getX() - u (60), u (3), u (60), u (23));
+    toolbarRow.modulesButton.setBounds (toolbarRow.channelCombo.getX() - u (90), u (3), u (90), u (23));
 
     layOutCaptions();
 }
@@ -284,15 +285,18 @@ void OrvaneVantelAudioProcessorEditor::layOutDynamicsPanel (int module)
     if (! narrow)
     {
         const Shared rows[] = {
-            { &compOnButton, &compMSOn, &compGainSlider, &compGainMSlider, &compGainSSlider, &compThresSlider,
-              &compThresMSlider, &compThresSSlider, &compDryWetSlider, &compDryMixSlider },
-            { &peakLimOnButton, &peakLimMSOn, &peakLimGainSlider, &peakLimGainMSlider, &peakLimGainSSlider,
-              &peakLimThresholdSlider, &peakLimThresholdMSlider, &peakLimThresholdSSlider, &peakLimDryWetSlider,
-              &peakLimDryMixSlider },
+            { &compressor.compOnButton, &compressor.compMSOn, &compressor.compGainSlider, &compressor.compGainMSlider,
+              &compressor.compGainSSlider, &compressor.compThresSlider, &compressor.compThresMSlider,
+              &compressor.compThresSSlider, &compressor.compDryWetSlider, &compressor.compDryMixSlider },
+            { &peakLimiter.peakLimOnButton, &peakLimiter.peakLimMSOn, &peakLimiter.peakLimGainSlider,
+              &peakLimiter.peakLimGainMSlider, &peakLimiter.peakLimGainSSlider, &peakLimiter.peakLimThresholdSlider,
+              &peakLimiter.peakLimThresholdMSlider, &peakLimiter.peakLimThresholdSSlider,
+              &peakLimiter.peakLimDryWetSlider, &peakLimiter.peakLimDryMixSlider },
             {},
-            { &clipperOnButton, &clipperMSOn, &clipperGainSlider, &clipperGainMSlider, &clipperGainSSlider,
-              &clipperThresholdSlider, &clipperThresholdMSlider, &clipperThresholdSSlider, &clipperDryWetSlider,
-              &clipperDryMixSlider } };
+            { &clipper.clipperOnButton, &clipper.clipperMSOn, &clipper.clipperGainSlider, &clipper.clipperGainMSlider,
+              &clipper.clipperGainSSlider, &clipper.clipperThresholdSlider, &clipper.clipperThresholdMSlider,
+              &clipper.clipperThresholdSSlider, &clipper.clipperDryWetSlider, &clipper.clipperDryMixSlider }
+        };
         const auto& r = rows[module];
 
         place (*r.on, { 13, 11, 141, 23 }, U);
@@ -305,59 +309,59 @@ void OrvaneVantelAudioProcessorEditor::layOutDynamicsPanel (int module)
         placeSlider (*r.thresS, { 25, 272, 60, 21 }, Box::above, U);
         placeSlider (*r.dryWet, { 108, 427, 60, 21 }, Box::above, U);
         placeSlider (*r.dryMix, { 108, 427, 60, 21 }, Box::above, U);
-        place (grMeterBackgrounds[(size_t) module], { 104, 58, 67, 117 }, U);
-        place (grMeters[(size_t) module], { 108, 66, 60, 101 }, U);
-        place (grMeterScales[(size_t) module], { 108, 66, 60, 101 }, U);
+        place (gainReduction.grMeterBackgrounds[(size_t) module], { 104, 58, 67, 117 }, U);
+        place (gainReduction.grMeters[(size_t) module], { 108, 66, 60, 101 }, U);
+        place (gainReduction.grMeterScales[(size_t) module], { 108, 66, 60, 101 }, U);
     }
 
     switch (module)
     {
         case compressorModule:
-            placeSlider (compRatioSlider, { 108, 220, 60, 73 }, Box::below, U);
-            placeSlider (compAttackSlider, { 25, 322, 60, 73 }, Box::below, U);
-            placeSlider (compReleaseSlider, { 108, 322, 60, 73 }, Box::below, U);
-            place (compModeCombo, { 25, 427, 60, 20 }, U);
+            placeSlider (compressor.compRatioSlider, { 108, 220, 60, 73 }, Box::below, U);
+            placeSlider (compressor.compAttackSlider, { 25, 322, 60, 73 }, Box::below, U);
+            placeSlider (compressor.compReleaseSlider, { 108, 322, 60, 73 }, Box::below, U);
+            place (compressor.compModeCombo, { 25, 427, 60, 20 }, U);
             break;
 
         case peakLimiterModule:
-            placeSlider (peakLimEmphasisSlider, { 108, 220, 60, 73 }, Box::below, U);
-            placeSlider (peakLimReleaseSlider, { 108, 322, 60, 73 }, Box::below, U);
-            place (peakLimiterMultibandButton, { 25, 323, 60, 23 }, U);
-            place (peakLimBrickwallButton, { 25, 373, 60, 23 }, U);
-            place (peakLimLookahead, { 25, 427, 60, 20 }, U);
+            placeSlider (peakLimiter.peakLimEmphasisSlider, { 108, 220, 60, 73 }, Box::below, U);
+            placeSlider (peakLimiter.peakLimReleaseSlider, { 108, 322, 60, 73 }, Box::below, U);
+            place (peakLimiter.peakLimiterMultibandButton, { 25, 323, 60, 23 }, U);
+            place (peakLimiter.peakLimBrickwallButton, { 25, 373, 60, 23 }, U);
+            place (peakLimiter.peakLimLookahead, { 25, 427, 60, 20 }, U);
             break;
 
         case clipperModule:
-            placeSlider (clipperKneeSlider, { 25, 322, 60, 73 }, Box::below, U);
-            placeSlider (clipperSeparationSlider, { 108, 322, 60, 73 }, Box::below, U);
-            place (clipperMode1, { 108, 220, 60, 23 }, U);
-            place (clipperMode2, { 108, 243, 60, 23 }, U);
-            place (clipperMode3, { 108, 266, 60, 23 }, U);
+            placeSlider (clipper.clipperKneeSlider, { 25, 322, 60, 73 }, Box::below, U);
+            placeSlider (clipper.clipperSeparationSlider, { 108, 322, 60, 73 }, Box::below, U);
+            place (clipper.clipperMode1, { 108, 220, 60, 23 }, U);
+            place (clipper.clipperMode2, { 108, 243, 60, 23 }, U);
+            place (clipper.clipperMode3, { 108, 266, 60, 23 }, U);
             break;
 
         case hfLimiterModule:
-            place (hfLimOnButton, { 14, 11, 53, 23 }, U);
-            place (hfLimMSOn, { 14, 11, 22, 23, 53 }, U);
+            place (hfLimiter.hfLimOnButton, { 14, 11, 53, 23 }, U);
+            place (hfLimiter.hfLimMSOn, { 14, 11, 22, 23, 53 }, U);
 
-            for (auto* s : { &hfLimThresholdSlider, &hfLimRangeSlider })
+            for (auto* s : { &hfLimiter.hfLimThresholdSlider, &hfLimiter.hfLimRangeSlider })
                 placeSlider (*s, { 22, 220, 60, 73 }, Box::below, U);
 
-            for (auto* s : { &hfLimThresholdMSlider, &hfLimRangeMSlider })
+            for (auto* s : { &hfLimiter.hfLimThresholdMSlider, &hfLimiter.hfLimRangeMSlider })
                 placeSlider (*s, { 22, 220, 60, 21 }, Box::above, U);
 
-            for (auto* s : { &hfLimThresholdSSlider, &hfLimRangeSSlider })
+            for (auto* s : { &hfLimiter.hfLimThresholdSSlider, &hfLimiter.hfLimRangeSSlider })
                 placeSlider (*s, { 22, 272, 60, 21 }, Box::above, U);
 
-            placeSlider (hfLimFreqSlider, { 22, 322, 60, 21 }, Box::below, U);
-            hfLimSoloButton.setBounds (u (56), u (322) - u (25), u (24), u (23));
-            place (hfLimTypeCombo, { 22, 374, 60, 21 }, U);
+            placeSlider (hfLimiter.hfLimFreqSlider, { 22, 322, 60, 21 }, Box::below, U);
+            hfLimiter.hfLimSoloButton.setBounds (u (56), u (322) - u (25), u (24), u (23));
+            place (hfLimiter.hfLimTypeCombo, { 22, 374, 60, 21 }, U);
 
-            for (auto* s : { &hfLimDryWetSlider, &hfLimDryMixSlider })
+            for (auto* s : { &hfLimiter.hfLimDryWetSlider, &hfLimiter.hfLimDryMixSlider })
                 placeSlider (*s, { 22, 427, 60, 21 }, Box::above, U);
 
-            place (grMeterBackgrounds[hfLimiterModule], { 19, 58, 67, 117 }, U);
-            place (grMeters[hfLimiterModule], { 23, 66, 60, 101 }, U);
-            place (grMeterScales[hfLimiterModule], { 23, 66, 60, 101 }, U);
+            place (gainReduction.grMeterBackgrounds[hfLimiterModule], { 19, 58, 67, 117 }, U);
+            place (gainReduction.grMeters[hfLimiterModule], { 23, 66, 60, 101 }, U);
+            place (gainReduction.grMeterScales[hfLimiterModule], { 23, 66, 60, 101 }, U);
             break;
 
         default:
@@ -370,55 +374,55 @@ void OrvaneVantelAudioProcessorEditor::layOutOutputPanel()
     auto U = [this] (int n) { return u (n); };
     constexpr int group = numGainGroups - 1;
 
-    place (outputLabel, { 0, 16, 100, 23 }, U);
-    placeSlider (outputDriveSlider, { 22, 220, 60, 73 }, Box::below, U);
-    place (truePeakButton, { 22, 323, 60, 23 }, U);
-    place (pcmButton, { 22, 346, 60, 23 }, U);
-    place (overLED, { 24, 372, 26, 26 }, U);
-    place (overLabel, { 35, 377, 50, 20 }, U);
-    placeSlider (outputCeilingTPSlider, { 22, 374, 60, 21 }, Box::above, U);
-    placeSlider (outputCeilingPCMSlider, { 22, 374, 60, 21 }, Box::above, U);
-    place (padButton, { 22, 407, 60, 23 }, U);
-    place (bypassButton, { 22, 430, 60, 23 }, U);
-    place (deltaButton, { 22, 465, 60, 23 }, U);
-    place (grMeterBackgrounds[group], { 19, 58, 67, 117 }, U);
-    place (grMeters[group], { 23, 66, 60, 101 }, U);
-    place (grMeterScales[group], { 23, 66, 60, 101 }, U);
+    place (outputSection.outputLabel, { 0, 16, 100, 23 }, U);
+    placeSlider (outputSection.outputDriveSlider, { 22, 220, 60, 73 }, Box::below, U);
+    place (outputSection.truePeakButton, { 22, 323, 60, 23 }, U);
+    place (outputSection.pcmButton, { 22, 346, 60, 23 }, U);
+    place (outputSection.overLED, { 24, 372, 26, 26 }, U);
+    place (outputSection.overLabel, { 35, 377, 50, 20 }, U);
+    placeSlider (outputSection.outputCeilingTPSlider, { 22, 374, 60, 21 }, Box::above, U);
+    placeSlider (outputSection.outputCeilingPCMSlider, { 22, 374, 60, 21 }, Box::above, U);
+    place (outputSection.padButton, { 22, 407, 60, 23 }, U);
+    place (outputSection.bypassButton, { 22, 430, 60, 23 }, U);
+    place (outputSection.deltaButton, { 22, 465, 60, 23 }, U);
+    place (gainReduction.grMeterBackgrounds[group], { 19, 58, 67, 117 }, U);
+    place (gainReduction.grMeters[group], { 23, 66, 60, 101 }, U);
+    place (gainReduction.grMeterScales[group], { 23, 66, 60, 101 }, U);
 }
 
 void OrvaneVantelAudioProcessorEditor::layOutMeterPanel()
 {
     auto U = [this] (int n) { return u (n); };
 
-    place (meterOnButton, { 13, 11, 141, 23 }, U);
-    place (meterConfigOnButton, { 13, 11, 22, 23, 141 }, U);
-    place (peakLabel, { 17, 64, 75, 20 }, U);
-    place (loudnessLabel, { 100, 64, 75, 20 }, U);
+    place (meterSection.meterOnButton, { 13, 11, 141, 23 }, U);
+    place (meterSection.meterConfigOnButton, { 13, 11, 22, 23, 141 }, U);
+    place (meterSection.peakLabel, { 17, 64, 75, 20 }, U);
+    place (meterSection.loudnessLabel, { 100, 64, 75, 20 }, U);
 
     // The glass face is placed by its own size at each scale.
     if (scale == 1.0f)
-        meterFaceButton.setBounds (17, 58, 157, 431);
+        meterSection.meterFaceButton.setBounds (17, 58, 157, 431);
     else if (scale == 1.25f)
-        meterFaceButton.setBounds (u (17), u (58), 197, 539);
+        meterSection.meterFaceButton.setBounds (u (17), u (58), 197, 539);
     else
-        meterFaceButton.setBounds (u (17), u (58), 235, 647);
+        meterSection.meterFaceButton.setBounds (u (17), u (58), 235, 647);
 
-    place (bigDisplayMessage, { 35, 360, 124, 32 }, U);
-    place (levelMeterBackground, { 25, 64, 30, 358 }, U);
-    place (levelMeterScale, { 25, 64, 30, 358 }, U);
-    place (levelMeter, { 59, 64, 40, 339, 0, 10 }, U);
-    place (loudnessMeterBackground, { 95, 64, 30, 358 }, U);
-    place (loudnessMeterScale, { 95, 64, 30, 358 }, U);
-    place (loudnessMeter, { 129, 64, 40, 339, 0, 10 }, U);
-    place (loudnessHistogram, { 149, 64, 15, 339, 0, 10 }, U);
-    place (peakValueBoxBackground, { 27, 426, 68, 53 }, U);
-    place (peakValueBox, { 27, 426, 68, 53 }, U);
-    place (loudnessValueBoxBackground, { 98, 426, 68, 53 }, U);
-    place (loudnessValueBox, { 98, 426, 68, 53 }, U);
-    place (peakMeterRangeCombo, { 22, 111, 6, 21, 0, 0, 60 }, U);
-    place (ebuRangeCombo, { 105, 111, 6, 21, 0, 0, 60 }, U);
-    place (ebuScaleCombo, { 105, 163, 6, 21, 0, 0, 60 }, U);
-    placeSlider (ebuZeroSlider, { 105, 215, 6, 21, 0, 0, 60 }, Box::above, U);
+    place (meterSection.bigDisplayMessage, { 35, 360, 124, 32 }, U);
+    place (meterSection.levelMeterBackground, { 25, 64, 30, 358 }, U);
+    place (meterSection.levelMeterScale, { 25, 64, 30, 358 }, U);
+    place (meterSection.levelMeter, { 59, 64, 40, 339, 0, 10 }, U);
+    place (meterSection.loudnessMeterBackground, { 95, 64, 30, 358 }, U);
+    place (meterSection.loudnessMeterScale, { 95, 64, 30, 358 }, U);
+    place (meterSection.loudnessMeter, { 129, 64, 40, 339, 0, 10 }, U);
+    place (meterSection.loudnessHistogram, { 149, 64, 15, 339, 0, 10 }, U);
+    place (meterSection.peakValueBoxBackground, { 27, 426, 68, 53 }, U);
+    place (meterSection.peakValueBox, { 27, 426, 68, 53 }, U);
+    place (meterSection.loudnessValueBoxBackground, { 98, 426, 68, 53 }, U);
+    place (meterSection.loudnessValueBox, { 98, 426, 68, 53 }, U);
+    place (meterSection.peakMeterRangeCombo, { 22, 111, 6, 21, 0, 0, 60 }, U);
+    place (meterSection.ebuRangeCombo, { 105, 111, 6, 21, 0, 0, 60 }, U);
+    place (meterSection.ebuScaleCombo, { 105, 163, 6, 21, 0, 0, 60 }, U);
+    placeSlider (meterSection.ebuZeroSlider, { 105, 215, 6, 21, 0, 0, 60 }, Box::above, U);
 }
 
 void OrvaneVantelAudioProcessorEditor::layOutCaptions()

@@ -38,24 +38,30 @@ namespace
 void OrvaneVantelAudioProcessorEditor::refreshProcessingState()
 {
     auto& data = static_cast<DataInterface&> (vantelProcessor);
-    const bool bypassed = bypassButton.getToggleState() || (bool) data.getValue (VantelDataId::hostBypass);
+    const bool bypassed
+        = outputSection.bypassButton.getToggleState() || (bool) data.getValue (VantelDataId::hostBypass);
     const bool mono = (bool) data.getValue (VantelDataId::monoProcessing);
     const bool monoInput = (bool) data.getValue (VantelDataId::monoBus);
     const bool tpUnavailable = (bool) data.getValue (VantelDataId::engineLowLatency);
 
-    setActive ({ &compOnButton, &peakLimOnButton, &hfLimOnButton, &clipperOnButton, &meterOnButton, &outputDriveSlider,
-                 &pcmButton }, ! bypassed);
-    setActive (truePeakButton, ! bypassed && ! tpUnavailable);
+    setActive ({ &compressor.compOnButton, &peakLimiter.peakLimOnButton, &hfLimiter.hfLimOnButton,
+                 &clipper.clipperOnButton, &meterSection.meterOnButton, &outputSection.outputDriveSlider,
+                 &outputSection.pcmButton },
+               ! bypassed);
+    setActive (outputSection.truePeakButton, ! bypassed && ! tpUnavailable);
 
-    setActive ({ &meterConfigOnButton, &peakMeterRangeCombo, &ebuRangeCombo, &ebuScaleCombo, &peakLabel, &loudnessLabel,
-                 &levelMeter, &levelMeterScale, &loudnessHistogram, &loudnessMeter, &loudnessMeterScale,
-                 &peakValueBoxBackground, &peakValueBox, &loudnessValueBoxBackground, &loudnessValueBox, &ebuZeroSlider },
-               ! bypassed && meterOnButton.getToggleState());
+    setActive ({ &meterSection.meterConfigOnButton, &meterSection.peakMeterRangeCombo, &meterSection.ebuRangeCombo,
+                 &meterSection.ebuScaleCombo, &meterSection.peakLabel, &meterSection.loudnessLabel,
+                 &meterSection.levelMeter, &meterSection.levelMeterScale, &meterSection.loudnessHistogram,
+                 &meterSection.loudnessMeter, &meterSection.loudnessMeterScale, &meterSection.peakValueBoxBackground,
+                 &meterSection.peakValueBox, &meterSection.loudnessValueBoxBackground, &meterSection.loudnessValueBox,
+                 &meterSection.ebuZeroSlider },
+               ! bypassed && meterSection.meterOnButton.getToggleState());
 
     auto gainGroup = [this] (int group, bool active)
     {
-        setActive ({ &grMeters[(size_t) group], &grMeterScales[(size_t) group] }, active);
-        auto& background = grMeterBackgrounds[(size_t) group];
+        setActive ({ &gainReduction.grMeters[(size_t) group], &gainReduction.grMeterScales[(size_t) group] }, active);
+        auto& background = gainReduction.grMeterBackgrounds[(size_t) group];
 
         if (background.active != active)
         {
@@ -64,48 +70,64 @@ void OrvaneVantelAudioProcessorEditor::refreshProcessingState()
         }
     };
 
-    const bool compressor = ! bypassed && compOnButton.getToggleState();
-    gainGroup (compressorModule, compressor);
-    setActive ({ &compMSOn, &compGainSSlider, &compThresSSlider }, compressor && ! mono);
-    setActive ({ &compModeCombo, &compGainSlider, &compGainMSlider, &compThresSlider, &compThresMSlider, &compRatioSlider,
-                 &compAttackSlider, &compReleaseSlider, &compDryWetSlider, &compDryMixSlider }, compressor);
+    const bool compressorOn = ! bypassed && compressor.compOnButton.getToggleState();
+    gainGroup (compressorModule, compressorOn);
+    setActive ({ &compressor.compMSOn, &compressor.compGainSSlider, &compressor.compThresSSlider },
+               compressorOn && ! mono);
+    setActive ({ &compressor.compModeCombo, &compressor.compGainSlider, &compressor.compGainMSlider,
+                 &compressor.compThresSlider, &compressor.compThresMSlider, &compressor.compRatioSlider,
+                 &compressor.compAttackSlider, &compressor.compReleaseSlider, &compressor.compDryWetSlider,
+                 &compressor.compDryMixSlider },
+               compressorOn);
 
-    const bool peakLimiter = ! bypassed && peakLimOnButton.getToggleState();
-    gainGroup (peakLimiterModule, peakLimiter);
-    setActive ({ &peakLimMSOn, &peakLimGainSSlider, &peakLimThresholdSSlider }, peakLimiter && ! mono);
-    setActive ({ &peakLimGainSlider, &peakLimGainMSlider, &peakLimThresholdSlider, &peakLimThresholdMSlider,
-                 &peakLimReleaseSlider, &peakLimDryWetSlider, &peakLimDryMixSlider, &peakLimBrickwallButton,
-                 &peakLimiterMultibandButton }, peakLimiter);
-    modulePanels[peakLimiterModule].setImageAlpha (alphaFor (peakLimiter));
-    setActive (peakLimEmphasisSlider, peakLimiter && peakLimiterMultibandButton.getToggleState());
+    const bool peakLimiterOn = ! bypassed && peakLimiter.peakLimOnButton.getToggleState();
+    gainGroup (peakLimiterModule, peakLimiterOn);
+    setActive ({ &peakLimiter.peakLimMSOn, &peakLimiter.peakLimGainSSlider, &peakLimiter.peakLimThresholdSSlider },
+               peakLimiterOn && ! mono);
+    setActive ({ &peakLimiter.peakLimGainSlider, &peakLimiter.peakLimGainMSlider, &peakLimiter.peakLimThresholdSlider,
+                 &peakLimiter.peakLimThresholdMSlider, &peakLimiter.peakLimReleaseSlider,
+                 &peakLimiter.peakLimDryWetSlider, &peakLimiter.peakLimDryMixSlider,
+                 &peakLimiter.peakLimBrickwallButton, &peakLimiter.peakLimiterMultibandButton },
+               peakLimiterOn);
+    modulePanels[peakLimiterModule].setImageAlpha (alphaFor (peakLimiterOn));
+    setActive (peakLimiter.peakLimEmphasisSlider,
+               peakLimiterOn && peakLimiter.peakLimiterMultibandButton.getToggleState());
     // The lookahead window shapes the gains with brickwall on, and at the fastest recovery also
     // with it off (the release paths are then left out and the window is all there is).
-    setActive (peakLimLookahead, peakLimiter && param (quality).getIntValue() != 3
-                                     && (peakLimBrickwallButton.getToggleState() || param (peakLimiterRelease).isAtMin()));
+    setActive (peakLimiter.peakLimLookahead,
+               peakLimiterOn && param (quality).getIntValue() != 3
+                   && (peakLimiter.peakLimBrickwallButton.getToggleState() || param (peakLimiterRelease).isAtMin()));
 
-    const bool hfLimiter = ! bypassed && hfLimOnButton.getToggleState();
-    const bool detecting = hfLimiter && ! hfLimSoloButton.getToggleState();
-    setActive (hfLimMSOn, hfLimiter && ! mono);
-    setActive ({ &hfLimFreqSlider, &hfLimSoloButton }, hfLimiter);
+    const bool hfLimiterOn = ! bypassed && hfLimiter.hfLimOnButton.getToggleState();
+    const bool detecting = hfLimiterOn && ! hfLimiter.hfLimSoloButton.getToggleState();
+    setActive (hfLimiter.hfLimMSOn, hfLimiterOn && ! mono);
+    setActive ({ &hfLimiter.hfLimFreqSlider, &hfLimiter.hfLimSoloButton }, hfLimiterOn);
     gainGroup (hfLimiterModule, detecting);
-    setActive ({ &hfLimThresholdSSlider, &hfLimRangeSSlider }, detecting && ! mono);
-    setActive ({ &hfLimThresholdSlider, &hfLimThresholdMSlider, &hfLimRangeSlider, &hfLimRangeMSlider, &hfLimTypeCombo,
-                 &hfLimDryWetSlider, &hfLimDryMixSlider }, detecting);
+    setActive ({ &hfLimiter.hfLimThresholdSSlider, &hfLimiter.hfLimRangeSSlider }, detecting && ! mono);
+    setActive ({ &hfLimiter.hfLimThresholdSlider, &hfLimiter.hfLimThresholdMSlider, &hfLimiter.hfLimRangeSlider,
+                 &hfLimiter.hfLimRangeMSlider, &hfLimiter.hfLimTypeCombo, &hfLimiter.hfLimDryWetSlider,
+                 &hfLimiter.hfLimDryMixSlider },
+               detecting);
 
-    const bool clipper = ! bypassed && clipperOnButton.getToggleState();
-    gainGroup (clipperModule, clipper);
-    setActive ({ &clipperMSOn, &clipperGainSSlider, &clipperThresholdSSlider }, clipper && ! mono);
-    setActive ({ &clipperGainSlider, &clipperGainMSlider, &clipperThresholdSlider, &clipperThresholdMSlider,
-                 &clipperKneeSlider, &clipperSeparationSlider, &clipperMode1, &clipperMode2, &clipperMode3,
-                 &clipperDryWetSlider, &clipperDryMixSlider }, clipper);
-    modulePanels[clipperModule].setImageAlpha (alphaFor (clipper));
+    const bool clipperOn = ! bypassed && clipper.clipperOnButton.getToggleState();
+    gainGroup (clipperModule, clipperOn);
+    setActive ({ &clipper.clipperMSOn, &clipper.clipperGainSSlider, &clipper.clipperThresholdSSlider },
+               clipperOn && ! mono);
+    setActive ({ &clipper.clipperGainSlider, &clipper.clipperGainMSlider, &clipper.clipperThresholdSlider,
+                 &clipper.clipperThresholdMSlider, &clipper.clipperKneeSlider, &clipper.clipperSeparationSlider,
+                 &clipper.clipperMode1, &clipper.clipperMode2, &clipper.clipperMode3, &clipper.clipperDryWetSlider,
+                 &clipper.clipperDryMixSlider },
+               clipperOn);
+    modulePanels[clipperModule].setImageAlpha (alphaFor (clipperOn));
 
-    setActive ({ &overLED, &overLabel }, ! bypassed);
-    const bool limiting = ! bypassed && (pcmButton.getToggleState() || (truePeakButton.getToggleState() && ! tpUnavailable));
-    setActive ({ &outputCeilingTPSlider, &outputCeilingPCMSlider }, limiting);
+    setActive ({ &outputSection.overLED, &outputSection.overLabel }, ! bypassed);
+    const bool limiting = ! bypassed
+                          && (outputSection.pcmButton.getToggleState()
+                              || (outputSection.truePeakButton.getToggleState() && ! tpUnavailable));
+    setActive ({ &outputSection.outputCeilingTPSlider, &outputSection.outputCeilingPCMSlider }, limiting);
     gainGroup (numGainGroups - 1, limiting);
 
-    setActive (channelCombo, ! monoInput);
+    setActive (toolbarRow.channelCombo, ! monoInput);
 
     for (auto* label : controlLabels)
         syncLabelTo (*label);
@@ -135,7 +157,7 @@ void OrvaneVantelAudioProcessorEditor::meterModeChanged (MeterBackground* backgr
 
     for (int k = 0; k < numGainGroups; ++k)
     {
-        if (background != &grMeterBackgrounds[(size_t) k])
+        if (background != &gainReduction.grMeterBackgrounds[(size_t) k])
             continue;
 
         if (juce::ModifierKeys::currentModifiers.isShiftDown())
@@ -151,28 +173,28 @@ void OrvaneVantelAudioProcessorEditor::meterModeChanged (MeterBackground* backgr
         return;
     }
 
-    if (background == &levelMeterBackground)
+    if (background == &meterSection.levelMeterBackground)
     {
         writeParameterInt (meterPeakRange, index);
     }
-    else if (background == &loudnessMeterBackground)
+    else if (background == &meterSection.loudnessMeterBackground)
     {
         writeParameterInt (meterEbuRange, index);
     }
-    else if (background == &peakValueBoxBackground)
+    else if (background == &meterSection.peakValueBoxBackground)
     {
         // Only a click on the number resets; a wheel step or a menu choice over it changes the mode.
-        if (peakValueBoxBackground.isNumberBandClick())
+        if (meterSection.peakValueBoxBackground.isNumberBandClick())
             sendProcessorRequest (vantelProcessor, resetPeaks, {});
         else
             writeParameterInt (meterPeakBoxMode, index);
     }
-    else if (background == &loudnessValueBoxBackground)
+    else if (background == &meterSection.loudnessValueBoxBackground)
     {
-        if (loudnessValueBoxBackground.isNumberBandClick())
+        if (meterSection.loudnessValueBoxBackground.isNumberBandClick())
         {
             sendProcessorRequest (vantelProcessor, resetLoudness, {});
-            loudnessHistogram.repaint();
+            meterSection.loudnessHistogram.repaint();
         }
         else
         {
@@ -183,7 +205,7 @@ void OrvaneVantelAudioProcessorEditor::meterModeChanged (MeterBackground* backgr
 
 void OrvaneVantelAudioProcessorEditor::meterAltClicked (MeterBackground* background)
 {
-    if (background != &loudnessValueBoxBackground)
+    if (background != &meterSection.loudnessValueBoxBackground)
         return;
 
     const int mode = param (meterLoudnessBoxMode).getIntValue();
@@ -204,7 +226,7 @@ void OrvaneVantelAudioProcessorEditor::grMeterOverloaded (GRMeter* meter)
 {
     for (int k = 0; k < numGainGroups; ++k)
     {
-        if (meter != &grMeters[(size_t) k])
+        if (meter != &gainReduction.grMeters[(size_t) k])
             continue;
 
         auto& p = param (meterScaleParameters[k]);
@@ -218,20 +240,20 @@ void OrvaneVantelAudioProcessorEditor::grMeterOverloaded (GRMeter* meter)
 
 void OrvaneVantelAudioProcessorEditor::meterFaceClicked()
 {
-    if (mouseIsOver (loudnessMeterScale))
+    if (mouseIsOver (meterSection.loudnessMeterScale))
         return;
 
-    if (mouseIsOver (loudnessMeter))
+    if (mouseIsOver (meterSection.loudnessMeter))
     {
         sendProcessorRequest (vantelProcessor, resetLoudness, {});
-        loudnessHistogram.repaint();
+        meterSection.loudnessHistogram.repaint();
         return;
     }
 
-    if (mouseIsOver (levelMeterScale))
+    if (mouseIsOver (meterSection.levelMeterScale))
         return;
 
-    if (mouseIsOver (levelMeter))
+    if (mouseIsOver (meterSection.levelMeter))
         sendProcessorRequest (vantelProcessor, resetPeaks, {});
 }
 
@@ -240,6 +262,6 @@ void OrvaneVantelAudioProcessorEditor::sliderDragEnded (juce::Slider* slider)
     OrvaneEditor::sliderDragEnded (slider);
 
     // A new ceiling starts the peak holds afresh.
-    if (slider == &outputCeilingTPSlider || slider == &outputCeilingPCMSlider)
+    if (slider == &outputSection.outputCeilingTPSlider || slider == &outputSection.outputCeilingPCMSlider)
         sendProcessorRequest (vantelProcessor, resetPeaks, {});
 }

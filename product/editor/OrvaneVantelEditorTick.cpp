@@ -1,5 +1,5 @@
-// The product editor's frame: controls follow their parameters, meters follow the processor's
-// data values, and the handlers that turn control actions into parameter writes.
+// The product editor's frame: controls follow their parameters (the table of rows here, each panel's
+// own rows in its file) and meters follow the processor's data values.
 #include "product/editor/OrvaneVantelAudioProcessorEditor.h"
 
 #include "framework/params/Parameter.h"
@@ -15,7 +15,6 @@ namespace
     constexpr int numGainValues = 10;
     constexpr int numRingLevels = 4;
     constexpr int invalidOrderBannerMs = 3000;
-    constexpr juce::uint32 loudnessBlue = 0xff50bfef;
 
     double entry (const juce::var& v, int i)
     {
@@ -167,321 +166,15 @@ void OrvaneVantelAudioProcessorEditor::refreshControls (bool& relayout)
         if (changed (panelShown[module]))
             setPanelShown (module, param (panelShown[module]).getBoolValue(), relayout);
 
-    // The stereo mode chooses which of the level sliders are shown. A module's switch and its mode
-    // are refreshed together; a mode change met in the same frame as a switch change is taken in
-    // the next frame.
-    if (changed (compEnabled) || changed (compMSEnabled))
-    {
-        compOnButton.setToggleState (param (compEnabled).getBoolValue(), juce::dontSendNotification);
-        refreshStereoMode (compMSEnabled, compMSOn, param (compMSEnabled).getIntValue(),
-                           { &compGainSlider, &compThresSlider },
-                           { &compGainMSlider, &compGainSSlider, &compThresMSlider, &compThresSSlider });
-    }
-
-    if (changed (peakLimiterEnabled) || changed (peakLimiterMSEnabled))
-    {
-        peakLimOnButton.setToggleState (param (peakLimiterEnabled).getBoolValue(), juce::dontSendNotification);
-        refreshStereoMode (peakLimiterMSEnabled, peakLimMSOn, param (peakLimiterMSEnabled).getIntValue(),
-                           { &peakLimGainSlider, &peakLimThresholdSlider },
-                           { &peakLimGainMSlider, &peakLimGainSSlider, &peakLimThresholdMSlider, &peakLimThresholdSSlider });
-    }
-
-    if (changed (clipperMSEnabled))
-        refreshStereoMode (clipperMSEnabled, clipperMSOn, param (clipperMSEnabled).getBoolValue() ? 2 : 0,
-                           { &clipperGainSlider, &clipperThresholdSlider },
-                           { &clipperGainMSlider, &clipperGainSSlider, &clipperThresholdMSlider, &clipperThresholdSSlider });
-
-    // The HF limiter's stereo mode and its type together choose one of four sets of sliders.
-    if (changed (hfLimiterMSEnabled) || changed (hfLimiterType))
-    {
-        const bool relative = param (hfLimiterType).getBoolValue();
-        const bool midSide = param (hfLimiterMSEnabled).getBoolValue();
-
-        if (hfLimMSOn.stereoMode != (midSide ? 2 : 0))
-        {
-            hfLimMSOn.stereoMode = midSide ? 2 : 0;
-            hfLimMSOn.repaint();
-        }
-
-        showControl (hfLimThresholdSlider, ! relative && ! midSide);
-        showControl (hfLimThresholdMSlider, ! relative && midSide);
-        showControl (hfLimThresholdSSlider, ! relative && midSide);
-        showControl (hfLimRangeSlider, relative && ! midSide);
-        showControl (hfLimRangeMSlider, relative && midSide);
-        showControl (hfLimRangeSSlider, relative && midSide);
-
-        for (auto* c : std::initializer_list<juce::Component*> { &hfLimThresholdSlider, &hfLimThresholdMSlider,
-                                                                 &hfLimThresholdSSlider, &hfLimRangeSlider,
-                                                                 &hfLimRangeMSlider, &hfLimRangeSSlider })
-            syncLabel (*c);
-
-        hfLimTypeCombo.setSelectedItemIndex (relative ? 1 : 0, juce::dontSendNotification);
-    }
-
-    // A dry mode shows one of its module's two dry sliders.
-    if (changed (compDryMixMode))
-        refreshDryMixMode (compDryMixMode, compDryMixSlider, compDryWetSlider);
-
-    if (changed (peakLimiterDryMixMode))
-        refreshDryMixMode (peakLimiterDryMixMode, peakLimDryMixSlider, peakLimDryWetSlider);
-
-    if (changed (hfLimiterDryMixMode))
-        refreshDryMixMode (hfLimiterDryMixMode, hfLimDryMixSlider, hfLimDryWetSlider);
-
-    if (changed (clipperDryMixMode))
-        refreshDryMixMode (clipperDryMixMode, clipperDryMixSlider, clipperDryWetSlider);
-
-    // One value lights one of three buttons.
-    if (changed (clipperMode))
-    {
-        const int v = param (clipperMode).getIntValue();
-        clipperMode1.setToggleState (v == 0, juce::dontSendNotification);
-        clipperMode2.setToggleState (v == 1, juce::dontSendNotification);
-        clipperMode3.setToggleState (v == 2, juce::dontSendNotification);
-    }
-
-    // The quality is shown as the text of a menu button.
-    if (changed (quality))
-    {
-        const auto text = param (quality).getText();
-
-        if (qualityCombo.getButtonText() != text)
-            qualityCombo.setButtonText (text);
-
-        qualityCombo.setToggleState (false, juce::dontSendNotification);
-    }
-
-    // The pad also names the bypass button.
-    if (changed (autoPad))
-    {
-        const bool on = param (autoPad).getBoolValue();
-        padButton.setToggleState (on, juce::dontSendNotification);
-        const juce::String text = on ? "EL BYPASS" : "BYPASS";
-
-        if (bypassButton.getButtonText() != text)
-            bypassButton.setButtonText (text);
-    }
-
-    // The ceiling kind lights its button and shows its slider, or the over lamp when there is none.
-    if (changed (outputLimit))
-    {
-        const int v = param (outputLimit).getIntValue();
-        pcmButton.setToggleState (v == 0, juce::dontSendNotification);
-        truePeakButton.setToggleState (v == 1, juce::dontSendNotification);
-        showControl (outputCeilingPCMSlider, v == 0);
-        showControl (outputCeilingTPSlider, v == 1);
-        showControl (overLED, v == 2);
-        showControl (overLabel, v == 2);
-    }
-
-    // The meters draw the ceilings too.
-    if (changed (outputCeilingTP))
-    {
-        refreshSlider (outputCeilingTPSlider, outputCeilingTP);
-        refreshCeilings();
-    }
-
-    if (changed (outputCeilingPCM))
-    {
-        refreshSlider (outputCeilingPCMSlider, outputCeilingPCM);
-        refreshCeilings();
-    }
-
-    // The meter section's settings each change the scales or readouts they set.
-    if (changed (meterConfigEnabled))
-        refreshConfigurationView();
-
-    if (changed (meterPeakRange))
-    {
-        peakMeterRangeCombo.setSelectedItemIndex (param (meterPeakRange).getIntValue(), juce::dontSendNotification);
-        refreshLevelMeterRange();
-    }
-
-    if (changed (meterEbuRange))
-    {
-        ebuRangeCombo.setSelectedItemIndex (param (meterEbuRange).getIntValue(), juce::dontSendNotification);
-        refreshLoudnessScale();
-        loudnessValueBoxBackground.setCurrentIndex (param (meterLoudnessBoxMode).getIntValue());
-        loudnessMeter.repaint();
-    }
-
-    if (changed (meterEbuScale) || changed (meterLoudnessBoxMode))
-        refreshLoudnessBox();
-
-    if (changed (meterEbuZero))
-    {
-        refreshSlider (ebuZeroSlider, meterEbuZero);
-        refreshLoudnessScale();
-        loudnessMeter.repaint();
-    }
-
-    const int meterScales[numGainGroups] = { compMeterScale, peakLimiterMeterScale, hfLimiterMeterScale,
-                                             clipperMeterScale, outputMeterScale };
-
-    for (int k = 0; k < numGainGroups; ++k)
-        if (changed (meterScales[k]))
-            refreshGainReductionScale (k, meterScales[k]);
-
-    if (changed (meterPeakBoxMode))
-        refreshPeakBox();
-}
-
-void OrvaneVantelAudioProcessorEditor::refreshConfigurationView()
-{
-    const bool b = param (meterConfigEnabled).getBoolValue();
-    meterConfigOnButton.setToggleState (b, juce::dontSendNotification);
-
-    for (auto* c : std::initializer_list<juce::Component*> { &meterFaceButton, &levelMeter, &levelMeterScale,
-                                                             &loudnessMeter, &loudnessMeterScale, &loudnessHistogram,
-                                                             &peakValueBoxBackground, &peakValueBox,
-                                                             &loudnessValueBoxBackground, &loudnessValueBox })
-        showControl (*c, ! b);
-
-    for (auto* c : std::initializer_list<juce::Component*> { &peakLabel, &loudnessLabel, &peakMeterRangeCombo,
-                                                             &ebuRangeCombo, &ebuScaleCombo, &ebuZeroSlider })
-        showControl (*c, b);
-
-    for (auto* c : { &peakMeterRangeCombo, &ebuRangeCombo, &ebuScaleCombo })
-        syncLabel (*c);
-
-    syncLabel (ebuZeroSlider);
-}
-
-void OrvaneVantelAudioProcessorEditor::refreshCeilings()
-{
-    const double pcm = param (outputCeilingPCM).getPlainValue();
-    const double truePeak = param (outputCeilingTP).getPlainValue();
-    // The readout measures its over suppression with its own clock, so the change is stamped by it.
-    const auto now = peakValueBox.clock();
-
-    for (auto* meter : { static_cast<LevelMeterComponent*> (&levelMeter), static_cast<LevelMeterComponent*> (&peakValueBox) })
-    {
-        meter->pcmCeiling = pcm;
-        meter->truePeakCeiling = truePeak;
-        meter->ceilingChangeTime = now;
-        meter->repaint();
-    }
-
-    levelMeter.repaint();
-}
-
-void OrvaneVantelAudioProcessorEditor::refreshLevelMeterRange()
-{
-    const int v = param (meterPeakRange).getIntValue();
-    const auto steps = (float) (v + 1);
-
-    for (auto* view : { static_cast<ScalableView*> (&levelMeter), static_cast<ScalableView*> (&levelMeterScale) })
-    {
-        view->minDb = -10.0f * steps;
-        view->maxDb = 2.0f * steps;
-        view->range = 12.0f * steps;
-        view->resized();
-        view->repaint();
-    }
-}
-
-void OrvaneVantelAudioProcessorEditor::refreshLoudnessScale()
-{
-    const int mode = param (meterEbuRange).getIntValue();
-    const int relative = param (meterEbuScale).getIntValue();
-    const double target = param (meterEbuZero).getPlainValue();
-
-    for (auto* meter : { static_cast<LoudnessMeter*> (&loudnessMeter), static_cast<LoudnessMeter*> (&loudnessMeterScale),
-                         static_cast<LoudnessMeter*> (&loudnessHistogram), static_cast<LoudnessMeter*> (&loudnessValueBox) })
-        meter->setScaleMode (mode, relative, target);
-}
-
-void OrvaneVantelAudioProcessorEditor::refreshLoudnessBox()
-{
-    const int relative = param (meterEbuScale).getIntValue();
-    const int mode = param (meterLoudnessBoxMode).getIntValue();
-
-    ebuScaleCombo.setSelectedItemIndex (relative, juce::dontSendNotification);
-    refreshLoudnessScale();
-
-    loudnessValueBoxBackground.setCurrentIndex (mode);
-    const auto caption = valueText (meterLoudnessBoxMode, mode).replace (" max", {});
-
-    if (loudnessValueBoxBackground.unitText != caption)
-    {
-        loudnessValueBoxBackground.unitText = caption;
-        loudnessValueBoxBackground.repaint();
-    }
-
-    loudnessValueBox.textColour = palette.integrated;
-    loudnessMeter.lraColour = (mode == 0 || mode == 1) ? juce::Colours::transparentBlack : juce::Colour (loudnessBlue);
-
-    const juce::String unit = juce::String (relative == 0 ? "LUFS" : "LU") + ((mode == 1 || mode == 3) ? " max" : "");
-
-    if (loudnessValueBox.unit != unit)
-    {
-        loudnessValueBox.unit = unit;
-        loudnessValueBox.repaint();
-    }
-
-    loudnessMeter.repaint();
-}
-
-void OrvaneVantelAudioProcessorEditor::refreshGainReductionScale (int group, int parameter)
-{
-    const int v = param (parameter).getIntValue();
-    grMeterBackgrounds[(size_t) group].setCurrentIndex (v);
-    const auto range = (float) valueText (parameter, v).getIntValue();
-
-    for (ScalableView* view : { static_cast<ScalableView*> (&grMeters[(size_t) group]),
-                                static_cast<ScalableView*> (&grMeterScales[(size_t) group]) })
-    {
-        view->minDb = -range;
-        view->maxDb = 0.0f;
-        view->range = range;
-        view->resized();
-        view->repaint();
-    }
-}
-
-void OrvaneVantelAudioProcessorEditor::refreshPeakBox()
-{
-    const int m = param (meterPeakBoxMode).getIntValue();
-
-    if (m < 0 || m > 3)
-        return;
-
-    static const char* const units[] = { "dB FS", "dB FS max", "dB TP", "dB TP max" };
-    const bool truePeak = m >= 2;
-    const juce::String caption = truePeak ? "TRUE PEAK" : "PCM PEAK";
-
-    if (peakValueBox.unit != units[m])
-    {
-        peakValueBox.unit = units[m];
-        peakValueBox.repaint();
-    }
-
-    if (peakValueBoxBackground.unitText != caption)
-    {
-        peakValueBoxBackground.unitText = caption;
-        peakValueBoxBackground.repaint();
-    }
-
-    const auto green = juce::Colour (0xff83d034).withMultipliedSaturation (0.9f);
-    const auto darkGreen = green.withMultipliedBrightness (0.6f);
-    const auto red = juce::Colour (0xffff004d);
-    const auto darkRed = red.withMultipliedBrightness (0.6f);
-
-    peakValueBox.truePeakMode = truePeak ? 1 : 0;
-    peakValueBox.overCeiling = truePeak ? 1 : 0;
-    peakValueBox.textColour = green;
-    peakValueBox.truePeakOverColour = red;
-    peakValueBox.pcmOverColour = red;
-    peakValueBoxBackground.colour = green;
-
-    levelMeter.truePeakMode = truePeak ? 1 : 0;
-    levelMeter.truePeakColour = truePeak ? green : darkGreen;
-    levelMeter.pcmColour = truePeak ? darkGreen : green;
-    levelMeter.truePeakOverColour = truePeak ? red : darkRed;
-    levelMeter.pcmOverColour = truePeak ? darkRed : red;
-
-    peakValueBoxBackground.setCurrentIndex (m);
-    levelMeter.repaint();
+    // Each panel's controls that show more than their own parameter, in panel order.
+    refreshCompressor();
+    refreshPeakLimiter();
+    refreshHfLimiter();
+    refreshClipper();
+    refreshToolbarRow();
+    refreshOutputSection();
+    refreshMeterSection();
+    refreshGainReductionScales();
 }
 
 //==================================================================================================
@@ -495,36 +188,36 @@ void OrvaneVantelAudioProcessorEditor::feedMeters()
 
     const float led = (bool) value (VantelDataId::outputOver) ? 1.0f : 0.0f;
 
-    if (overLED.level != led)
+    if (outputSection.overLED.level != led)
     {
-        overLED.level = led;
-        overLED.repaint();
+        outputSection.overLED.level = led;
+        outputSection.overLED.repaint();
     }
 
     juce::String message;
 
-    if (bypassButton.getToggleState() && padButton.getToggleState())
+    if (outputSection.bypassButton.getToggleState() && outputSection.padButton.getToggleState())
         message = "EL BYPASS";
-    else if (bypassButton.getToggleState())
+    else if (outputSection.bypassButton.getToggleState())
         message = "BYPASS";
-    else if (padButton.getToggleState())
+    else if (outputSection.padButton.getToggleState())
         message = "AUTO PAD";
-    else if (deltaButton.getToggleState())
+    else if (outputSection.deltaButton.getToggleState())
         message = "DELTA";
 
     if (message.isNotEmpty())
     {
-        if (bigDisplayMessage.messageText != message)
+        if (meterSection.bigDisplayMessage.messageText != message)
         {
-            bigDisplayMessage.messageText = message;
-            bigDisplayMessage.repaint();
+            meterSection.bigDisplayMessage.messageText = message;
+            meterSection.bigDisplayMessage.repaint();
         }
 
-        showControl (bigDisplayMessage, true);
+        showControl (meterSection.bigDisplayMessage, true);
     }
     else
     {
-        showControl (bigDisplayMessage, false);
+        showControl (meterSection.bigDisplayMessage, false);
     }
 
     const bool mono = (bool) value (VantelDataId::monoProcessing);
@@ -534,7 +227,7 @@ void OrvaneVantelAudioProcessorEditor::feedMeters()
     {
         for (int k = 0; k < numGainGroups; ++k)
         {
-            auto& meter = grMeters[(size_t) k];
+            auto& meter = gainReduction.grMeters[(size_t) k];
             meter.setValue (0, (float) entry (reductions, juce::jmin (2 * k, numGainValues - 1)));
             meter.setValue (1, (float) entry (reductions, juce::jmin (2 * k + 1, numGainValues - 1)));
             const bool twoNeedles = k == 0 ? (param (compMSEnabled).getIntValue() != 0 && ! mono) : ! mono;
@@ -552,55 +245,55 @@ void OrvaneVantelAudioProcessorEditor::feedMeters()
     if (fresh (VantelDataId::loudnessRange))
     {
         const auto lra = value (VantelDataId::loudnessRange);
-        loudnessMeter.setValue (2, (float) entry (lra, 0));
-        loudnessMeter.setValue (3, (float) entry (lra, 1));
+        meterSection.loudnessMeter.setValue (2, (float) entry (lra, 0));
+        meterSection.loudnessMeter.setValue (3, (float) entry (lra, 1));
     }
 
     const int boxMode = param (meterLoudnessBoxMode).getIntValue();
     auto feedBar = [&] (int element, int id)
     {
         if (fresh (id))
-            loudnessMeter.setValue (element, (float) (double) value (id));
+            meterSection.loudnessMeter.setValue (element, (float) (double) value (id));
     };
 
     if (boxMode == 0 || boxMode == 1)
     {
         feedBar (0, VantelDataId::momentaryLoudness);
         feedBar (1, VantelDataId::momentaryLoudnessMax);
-        showControl (loudnessHistogram, ! meterConfigOnButton.getToggleState());
+        showControl (meterSection.loudnessHistogram, ! meterSection.meterConfigOnButton.getToggleState());
     }
     else if (boxMode == 2 || boxMode == 3)
     {
         feedBar (0, VantelDataId::shortTermLoudness);
         feedBar (1, VantelDataId::shortTermLoudnessMax);
-        showControl (loudnessHistogram, false);
+        showControl (meterSection.loudnessHistogram, false);
     }
     else if (boxMode == 4)
     {
         feedBar (0, VantelDataId::integratedLoudness);
         feedBar (1, VantelDataId::integratedLoudness);
-        showControl (loudnessHistogram, false);
+        showControl (meterSection.loudnessHistogram, false);
     }
 
-    if (loudnessHistogram.isVisible())
+    if (meterSection.loudnessHistogram.isVisible())
     {
         const auto bins = value (VantelDataId::loudnessHistogram);
 
         if (fresh (VantelDataId::loudnessHistogram) && bins.isArray())
         {
             for (int i = 0; i < Histogram::numBins; ++i)
-                loudnessHistogram.bins[(size_t) i] = entry (bins, i);
+                meterSection.loudnessHistogram.bins[(size_t) i] = entry (bins, i);
 
-            loudnessHistogram.valuesChanged();
+            meterSection.loudnessHistogram.valuesChanged();
         }
     }
 
-    loudnessMeter.valuesChanged();
+    meterSection.loudnessMeter.valuesChanged();
 
     for (int i = 0; i < numLevelBars; ++i)
-        levelMeter.setValue (i, (float) (double) value (VantelDataId::samplePeakLeft + i));
+        meterSection.levelMeter.setValue (i, (float) (double) value (VantelDataId::samplePeakLeft + i));
 
-    levelMeter.valuesChanged();
+    meterSection.levelMeter.valuesChanged();
 
     if (fresh (VantelDataId::moduleDetectorLevels))
     {
@@ -630,15 +323,15 @@ void OrvaneVantelAudioProcessorEditor::feedMeters()
                 }
             };
 
-            ring (compThresSlider, 0, compEnabled, compThresh);
+            ring (compressor.compThresSlider, 0, compEnabled, compThresh);
 
-            if (hfLimThresholdSlider.isVisible())
-                ring (hfLimThresholdSlider, 2, hfLimiterEnabled, hfLimiterThreshold);
+            if (hfLimiter.hfLimThresholdSlider.isVisible())
+                ring (hfLimiter.hfLimThresholdSlider, 2, hfLimiterEnabled, hfLimiterThreshold);
             else
-                ring (hfLimRangeSlider, 2, hfLimiterEnabled, hfLimiterRange);
+                ring (hfLimiter.hfLimRangeSlider, 2, hfLimiterEnabled, hfLimiterRange);
 
-            ring (peakLimThresholdSlider, 1, peakLimiterEnabled, peakLimiterThreshold);
-            ring (clipperThresholdSlider, 3, clipperEnabled, clipperThreshold);
+            ring (peakLimiter.peakLimThresholdSlider, 1, peakLimiterEnabled, peakLimiterThreshold);
+            ring (clipper.clipperThresholdSlider, 3, clipperEnabled, clipperThreshold);
         }
     }
 
@@ -650,11 +343,12 @@ void OrvaneVantelAudioProcessorEditor::feedMeters()
         if (peakMode >= 0 && peakMode <= 3)
         {
             const int id = VantelDataId::samplePeakLeft + 2 * peakMode;
-            peakValueBox.setValue (0, (float) juce::jmax ((double) value (id), (double) value (id + 1)));
+            meterSection.peakValueBox.setValue (0, (float) juce::jmax ((double) value (id), (double) value (id + 1)));
         }
 
         if (boxMode >= 0 && boxMode <= 4)
-            loudnessValueBox.setValue (0, (float) (double) value (VantelDataId::momentaryLoudness + boxMode));
+            meterSection.loudnessValueBox.setValue (0,
+                                                    (float) (double) value (VantelDataId::momentaryLoudness + boxMode));
     }
 }
 
@@ -683,7 +377,7 @@ void OrvaneVantelAudioProcessorEditor::requestMeterValues()
         data.requestValue (VantelDataId::integratedLoudness);
     }
 
-    if (loudnessHistogram.isVisible())
+    if (meterSection.loudnessHistogram.isVisible())
         data.requestValue (VantelDataId::loudnessHistogram);
 
     for (int i = 0; i < numLevelBars; ++i)

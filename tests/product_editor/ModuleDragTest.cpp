@@ -486,15 +486,17 @@ TEST_F (ModuleDrag, DoubleClickOnTheDryMixCaptionSwitchesItsMode)
     struct Case
     {
         int module;
-        BetterSlider E::*dryMix;
+        BetterSlider& (*dryMix) (E&);
         int parameter;
     };
 
     const Case cases[] = {
-        { E::compressorModule, &E::compDryMixSlider, compDryMixMode },
-        { E::peakLimiterModule, &E::peakLimDryMixSlider, peakLimiterDryMixMode },
-        { E::hfLimiterModule, &E::hfLimDryMixSlider, hfLimiterDryMixMode },
-        { E::clipperModule, &E::clipperDryMixSlider, clipperDryMixMode },
+        { E::compressorModule, [] (E& e) -> BetterSlider& { return e.compressor.compDryMixSlider; }, compDryMixMode },
+        { E::peakLimiterModule, [] (E& e) -> BetterSlider& { return e.peakLimiter.peakLimDryMixSlider; },
+          peakLimiterDryMixMode },
+        { E::hfLimiterModule, [] (E& e) -> BetterSlider& { return e.hfLimiter.hfLimDryMixSlider; },
+          hfLimiterDryMixMode },
+        { E::clipperModule, [] (E& e) -> BetterSlider& { return e.clipper.clipperDryMixSlider; }, clipperDryMixMode },
     };
 
     // Only a panel that is showing decides, as it is in a host's window.
@@ -508,7 +510,7 @@ TEST_F (ModuleDrag, DoubleClickOnTheDryMixCaptionSwitchesItsMode)
         for (const auto& c : cases)
         {
             SCOPED_TRACE (juce::String (scale) + " module " + juce::String (c.module));
-            const auto knob = ((*editor).*(c.dryMix)).getBounds() + panel (c.module).getPosition();
+            const auto knob = c.dryMix (*editor).getBounds() + panel (c.module).getPosition();
             const juce::Point<int> onCaption { knob.getCentreX(), knob.getY() - u (21) + u (20) / 2 };
             const int start = param (c.parameter).getIntValue();
 
@@ -531,7 +533,7 @@ TEST_F (ModuleDrag, DoubleClickOnTheDryMixCaptionSwitchesItsMode)
     hostSets (compVisible, 0.0);
     frames (1);
     ASSERT_EQ (panel (E::compressorModule).getX(), panel (E::peakLimiterModule).getX());
-    const auto knob = editor->peakLimDryMixSlider.getBounds() + panel (E::peakLimiterModule).getPosition();
+    const auto knob = editor->peakLimiter.peakLimDryMixSlider.getBounds() + panel (E::peakLimiterModule).getPosition();
     ASSERT_LT (knob.getX(), panel (E::compressorModule).getRight());
     const int start = param (peakLimiterDryMixMode).getIntValue();
     editor->mouseDoubleClick (event ({ knob.getCentreX(), knob.getY() - 11 }, juce::ModifierKeys::leftButtonModifier, 2));

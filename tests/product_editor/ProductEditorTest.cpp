@@ -128,12 +128,12 @@ TEST_F (ProductEditor, AControlWritesItsParameterAndFollowsTheHost)
     };
 
     const Case cases[] = {
-        { &editor->compRatioSlider, compRatio },
-        { &editor->peakLimReleaseSlider, peakLimiterRelease },
-        { &editor->hfLimFreqSlider, hfLimiterFrequency },
-        { &editor->clipperKneeSlider, clipperKnee },
-        { &editor->outputDriveSlider, outputDrive },
-        { &editor->ebuZeroSlider, meterEbuZero },
+        { &editor->compressor.compRatioSlider, compRatio },
+        { &editor->peakLimiter.peakLimReleaseSlider, peakLimiterRelease },
+        { &editor->hfLimiter.hfLimFreqSlider, hfLimiterFrequency },
+        { &editor->clipper.clipperKneeSlider, clipperKnee },
+        { &editor->outputSection.outputDriveSlider, outputDrive },
+        { &editor->meterSection.ebuZeroSlider, meterEbuZero },
     };
 
     HostReports host;
@@ -209,39 +209,40 @@ TEST_F (ProductEditor, ButtonsAndSelectorsWriteTheirParametersAndFollowThem)
     // An on button: JUCE flips the toggle for the click, the handler writes it.
     for (int i = 0; i < 2; ++i)
     {
-        editor->compOnButton.setToggleState (! editor->compOnButton.getToggleState(), juce::dontSendNotification);
-        editor->buttonClicked (&editor->compOnButton);
-        EXPECT_EQ (param (compEnabled).getBoolValue(), editor->compOnButton.getToggleState());
+        editor->compressor.compOnButton.setToggleState (! editor->compressor.compOnButton.getToggleState(),
+                                                        juce::dontSendNotification);
+        editor->buttonClicked (&editor->compressor.compOnButton);
+        EXPECT_EQ (param (compEnabled).getBoolValue(), editor->compressor.compOnButton.getToggleState());
     }
 
     // Mid/side: a plain click cycles Off -> On -> Off and shows the pair of sliders while on.
     hostSets (compMSEnabled, 0);
     frames (1);
-    EXPECT_TRUE (editor->compGainSlider.isVisible());
-    EXPECT_FALSE (editor->compGainMSlider.isVisible());
-    editor->buttonClicked (&editor->compMSOn);
+    EXPECT_TRUE (editor->compressor.compGainSlider.isVisible());
+    EXPECT_FALSE (editor->compressor.compGainMSlider.isVisible());
+    editor->buttonClicked (&editor->compressor.compMSOn);
     EXPECT_EQ (param (compMSEnabled).getIntValue(), 2);
     frames (1);
-    EXPECT_FALSE (editor->compGainSlider.isVisible());
-    EXPECT_TRUE (editor->compGainMSlider.isVisible());
-    EXPECT_EQ (editor->compMSOn.stereoMode, 2);
-    editor->buttonClicked (&editor->compMSOn);
+    EXPECT_FALSE (editor->compressor.compGainSlider.isVisible());
+    EXPECT_TRUE (editor->compressor.compGainMSlider.isVisible());
+    EXPECT_EQ (editor->compressor.compMSOn.stereoMode, 2);
+    editor->buttonClicked (&editor->compressor.compMSOn);
     EXPECT_EQ (param (compMSEnabled).getIntValue(), 0);
 
     // A ceiling kind: the box of the peak meter follows it.
     hostSets (meterPeakBoxMode, 1);
-    editor->truePeakButton.setToggleState (true, juce::dontSendNotification);
-    editor->buttonClicked (&editor->truePeakButton);
+    editor->outputSection.truePeakButton.setToggleState (true, juce::dontSendNotification);
+    editor->buttonClicked (&editor->outputSection.truePeakButton);
     EXPECT_EQ (param (outputLimit).getIntValue(), 1);
     EXPECT_EQ (param (meterPeakBoxMode).getIntValue(), 3);
 
     // A selector.
-    editor->peakLimLookahead.setSelectedItemIndex (1, juce::dontSendNotification);
-    editor->comboBoxChanged (&editor->peakLimLookahead);
+    editor->peakLimiter.peakLimLookahead.setSelectedItemIndex (1, juce::dontSendNotification);
+    editor->comboBoxChanged (&editor->peakLimiter.peakLimLookahead);
     EXPECT_EQ (param (peakLimiterLookahead).getIntValue(), 1);
     hostSets (peakLimiterLookahead, 0);
     frames (1);
-    EXPECT_EQ (editor->peakLimLookahead.getSelectedItemIndex(), 0);
+    EXPECT_EQ (editor->peakLimiter.peakLimLookahead.getSelectedItemIndex(), 0);
 }
 
 TEST_F (ProductEditor, EveryNamedControlHasItsCaptionAndTheTableBindsSixtyFivePairs)
@@ -276,8 +277,9 @@ TEST_F (ProductEditor, AltClickOnBypassResetsTheGroupUndoablyAndTellsTheHost)
     processor->addListener (&host);
     const auto previousModifiers = juce::ModifierKeys::currentModifiers;
     juce::ModifierKeys::currentModifiers = juce::ModifierKeys (juce::ModifierKeys::altModifier);
-    editor->bypassButton.setToggleState (! editor->bypassButton.getToggleState(), juce::dontSendNotification);
-    editor->buttonClicked (&editor->bypassButton);
+    editor->outputSection.bypassButton.setToggleState (! editor->outputSection.bypassButton.getToggleState(),
+                                                       juce::dontSendNotification);
+    editor->buttonClicked (&editor->outputSection.bypassButton);
     juce::ModifierKeys::currentModifiers = previousModifiers;
     processor->removeListener (&host);
 
@@ -290,7 +292,7 @@ TEST_F (ProductEditor, AltClickOnBypassResetsTheGroupUndoablyAndTellsTheHost)
 
     EXPECT_EQ (param (compRatio).getNormalisedValue(), ratioBefore);
     EXPECT_EQ (param (bypass).getBoolValue(), bypassBefore);
-    EXPECT_EQ (editor->bypassButton.getToggleState(), bypassBefore);
+    EXPECT_EQ (editor->outputSection.bypassButton.getToggleState(), bypassBefore);
 
     processor->stateController.undo();
     EXPECT_NE (param (outputCeilingPCM).getNormalisedValue(),
@@ -342,22 +344,38 @@ TEST_F (ProductEditor, ControlsWithoutEffectAreDimmed)
 
     auto& e = *editor;
     const Case cases[] = {
-        { "bypass", { { bypass, 1 } }, { &e.compOnButton, &e.outputDriveSlider, &e.truePeakButton, &e.levelMeter },
-          { &e.bypassButton, &e.deltaButton } },
-        { "low latency", { { quality, 3 }, { peakLimiterEnabled, 1 }, { peakLimiterBrickwall, 1 } },
-          { &e.peakLimLookahead }, { &e.peakLimGainSlider, &e.peakLimBrickwallButton } },
+        { "bypass",
+          { { bypass, 1 } },
+          { &e.compressor.compOnButton, &e.outputSection.outputDriveSlider, &e.outputSection.truePeakButton,
+            &e.meterSection.levelMeter },
+          { &e.outputSection.bypassButton, &e.outputSection.deltaButton } },
+        { "low latency",
+          { { quality, 3 }, { peakLimiterEnabled, 1 }, { peakLimiterBrickwall, 1 } },
+          { &e.peakLimiter.peakLimLookahead },
+          { &e.peakLimiter.peakLimGainSlider, &e.peakLimiter.peakLimBrickwallButton } },
         // Without brickwall the lookahead window shapes the gains only at the fastest recovery.
-        { "brickwall off", { { peakLimiterEnabled, 1 }, { peakLimiterBrickwall, 0 }, { peakLimiterRelease, 50.0 } },
-          { &e.peakLimLookahead }, { &e.peakLimBrickwallButton } },
-        { "brickwall off, recovery Fast", { { peakLimiterEnabled, 1 }, { peakLimiterBrickwall, 0 }, { peakLimiterRelease, 1.0 } },
-          {}, { &e.peakLimLookahead, &e.peakLimBrickwallButton } },
-        { "HF solo", { { hfLimiterEnabled, 1 }, { hfLimiterSolo, 1 } },
-          { &e.hfLimThresholdSlider, &e.hfLimTypeCombo, &e.hfLimDryMixSlider, &e.grMeters[2] },
-          { &e.hfLimFreqSlider, &e.hfLimSoloButton } },
-        { "output limiter off", { { outputLimit, 2 } }, { &e.outputCeilingTPSlider, &e.outputCeilingPCMSlider, &e.grMeters[4] },
-          { &e.outputDriveSlider } },
-        { "compressor off", { { compEnabled, 0 } }, { &e.compRatioSlider, &e.compModeCombo, &e.grMeters[0] },
-          { &e.compOnButton } },
+        { "brickwall off",
+          { { peakLimiterEnabled, 1 }, { peakLimiterBrickwall, 0 }, { peakLimiterRelease, 50.0 } },
+          { &e.peakLimiter.peakLimLookahead },
+          { &e.peakLimiter.peakLimBrickwallButton } },
+        { "brickwall off, recovery Fast",
+          { { peakLimiterEnabled, 1 }, { peakLimiterBrickwall, 0 }, { peakLimiterRelease, 1.0 } },
+          {},
+          { &e.peakLimiter.peakLimLookahead, &e.peakLimiter.peakLimBrickwallButton } },
+        { "HF solo",
+          { { hfLimiterEnabled, 1 }, { hfLimiterSolo, 1 } },
+          { &e.hfLimiter.hfLimThresholdSlider, &e.hfLimiter.hfLimTypeCombo, &e.hfLimiter.hfLimDryMixSlider,
+            &e.gainReduction.grMeters[2] },
+          { &e.hfLimiter.hfLimFreqSlider, &e.hfLimiter.hfLimSoloButton } },
+        { "output limiter off",
+          { { outputLimit, 2 } },
+          { &e.outputSection.outputCeilingTPSlider, &e.outputSection.outputCeilingPCMSlider,
+            &e.gainReduction.grMeters[4] },
+          { &e.outputSection.outputDriveSlider } },
+        { "compressor off",
+          { { compEnabled, 0 } },
+          { &e.compressor.compRatioSlider, &e.compressor.compModeCombo, &e.gainReduction.grMeters[0] },
+          { &e.compressor.compOnButton } },
     };
 
     const double startQuality = param (quality).getPlainValue();
@@ -405,11 +423,12 @@ TEST_F (ProductEditor, ASwitchedOffPanelDimsItsImageBehindControlsThatKeepTheirO
     };
 
     const Case cases[] = {
-        { "peak_limiter_off", E::peakLimiterModule, peakLimiterEnabled, &editor->peakLimOnButton,
-          &editor->peakLimThresholdSlider, false },
-        { "clipper_off", E::clipperModule, clipperEnabled, &editor->clipperOnButton, &editor->clipperKneeSlider, false },
-        { "peak_limiter_bypassed", E::peakLimiterModule, peakLimiterEnabled, &editor->peakLimOnButton,
-          &editor->peakLimThresholdSlider, true },
+        { "peak_limiter_off", E::peakLimiterModule, peakLimiterEnabled, &editor->peakLimiter.peakLimOnButton,
+          &editor->peakLimiter.peakLimThresholdSlider, false },
+        { "clipper_off", E::clipperModule, clipperEnabled, &editor->clipper.clipperOnButton,
+          &editor->clipper.clipperKneeSlider, false },
+        { "peak_limiter_bypassed", E::peakLimiterModule, peakLimiterEnabled, &editor->peakLimiter.peakLimOnButton,
+          &editor->peakLimiter.peakLimThresholdSlider, true },
     };
 
     // The brightest pixel of a switched-off module's on button on its panel.
@@ -429,7 +448,7 @@ TEST_F (ProductEditor, ASwitchedOffPanelDimsItsImageBehindControlsThatKeepTheirO
     processor->stateController.selectPreset (0);
     hostSets (compEnabled, 0.0);
     frames();
-    const float offButtonBrightness = brightestOnButton (E::compressorModule, editor->compOnButton);
+    const float offButtonBrightness = brightestOnButton (E::compressorModule, editor->compressor.compOnButton);
 
     for (const auto& c : cases)
     {
@@ -467,17 +486,17 @@ TEST_F (ProductEditor, GainReductionMetersWidenTheirRangeAndShiftSetsAllFive)
 
     // An overload steps one scale up, and no further than its largest.
     hostSets (peakLimiterMeterScale, 0);
-    editor->grMeterOverloaded (&editor->grMeters[1]);
+    editor->grMeterOverloaded (&editor->gainReduction.grMeters[1]);
     EXPECT_EQ (param (peakLimiterMeterScale).getIntValue(), 1);
     hostSets (peakLimiterMeterScale, 7);
-    editor->grMeterOverloaded (&editor->grMeters[1]);
+    editor->grMeterOverloaded (&editor->gainReduction.grMeters[1]);
     EXPECT_EQ (param (peakLimiterMeterScale).getIntValue(), 7);
 
     // A choice on one background with Shift held sets all five.
-    editor->grMeterBackgrounds[3].currentIndex = 5;
+    editor->gainReduction.grMeterBackgrounds[3].currentIndex = 5;
     const auto previousModifiers = juce::ModifierKeys::currentModifiers;
     juce::ModifierKeys::currentModifiers = juce::ModifierKeys (juce::ModifierKeys::shiftModifier);
-    editor->meterModeChanged (&editor->grMeterBackgrounds[3]);
+    editor->meterModeChanged (&editor->gainReduction.grMeterBackgrounds[3]);
     juce::ModifierKeys::currentModifiers = previousModifiers;
 
     for (int index : scales)
@@ -485,7 +504,7 @@ TEST_F (ProductEditor, GainReductionMetersWidenTheirRangeAndShiftSetsAllFive)
 
     // The next frame shows the chosen range on the meter.
     frames (1);
-    EXPECT_EQ (editor->grMeters[0].range, 12.0f);
+    EXPECT_EQ (editor->gainReduction.grMeters[0].range, 12.0f);
 }
 
 TEST_F (ProductEditor, OnlyAClickOnTheNumberOfAValueBoxResetsItsReadings)
@@ -510,8 +529,8 @@ TEST_F (ProductEditor, OnlyAClickOnTheNumberOfAValueBoxResetsItsReadings)
 
     struct Box { const char* name; ValueBoxBackground& background; int mode; int maxId; };
     const Box boxes[] = {
-        { "peak",     editor->peakValueBoxBackground,     meterPeakBoxMode,     truePeakMaxLeft },
-        { "loudness", editor->loudnessValueBoxBackground, meterLoudnessBoxMode, momentaryLoudnessMax },
+        { "peak",     editor->meterSection.peakValueBoxBackground,     meterPeakBoxMode,     truePeakMaxLeft },
+        { "loudness", editor->meterSection.loudnessValueBoxBackground, meterLoudnessBoxMode, momentaryLoudnessMax },
     };
 
     enum class Act { click, wheel, menu };
@@ -559,14 +578,14 @@ TEST_F (ProductEditor, ThePresetSelectorKeepsItsFixedWidthAtEachScale)
     {
         editor->setScale (scale);
         EXPECT_EQ (editor->presetComboBox.getWidth(), width) << scale;
-        EXPECT_LT (editor->copyAToBButton.getRight(), editor->modulesButton.getX()) << scale;
+        EXPECT_LT (editor->copyAToBButton.getRight(), editor->toolbarRow.modulesButton.getX()) << scale;
     }
 }
 
 TEST_F (ProductEditor, TheChannelSelectorShowsItsWholeTextAtEachScale)
 {
     juce::Label* label = nullptr;
-    for (auto* child : editor->channelCombo.getChildren())
+    for (auto* child : editor->toolbarRow.channelCombo.getChildren())
         if (auto* l = dynamic_cast<juce::Label*> (child))
             label = l;
     ASSERT_NE (label, nullptr);
@@ -574,9 +593,9 @@ TEST_F (ProductEditor, TheChannelSelectorShowsItsWholeTextAtEachScale)
     for (float scale : { 1.0f, 1.25f, 1.5f })
     {
         editor->setScale (scale);
-        for (int i = 0; i < editor->channelCombo.getNumItems(); ++i)
+        for (int i = 0; i < editor->toolbarRow.channelCombo.getNumItems(); ++i)
         {
-            const auto text = editor->channelCombo.getItemText (i);
+            const auto text = editor->toolbarRow.channelCombo.getItemText (i);
             EXPECT_LE (label->getFont().getStringWidthFloat (text), (float) label->getWidth()) << text << " at " << scale;
         }
     }
@@ -585,14 +604,16 @@ TEST_F (ProductEditor, TheChannelSelectorShowsItsWholeTextAtEachScale)
 TEST_F (ProductEditor, ValueBoxBackgroundsCarryTheColoursOfTheirReadouts)
 {
     const auto green = juce::Colour (0xff83d034).withMultipliedSaturation (0.9f);
-    EXPECT_EQ (editor->loudnessValueBoxBackground.colour, editor->loudnessValueBox.textColour);
+    EXPECT_EQ (editor->meterSection.loudnessValueBoxBackground.colour,
+               editor->meterSection.loudnessValueBox.textColour);
 
     for (int mode : { 0, 3 })
     {
         hostSets (meterPeakBoxMode, mode);
         frames (1);
-        EXPECT_EQ (editor->peakValueBoxBackground.colour, green) << mode;
-        EXPECT_EQ (editor->peakValueBoxBackground.colour, editor->peakValueBox.textColour) << mode;
+        EXPECT_EQ (editor->meterSection.peakValueBoxBackground.colour, green) << mode;
+        EXPECT_EQ (editor->meterSection.peakValueBoxBackground.colour, editor->meterSection.peakValueBox.textColour)
+            << mode;
     }
 }
 
@@ -635,7 +656,7 @@ struct ProductEditorWithProgramme : ProductEditor
         ASSERT_EQ (processor->stateController.getPresetName (0), "Default");
         processor->prepareToPlay (sampleRate, hostBlock);
         ProductEditor::SetUp();
-        editor->peakValueBox.clock = [this] { return now; };
+        editor->meterSection.peakValueBox.clock = [this] { return now; };
     }
 
     void runProgramme()
@@ -674,12 +695,12 @@ TEST_F (ProductEditorWithProgramme, WholeEditorWithMetersAtEachScale)
         runProgramme();
 
         // Every kind of meter shows a reading, not its resting state.
-        EXPECT_GT (editor->levelMeter.values[0], -20.0f);
-        EXPECT_GT (editor->loudnessMeter.values[0], -30.0f);
-        EXPECT_GT (editor->peakValueBox.values[0], -20.0f);
+        EXPECT_GT (editor->meterSection.levelMeter.values[0], -20.0f);
+        EXPECT_GT (editor->meterSection.loudnessMeter.values[0], -30.0f);
+        EXPECT_GT (editor->meterSection.peakValueBox.values[0], -20.0f);
         for (int group : { E::compressorModule, E::clipperModule, E::peakLimiterModule })
         {
-            auto& meter = editor->grMeters[(size_t) group];
+            auto& meter = editor->gainReduction.grMeters[(size_t) group];
             EXPECT_NE (meter.values[0], 0.0f) << group;
 
             // The needle swings from a pivot beside the meter's right edge into the meter: its
@@ -691,17 +712,19 @@ TEST_F (ProductEditorWithProgramme, WholeEditorWithMetersAtEachScale)
                     needleSeen = picture.getPixelAt (x, y).getARGB() == meter.colour1.getARGB();
             EXPECT_TRUE (needleSeen) << "no needle in the meter of group " << group;
         }
-        EXPECT_TRUE (std::any_of (editor->loudnessHistogram.bins.begin(), editor->loudnessHistogram.bins.end(),
+        EXPECT_TRUE (std::any_of (editor->meterSection.loudnessHistogram.bins.begin(),
+                                  editor->meterSection.loudnessHistogram.bins.end(),
                                   [] (auto bin) { return bin > 0; }));
 
         // Every threshold ring shows its module's detector level: its extent is the level's place
         // in the threshold's range, and it is drawn (the knob looks otherwise without it).
         const auto levels = static_cast<DataInterface&> (*processor).getValue (VantelDataId::moduleDetectorLevels);
         ASSERT_EQ (levels.size(), 4);
-        const std::tuple<RotaryVUSlider*, int, int> rings[] = { { &editor->compThresSlider, 0, compThresh },
-                                                                { &editor->peakLimThresholdSlider, 1, peakLimiterThreshold },
-                                                                { &editor->hfLimThresholdSlider, 2, hfLimiterThreshold },
-                                                                { &editor->clipperThresholdSlider, 3, clipperThreshold } };
+        const std::tuple<RotaryVUSlider*, int, int> rings[]
+            = { { &editor->compressor.compThresSlider, 0, compThresh },
+                { &editor->peakLimiter.peakLimThresholdSlider, 1, peakLimiterThreshold },
+                { &editor->hfLimiter.hfLimThresholdSlider, 2, hfLimiterThreshold },
+                { &editor->clipper.clipperThresholdSlider, 3, clipperThreshold } };
         for (const auto& [slider, level, parameter] : rings)
         {
             SCOPED_TRACE (slider->getName());
