@@ -174,7 +174,7 @@ TEST_F (ProductEditor, AWindowClosedInTheMiddleOfAKnobDragEndsTheHostGestureAndT
     {
         OnDesktop shown { *editor };
         frames();
-        auto& knob = editor->compRatioSlider;
+        auto& knob = editor->compressor.compRatioSlider;
         ASSERT_TRUE (knob.isShowing());
 
         // The press and the drag come in through the window, as the windowing system delivers them;
