@@ -22,7 +22,11 @@
 #include <cstdio>
 #include <iostream>
 #include <mutex>
+#include <string>
 #include <thread>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace
 {
@@ -83,7 +87,26 @@ struct Progress
     std::atomic<bool> idle { false };  // waits on purpose (a paused audio thread)
 };
 
-/** Ends the process by SIGABRT when a thread makes no progress for the stall time. */
+/** Writes every thread's stack to standard error through gdb, where there is one: a build whose
+    core files are switched off (ThreadSanitizer's are) still shows where a hang is. */
+void printEveryStack()
+{
+    const auto pid = std::to_string (getpid());
+    const pid_t child = fork();
+
+    if (child == 0)
+    {
+        dup2 (STDERR_FILENO, STDOUT_FILENO);
+        execlp ("gdb", "gdb", "-q", "-batch", "-p", pid.c_str(), "-ex", "thread apply all bt 40", (char*) nullptr);
+        _exit (127);
+    }
+
+    if (child > 0)
+        waitpid (child, nullptr, 0);
+}
+
+/** Ends the process by SIGABRT when a thread makes no progress for the stall time, after writing
+    every thread's stack. */
 class Watchdog
 {
 public:
@@ -125,6 +148,7 @@ private:
                     std::fprintf (stderr, "vantel-stress: HANG: the %s thread made no progress for %.0f s\n",
                                   threads[i]->name, std::chrono::duration<double> (now - since[i]).count());
                     std::fflush (stderr);
+                    printEveryStack();
                     std::abort();
                 }
             }
