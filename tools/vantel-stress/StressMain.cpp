@@ -97,7 +97,7 @@ void printEveryStack()
     if (child == 0)
     {
         dup2 (STDERR_FILENO, STDOUT_FILENO);
-        execlp ("gdb", "gdb", "-q", "-batch", "-p", pid.c_str(), "-ex", "thread apply all bt 40", (char*) nullptr);
+        execlp ("gdb", "gdb", "-q", "-batch", "-p", pid.c_str(), "-ex", "thread apply all bt", (char*) nullptr);
         _exit (127);
     }
 
