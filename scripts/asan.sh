@@ -31,7 +31,9 @@ export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:suppressions=$suppressi
 # state still allocated; unloaded, that state reads as leaked from an unknown module. Loaded from
 # the start, the library stays until the leak check and its state is reachable. (Loaded ahead of
 # the sanitizer's runtime, hence the link-order check is off.)
-curl_library="$(ldconfig -p | awk '/libcurl\.so\.4 / { print $NF; exit }')"
+# (awk reads the whole list: leaving early would end ldconfig with SIGPIPE, which pipefail makes
+# this script's exit.)
+curl_library="$(ldconfig -p | awk '/libcurl\.so\.4 / && ! found { print $NF; found = 1 }')"
 if [ -n "$curl_library" ]; then
     export LD_PRELOAD="$curl_library"
     ASAN_OPTIONS="$ASAN_OPTIONS:verify_asan_link_order=0"
