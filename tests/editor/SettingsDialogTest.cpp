@@ -353,6 +353,10 @@ TEST_F (SettingsDialog, EachControlSendsItsActionAndTheEditorAppliesIt)
         std::function<bool()> applied;
     };
 
+    // A registered slider shows the slider settings once a tick has applied them.
+    BetterSlider probe ("probe");
+    editor->sliders.add (&probe);
+
     const Case cases[] =
     {
         { "Linear", [] (SettingsOverlay& s) { click (s.linearButton); }, "changeSettings_sliderMode",
@@ -372,10 +376,9 @@ TEST_F (SettingsDialog, EachControlSendsItsActionAndTheEditorAppliesIt)
         { "frame rate 3", [] (SettingsOverlay& s) { s.framerateSlider.setValue (3, juce::sendNotificationSync); },
           "changeSettings_framerate", [&] { return editor->framesPerSecond == 5 && editor->refreshThread.periodMs == 200; } },
         { "invert", [] (SettingsOverlay& s) { click (s.invertButtonsCheckbox); }, "changeSettings_sliderIncrementMode",
-          // The refresh thread's next tick may already have applied the pending settings.
-          [&] { return readSetting ("sliderIncrement", "mode") == "1"
-                       && (editor->sliderSettingsPending
-                           || (! editor->sliders.isEmpty() && editor->sliders.getFirst()->steppedMode)); } },
+          // The refresh thread's next tick may already have applied the pending settings to the
+          // registered slider.
+          [&] { return readSetting ("sliderIncrement", "mode") == "1" && (editor->sliderSettingsPending || probe.steppedMode); } },
         { "mouse picture", [] (SettingsOverlay& s) { click (s.mousePicture); }, "changeSettings_sliderIncrementMode",
           [&] { return readSetting ("sliderIncrement", "mode") == "0"; } },
         { "highest quality", [] (SettingsOverlay& s) { click (s.highestQualityCheckbox); },
@@ -408,6 +411,7 @@ TEST_F (SettingsDialog, EachControlSendsItsActionAndTheEditorAppliesIt)
 
     EXPECT_EQ (s.updateStatusTextBox.getText(), "Searching...");
     editor->refreshThread.stopThread (5000);
+    editor->sliders.removeFirstMatchingValue (&probe);
 }
 
 TEST_F (SettingsDialog, TheFrameRateIsStoredBeforeTheEditorHearsOfIt)
