@@ -259,14 +259,19 @@ void OrvaneEditor::sliderDragStarted (juce::Slider* slider)
 
 void OrvaneEditor::sliderDragEnded (juce::Slider* slider)
 {
-    const int index = boundIndex (slider);
-    const auto open = std::find (openDrags.begin(), openDrags.end(), index);
+    const auto open = std::find (openDrags.begin(), openDrags.end(), boundIndex (slider));
 
     // Only a drag this editor began is ended: the host hears every gesture closed exactly once.
-    if (index < 0 || open == openDrags.end())
+    if (open == openDrags.end())
         return;
 
+    const int index = *open;
     openDrags.erase (open);
+    endDrag (index);
+}
+
+void OrvaneEditor::endDrag (int index)
+{
     stateController.endGesture (index);
     OrvaneAudioProcessor::endHostGesture (orvaneProcessor.hostParameters, orvaneProcessor.getHostIndex (index));
 }
@@ -274,10 +279,7 @@ void OrvaneEditor::sliderDragEnded (juce::Slider* slider)
 void OrvaneEditor::endOpenDrags()
 {
     for (const int index : std::exchange (openDrags, {}))
-    {
-        stateController.endGesture (index);
-        OrvaneAudioProcessor::endHostGesture (orvaneProcessor.hostParameters, orvaneProcessor.getHostIndex (index));
-    }
+        endDrag (index);
 }
 
 void OrvaneEditor::comboBoxChanged (juce::ComboBox* box)

@@ -286,13 +286,6 @@ protected:
         `maxSizeCorrections` times per scale. */
     void keepScaledSize();
 
-    /** Ends the drags this editor began and has not seen end, as a mouse-up would. An editor
-        closed in the middle of a drag never sees the mouse go up: the host would be left with the
-        parameter touched (automation in touch or latch mode keeps writing it) and the undo step
-        open. A product editor calls it first in its destructor and stops hearing its sliders
-        before they go (a slider deleted in a drag reports the drag's end to its listeners). */
-    void endOpenDrags();
-
     /** Removes and deletes the shown banner. */
     void removeBanner();
     /** Shows a new help overlay with the editor's regions, replacing a shown one, and switches
@@ -315,6 +308,15 @@ protected:
     void setGlobalSetting (int index, double value);
 
 private:
+    /** Ends a drag's gesture for the host and its undo step. */
+    void endDrag (int index);
+    /** Ends the drags this editor began and has not seen end, as a mouse-up would. An editor
+        closed in the middle of a drag never sees the mouse go up: the host would be left with the
+        parameter touched (automation in touch or latch mode keeps writing it) and the undo step
+        open. The destructor calls it; a product editor stops hearing its sliders before they go,
+        as a slider deleted in a drag reports the drag's end to its listeners. */
+    void endOpenDrags();
+
     void setUpToolbarButton (juce::ToggleButton& button, juce::LookAndFeel& look, const juce::String& face,
                              const juce::String& tooltip);
     void fillPresetList();

@@ -84,10 +84,8 @@ OrvaneVantelAudioProcessorEditor::OrvaneVantelAudioProcessorEditor (OrvaneVantel
 
 OrvaneVantelAudioProcessorEditor::~OrvaneVantelAudioProcessorEditor()
 {
-    endOpenDrags();
-
     // Every control lets go of the product's looks before they go, and a slider deleted in a
-    // drag has nobody left to report its end to.
+    // drag has nobody left to report its end to (the base ends the drag's gesture).
     std::function<void (juce::Component&)> release = [this, &release] (juce::Component& c)
     {
         c.setLookAndFeel (nullptr);
