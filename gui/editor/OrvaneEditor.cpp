@@ -210,6 +210,16 @@ void OrvaneEditor::paint (juce::Graphics& g)
     g.fillAll (juce::Colour (0xff000000));
 }
 
+void OrvaneEditor::paintOverChildren (juce::Graphics&)
+{
+    framePacer.painted();
+}
+
+void OrvaneEditor::parentHierarchyChanged()
+{
+    framePacer.reset();
+}
+
 int OrvaneEditor::getControlParameterIndex (juce::Component* component)
 {
     if (auto* bound = dynamic_cast<ParamManagerComponent*> (component))

@@ -2,6 +2,7 @@
 
 #include "gui/editor/AsyncUrl.h"
 #include "gui/editor/Curtain.h"
+#include "gui/editor/FramePacer.h"
 #include "gui/editor/ProductLinks.h"
 #include "gui/editor/StateClipboard.h"
 #include "gui/editor/UrlLauncher.h"
@@ -50,7 +51,8 @@ class OrvaneEditor : public juce::AudioProcessorEditor,
                      public MenuCommandHandler
 {
 public:
-    /** The refresh thread: once per period it posts a tick message and waits for it to run. */
+    /** The refresh thread: once per period it posts a tick message and waits for it to run;
+        while frames take longer than the period it rests as long as they take (`FramePacer`). */
     class TimerThread : public juce::Thread
     {
     public:
@@ -113,6 +115,11 @@ public:
     using juce::Component::keyPressed;
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
     void actionListenerCallback (const juce::String& message) override;
+
+    /** Tells the frame pacer that the editor has been painted. */
+    void paintOverChildren (juce::Graphics& g) override;
+    /** Starts the frame pacer afresh in a new window, or none. */
+    void parentHierarchyChanged() override;
 
     /** Fills the editor's popup menu and shows it at the mouse event. */
     virtual void fillContextMenu (const juce::MouseEvent& e, juce::PopupMenu menu);
@@ -229,6 +236,10 @@ public:
     juce::String latestVersion;
     bool updateAvailable = false;
     TimerThread refreshThread;
+    /** How long the editor's frames take; the refresh thread rests when they take too long. */
+    FramePacer framePacer;
+    /** Tells the pacer when the window's frames begin. */
+    juce::VBlankAttachment frameClock { this, [this] { framePacer.frameBegan(); } };
     /** The thread the editor was made on: the host's UI thread, or the message thread. */
     const juce::Thread::ThreadID madeOnThread = juce::Thread::getCurrentThreadId();
     /** Whether a tick may run on the calling thread: the one the editor was made on, or any once

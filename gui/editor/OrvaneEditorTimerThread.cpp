@@ -23,6 +23,13 @@ void OrvaneEditor::TimerThread::run()
         if (threadShouldExit())
             return;
 
+        for (int rest = editor->framePacer.restMs (periodMs); rest > 0 && ! threadShouldExit();
+             rest = editor->framePacer.restMs (periodMs))
+            wait (rest);
+
+        if (threadShouldExit())
+            return;
+
         const auto now = juce::Time::getMillisecondCounter();
         const auto last = lastTickTime.load();
 
@@ -71,11 +78,15 @@ void OrvaneEditor::TimerThreadMessage::messageCallback()
 
             {
                 const juce::ScopedUnlock unlock (LiveEditorRegistry::getLock());
+                editor->framePacer.tickBegan();
                 editor->tick();
             }
 
             if (LiveEditorRegistry::getEditors().count (editor) != 0)
+            {
+                editor->framePacer.tickEnded();
                 --editor->busyCount;
+            }
         }
     }
 

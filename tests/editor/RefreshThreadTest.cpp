@@ -147,3 +147,35 @@ TEST_F (EditorFixture, OpeningAndClosingWhileAudioRunsIsSafe)
     EXPECT_TRUE (LiveEditorRegistry::getEditors().empty());
     EXPECT_EQ (juce::Desktop::getInstance().getNumComponents(), desktopBefore);
 }
+
+// The refresh thread rests while frames take longer than its period (the frame pacer's own cases);
+// here the pacer hears the frames of the window the editor is put in, as a plug-in wrapper puts
+// it in the host's: a frame whose painting takes 300 ms is measured as at least that.
+TEST_F (EditorFixture, TheFramePacerMeasuresThePaintingOfTheWindowTheEditorIsIn)
+{
+    openEditor();
+    constexpr double slowMs = 300.0;
+
+    struct SlowPicture : juce::Component
+    {
+        void paint (juce::Graphics&) override
+        {
+            const auto start = juce::Time::getMillisecondCounterHiRes();
+            while (juce::Time::getMillisecondCounterHiRes() - start < slowMs)
+                ;
+        }
+    } slow;
+    slow.setBounds (0, 0, 20, 20);
+    editor->addAndMakeVisible (slow);
+
+    juce::Component window;
+    window.setSize (editor->getWidth(), editor->getHeight());
+    window.addToDesktop (0);
+    window.setVisible (true);
+    window.addAndMakeVisible (editor.get());
+
+    EXPECT_TRUE (pumpUntil ([&] { return editor->framePacer.lastFrameMs() >= slowMs; }));
+
+    window.removeChildComponent (editor.get());
+    editor->removeChildComponent (&slow);
+}
