@@ -3,6 +3,7 @@
 #include "framework/params/ParamList.h"
 #include "framework/params/PresetState.h"
 
+#include <atomic>
 #include <set>
 
 /**
@@ -95,7 +96,9 @@ public:
     std::vector<PresetState> factorySlots;
     int factoryCount = 0;
     int userCount = 0;
-    int currentSlot = 0;
+    /** Atomic: a plug-in wrapper may ask for the current program on a thread of its own while
+        the host's thread restores a state or selects a preset. */
+    std::atomic<int> currentSlot { 0 };
     bool presetSelected = false;
     PresetState recordA;
     PresetState recordB;

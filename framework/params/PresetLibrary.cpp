@@ -168,7 +168,7 @@ void PresetLibrary::revertDefaultPreset()
 
 int PresetLibrary::markCurrentUserPresetDeleted()
 {
-    const auto slot = params.currentSlot;
+    const int slot = params.currentSlot;
 
     if (slot < params.factoryCount)
         return -1;

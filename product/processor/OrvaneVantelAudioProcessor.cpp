@@ -68,6 +68,12 @@ void OrvaneVantelAudioProcessor::prepareToPlay (double newSampleRate, int maximu
 {
     OrvaneAudioProcessor::prepareToPlay (newSampleRate, maximumBlockSize);
 
+    // The host does not process while it prepares, but the engine is still prepared under the
+    // callback lock: a plug-in wrapper may run the plug-in's messages on a thread of its own
+    // beside the host's (JUCE's Linux VST3 wrapper does until the editor is shown), and those
+    // apply parameter changes to the engine under this lock, never beside the preparation.
+    const juce::ScopedLock sl (getCallbackLock());
+
     auto& qualityParam = param (quality);
     int q = qualityParam.getIntValue();
     qualityParam.testAndClearChangeFlag (Parameter::engineChange);
@@ -92,17 +98,19 @@ void OrvaneVantelAudioProcessor::prepareToPlay (double newSampleRate, int maximu
         markParameters (everyParameter, Parameter::engineChange);
     }
 
-    {
-        const juce::ScopedLock sl (getCallbackLock());
-        for (int index : urgentParameters)
-            if (param (index).testAndClearChangeFlag (Parameter::engineChange))
-                parameterChanged (index);
-        for (int i = 0; i < parameterCount(); ++i)
-            if (param (i).testAndClearChangeFlag (Parameter::engineChange))
-                parameterChanged (i);
-    }
+    for (int index : urgentParameters)
+        if (param (index).testAndClearChangeFlag (Parameter::engineChange))
+            parameterChanged (index);
+    for (int i = 0; i < parameterCount(); ++i)
+        if (param (i).testAndClearChangeFlag (Parameter::engineChange))
+            parameterChanged (i);
 
-    reportLatency (getCurrentLatency());
+    {
+        // The host hears the latency without the lock held: it may answer by calling back in.
+        const int latency = getCurrentLatency();
+        const juce::ScopedUnlock unlocked (getCallbackLock());
+        reportLatency (latency);
+    }
 
     // Nothing from before this preparation may play out of the pads, the mono bus's included.
     engine.clearLatencyPads();

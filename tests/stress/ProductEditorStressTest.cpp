@@ -78,3 +78,38 @@ TEST (ProductEditorStressTest, TheEditorTicksWhileProgrammePlaysAndTheHostWrites
     audio.join();
     processor.releaseResources();
 }
+
+// JUCE's Linux VST3 wrapper runs the plug-in's messages on a thread of its own until the host
+// shows the editor, beside the host's thread that prepares the plug-in: the announcement that
+// applies parameter changes to the engine ran there while the engine was being prepared (its
+// filter designs and time constants written from both threads at once).
+TEST (ProductEditorStressTest, ParameterChangesAppliedOnAnotherThreadNeverMeetAPreparation)
+{
+    TempConfigHome home;
+    OrvaneVantelAudioProcessor processor;
+    processor.prepareToPlay (sampleRate, blockFrames);
+    std::atomic<bool> stop { false };
+    std::atomic<int> announcements { 0 };
+
+    std::thread pluginMessages ([&] {
+        juce::Random random (11);
+        while (! stop)
+        {
+            const int index = random.nextInt (processor.getParameters().size());
+            processor.setParameterFromGui (index, random.nextFloat());
+            processor.notifyHostOfStateChange();
+            ++announcements;
+        }
+    });
+
+    const double rates[] = { 44100.0, 48000.0, 96000.0 };
+    for (int i = 0; i < 60; ++i)
+    {
+        processor.releaseResources();
+        processor.prepareToPlay (rates[i % 3], blockFrames);
+    }
+
+    stop = true;
+    pluginMessages.join();
+    EXPECT_GT (announcements.load(), 0);
+}
