@@ -66,13 +66,13 @@ void OrvaneVantelAudioProcessor::markParameters (juce::uint32 flag, juce::uint32
 
 void OrvaneVantelAudioProcessor::prepareToPlay (double newSampleRate, int maximumBlockSize)
 {
-    OrvaneAudioProcessor::prepareToPlay (newSampleRate, maximumBlockSize);
-
-    // The host does not process while it prepares, but the engine is still prepared under the
-    // callback lock: a plug-in wrapper may run the plug-in's messages on a thread of its own
-    // beside the host's (JUCE's Linux VST3 wrapper does until the editor is shown), and those
-    // apply parameter changes to the engine under this lock, never beside the preparation.
+    // The host does not process while it prepares, but the preparation still holds the callback
+    // lock: a plug-in wrapper may run the plug-in's messages on a thread of its own beside the
+    // host's (JUCE's Linux VST3 wrapper does until the editor is shown), and those apply
+    // parameter changes to the engine, at the rate being prepared, under this lock.
     const juce::ScopedLock sl (getCallbackLock());
+
+    OrvaneAudioProcessor::prepareToPlay (newSampleRate, maximumBlockSize);
 
     auto& qualityParam = param (quality);
     int q = qualityParam.getIntValue();
