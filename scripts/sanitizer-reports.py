@@ -13,7 +13,7 @@ import sys
 log_path, root = sys.argv[1], sys.argv[2].rstrip("/")
 # A build through ccache with a base folder names the sources relative to the build folder
 # ("../dsp/core/FilterDesign.h"), any other by their full path.
-own = re.compile(r"(?:" + re.escape(root) + r"/|(?<![\w./-])(?:\.\./)+)(framework|gui|product|dsp)/\S+")
+own = re.compile(r"(?:" + re.escape(root) + r"/|(?<![\w./-])(?:\.\./)+)((?:framework|gui|product|dsp)/\S+)")
 start = re.compile(r"(WARNING: ThreadSanitizer: .*|ERROR: AddressSanitizer: .*|ERROR: LeakSanitizer: .*|"
                    r"runtime error: .*|ThreadSanitizer: .*)")
 access = re.compile(r"\s+(Previous )?(atomic )?(read|write|Read|Write|Atomic \w+)\b.* of size \d+ at ")
@@ -44,8 +44,9 @@ with open(log_path, errors="replace") as f:
         if fm:
             function = re.sub(r"\(.*", "", fm.group(1))
             current["frames"].append(function)
-            if current["own"] is None and own.search(fm.group(2)) and (not current["race"] or current["access"]):
-                current["own"] = function + " " + re.sub(r"^\(?(?:" + re.escape(root) + r"/|(?:\.\./)+)", "", fm.group(2))
+            source = own.search(fm.group(2))
+            if current["own"] is None and source and (not current["race"] or current["access"]):
+                current["own"] = function + " " + source.group(1)
 
 for r in reports:
     top = " < ".join(r["frames"][:3])
