@@ -83,7 +83,7 @@ OrvaneEditor::OrvaneEditor (OrvaneAudioProcessor& p, ProductLinks productLinks)
     presetComboBox.setJustificationType (juce::Justification::centredLeft);
     fillPresetList();
     presetComboBox.addListener (this);
-    presetComboBox.setSelectedId (stateController.paramManager->currentSlot + 1, juce::dontSendNotification);
+    presetComboBox.setSelectedId (stateController.getCurrentPreset().slot + 1, juce::dontSendNotification);
     addAndMakeVisible (presetComboBox);
 
     addAndMakeVisible (previousPresetButton);
