@@ -132,6 +132,19 @@ bool AsyncUrl::readBody (juce::InputStream& stream, juce::MemoryBlock& body, siz
     }
 }
 
+bool AsyncUrl::readWholeBody (juce::WebInputStream& stream, juce::MemoryBlock& body, size_t limit)
+{
+    // The stream's read ends alike at the end of the body and at a failed transfer: only the
+    // stream's error and the declared length tell a whole body from the start of one.
+    const bool whole = readBody (stream, body, limit) && ! stream.isError()
+                       && (stream.getTotalLength() < 0 || (juce::int64) body.getSize() == stream.getTotalLength());
+
+    if (! whole)
+        body.reset();
+
+    return whole;
+}
+
 void AsyncUrl::callListeners (const std::function<void (Listener&)>& call)
 {
     // A listener may remove listeners: the walk goes on below wherever the list now ends.
@@ -156,13 +169,15 @@ void AsyncUrl::run()
         reply.clear();
         auto stream = openStream (true);
 
-        if (stream != nullptr && ! stream->isError() && stream->getStatusCode() > 0)
+        // A reply whose transfer failed after its status line still tells its status, however
+        // soon the failure came; readWholeBody refuses its body.
+        if (stream != nullptr && stream->getStatusCode() > 0)
         {
             statusCode = stream->getStatusCode();
             juce::MemoryBlock body;
 
             // Whatever the server sends, what reaches the listeners is a short text.
-            if (readBody (*stream, body, (size_t) maxTextBytes))
+            if (readWholeBody (*stream, body, (size_t) maxTextBytes))
             {
                 const auto* text = static_cast<const char*> (body.getData());
 
@@ -191,8 +206,8 @@ void AsyncUrl::run()
         }
         else if (auto stream = openStream (false))
         {
-            if (! stream->isError() && ! readBody (*stream, body, (size_t) maxBodyBytes))
-                body.reset();
+            if (! stream->isError())
+                readWholeBody (*stream, body, (size_t) maxBodyBytes);
 
             closeStream (stream);
         }

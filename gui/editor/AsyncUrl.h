@@ -24,7 +24,7 @@ public:
     public:
         virtual ~Listener() = default;
 
-        /** A text fetch that got a non-empty body with a status of at most 399. */
+        /** A text fetch that got a whole, non-empty body with a status of at most 399. */
         virtual void asyncUrlTextReceived (AsyncUrl*, const juce::String& /*reply*/) {}
         /** Every image fetch; the image is invalid when nothing decodable arrived. */
         virtual void asyncUrlImageReceived (AsyncUrl*, juce::Image) {}
@@ -71,7 +71,8 @@ public:
     /** An image is small: a body larger than this is not taken. */
     static constexpr int maxBodyBytes = 4 * 1024 * 1024;
     /** The texts asked for are a line: a text fetch stops reading beyond this, and a body
-        larger than it, or one that is no UTF-8 text, is a failed fetch with an empty reply. */
+        larger than it, one that is no UTF-8 text, or one cut short (a transfer that ended in an
+        error, or fewer bytes than the reply declared) is a failed fetch with an empty reply. */
     static constexpr int maxTextBytes = 4096;
 
 private:
@@ -81,6 +82,10 @@ private:
     void closeStream (std::unique_ptr<juce::WebInputStream>& stream);
     /** Reads the body; false when it is larger than limit (reading stops there). */
     static bool readBody (juce::InputStream& stream, juce::MemoryBlock& body, size_t limit);
+    /** Reads the whole body of a web reply; false, with the body emptied, when it is larger than
+        limit, when the transfer ended in an error (a time-out, a dropped connection) or when
+        fewer bytes came than the reply declared. */
+    static bool readWholeBody (juce::WebInputStream& stream, juce::MemoryBlock& body, size_t limit);
     void callListeners (const std::function<void (Listener&)>& call);
 
     juce::CriticalSection streamLock;

@@ -289,6 +289,10 @@ protected:
     /** A scaled toolbar size: floor (n x scale + 0.5). */
     int u (int n) const noexcept { return (int) std::floor ((float) n * scale + 0.5f); }
 
+    /** The width a derived editor lays its own toolbar controls in, leftwards from the help
+        button; the preset selector narrows so that the A/B group keeps clear of them. None here. */
+    virtual int productToolbarWidth() const { return 0; }
+
     /** Gives the current scale to the open help overlay, banner and dialog. */
     void rescaleOverlays();
     /** The editor's size at its scale: the base size scaled, below the toolbar. */

@@ -25,7 +25,10 @@ void OrvaneEditor::resized()
     undoButton.setBounds (u (3), y, icon, height);
     redoButton.setBounds (undoButton.getRight() + gap, y, icon, height);
 
-    const int room = helpButton.getRight() - redoButton.getRight() + gap - icon - 2 * wide - 5 * groupGap;
+    // The selector gives up width first, so that the A/B group stays clear of whatever lies
+    // left of help: with the product's own controls there, its room is measured up to them.
+    const int limit = helpButton.getRight() - productToolbarWidth();
+    const int room = limit - redoButton.getRight() + gap - icon - 2 * wide - 5 * groupGap;
     const int presetWidth = juce::jmin (room, presetComboBox.fixedWidth < 0 ? u (214) : presetComboBox.fixedWidth);
     presetComboBox.setBounds (redoButton.getRight() + groupGap, y, presetWidth, height);
 

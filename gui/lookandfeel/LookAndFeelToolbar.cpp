@@ -67,9 +67,13 @@ void LookAndFeelToolbar::drawCaption (juce::Graphics& g, juce::Button& button)
     const auto k = captionInset (h);
     const auto colourId = button.getToggleState() ? juce::TextButton::textColourOnId : juce::TextButton::textColourOffId;
 
-    orvane::drawTextOverCopy (g, button.getButtonText(), { 1, k, w - 2, h - 2 * k }, { 1, 1 }, juce::Colour (0x55000000),
+    // One line inside the face, as far from its sides as from its top and bottom: a caption
+    // wider than that is squeezed (down to JUCE's default minimum scale), then shortened with an
+    // ellipsis, rather than run over the rim; two lines of a 14-pixel font do not fit the face.
+    orvane::drawTextOverCopy (g, button.getButtonText(), { k, k, w - 2 * k, h - 2 * k }, { 1, 1 },
+                              juce::Colour (0x55000000),
                               button.findColour (colourId).withMultipliedAlpha (enabledAlpha (button)),
-                              juce::Justification::centred, 2);
+                              juce::Justification::centred, 1);
 }
 
 juce::Font LookAndFeelToolbar::getButtonFont()

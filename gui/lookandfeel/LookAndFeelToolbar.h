@@ -56,8 +56,9 @@ public:
     juce::TextLayout layoutTextCentred (const juce::String& text, juce::Colour colour);
 
 protected:
-    /** A toolbar caption in the graphics context's font: a 0x55000000 copy one pixel right of and
-        below the text, the text in the on or off text colour, at half alpha when disabled. */
+    /** A toolbar caption in the graphics context's font, on one line fitted inside the button's
+        face: a 0x55000000 copy one pixel right of and below the text, the text in the on or off
+        text colour, at half alpha when disabled. */
     static void drawCaption (juce::Graphics&, juce::Button&);
 
     /** The A/B switch: the toolbar face, pressed only while the mouse is down, with the letters

@@ -80,6 +80,8 @@ public:
 
     /** The editor's size for the current scale and the shown panels. */
     juce::Rectangle<int> computeEditorSize() const override;
+    /** From the "Modules" button to the help button: where the product's toolbar row lies. */
+    int productToolbarWidth() const override;
 
     /** The mouse position in screen coordinates for the meters' hit tests; tests replace it. */
     std::function<juce::Point<int>()> mousePosition = []
@@ -188,6 +190,7 @@ private:
     void layOutOutputPanel();
     void layOutMeterPanel();
     void layOutCaptions();
+    void layOutToolbarRow();
     void loadImages();
 
     /** How a control shows the value of its parameter, and how its handler reads it back. */

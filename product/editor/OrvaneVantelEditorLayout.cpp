@@ -262,10 +262,7 @@ void OrvaneVantelAudioProcessorEditor::resized()
 
     meterVisibleButton.setBounds (x0 + 4 * b, toolbarHeight + u (23), b, u (23));
 
-    toolbarRow.qualityCombo.setBounds (helpButton.getX() - u (75), u (3), u (60), u (23));
-    toolbarRow.channelCombo.setBounds (toolbarRow.qualityCombo.getX() - u (60), u (3), u (60), u (23));
-    toolbarRow.modulesButton.setBounds (toolbarRow.channelCombo.getX() - u (90), u (3), u (90), u (23));
-
+    layOutToolbarRow();
     layOutCaptions();
 }
 

@@ -93,9 +93,11 @@ void OrvaneVantelAudioProcessorEditor::refreshProcessingState()
     setActive (peakLimiter.peakLimEmphasisSlider,
                peakLimiterOn && peakLimiter.peakLimiterMultibandButton.getToggleState());
     // The lookahead window shapes the gains with brickwall on, and at the fastest recovery also
-    // with it off (the release paths are then left out and the window is all there is).
+    // with it off (the release paths are then left out and the window is all there is). In every
+    // quality: in Low Latency the window keeps its shortest length, but the setting still sets
+    // how fast the window's gain recovers.
     setActive (peakLimiter.peakLimLookahead,
-               peakLimiterOn && param (quality).getIntValue() != 3
+               peakLimiterOn
                    && (peakLimiter.peakLimBrickwallButton.getToggleState() || param (peakLimiterRelease).isAtMin()));
 
     const bool hfLimiterOn = ! bypassed && hfLimiter.hfLimOnButton.getToggleState();

@@ -23,6 +23,36 @@ void OrvaneVantelAudioProcessorEditor::buildToolbarRow()
     bindRows ({ { channels, item, &toolbarRow.channelCombo } });
 }
 
+namespace
+{
+    // The row (quality, channels, modules) is laid leftwards from the help button: at scale 1.0
+    // each control's left edge lies its step left of the left edge of the control to its right.
+    constexpr int rowSteps[] = { 75, 60, 90 };
+    constexpr int rowWidths[] = { 60, 60, 90 };
+}
+
+int OrvaneVantelAudioProcessorEditor::productToolbarWidth() const
+{
+    int width = 0;
+
+    for (int step : rowSteps)
+        width += u (step);
+
+    return width;
+}
+
+void OrvaneVantelAudioProcessorEditor::layOutToolbarRow()
+{
+    juce::Component* row[] = { &toolbarRow.qualityCombo, &toolbarRow.channelCombo, &toolbarRow.modulesButton };
+    int x = helpButton.getX();
+
+    for (size_t i = 0; i < std::size (row); ++i)
+    {
+        x -= u (rowSteps[i]);
+        row[i]->setBounds (x, u (3), u (rowWidths[i]), u (23));
+    }
+}
+
 void OrvaneVantelAudioProcessorEditor::refreshToolbarRow()
 {
     // The quality is shown as the text of a menu button.

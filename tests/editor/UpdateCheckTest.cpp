@@ -19,18 +19,26 @@
 
 namespace
 {
+    /** What the server does with a connection once it has sent the response. */
+    enum class AfterResponse
+    {
+        close,            ///< hangs up
+        repeatLastByte,   ///< goes on sending the response's last byte until the client hangs up
+        hold              ///< keeps the connection open and sends nothing more
+    };
+
     /**
         A one-page HTTP server on 127.0.0.1: every connection gets the same raw response after the
         request has arrived, or (with no response) is held open without an answer until the
-        server ends. It speaks no TLS: a client that opens with a TLS handshake is recorded as
-        "TLS handshake" and answered in plain text, which ends the handshake. An endless server
-        goes on sending the response's last byte until the client hangs up.
+        server ends; then it does what `AfterResponse` says. It speaks no TLS: a client that opens
+        with a TLS handshake is recorded as "TLS handshake" and answered in plain text, which ends
+        the handshake.
     */
     class LoopbackServer : private juce::Thread
     {
     public:
-        explicit LoopbackServer (std::optional<std::string> rawResponse, bool endlessBody = false)
-            : juce::Thread ("loopback server"), response (std::move (rawResponse)), endless (endlessBody)
+        explicit LoopbackServer (std::optional<std::string> rawResponse, AfterResponse after = AfterResponse::close)
+            : juce::Thread ("loopback server"), response (std::move (rawResponse)), afterResponse (after)
         {
             listening = listener.createListener (0, "127.0.0.1");
             startThread();
@@ -77,7 +85,7 @@ namespace
         {
             clockKnown = pthread_getcpuclockid (pthread_self(), &clock) == 0;
 
-            std::vector<std::unique_ptr<juce::StreamingSocket>> held;
+            std::vector<std::unique_ptr<juce::StreamingSocket>> held, stalled;
 
             while (! threadShouldExit())
             {
@@ -112,13 +120,16 @@ namespace
 
                 bool open = send (*client, *response);
 
-                if (endless)
+                if (afterResponse == AfterResponse::repeatLastByte)
                 {
                     const std::string more (65536, response->back());
 
                     while (open)
                         open = send (*client, more);
                 }
+
+                if (afterResponse == AfterResponse::hold)
+                    stalled.push_back (std::move (client));
             }
         }
 
@@ -176,7 +187,7 @@ namespace
         juce::StreamingSocket listener;
         bool listening = false;
         std::optional<std::string> response;
-        bool endless = false;
+        AfterResponse afterResponse = AfterResponse::close;
         mutable std::mutex mutex;
         std::vector<juce::String> requests;
         std::atomic<bool> answerHeld { false };
@@ -376,7 +387,7 @@ TEST_F (UpdateCheckFixture, RepliesThatAreNoVersionAreFailedChecksAndKeepTheHost
 
     for (const auto& c : cases)
     {
-        LoopbackServer server (c.response, c.endless);
+        LoopbackServer server (c.response, c.endless ? AfterResponse::repeatLastByte : AfterResponse::close);
         ASSERT_TRUE (server.isListening()) << c.what;
         useService (server.baseUrl());
 
@@ -408,6 +419,54 @@ TEST_F (UpdateCheckFixture, RepliesThatAreNoVersionAreFailedChecksAndKeepTheHost
         EXPECT_EQ (statusText(), c.shown) << c.what;
         EXPECT_LE (editor->updateRequest.reply.length(), AsyncUrl::maxTextBytes) << c.what;
     }
+}
+
+TEST_F (UpdateCheckFixture, AReplyCutShortIsAFailedCheck)
+{
+    // The reply declares 100 bytes and sends a version of 5; then the server hangs up, or stalls
+    // until the transfer's time-out ends it. Neither is the end of the body.
+    const std::string cutShort = "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: 100\r\n"
+                                 "Connection: close\r\n\r\n2.0.1";
+    const struct { const char* what; AfterResponse after; } cases[] =
+    {
+        { "closed after 5 of 100 bytes", AfterResponse::close },
+        { "stalled after 5 of 100 bytes", AfterResponse::hold },
+    };
+
+    for (const auto& c : cases)
+    {
+        LoopbackServer server (cutShort, c.after);
+        ASSERT_TRUE (server.isListening()) << c.what;
+        useService (server.baseUrl());
+
+        const auto productFile = juce::File (controller().getFilePath());
+        const auto fileBefore = productFile.loadFileAsString();
+        // A short transfer time-out ends the stalled reply: the check then ends by itself.
+        editor->updateRequest.connectionTimeoutMs = 300;
+        settings->updateStatusTextBox.setText ("before", false);
+
+        editor->startUpdateCheck();
+        ASSERT_TRUE (waitForCheckToEnd()) << c.what;
+        flushMessages();
+
+        EXPECT_EQ (server.requestCount(), 1) << c.what;
+        EXPECT_EQ (productFile.loadFileAsString(), fileBefore) << c.what;
+        EXPECT_EQ (readSetting ("last_update_check", "version"), "1.2.5") << c.what;
+        EXPECT_FALSE (editor->updateAvailable) << c.what;
+        EXPECT_EQ (editor->latestVersion, "1.2.5") << c.what;
+        EXPECT_EQ (statusText(), "Can't check update, http error status: 200\n") << c.what;
+        EXPECT_TRUE (editor->updateRequest.reply.isEmpty()) << c.what;
+    }
+
+    // The same server with the whole body declared is believed: the check itself works.
+    LoopbackServer whole (httpResponse ("200 OK", "2.0.1"), AfterResponse::hold);
+    ASSERT_TRUE (whole.isListening());
+    useService (whole.baseUrl());
+    editor->startUpdateCheck();
+    ASSERT_TRUE (waitForCheckToEnd());
+    flushMessages();
+    EXPECT_EQ (readSetting ("last_update_check", "version"), "2.0.1");
+    EXPECT_TRUE (editor->updateAvailable);
 }
 
 TEST_F (UpdateCheckFixture, AStoredValueThatIsNoVersionReadsAsNone)

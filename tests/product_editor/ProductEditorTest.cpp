@@ -349,10 +349,6 @@ TEST_F (ProductEditor, ControlsWithoutEffectAreDimmed)
           { &e.compressor.compOnButton, &e.outputSection.outputDriveSlider, &e.outputSection.truePeakButton,
             &e.meterSection.levelMeter },
           { &e.outputSection.bypassButton, &e.outputSection.deltaButton } },
-        { "low latency",
-          { { quality, 3 }, { peakLimiterEnabled, 1 }, { peakLimiterBrickwall, 1 } },
-          { &e.peakLimiter.peakLimLookahead },
-          { &e.peakLimiter.peakLimGainSlider, &e.peakLimiter.peakLimBrickwallButton } },
         // Without brickwall the lookahead window shapes the gains only at the fastest recovery.
         { "brickwall off",
           { { peakLimiterEnabled, 1 }, { peakLimiterBrickwall, 0 }, { peakLimiterRelease, 50.0 } },
@@ -403,6 +399,97 @@ TEST_F (ProductEditor, ControlsWithoutEffectAreDimmed)
         for (auto* label : e.controlLabels)
             EXPECT_EQ (label->getAlpha(), label->labelledControl->getAlpha());
     }
+}
+
+namespace
+{
+    /** The processor's output for a programme 12 dB over full scale through the peak limiter
+        alone, with the given settings applied before it is prepared, so that no change of the
+        lookahead fades the output. */
+    juce::AudioBuffer<float> renderPeakLimiter (const std::vector<std::pair<int, double>>& settings)
+    {
+        constexpr double rate = 44100.0;
+        constexpr int block = 441;
+        OrvaneVantelAudioProcessor processor;
+        auto& params = *processor.stateController.paramManager;
+
+        for (auto [index, value] : { std::pair { compEnabled, 0.0 }, { hfLimiterEnabled, 0.0 }, { clipperEnabled, 0.0 },
+                                     { outputLimit, 2.0 }, { peakLimiterEnabled, 1.0 }, { peakLimiterThreshold, -6.0 } })
+            params.get (index)->setPlainValue (true, value);
+
+        for (const auto& [index, value] : settings)
+            params.get (index)->setPlainValue (true, value);
+
+        {
+            const juce::ScopedLock lock (processor.getCallbackLock());
+            for (int round = 0; round < 100; ++round)
+                processor.applyChangedParameters();
+        }
+
+        processor.prepareToPlay (rate, block);
+        auto buffer = vantel::host::makeProgrammeSignal (rate, 0.5, 4.0f);
+        juce::MidiBuffer midi;
+
+        for (int start = 0; start + block <= buffer.getNumSamples(); start += block)
+        {
+            juce::AudioBuffer<float> part (buffer.getArrayOfWritePointers(), 2, start, block);
+            processor.processBlock (part, midi);
+        }
+
+        return buffer;
+    }
+
+    float largestDifference (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)
+    {
+        float largest = 0.0f;
+
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < a.getNumSamples(); ++i)
+                largest = std::max (largest, std::abs (a.getSample (ch, i) - b.getSample (ch, i)));
+
+        return largest;
+    }
+}
+
+TEST_F (ProductEditor, LookaheadIsDimmedExactlyWhereTheEngineIgnoresIt)
+{
+    // For every quality, with brickwall on and off, at the fastest and at a slow recovery: the
+    // engine's output with the lookahead at 1x and at 3x tells whether the setting acts, and the
+    // display must agree.
+    constexpr double fast = 1.0, slow = 50.0;
+    constexpr float dimmed = 77.0f / 255.0f;
+
+    for (int q = 0; q < 4; ++q)
+        for (double brickwall : { 1.0, 0.0 })
+            for (double recovery : { fast, slow })
+            {
+                const std::vector<std::pair<int, double>> settings
+                    = { { quality, q }, { peakLimiterBrickwall, brickwall }, { peakLimiterRelease, recovery } };
+                SCOPED_TRACE (param (quality).getTextForNormalised ((float) param (quality).toNormalised (q)) + (brickwall > 0.0 ? ", brickwall" : ", no brickwall")
+                              + (recovery == fast ? ", recovery Fast" : ", recovery 50 ms"));
+
+                auto withLookahead = [&settings] (double lookahead)
+                {
+                    auto all = settings;
+                    all.push_back ({ peakLimiterLookahead, lookahead });
+                    return renderPeakLimiter (all);
+                };
+
+                const bool acts = largestDifference (withLookahead (0.0), withLookahead (2.0)) > 1.0e-6f;
+                // The window shapes the gains with brickwall on or at the fastest recovery, in every
+                // quality (in Low Latency through how fast its gain recovers).
+                EXPECT_EQ (acts, brickwall > 0.0 || recovery == fast);
+
+                processor->stateController.selectPreset (0);
+                hostSets (bypass, 0.0);
+                hostSets (peakLimiterEnabled, 1.0);
+
+                for (const auto& [index, value] : settings)
+                    hostSets (index, value);
+
+                frames (1);
+                EXPECT_FLOAT_EQ (editor->peakLimiter.peakLimLookahead.getAlpha(), acts ? 1.0f : dimmed);
+            }
 }
 
 TEST_F (ProductEditor, ASwitchedOffPanelDimsItsImageBehindControlsThatKeepTheirOwnOpacity)

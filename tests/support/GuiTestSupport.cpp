@@ -102,6 +102,51 @@ namespace guitest
         return image;
     }
 
+    namespace
+    {
+        /** A software renderer that also collects the outline bounds of every glyph it draws,
+            in device coordinates (the context's own transform applied). */
+        class GlyphBoundsRecorder : public juce::LowLevelGraphicsSoftwareRenderer
+        {
+        public:
+            using juce::LowLevelGraphicsSoftwareRenderer::LowLevelGraphicsSoftwareRenderer;
+
+            void drawGlyph (int glyphNumber, const juce::AffineTransform& t) override
+            {
+                const auto& font = getFont();
+
+                if (auto typeface = font.getTypefacePtr())
+                {
+                    juce::Path outline;
+                    typeface->getOutlineForGlyph (glyphNumber, outline);
+                    const auto h = font.getHeight();
+                    const auto toDevice = stack->transform.getTransformWith (
+                        juce::AffineTransform::scale (h * font.getHorizontalScale(), h).followedBy (t));
+
+                    if (! outline.isEmpty())
+                        bounds = bounds.getUnion (outline.getBoundsTransformed (toDevice));
+                }
+
+                juce::LowLevelGraphicsSoftwareRenderer::drawGlyph (glyphNumber, t);
+            }
+
+            juce::Rectangle<float> bounds;
+        };
+    }
+
+    juce::Rectangle<float> textBounds (juce::Component& component)
+    {
+        auto image = newImage (juce::jmax (1, component.getWidth()), juce::jmax (1, component.getHeight()));
+        GlyphBoundsRecorder recorder (image);
+
+        {
+            juce::Graphics g (recorder);
+            component.paintEntireComponent (g, true);
+        }
+
+        return recorder.bounds;
+    }
+
     juce::Image paintImage (int width, int height, const std::function<void (juce::Graphics&)>& draw)
     {
         auto image = newImage (width, height);

@@ -21,6 +21,13 @@ namespace guitest
         zoom, independent of any user-interface scale the component carries itself. */
     juce::Image snapshot (juce::Component& component, float factor = 1.0f);
 
+    /** The bounds of the ink of every glyph the component and its children draw when painted,
+        shadows and engraved copies included, in the component's coordinates, whether or not the
+        painting is clipped there; empty when no text is drawn. Glyph outlines, not pixels: a
+        text squeezed or shortened to its control's width lies inside it, one that runs past
+        the control's edge does not. */
+    juce::Rectangle<float> textBounds (juce::Component& component);
+
     /** A new transparent ARGB image of the given size with what the function draws into it. */
     juce::Image paintImage (int width, int height, const std::function<void (juce::Graphics&)>& draw);
 
