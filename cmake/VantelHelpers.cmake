@@ -80,7 +80,8 @@ endfunction()
 #                  [HEADERS <header>... | HEADERS_FROM <test target>])
 # One test executable, its cases discovered by CTest, its sources compiled in unity batches, with
 # a precompiled header of HEADERS (GoogleTest's and the standard headers are always among them) or
-# the one of another test program of the same compile options. A logged JUCE assertion (or what
+# the one of another test program of the same compile options and no macro definition that this
+# one lacks (GCC takes no precompiled header made with a macro the user does not define). A logged JUCE assertion (or what
 # ASSERTION_REGEX matches) fails the case. HOME gives the cases a home folder of their own. The
 # cases SLOW names (GoogleTest filter patterns, "Suite.Case" or "Suite.*") carry the label slow
 # and start before the others;
@@ -96,6 +97,13 @@ function(vantel_add_gtest target)
         vantel_unity_batches(sources ${target} ${ARG_SOURCES})
     endif()
     add_executable(${target} ${sources})
+    if(VANTEL_UNITY_TESTS)
+        # GCC warns of a class with a base or member from an anonymous namespace unless it is
+        # defined in the main file, since a header's class would differ between the units that
+        # include it. In a batch every source reads as a header, and each fixture of a source's
+        # anonymous namespace would be reported, although it is the batch's own.
+        target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+    endif()
     target_link_libraries(${target} PRIVATE ${ARG_LIBS})
     target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support ${PROJECT_SOURCE_DIR})
     if(ARG_HEADERS_FROM)
