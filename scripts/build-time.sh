@@ -10,6 +10,7 @@
 #   JOBS        parallel jobs (default: number of cores)
 #   BUILD_TYPE  CMake build type (default: RelWithDebInfo)
 #   KEEP=1      keep the scratch clone and its build (its folder is printed)
+#   CMAKE_ARGS  more configure options, e.g. "-DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON"
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 commit="${1:-HEAD}"
@@ -27,12 +28,12 @@ export VANTEL_CPU_LOG="$scratch/cpu-times.txt"
 : >"$VANTEL_CPU_LOG"
 launcher="$root/scripts/cpu-time-launcher.sh"
 cmake -G Ninja -S "$scratch/src" -B "$scratch/build" -DCMAKE_BUILD_TYPE="$type" \
-      -DCMAKE_CXX_COMPILER_LAUNCHER="$launcher" -DCMAKE_C_COMPILER_LAUNCHER="$launcher" >/dev/null
+      -DCMAKE_CXX_COMPILER_LAUNCHER="$launcher" -DCMAKE_C_COMPILER_LAUNCHER="$launcher" ${CMAKE_ARGS:-} >/dev/null
 start=$(date +%s.%N)
 cmake --build "$scratch/build" -j "$jobs" >"$scratch/build.log" 2>&1 || { tail -50 "$scratch/build.log"; exit 1; }
 end=$(date +%s.%N)
 
-echo "commit $(git -C "$scratch/src" rev-parse --short HEAD), $type, $jobs jobs, compiler cache off"
+echo "commit $(git -C "$scratch/src" rev-parse --short HEAD), $type, $jobs jobs, compiler cache off ${CMAKE_ARGS:-}"
 printf 'wall time: %.0f s\n' "$(echo "$end - $start" | bc)"
 printf 'compiler warnings: %s\n' "$(grep -c 'warning:' "$scratch/build.log" || true)"
 python3 - "$scratch/build/.ninja_log" "$VANTEL_CPU_LOG" <<'PY'
