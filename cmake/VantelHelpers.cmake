@@ -15,6 +15,53 @@ function(vantel_glob_sources out)
     set(${out} ${files} PARENT_SCOPE)
 endfunction()
 
+# Shared header parsing. Every source of a target begins by parsing the same large headers from
+# outside the project (JUCE's module headers, GoogleTest, the standard library). A precompiled
+# header parses them once per target, or once for several targets (REUSE_FROM) compiled with the
+# same options: GCC uses a precompiled header only with the options it was made with and says so
+# under -Winvalid-pch, which CMake adds; except the symbol visibility, which it takes over
+# silently, so only targets of the same visibility share one. They carry no project header (the
+# layer check judges their lists too). -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON builds without them,
+# which shows a source that compiles only because the shared header included what it forgot.
+set(VANTEL_STD_HEADERS <algorithm> <array> <atomic> <cmath> <cstddef> <cstdint> <cstring>
+    <functional> <limits> <memory> <string> <utility> <vector>)
+
+# A test program's sources are compiled a few at a time as one unit (a unity build): the headers,
+# GoogleTest's and JUCE's templates and their debug information are compiled once per batch instead
+# of once per file. The sources of one program therefore name their file-local helpers apart. A
+# batch is kept small, as an edit recompiles its whole batch.
+option(VANTEL_UNITY_TESTS "Compile the test programs' sources in batches (unity build)" ON)
+set(VANTEL_UNITY_BATCH_SIZE 6 CACHE STRING "Test sources per unity batch")
+
+# vantel_unity_batches(<var> <target> <source>...): the batch files of a target's sources, written
+# into the build folder (rewritten only when a batch changes, so the others keep their time stamp).
+# They name the sources relative to the repository root, which is on the include path: CMake's own
+# unity files name them by absolute path, and a compiler cache shared between clones would then
+# never find one clone's batch compiled for another.
+function(vantel_unity_batches out target)
+    set(batches)
+    set(content)
+    set(count 0)
+    set(index 0)
+    list(LENGTH ARGN total)
+    foreach(source IN LISTS ARGN)
+        get_filename_component(source "${source}" ABSOLUTE)
+        file(RELATIVE_PATH name "${PROJECT_SOURCE_DIR}" "${source}")
+        string(APPEND content "#include \"${name}\"\n")
+        math(EXPR count "${count} + 1")
+        math(EXPR total "${total} - 1")
+        if(count EQUAL VANTEL_UNITY_BATCH_SIZE OR total EQUAL 0)
+            set(batch "${CMAKE_CURRENT_BINARY_DIR}/${target}-unity/batch-${index}.cpp")
+            file(CONFIGURE OUTPUT "${batch}" CONTENT "${content}" @ONLY)
+            list(APPEND batches "${batch}")
+            math(EXPR index "${index} + 1")
+            set(content)
+            set(count 0)
+        endif()
+    endforeach()
+    set(${out} ${batches} PARENT_SCOPE)
+endfunction()
+
 # vantel_add_library(<target> FOLDERS ... LIBS ...): a static library of the .cpp files below the
 # folders (relative to the calling CMakeLists), included from the repository root, linking LIBS
 # publicly.
@@ -29,21 +76,44 @@ endfunction()
 
 # vantel_add_gtest(<target> SOURCES ... LIBS ... [ASSERTION_REGEX <regex>] [HOME <folder>]
 #                  [SLOW <gtest pattern>...] [OWN_DISPLAY <Suite.Case>...]
-#                  [RUN_THROUGH <command>...] [LABEL <label>])
-# One test executable, its cases discovered by CTest. A logged JUCE assertion (or what
+#                  [RUN_THROUGH <command>...] [LABEL <label>]
+#                  [HEADERS <header>... | HEADERS_FROM <test target>])
+# One test executable, its cases discovered by CTest, its sources compiled in unity batches, with
+# a precompiled header of HEADERS (GoogleTest's and the standard headers are always among them) or
+# the one of another test program of the same compile options and no macro definition that this
+# one lacks (GCC takes no precompiled header made with a macro the user does not define). A logged JUCE assertion (or what
 # ASSERTION_REGEX matches) fails the case. HOME gives the cases a home folder of their own. The
 # cases SLOW names (GoogleTest filter patterns, "Suite.Case" or "Suite.*") carry the label slow
 # and start before the others;
 # the cases OWN_DISPLAY names run each on an X display of its own and carry the label display.
 # LABEL is carried by every case of the program besides.
 function(vantel_add_gtest target)
-    cmake_parse_arguments(ARG "" "ASSERTION_REGEX;HOME;LABEL" "SOURCES;LIBS;SLOW;OWN_DISPLAY;RUN_THROUGH" ${ARGN})
+    cmake_parse_arguments(ARG "" "ASSERTION_REGEX;HOME;LABEL;HEADERS_FROM" "SOURCES;LIBS;SLOW;OWN_DISPLAY;RUN_THROUGH;HEADERS" ${ARGN})
     if(NOT ARG_ASSERTION_REGEX)
         set(ARG_ASSERTION_REGEX "JUCE Assertion failure")
     endif()
-    add_executable(${target} ${ARG_SOURCES})
+    set(sources ${ARG_SOURCES})
+    if(VANTEL_UNITY_TESTS)
+        vantel_unity_batches(sources ${target} ${ARG_SOURCES})
+    endif()
+    add_executable(${target} ${sources})
+    if(VANTEL_UNITY_TESTS)
+        # GCC warns of a class with a base or member from an anonymous namespace unless it is
+        # defined in the main file, since a header's class would differ between the units that
+        # include it. In a batch every source reads as a header, and each fixture of a source's
+        # anonymous namespace would be reported, although it is the batch's own.
+        target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+    endif()
     target_link_libraries(${target} PRIVATE ${ARG_LIBS})
-    target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
+    target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support ${PROJECT_SOURCE_DIR})
+    if(ARG_HEADERS_FROM)
+        # once the folder is read, as the other program may be defined further down (EVAL puts the
+        # names in now: a deferred call reads its variables when it runs)
+        cmake_language(EVAL CODE
+            "cmake_language(DEFER CALL target_precompile_headers [[${target}]] REUSE_FROM [[${ARG_HEADERS_FROM}]])")
+    else()
+        target_precompile_headers(${target} PRIVATE <gtest/gtest.h> ${VANTEL_STD_HEADERS} ${ARG_HEADERS})
+    endif()
     # The home folder is given through env in front of the program, not as an ENVIRONMENT
     # property: the test discovery flattens a property's list, and its second variable would be
     # read as a property name of its own.
@@ -94,12 +164,15 @@ function(vantel_add_gtest target)
     endif()
 endfunction()
 
-# vantel_write_target_links(<file>): writes "target: link;link;..." for every library and
-# executable defined below the project's root, with generator expressions evaluated, so a script
-# can judge the target graph of the configured build.
+# vantel_write_target_links(<file> [<precompiled file>]): writes "target: link;link;..." for every
+# library and executable defined below the project's root, with generator expressions evaluated,
+# so a script can judge the target graph of the configured build; and into the second file what
+# each target precompiles: "target: header;header;..." or "target: from <target>" for a target that
+# uses another's precompiled header.
 function(vantel_write_target_links file)
     set(folders ${PROJECT_SOURCE_DIR})
     set(lines)
+    set(precompiled)
     while(folders)
         list(POP_FRONT folders folder)
         get_property(targets DIRECTORY ${folder} PROPERTY BUILDSYSTEM_TARGETS)
@@ -107,21 +180,27 @@ function(vantel_write_target_links file)
             get_target_property(type ${target} TYPE)
             if(type MATCHES "^(STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY|EXECUTABLE)$")
                 string(APPEND lines "${target}: $<TARGET_PROPERTY:${target},LINK_LIBRARIES>\n")
+                set(from "$<TARGET_PROPERTY:${target},PRECOMPILE_HEADERS_REUSE_FROM>")
+                string(APPEND precompiled "${target}: $<IF:$<BOOL:${from}>,from ${from},"
+                       "$<TARGET_PROPERTY:${target},PRECOMPILE_HEADERS>>\n")
             endif()
         endforeach()
         get_property(children DIRECTORY ${folder} PROPERTY SUBDIRECTORIES)
         list(APPEND folders ${children})
     endwhile()
     file(GENERATE OUTPUT ${file} CONTENT "${lines}")
+    if(ARGC GREATER 1)
+        file(GENERATE OUTPUT ${ARGV1} CONTENT "${precompiled}")
+    endif()
 endfunction()
 
-# vantel_add_gui_test(<target> SUITE <name> SOURCES ... LIBS ...)
+# vantel_add_gui_test(<target> SUITE <name> SOURCES ... LIBS ... [HEADERS ... | HEADERS_FROM ...])
 # A GUI test program of one subsystem (orvane_widgets_tests, orvane_lookandfeel_tests, ...): the
 # sources with the GUI test main and tests/support/GuiTestSupport. Its goldens are
 # tests/golden/<suite>/*.png; the pictures of failed comparisons go to build/test-output/<suite>/.
 # Run with VANTEL_UPDATE_GOLDEN=1 to (re)write the goldens.
 function(vantel_add_gui_test target)
-    cmake_parse_arguments(ARG "" "SUITE" "SOURCES;LIBS;OWN_DISPLAY" ${ARGN})
+    cmake_parse_arguments(ARG "" "SUITE;HEADERS_FROM" "SOURCES;LIBS;OWN_DISPLAY;HEADERS" ${ARGN})
     find_package(X11 REQUIRED)   # the window-manager check of the cases that need focus
     if(NOT ARG_SUITE)
         message(FATAL_ERROR "vantel_add_gui_test(${target}): SUITE names the folder of its goldens")
@@ -131,7 +210,8 @@ function(vantel_add_gui_test target)
                 ${PROJECT_SOURCE_DIR}/tests/support/GuiTestSupport.cpp
                 ${PROJECT_SOURCE_DIR}/tests/support/GuiWindowManager.cpp
         LIBS ${ARG_LIBS} GTest::gtest X11::X11
-        OWN_DISPLAY ${ARG_OWN_DISPLAY})
+        OWN_DISPLAY ${ARG_OWN_DISPLAY}
+        HEADERS ${ARG_HEADERS} HEADERS_FROM ${ARG_HEADERS_FROM})
     target_compile_definitions(${target} PRIVATE
         VANTEL_GOLDEN_DIR="${PROJECT_SOURCE_DIR}/tests/golden/${ARG_SUITE}"
         VANTEL_TEST_OUTPUT_DIR="${PROJECT_BINARY_DIR}/test-output/${ARG_SUITE}")

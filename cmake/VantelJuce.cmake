@@ -34,6 +34,11 @@ if(VANTEL_LOG_ASSERTIONS)
     list(APPEND VANTEL_JUCE_DEFS JUCE_LOG_ASSERTIONS=1 JUCE_CHECK_MEMORY_LEAKS=1)
 endif()
 
+# The JUCE module headers the project's targets precompile (see VANTEL_STD_HEADERS): the core
+# alone for the parameter model, the audio processors (which bring the GUI basics) for the rest.
+set(VANTEL_JUCE_CORE_HEADERS <juce_core/juce_core.h>)
+set(VANTEL_JUCE_AUDIO_HEADERS <juce_audio_processors/juce_audio_processors.h>)
+
 add_library(vantel_juce STATIC)
 target_link_libraries(vantel_juce
     PRIVATE juce::juce_audio_utils juce::juce_audio_processors juce::juce_gui_basics

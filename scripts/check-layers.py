@@ -1,11 +1,15 @@
 #!/usr/bin/env python3
 """Fails when the code's layers point up.
 
-Two checks, both driven by the tables below:
+Three checks, all driven by the tables below:
 - includes: a source file may include project headers only from its own layer or a lower one,
   and nothing below `dsp/` includes JUCE;
 - target links (with --links, the file the build writes): a library or test program links only
-  targets of its own layer or a lower one, and the links form no cycle.
+  targets of its own layer or a lower one, and the links form no cycle;
+- precompiled headers (with --precompiled, the other file the build writes), which every source
+  of a target includes first: a target precompiles project headers only from its own layer or a
+  lower one, nothing of JUCE in the layers of `dsp/`, and uses another target's precompiled header
+  only when that target is of its own layer or a lower one.
 
 To add a folder or a target, add it to its layer in LAYERS; a folder or target the table does
 not know is not judged (so a new one is not checked until it is added).
@@ -96,7 +100,7 @@ def check_includes(root):
         for match in INCLUDE.finditer(text):
             line = text.count("\n", 0, match.start()) + 1
             spelled = match.group(2)
-            if no_juce and re.match(r"(juce_|JuceHeader|BinaryData)", pathlib.PurePosixPath(spelled).name):
+            if no_juce and is_juce(spelled):
                 faults.append(f"{relative}:{line}: includes JUCE ({spelled}), which nothing in dsp/ may")
                 continue
             target = resolve(root, path, spelled)
@@ -107,6 +111,16 @@ def check_includes(root):
                 faults.append(f"{relative}:{line}: includes {target} from {layer_name(theirs)}, "
                               f"above its own layer {layer_name(own)}")
     return faults
+
+
+def no_juce_rank(rank):
+    """Whether a layer's folders all lie in a folder that must not include JUCE."""
+    folders = LAYERS[rank].get("folders", [])
+    return bool(folders) and all(any(f == n or f.startswith(n + "/") for n in NO_JUCE) for f in folders)
+
+
+def is_juce(spelled):
+    return re.match(r"(juce_|JuceHeader|BinaryData)", pathlib.PurePosixPath(spelled).name) is not None
 
 
 def read_links(path):
@@ -152,10 +166,63 @@ def check_links(links):
     return faults
 
 
+def check_precompiled(root, precompiled):
+    faults = []
+    for name, entry in sorted(precompiled.items()):
+        own = target_rank(name)
+        if own is None:
+            continue
+        headers = entry
+        if isinstance(entry, str):   # another target's precompiled header
+            theirs = target_rank(entry)
+            if theirs is not None:
+                if theirs > own:
+                    faults.append(f"target {name} ({layer_name(own)}) uses the precompiled header of {entry}, "
+                                  f"which only {layer_name(theirs)} and the layers above may use")
+                continue   # judged as that target's own
+            headers = precompiled.get(entry, [])
+            if isinstance(headers, str):
+                headers = []
+        for header in headers:
+            spelled = header[1:-1] if header.startswith("<") else header
+            if no_juce_rank(own) and is_juce(spelled):
+                faults.append(f"target {name} ({layer_name(own)}) precompiles JUCE ({header}), which nothing in dsp/ may")
+                continue
+            if header.startswith("<"):
+                continue
+            path = pathlib.PurePosixPath(spelled)
+            if path.is_absolute():
+                try:
+                    path = pathlib.Path(path).resolve().relative_to(root.resolve())
+                except ValueError:
+                    continue
+            theirs = folder_rank(path.as_posix())
+            if theirs is not None and theirs > own:
+                faults.append(f"target {name} ({layer_name(own)}) precompiles {path.as_posix()} from "
+                              f"{layer_name(theirs)}, above its own layer")
+    return faults
+
+
+def read_precompiled(path):
+    """target -> list of headers, or the name of the target whose precompiled header it uses."""
+    precompiled = {}
+    for line in pathlib.Path(path).read_text().splitlines():
+        if ":" not in line:
+            continue
+        name, _, rest = line.partition(":")
+        rest = rest.strip()
+        if rest.startswith("from "):
+            precompiled[name.strip()] = rest[len("from "):].strip()
+        else:
+            precompiled[name.strip()] = [h for h in rest.split(";") if h]
+    return precompiled
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--source", default=pathlib.Path(__file__).resolve().parent.parent, type=pathlib.Path)
     parser.add_argument("--links", help="target links written by the build (layer-links.txt)")
+    parser.add_argument("--precompiled", help="precompiled headers written by the build (layer-precompiled.txt)")
     args = parser.parse_args()
 
     faults = check_includes(args.source)
@@ -164,6 +231,8 @@ def main():
         links = read_links(args.links)
         judged = sum(1 for name in links if target_rank(name) is not None)
         faults += check_links(links)
+    if args.precompiled:
+        faults += check_precompiled(args.source, read_precompiled(args.precompiled))
 
     for fault in faults:
         print(fault)

@@ -3,6 +3,8 @@
 // pushes, on one lane and on two.
 #include "dsp/modules/HfLaneValues.h"
 
+#include "SignalHelpers.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -10,7 +12,7 @@
 
 namespace blockpush
 {
-inline bool sameBits (double a, double b) { return std::memcmp (&a, &b, sizeof (double)) == 0; }
+using testsignals::sameBits;
 
 /** Feeds `blocks` blocks of `frames` frames, values drawn from `next`, to the first stage of each
     pair by single pushes and to the second by pushBlock, and asserts that every result has the

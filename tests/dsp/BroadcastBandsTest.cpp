@@ -3,6 +3,8 @@
 #include "dsp/modules/CompressorState.h"
 #include "dsp/modules/LevelMath.h"
 
+#include "SignalHelpers.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,13 +15,13 @@ namespace
 {
 using namespace vantel;
 
-constexpr double rate = 48000.0;
+using testsignals::standardRate;
 
 CompressorState broadcastState (double thresholdDb, double ratio)
 {
     CompressorState s;
     s.mode = CompressorState::modeBroadcast;
-    s.prepare (rate);
+    s.prepare (standardRate);
     s.setTimeConstants (0.01, 0.2);
     s.setThresholdRatio (dbToGain (thresholdDb), ratio);
     s.reset();
@@ -37,7 +39,7 @@ double outputAmplitude (CompressorState& s, double hz, double amplitude, int sam
     {
         lane.count = 32;
         for (int i = 0; i < 32; ++i)
-            lane.data[i] = amplitude * std::sin (2.0 * 3.141592653589793 * hz * (start + i) / rate);
+            lane.data[i] = amplitude * std::sin (2.0 * 3.141592653589793 * hz * (start + i) / standardRate);
         out.prepare (32);
         s.process (lane, out);
         EXPECT_EQ (out.isMultiband, 1);
@@ -88,7 +90,7 @@ TEST (BroadcastBands, ReductionNeverExceedsTheBandsRange)
         {
             lane.count = 32;
             for (int i = 0; i < 32; ++i)
-                lane.data[i] = 2.0 * std::sin (2.0 * 3.141592653589793 * toneHz[band] * (start + i) / rate);
+                lane.data[i] = 2.0 * std::sin (2.0 * 3.141592653589793 * toneHz[band] * (start + i) / standardRate);
             out.prepare (32);
             s.process (lane, out);
             const MonoSampleBlock* g[3] = { &out.bandLowGain, &out.bandMidGain, &out.bandHighGain };
@@ -136,8 +138,8 @@ TEST (BandCompressor, SlowStageHoldsALongReductionAndEachStageReleasesAlone)
     for (const auto& c : cases)
     {
         BandCompressor band;
-        band.prepare (rate);
-        band.setTimeConstants (0.01, 0.1, rate);
+        band.prepare (standardRate);
+        band.setTimeConstants (0.01, 0.1, standardRate);
         band.thresholdDb = -30.0;
         band.ratio = 4.0;
         band.kneeHalfWidthDb = 3.0;
@@ -162,17 +164,17 @@ TEST (BandCompressor, SlowStageHoldsALongReductionAndEachStageReleasesAlone)
             }
         };
 
-        run (long (c.loudSeconds * rate), 1.0);
+        run (long (c.loudSeconds * standardRate), 1.0);
         EXPECT_GE (deepestDb, -12.0) << c.loudSeconds;
         EXPECT_LT (band.fastStageDb + band.slowStageDb, -11.5) << c.loudSeconds;
         EXPECT_GE (band.slowStageDb, c.slowAtLeastDb) << c.loudSeconds;
         EXPECT_LE (band.slowStageDb, c.slowAtMostDb) << c.loudSeconds;
 
         // Let the detector fall below the threshold, then time both releases.
-        run (long (0.05 * rate), 0.0);
+        run (long (0.05 * standardRate), 0.0);
         const double fast = band.fastStageDb;
         const double slow = band.slowStageDb;
-        const long releaseSamples = long (0.5 * rate);
+        const long releaseSamples = long (0.5 * standardRate);
         run (releaseSamples, 0.0);
         EXPECT_NEAR (band.fastStageDb / fast, std::pow (1.0 - band.fastRelease, double (releaseSamples)), 1e-9) << c.loudSeconds;
         EXPECT_NEAR (band.slowStageDb / slow, std::pow (1.0 - band.slowRelease, double (releaseSamples)), 1e-9) << c.loudSeconds;

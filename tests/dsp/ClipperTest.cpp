@@ -124,7 +124,7 @@ std::unique_ptr<Stage> makeStage (bool ownOversampling, const Settings& s, doubl
 
 /** The engine tests' programme in stereo with a low tone under it (in phase on the left,
     inverted on the right), times `gain`. */
-std::vector<double> programme (std::size_t frames, double maxFrequency, double gain)
+std::vector<double> stereoProgramme (std::size_t frames, double maxFrequency, double gain)
 {
     auto left = testsignals::loudProgramme (frames, 7, 3.0, maxFrequency);
     auto right = testsignals::loudProgramme (frames, 8, 3.0, maxFrequency);
@@ -197,7 +197,7 @@ TEST (ClipperTest, BrickWallNeverExceedsTheThreshold)
     const double thresholdDb = -6.0;
     const double threshold = dbToGain (thresholdDb);
     const double limit = threshold * (1.0 + 1e-7);
-    const auto input = programme (6000, 0.4, dbToGain (12.0));
+    const auto input = stereoProgramme (6000, 0.4, dbToGain (12.0));
     std::vector<double> left;
     for (std::size_t i = 0; i < input.size(); i += 2)
         left.push_back (input[i]);
@@ -225,7 +225,7 @@ TEST (ClipperTest, OversampledBrickWallOvershootsOnlyByTheDownSamplersRinging)
     // which lets peaks ring over the threshold. For material below a fifth of the chain rate
     // (what the chain carries when it runs oversampled) driven hard, that stays within 2 dB.
     const double threshold = dbToGain (-6.0);
-    const auto input = programme (6000, 0.2, dbToGain (12.0));
+    const auto input = stereoProgramme (6000, 0.2, dbToGain (12.0));
     for (const double separation : { 0.0, 1.0 })
     {
         const Settings s { ClipperStage::modeBrickWall, separation, -6.0, 3.0 };
@@ -506,7 +506,7 @@ TEST (ClipperTest, PerChannelMatchesTheStereoStageOnIdenticalLanes)
 
 TEST (ClipperTest, GainsAreFiniteAndAtMostUnityInEveryMode)
 {
-    const auto input = programme (3000, 0.4, dbToGain (18.0));
+    const auto input = stereoProgramme (3000, 0.4, dbToGain (18.0));
     for (const int32_t mode : { ClipperStage::modeBrickWall, ClipperStage::modeOpen, ClipperStage::modeLfClipper })
         for (const bool own : { false, true })
             for (const bool linked : { false, true })
@@ -533,7 +533,7 @@ TEST (ClipperTest, EveryModeGivesTheSameBitsOnEveryInstructionSet)
     {
         ~Restore() { simd::limitTo (simd::Level::avx2); }
     } restore;
-    const auto input = programme (1500, 0.4, dbToGain (9.0));
+    const auto input = stereoProgramme (1500, 0.4, dbToGain (9.0));
     std::vector<double> left (input.size() / 2);
     for (std::size_t i = 0; i < left.size(); ++i)
         left[i] = input[2 * i];
@@ -561,8 +561,8 @@ TEST (ClipperTest, EveryModeGivesTheSameBitsOnEveryInstructionSet)
 
 TEST (ClipperTest, ResetMakesTheStageBehaveAsNew)
 {
-    const auto probe = programme (800, 0.4, dbToGain (9.0));
-    const auto disturbance = programme (2000, 0.4, dbToGain (20.0));
+    const auto probe = stereoProgramme (800, 0.4, dbToGain (9.0));
+    const auto disturbance = stereoProgramme (2000, 0.4, dbToGain (20.0));
     for (const int32_t mode : { ClipperStage::modeBrickWall, ClipperStage::modeOpen, ClipperStage::modeLfClipper })
         for (const bool own : { false, true })
         {
@@ -603,7 +603,7 @@ TEST (ClipperTest, ChainRunsThePlainRecordInPreciseAndLowLatencyAndTheOversample
     };
     const double rate = 48000.0;
     const Settings s { ClipperStage::modeBrickWall, 0.5, -6.0, 3.0 };
-    const auto input = programme (1500, 0.4, dbToGain (12.0));
+    const auto input = stereoProgramme (1500, 0.4, dbToGain (12.0));
     std::vector<double> left;
     for (std::size_t i = 0; i < input.size(); i += 2)
         left.push_back (input[i]);

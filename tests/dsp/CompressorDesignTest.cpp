@@ -1,6 +1,8 @@
 #include "dsp/modules/CompressorDesign.h"
 #include "dsp/modules/EnvelopeFollower.h"
 
+#include "SignalHelpers.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -14,13 +16,13 @@ using namespace vantel;
 using namespace vantel::compressor_design;
 using Complex = std::complex<double>;
 
-constexpr double rate = 48000.0;
-constexpr double twoPi = 2.0 * 3.141592653589793;
+using testsignals::standardRate;
+using testsignals::twoPi;
 
 // Magnitude response in dB of y = sum b_k x[n-k] + sum c_k y[n-k] at hz.
 double responseDb (const double* b, int nb, const double* c, int nc, double hz)
 {
-    const Complex z1 = std::polar (1.0, -twoPi * hz / rate);
+    const Complex z1 = std::polar (1.0, -twoPi * hz / standardRate);
     Complex num = 0.0, den = 1.0, zk = 1.0;
     for (int k = 0; k < nb; ++k, zk *= z1)
         num += b[k] * zk;
@@ -40,7 +42,7 @@ double responseDb (const BiquadFilter& s, double hz)
 TEST (CompressorDesign, RumbleHighPassAndQuickOnePole)
 {
     BiquadFilter rumble;
-    designRumbleHighPass (rumble, 35.15 / rate);
+    designRumbleHighPass (rumble, 35.15 / standardRate);
     EXPECT_NEAR (responseDb (rumble, 20000.0), 0.0, 0.01);
     EXPECT_LT (responseDb (rumble, 35.15), -6.0); // Q 0.385: well down at its corner
     EXPECT_LT (responseDb (rumble, 5.0), -30.0);
@@ -53,13 +55,13 @@ TEST (CompressorDesign, SmoothersAndBlend)
 {
     // A smoother y += c (x - y) with the exact coefficient of T has its -3 dB point at
     // ln(10)/2 / (2 pi T) Hz.
-    const double c = exactOnePoleCoefficient (0.01, rate);
+    const double c = exactOnePoleCoefficient (0.01, standardRate);
     const double b[] = { c }, fb[] = { 1.0 - c };
     EXPECT_NEAR (responseDb (b, 1, fb, 1, 1.1512925464970227 / (twoPi * 0.01)), -3.0103, 1e-6);
 
     // The quick one-pole approximates the tangent design at low frequencies.
-    const FirstOrderCoefficients tangent = designFirstOrderLowPass (100.0, rate);
-    const OnePole quick = quickOnePole (100.0 / rate);
+    const FirstOrderCoefficients tangent = designFirstOrderLowPass (100.0, standardRate);
+    const OnePole quick = quickOnePole (100.0 / standardRate);
     EXPECT_NEAR (quick.b0, tangent.b0, 1e-6);
     EXPECT_NEAR (quick.c1, tangent.a1, 1e-6);
 

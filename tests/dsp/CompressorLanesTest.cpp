@@ -2,6 +2,8 @@
 #include "dsp/modules/CompressorState.h"
 #include "dsp/modules/LevelMath.h"
 
+#include "SignalHelpers.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,7 +12,7 @@ namespace
 {
 using namespace vantel;
 
-constexpr double rate = 48000.0;
+using testsignals::standardRate;
 
 struct Lanes
 {
@@ -22,7 +24,7 @@ struct Lanes
         for (auto& s : states)
         {
             s.mode = mode;
-            s.prepare (rate);
+            s.prepare (standardRate);
             s.setTimeConstants (0.005, 0.1);
             s.setThresholdRatio (dbToGain (-24.0), 4.0);
             s.reset();
@@ -38,7 +40,7 @@ struct Lanes
             lane0.count = lane1.count = 32;
             for (int i = 0; i < 32; ++i)
             {
-                const double t = (b * 32 + i) / rate;
+                const double t = (b * 32 + i) / standardRate;
                 input0[i] = lane0.data[i] = 0.9 * std::sin (2.0 * 3.141592653589793 * 1000.0 * t);
                 input1[i] = lane1.data[i] = 0.001 * std::sin (2.0 * 3.141592653589793 * 3000.0 * t);
             }

@@ -4,6 +4,8 @@
 #include "dsp/modules/CompressorState.h"
 #include "dsp/modules/LevelMath.h"
 
+#include "SignalHelpers.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,7 +17,7 @@ namespace
 {
 using namespace vantel;
 
-constexpr double rate = 48000.0;
+using testsignals::standardRate;
 constexpr double thresholdDb = -20.0;
 const char* const modeNames[] = { "Alpha", "Sigma", "Leveler", "Zirra", "Broadcast" };
 
@@ -23,7 +25,7 @@ CompressorState configured (int32_t mode, double ratio, double attack = 0.01, do
 {
     CompressorState s;
     s.mode = mode;
-    s.prepare (rate);
+    s.prepare (standardRate);
     s.setTimeConstants (attack, release);
     s.setThresholdRatio (dbToGain (thresholdDb), ratio);
     s.reset();
@@ -34,7 +36,7 @@ std::vector<double> sine (double amplitude, double hz, size_t length, size_t pha
 {
     std::vector<double> x (length);
     for (size_t i = 0; i < length; ++i)
-        x[i] = amplitude * std::sin (2.0 * 3.141592653589793 * hz * double (i + phaseOffset) / rate);
+        x[i] = amplitude * std::sin (2.0 * 3.141592653589793 * hz * double (i + phaseOffset) / standardRate);
     return x;
 }
 
@@ -88,7 +90,7 @@ TEST (CompressorState, SteadyToneSettlesOnEachModesStaticCurve)
         for (const auto& c : cases)
         {
             CompressorState s = configured (mode, c.ratio);
-            const auto g = gains (s, sine (dbToGain (thresholdDb + c.overDb), 1000.0, size_t (3 * rate)));
+            const auto g = gains (s, sine (dbToGain (thresholdDb + c.overDb), 1000.0, size_t (3 * standardRate)));
             const double settledDb = gainToDb (g.back());
             // "Broadcast" reads the band power over 0.15 ms with a 2 ms peak hold, somewhat below the peak.
             const double tolerance = mode == CompressorState::modeBroadcast ? 1.0 : 0.5;
@@ -112,13 +114,13 @@ size_t timeToReach (const std::vector<double>& g, size_t from, double targetDb, 
 TEST (CompressorState, AttackAndReleaseTimesOrderTheResponseToALevelStep)
 {
     // 0.5 s quiet, 1.5 s loud (peak 20 dB over the threshold), 3 s quiet.
-    std::vector<double> x = sine (dbToGain (-50.0), 1000.0, size_t (0.5 * rate));
-    const auto loud = sine (dbToGain (thresholdDb + 20.0), 1000.0, size_t (1.5 * rate), x.size());
+    std::vector<double> x = sine (dbToGain (-50.0), 1000.0, size_t (0.5 * standardRate));
+    const auto loud = sine (dbToGain (thresholdDb + 20.0), 1000.0, size_t (1.5 * standardRate), x.size());
     x.insert (x.end(), loud.begin(), loud.end());
     const size_t stepDown = x.size();
-    const auto quiet = sine (dbToGain (-50.0), 1000.0, size_t (3.0 * rate), x.size());
+    const auto quiet = sine (dbToGain (-50.0), 1000.0, size_t (3.0 * standardRate), x.size());
     x.insert (x.end(), quiet.begin(), quiet.end());
-    const size_t stepUp = size_t (0.5 * rate);
+    const size_t stepUp = size_t (0.5 * standardRate);
 
     for (int32_t mode = 0; mode <= CompressorState::modeBroadcast; ++mode)
     {
@@ -144,8 +146,8 @@ TEST (CompressorState, AttackAndReleaseTimesOrderTheResponseToALevelStep)
         const Response slowRelease = measure (0.001, 1.0);
         EXPECT_LT (fast.attack, slowAttack.attack) << modeNames[mode];
         EXPECT_LT (fast.release, slowRelease.release) << modeNames[mode];
-        EXPECT_LT (fast.attack, size_t (0.05 * rate)) << modeNames[mode];
-        EXPECT_LT (slowRelease.release, size_t (3.0 * rate)) << modeNames[mode] << ": recovers within 3 s";
+        EXPECT_LT (fast.attack, size_t (0.05 * standardRate)) << modeNames[mode];
+        EXPECT_LT (slowRelease.release, size_t (3.0 * standardRate)) << modeNames[mode] << ": recovers within 3 s";
     }
 }
 
@@ -314,7 +316,7 @@ TEST (CompressorState, SettingsMapping)
     EXPECT_EQ (s.alphaSigma.ratioCurve.threshold, sigmaCurve.threshold);
     EXPECT_EQ (s.alphaSigma.gainFollower.attackCoefficient, sigmaAttack);
     EXPECT_NEAR (s.leveler.thresholdDb, -3.0, 1e-12);
-    EXPECT_DOUBLE_EQ (s.leveler.attackFrequency, compressor_design::tenDbFrequency (0.3, rate));
+    EXPECT_DOUBLE_EQ (s.leveler.attackFrequency, compressor_design::tenDbFrequency (0.3, standardRate));
     EXPECT_EQ (s.attackTime, 0.3);
     EXPECT_EQ (s.releaseTime, 1.5);
 
@@ -324,8 +326,8 @@ TEST (CompressorState, SettingsMapping)
     const double rangeDb[3] = { -12.0, -14.0, -16.0 };
     for (int k = 0; k < 3; ++k)
     {
-        EXPECT_EQ (b.broadcast.bands[k].fastAttack, compressor_design::exactOnePoleCoefficient (bandTimes[k], rate)) << k;
-        EXPECT_EQ (b.broadcast.bands[k].fastRelease, compressor_design::exactOnePoleCoefficient (bandTimes[k] * 20, rate)) << k;
+        EXPECT_EQ (b.broadcast.bands[k].fastAttack, compressor_design::exactOnePoleCoefficient (bandTimes[k], standardRate)) << k;
+        EXPECT_EQ (b.broadcast.bands[k].fastRelease, compressor_design::exactOnePoleCoefficient (bandTimes[k] * 20, standardRate)) << k;
         EXPECT_EQ (b.broadcast.bands[k].rangeDb, rangeDb[k]);
         EXPECT_EQ (b.broadcast.bands[k].kneeHalfWidthDb, 6.0);
     }
@@ -364,10 +366,10 @@ TEST (CompressorState, DryMixTransformsTheGains)
 TEST (CompressorState, LevelerHysteresisHoldsOneDbWhileDeepeningAndFollowsWhenShrinking)
 {
     CompressorState s = configured (CompressorState::modeLeveler, 10.0);
-    gains (s, sine (dbToGain (thresholdDb + 20.0), 1000.0, size_t (2 * rate)));
+    gains (s, sine (dbToGain (thresholdDb + 20.0), 1000.0, size_t (2 * standardRate)));
     const auto& l = s.leveler;
     EXPECT_NEAR (l.heldGrDb - l.smoothedGrDb, 1.0, 0.05);
-    gains (s, sine (dbToGain (thresholdDb + 10.0), 1000.0, size_t (2 * rate)));
+    gains (s, sine (dbToGain (thresholdDb + 10.0), 1000.0, size_t (2 * standardRate)));
     // Once the reduction has shrunk the output follows it again (to the tone's small ripple).
     EXPECT_NEAR (l.heldGrDb, l.smoothedGrDb, 0.02);
 }

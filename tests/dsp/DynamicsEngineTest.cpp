@@ -15,10 +15,10 @@ namespace
 using vantel::DynamicsEngine;
 using namespace testsignals;
 
-constexpr int32_t eco = vantel::qualityEco;
-constexpr int32_t precise = vantel::qualityPrecise;
-constexpr int32_t insane = vantel::qualityInsane;
-constexpr int32_t lowLatency = vantel::qualityLowLatency;
+using enginetest::eco;
+using enginetest::insane;
+using enginetest::lowLatency;
+using enginetest::precise;
 
 // Engines are large (every stage of every quality); tests keep them on the heap.
 std::unique_ptr<DynamicsEngine> preparedEngine (int32_t quality, double rate)
@@ -46,14 +46,6 @@ std::vector<double> runStereo (DynamicsEngine& e, const std::vector<double>& fra
     return out;
 }
 
-std::vector<double> delayed (const std::vector<double>& x, std::size_t by)
-{
-    std::vector<double> y (x.size(), 0.0);
-    for (std::size_t i = by; i < x.size(); ++i)
-        y[i] = x[i - by];
-    return y;
-}
-
 // Whether all four active stages of the current factor belong to the named group.
 bool activeSetIs (DynamicsEngine& e, const std::string& group)
 {
@@ -76,7 +68,7 @@ bool activeSetIs (DynamicsEngine& e, const std::string& group)
     }
 }
 
-std::string label (int32_t quality, double rate)
+std::string qualityAtRate (int32_t quality, double rate)
 {
     return "quality " + std::to_string (quality) + " at " + std::to_string (static_cast<int> (rate)) + " Hz";
 }
@@ -138,7 +130,7 @@ TEST (DynamicsEngine, FactorAndStagesFollowQualityAndRate)
     {
         e->quality = c.quality;
         e->prepareStages (c.rate);
-        const auto where = label (c.quality, c.rate);
+        const auto where = qualityAtRate (c.quality, c.rate);
         EXPECT_EQ (e->oversampling, c.factor) << where;
         EXPECT_EQ (e->resamplingDelay(), c.delay) << where;
         EXPECT_EQ (e->lowLatency, c.quality != eco && c.quality != precise && c.quality != insane) << where;
@@ -174,7 +166,7 @@ TEST (DynamicsEngine, DelayLengthsAndPadsFollowTheLatencyTerms)
         for (int32_t q : { eco, precise, insane, lowLatency })
         {
             auto e = preparedEngine (q, rate);
-            const auto where = label (q, rate);
+            const auto where = qualityAtRate (q, rate);
             const uint32_t f = e->oversampling;
             const uint32_t s = e->moduleLatency();
             const uint32_t c = (s + f - 1) / f + e->resamplingDelay();
@@ -243,7 +235,7 @@ TEST (DynamicsEngine, ModulesOffRoadReturnsTheInputDelayedByTheLatency)
             e->modulesOffRamp.off = true;  // every module switched off, ramp run out
             EXPECT_EQ (e->modulesOffRamp.position, 0u);
             const auto out = runStereo (*e, input);
-            EXPECT_EQ (out, delayed (input, 2 * e->latency())) << label (q, rate);
+            EXPECT_EQ (out, delayed (input, 2 * e->latency())) << qualityAtRate (q, rate);
         }
 }
 
@@ -276,7 +268,7 @@ TEST (DynamicsEngine, ModulesOnRoadRoundTripsThroughTheActiveStages)
         {
             const auto got = channel (out, lane);
             const auto want = delayed (lane == 0 ? left : right, d);
-            EXPECT_LE (maxDifference (got, want, 3 * d + 200, got.size()), c.tolerance) << label (c.quality, c.rate);
+            EXPECT_LE (maxDifference (got, want, 3 * d + 200, got.size()), c.tolerance) << qualityAtRate (c.quality, c.rate);
         }
     }
 }
@@ -297,7 +289,7 @@ TEST (DynamicsEngine, MonoPathUsesTheActiveStagesOfTheFactor)
                 e->upsampleMono (x.data() + i, up.data(), 32);
                 e->downsampleMono (up.data(), y.data() + i, 32);
             }
-            EXPECT_EQ (peakIndex (y), 3 + e->resamplingDelay()) << label (q, rate);
+            EXPECT_EQ (peakIndex (y), 3 + e->resamplingDelay()) << qualityAtRate (q, rate);
         }
 }
 

@@ -15,7 +15,7 @@ namespace
 using namespace enginetest;
 using namespace testsignals;
 
-struct Bus
+struct ChunkedBus
 {
     const char* name;
     std::function<std::vector<double> (DynamicsEngine&, int chunk)> run;
@@ -25,7 +25,7 @@ TEST (EngineDeterminism, FreshEnginesAgreeBitForBitAtEveryChunkSize)
 {
     const auto left = loudProgramme (5000, 11);
     const auto right = loudProgramme (5000, 12);
-    const Bus buses[] = {
+    const ChunkedBus buses[] = {
         { "stereo bus", [&] (DynamicsEngine& e, int chunk) { return ProductLoop { e }.stereoBus (interleave (left, right), chunk); } },
         { "Mono mode",
           [&] (DynamicsEngine& e, int chunk) {

@@ -13,14 +13,6 @@ namespace
 using namespace enginetest;
 using namespace testsignals;
 
-std::vector<double> delayed (const std::vector<double>& x, std::size_t by)
-{
-    std::vector<double> y (x.size(), 0.0);
-    for (std::size_t i = by; i < x.size(); ++i)
-        y[i] = x[i - by];
-    return y;
-}
-
 TEST (EnginePerChannel, MonoModeTakesTheLeftChannelToBothOutputs)
 {
     for (int32_t q : allQualities)

@@ -2,6 +2,8 @@
 // input, and the one rule at and above half the rate (low-passes pass, high-passes pass nothing).
 #include "dsp/core/FilterDesign.h"
 
+#include "SignalHelpers.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -15,7 +17,7 @@ namespace
 using namespace vantel;
 using Complex = std::complex<double>;
 
-constexpr double twoPi = 6.283185307179586;
+using testsignals::twoPi;
 constexpr double minus3Db = -3.0102999566398121;
 
 /** A design as the transfer function b(z) / (1 - c(z)) it runs. */

@@ -1,5 +1,7 @@
 #include "dsp/modules/HeldMinimumRing.h"
 
+#include "SignalHelpers.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -45,7 +47,7 @@ double groupWiseLowest (const HeldMinimumRing<Lanes>& r, int lane)
     return result;
 }
 
-bool sameBits (double a, double b) { return std::memcmp (&a, &b, sizeof (double)) == 0; }
+using testsignals::sameBits;
 
 // Values drawn from a few levels with both zeros, so ties and -0 / +0 ties happen often; every
 // length from 1 to 80 covers each split of the groups into the four overlapping runs.

@@ -3,6 +3,7 @@
 #include "dsp/core/BlockMaxRing.h"
 
 #include "BlockPushCheck.h"
+#include "SignalHelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +13,7 @@
 
 namespace
 {
-bool sameBits (double a, double b) { return std::memcmp (&a, &b, sizeof (double)) == 0; }
+using testsignals::sameBits;
 
 /** Values that test the order of the picks: NaN, both zeros, infinities, ties and the lowest
     double beside ordinary levels. */

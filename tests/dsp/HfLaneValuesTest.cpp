@@ -1,5 +1,7 @@
 #include "dsp/modules/HfLaneValues.h"
 
+#include "SignalHelpers.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -8,7 +10,7 @@
 
 namespace
 {
-bool sameBits (double a, double b) { return std::memcmp (&a, &b, sizeof (double)) == 0; }
+using testsignals::sameBits;
 
 TEST (HfLaneValues, PairedRootsGiveBitForBitTheSingleRoot)
 {

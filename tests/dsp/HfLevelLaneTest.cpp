@@ -2,6 +2,8 @@
 
 #include "dsp/core/SimdLevel.h"
 
+#include "SignalHelpers.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,7 +15,7 @@
 
 namespace
 {
-bool sameBits (double a, double b) { return std::memcmp (&a, &b, sizeof (double)) == 0; }
+using testsignals::sameBits;
 
 TEST (HfLevelLane, RootGainsGiveTheOneValueGainBitForBitOnEveryInstructionSet)
 {

@@ -1,6 +1,7 @@
 // The reference reading of true peak the output ceiling is held to, on tones whose crest lies
 // between their samples, right up to the Nyquist frequency, and on two channels at once.
 #include "IdealTruePeak.h"
+#include "SignalHelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +11,7 @@
 
 namespace
 {
-constexpr double pi = 3.14159265358979323846;
+using testsignals::pi;
 
 /** A tone faded in and out over `fade` samples (raised cosine), `n` samples long. */
 std::vector<double> fadedTone (std::size_t n, double cyclesPerSample, double amplitude, double phaseDegrees)

@@ -1,5 +1,7 @@
 #include "dsp/output/InterSamplePeak.h"
 
+#include "SignalHelpers.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,7 +11,7 @@ namespace
 {
 using vantel::InterSamplePeak;
 
-constexpr double pi = 3.141592653589793;
+using testsignals::pi;
 
 // The estimator fed with the exact four-times points of a cosine at `frequency` (cycles per
 // sample) and `phase`, for the interval starting at sample `start`.

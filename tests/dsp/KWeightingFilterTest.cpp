@@ -1,5 +1,7 @@
 #include "dsp/metering/KWeightingFilter.h"
 
+#include "SignalHelpers.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,7 +11,7 @@ namespace
 {
 using vantel::KWeightingFilter;
 
-constexpr double pi = 3.14159265358979323846;
+using testsignals::pi;
 
 struct Section
 {

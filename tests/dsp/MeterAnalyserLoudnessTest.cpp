@@ -28,8 +28,7 @@ using Reading = double (LoudnessWindows::*)() const noexcept;
 
 constexpr double silence = -160.0;
 
-/** The host rates the meters are checked at. */
-constexpr double meterRates[] = { 44100.0, 48000.0, 96000.0, 192000.0 };
+using metertests::meterRates;
 
 /** One stretch of a tone: its length and its per-channel peak level. */
 struct Segment

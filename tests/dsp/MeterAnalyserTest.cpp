@@ -25,8 +25,7 @@ constexpr uint32_t sampleDelay = 352;    // frames the sample-peak path lags its
 constexpr uint32_t truePeakLead = 288;   // frames before the interpolation kernel's first tap reaches a step
 constexpr uint32_t truePeakDelay = 416;  // frames the true-peak path lags its input (kernel centre)
 
-/** The host rates the meters are checked at. */
-constexpr double meterRates[] = { 44100.0, 48000.0, 96000.0, 192000.0 };
+using metertests::meterRates;
 
 double db (double x)
 {

@@ -1,5 +1,7 @@
 #include "dsp/core/OrderedPick.h"
 
+#include "SignalHelpers.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -12,7 +14,7 @@ namespace
 {
 using namespace vantel;
 
-bool sameBits (double a, double b) { return std::memcmp (&a, &b, sizeof (double)) == 0; }
+using testsignals::sameBits;
 
 // Values from a few levels with both zeros, NaN and both infinities, so that ties, signed-zero
 // ties, NaN first or later and infinite values all occur; every count from 1 to 40 covers each

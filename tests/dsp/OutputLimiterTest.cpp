@@ -1,6 +1,8 @@
 #include "dsp/output/OutputLimiter.h"
 
+#include "EngineHelpers.h"
 #include "IdealTruePeak.h"
+#include "SignalHelpers.h"
 #include "SimdLevels.h"
 #include "tools/common/Programme.h"
 
@@ -18,8 +20,11 @@ namespace
 {
 using vantel::OutputLimiter;
 
-constexpr double pi = 3.141592653589793;
-constexpr int32_t eco = 0, precise = 1, insane = 2, lowLatency = 3;
+using testsignals::pi;
+using enginetest::eco;
+using enginetest::insane;
+using enginetest::lowLatency;
+using enginetest::precise;
 
 double dbToGain (double db) { return std::pow (10.0, db / 20.0); }
 double gainToDb (double g) { return 20.0 * std::log10 (g); }
@@ -83,7 +88,7 @@ constexpr double materialBandEdge = 0.44;
 
 // Programme-like test material: the left channel of the shared groove (the seed picking its
 // drums' noise), band-limited as recorded material is, normalised to a sample peak of 1.
-std::vector<double> programme (double rate, double seconds, uint32_t seed)
+std::vector<double> limiterProgramme (double rate, double seconds, uint32_t seed)
 {
     auto x = lowPass (vantel::programme::groove (rate, static_cast<size_t> (seconds * rate), seed).left, materialBandEdge);
     normalise (x);
@@ -95,7 +100,7 @@ std::vector<double> programme (double rate, double seconds, uint32_t seed)
 // 0.45 of the rate swelling in and out, where peaks rise far above the samples around them.
 std::vector<double> nearNyquist (double rate, double seconds, uint32_t seed)
 {
-    auto x = programme (rate, seconds, seed);
+    auto x = limiterProgramme (rate, seconds, seed);
     std::mt19937 rng (seed + 1);
     std::normal_distribution<double> noise (0.0, 1.0);
     std::vector<double> bursts (x.size());
@@ -197,7 +202,7 @@ TEST (OutputLimiter, PcmHoldsSamplePeaksAtTheCeilingExactly)
     {
         const double ceiling = dbToGain (-1.0);
         auto lim = makeLimiter (rate, precise, OutputLimiter::pcm, ceiling);
-        auto in = programme (rate, 2.0, 7);
+        auto in = limiterProgramme (rate, 2.0, 7);
         for (double& v : in)
             v *= dbToGain (12.0);
         const auto out = run (*lim, in);
@@ -211,7 +216,7 @@ TEST (OutputLimiter, PcmHoldsSamplePeaksAtTheCeilingExactly)
 TEST (OutputLimiter, OffPassesUnchangedAndStillFlagsOvers)
 {
     auto lim = makeLimiter (48000.0, precise, OutputLimiter::off, dbToGain (-0.01));
-    auto in = programme (48000.0, 0.5, 3);
+    auto in = limiterProgramme (48000.0, 0.5, 3);
     for (double& v : in)
         v *= 2.0;
     bool flagged = false;
@@ -237,7 +242,7 @@ TEST (OutputLimiter, TruePeakHoldsTheCeilingOnProgrammeDrivenIntoIt)
     const double ceilingDb = -1.0;
     const double targetDb = ceilingDb - OutputLimiter::truePeakMarginDb;
     const struct { const char* name; std::vector<double> (*material) (double, double, uint32_t); } materials[] = {
-        { "programme", programme }, { "near Nyquist", nearNyquist } };
+        { "programme", limiterProgramme }, { "near Nyquist", nearNyquist } };
     for (const auto& m : materials)
     {
         double worst = -100.0;

@@ -5,6 +5,8 @@
 
 #include "SimdLevels.h"
 
+#include "SignalHelpers.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,7 +23,7 @@ using vantel::MonoSampleBlock;
 using vantel::OutputStage;
 using vantel::SampleBlock;
 
-constexpr double rate = 48000.0;
+using testsignals::standardRate;
 constexpr double sixteenBitStep = 1.0 / 32768.0;
 
 SampleBlock constantBlock (double left, double right, int32_t frames = 32)
@@ -42,7 +44,7 @@ SampleBlock sineBlock (double amplitude, double frequency, int64_t& phaseIndex, 
     b.count = frames;
     for (int32_t i = 0; i < frames; ++i, ++phaseIndex)
     {
-        const double x = amplitude * std::sin (2.0 * 3.141592653589793 * frequency * static_cast<double> (phaseIndex) / rate);
+        const double x = amplitude * std::sin (2.0 * 3.141592653589793 * frequency * static_cast<double> (phaseIndex) / standardRate);
         b.data[2 * i] = x;
         b.data[2 * i + 1] = x;
     }
@@ -53,7 +55,7 @@ struct PreparedStage : OutputStage
 {
     PreparedStage()
     {
-        prepare (rate);
+        prepare (standardRate);
         reset (false);
     }
 };
@@ -213,7 +215,7 @@ double settleLevelMatch (OutputStage& stage, double outputGain, int chunks)
 
 TEST (OutputStageLevelMatch, RatioFollowsProcessedOverReference)
 {
-    const int fiveSeconds = static_cast<int> (5.0 * rate / 32);
+    const int fiveSeconds = static_cast<int> (5.0 * standardRate / 32);
     const struct { double outputGain; double expected; } cases[] = { { 1.0, 1.0 }, { 2.0, 2.0 }, { 0.5, 0.5 } };
     for (const auto& c : cases)
     {
@@ -225,7 +227,7 @@ TEST (OutputStageLevelMatch, RatioFollowsProcessedOverReference)
 TEST (OutputStageLevelMatch, HoldsRatioWhileEitherSideIsSilent)
 {
     PreparedStage stage;
-    const double settled = settleLevelMatch (stage, 2.0, static_cast<int> (5.0 * rate / 32));
+    const double settled = settleLevelMatch (stage, 2.0, static_cast<int> (5.0 * standardRate / 32));
     for (int c = 0; c < 3000; ++c)
         stage.matchLevels (constantBlock (0.0, 0.0), constantBlock (0.0, 0.0));
     EXPECT_NEAR (stage.levelMatchGain, settled, 1e-3);
@@ -235,7 +237,7 @@ TEST (OutputStageLevelMatch, NonFiniteSamplesDoNotStickInTheFollowers)
 {
     PreparedStage stage;
     stage.autoPadEnabled = true;
-    settleLevelMatch (stage, 2.0, static_cast<int> (2.0 * rate / 32));
+    settleLevelMatch (stage, 2.0, static_cast<int> (2.0 * standardRate / 32));
 
     SampleBlock bad = constantBlock (0.2, 0.2);
     bad.data[5] = std::numeric_limits<double>::quiet_NaN();
@@ -245,14 +247,14 @@ TEST (OutputStageLevelMatch, NonFiniteSamplesDoNotStickInTheFollowers)
     EXPECT_TRUE (std::isfinite (stage.levelMatchGain));
 
     // The ratio recovers on good material, and the bypass signal scaled by it stays finite.
-    EXPECT_NEAR (settleLevelMatch (stage, 0.5, static_cast<int> (6.0 * rate / 32)), 0.5, 0.01);
+    EXPECT_NEAR (settleLevelMatch (stage, 0.5, static_cast<int> (6.0 * standardRate / 32)), 0.5, 0.01);
     EXPECT_TRUE (std::isfinite (stage.outputFollower.rmsLowPass.y1.left));
 }
 
 TEST (OutputStageLevelMatch, ResetClearsFollowersAndKeepsTheRatio)
 {
     PreparedStage stage;
-    const double settled = settleLevelMatch (stage, 2.0, static_cast<int> (3.0 * rate / 32));
+    const double settled = settleLevelMatch (stage, 2.0, static_cast<int> (3.0 * standardRate / 32));
     stage.reset (false);
     EXPECT_EQ (stage.referenceFollower.rmsLowPass.y1.left, 0.0);
     EXPECT_EQ (stage.outputFollower.shelf.x1.right, 0.0);
@@ -278,7 +280,7 @@ TEST (OutputStageLevelMatch, FollowersSideBySideReadWhatEachReadsAlone)
         SampleBlock b = constantBlock (0.0, 0.0, index % 5 == 0 ? 13 : 32);
         for (int32_t i = 0; i < b.count; ++i)
         {
-            const double t = static_cast<double> (32 * index + i) / rate;
+            const double t = static_cast<double> (32 * index + i) / standardRate;
             b.data[2 * i] = gain * (0.5 * std::sin (2.0 * 3.141592653589793 * 440.0 * t) + 0.3 * std::sin (2.0 * 3.141592653589793 * 9000.0 * t));
             b.data[2 * i + 1] = gain * 0.7 * std::sin (2.0 * 3.141592653589793 * 60.0 * t);
         }
@@ -295,9 +297,9 @@ TEST (OutputStageLevelMatch, FollowersSideBySideReadWhatEachReadsAlone)
         WeightedRmsFollower output, reference;
         WeightedRmsFollowerMono monoOutput, monoReference;
         for (auto* f : { &output, &reference })
-            f->prepare (rate);
+            f->prepare (standardRate);
         for (auto* f : { &monoOutput, &monoReference })
-            f->prepare (rate);
+            f->prepare (standardRate);
         Readings r;
         for (int index = 0; index < 600; ++index)
         {
@@ -338,7 +340,7 @@ TEST (OutputStageLevelMatch, FollowersSideBySideReadWhatEachReadsAlone)
 
     // The sections one sample at a time, per channel, from a one-channel follower's design.
     WeightedRmsFollowerMono design;
-    design.prepare (rate);
+    design.prepare (standardRate);
     const auto bySections = [&] (double gain, int channel) {
         vantel::BiquadFilter shelf = design.shelf, highPass = design.highPass, lowPass = design.rmsLowPass;
         std::vector<double> y;
@@ -428,7 +430,7 @@ TEST (OutputStageAutoPad, PadFadesOutOverHalfASecond)
     stage.autoPadGain = 0.5;
     stage.setAutoPad (false, 44100.0);
 
-    const int32_t fadeLength = static_cast<int32_t> (std::floor (0.5 * rate + 0.5));
+    const int32_t fadeLength = static_cast<int32_t> (std::floor (0.5 * standardRate + 0.5));
     std::vector<double> out;
     while (static_cast<int32_t> (out.size()) < fadeLength + 64)
     {

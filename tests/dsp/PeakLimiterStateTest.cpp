@@ -1,3 +1,4 @@
+#include "EngineHelpers.h"
 #include "PeakLimiterTestSupport.h"
 
 #include "dsp/core/EngineConstants.h"
@@ -7,6 +8,8 @@
 #include "dsp/modules/PeakLimiterBandSolve.h"
 #include "dsp/modules/PeakLimiterState.h"
 #include "dsp/modules/PeakLimiterSteps.h"
+
+#include "SignalHelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +26,10 @@ using namespace vantel;
 using peak_limiter_test::programme;
 using peak_limiter_test::runStereo;
 
-constexpr int32_t eco = 0, precise = 1, insane = 2, lowLatency = 3;
+using enginetest::eco;
+using enginetest::insane;
+using enginetest::lowLatency;
+using enginetest::precise;
 
 double dbToLinear (double db) { return std::exp (db * dbToGainFactor); }
 
@@ -261,18 +267,13 @@ TEST (PeakLimiter, BandSolveMeetsTheDemand)
     }
 }
 
-uint64_t bitsOf (double x)
-{
-    uint64_t b;
-    std::memcpy (&b, &x, sizeof b);
-    return b;
-}
+using testsignals::bitsOf;
 
 struct BandSolveCase
 {
     double a[3], e[3], g;
 };
-const double nan = std::nan ("");
+const double notANumber = std::nan ("");
 const BandSolveCase bandSolveCases[] = {
     { { 0.5, 0.3, 0.2 }, { 0.5, 0.3, 0.2 }, 0.6 },     // a few Newton steps
     { { 0.9, 0.05, 0.4 }, { 0.1, 0.8, 0.1 }, 0.3 },    // more steps
@@ -281,7 +282,7 @@ const BandSolveCase bandSolveCases[] = {
     { { 0.5, 0.3, 0.2 }, { 0.0, -1.0, -0.0 }, 0.5 },   // no envelope: no solve
     { { 0.0, 0.0, 0.0 }, { 0.2, 0.2, 0.2 }, 0.5 },     // nothing to take from
     { { 0.5, 0.3, 0.2 }, { 0.5, 0.3, 0.2 }, 1.5 },     // a demand above unity: k below 0
-    { { nan, 0.3, 0.2 }, { 0.5, 0.3, 0.2 }, 0.5 },
+    { { notANumber, 0.3, 0.2 }, { 0.5, 0.3, 0.2 }, 0.5 },
 };
 
 /** Runs the block band solve on `frames` frames of L lanes, value v taken from case caseOf (v),
@@ -343,7 +344,7 @@ TEST (PeakLimiter, BandSolveAndGainMergeOnBlocksGiveEachValueItsOwnResult)
 
     // Soft and hard minimum over blocks (pairs of values, and the odd value of a one-lane
     // block): r and g on both sides of each branch, and against unity.
-    const double values[] = { 1.0, 0.9, 0.5, 0.3, 0.0, -0.0, 1.0000000000000002, 2.5, nan };
+    const double values[] = { 1.0, 0.9, 0.5, 0.3, 0.0, -0.0, 1.0000000000000002, 2.5, notANumber };
     for (bool eco : { false, true })
         for (double r0 : values)
             for (double g0 : values)

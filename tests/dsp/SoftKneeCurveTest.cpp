@@ -2,6 +2,8 @@
 
 #include "dsp/core/DoublePair.h"
 
+#include "SignalHelpers.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -78,12 +80,7 @@ std::vector<double> edgeValues (const SoftKneeCurve& c)
     return v;
 }
 
-uint64_t bitsOf (double x)
-{
-    uint64_t b;
-    std::memcpy (&b, &x, sizeof b);
-    return b;
-}
+using testsignals::bitsOf;
 
 TEST (SoftKneeCurve, PairsGiveEachValueItsOwnGainBitForBit)
 {

@@ -13,14 +13,6 @@
 
 namespace
 {
-// Writes the bytes as they are (JUCE deletes a file that is replaced with no data).
-void writeBytes (const juce::File& file, const juce::MemoryBlock& bytes)
-{
-    file.getParentDirectory().createDirectory();
-    std::ofstream out (file.getFullPathName().toStdString(), std::ios::binary | std::ios::trunc);
-    out.write (static_cast<const char*> (bytes.getData()), (std::streamsize) bytes.getSize());
-}
-
 class GlobalSettingsFile : public ::testing::Test
 {
 protected:

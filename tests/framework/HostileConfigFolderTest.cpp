@@ -26,14 +26,7 @@ constexpr rlim_t childMemoryLimit = rlim_t (4) << 30;
 /** Levels of the hostile documents: far beyond any stack JUCE's recursive parser could use. */
 constexpr int hostileDepth = 30000;
 
-void writeBytes (const juce::File& file, const std::string& bytes)
-{
-    file.getParentDirectory().createDirectory();
-    std::ofstream out (file.getFullPathName().toStdString(), std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
-
-std::string readBytes (const juce::File& file)
+std::string readRaw (const juce::File& file)
 {
     std::ifstream in (file.getFullPathName().toStdString(), std::ios::binary);
     return std::string (std::istreambuf_iterator<char> (in), {});
@@ -153,8 +146,8 @@ TEST_F (HostileConfigFolder, DeeplyNestedDocumentsAreRefusedBeforeParsing)
     }, "reading the nested files");
 
     // Refused documents are left as they are, never rewritten with growing indentation.
-    EXPECT_EQ (readBytes (productFile), hostile);
-    EXPECT_EQ (readBytes (globalFile), hostile);
+    EXPECT_EQ (readRaw (productFile), hostile);
+    EXPECT_EQ (readRaw (globalFile), hostile);
 }
 
 namespace
@@ -214,7 +207,7 @@ TEST_F (HostileConfigFolder, RewritingNeverMakesAFileTooLargeToReadAgain)
     EXPECT_TRUE (m->fileProblem.contains ("too large")) << m->fileProblem;
 
     // The user's presets stay readable.
-    EXPECT_LE ((juce::int64) readBytes (productFile).size(), ConfigFile::maxFileSize);
+    EXPECT_LE ((juce::int64) readRaw (productFile).size(), ConfigFile::maxFileSize);
     auto fresh = PresetTestSet::make();
     fresh->currentSlot = 3;
     EXPECT_TRUE (fresh->loadPresetFromFile (PresetTestSet::fileName));
@@ -229,13 +222,13 @@ TEST_F (HostileConfigFolder, OurOwnFilesKeepTheirSizeWhenRewritten)
     m->currentSlot = 2;
     ASSERT_TRUE (m->storePresetToFile (PresetTestSet::fileName));
     ASSERT_TRUE (store.writeSetting ("ui", "scale", "1.5"));
-    const auto size = readBytes (productFile).size();
+    const auto size = readRaw (productFile).size();
 
     for (int i = 0; i < 5; ++i)
     {
         ASSERT_TRUE (m->storePresetToFile (PresetTestSet::fileName));
         ASSERT_TRUE (store.writeSetting ("ui", "scale", i % 2 == 0 ? "2.0" : "1.5"));
-        EXPECT_EQ (readBytes (productFile).size(), size) << i;
+        EXPECT_EQ (readRaw (productFile).size(), size) << i;
     }
 }
 
@@ -317,7 +310,7 @@ TEST_F (HostileConfigFolder, ALinkedFileIsWrittenThroughTheLink)
         juce::String problem;
         EXPECT_TRUE (w.write (problem)) << problem;
         EXPECT_TRUE (link.isSymbolicLink());
-        const auto content = readBytes (target);
+        const auto content = readRaw (target);
         EXPECT_NE (content.find (w.written), std::string::npos);
         EXPECT_NE (content.find ("keep=\"yes\""), std::string::npos);
         ASSERT_TRUE (home.makerFolder().deleteRecursively());
@@ -337,7 +330,7 @@ TEST_F (HostileConfigFolder, AReadOnlyFileIsLeftAloneAndTheWriteRefused)
 
         juce::String problem;
         EXPECT_FALSE (w.write (problem));
-        EXPECT_EQ (readBytes (file), userContent);
+        EXPECT_EQ (readRaw (file), userContent);
         EXPECT_EQ (modeOf (file) & 0777, 0444u);
         EXPECT_TRUE (S_ISREG (modeOf (file)));
         if (problem.isNotEmpty() || std::string (w.name) == "preset store")

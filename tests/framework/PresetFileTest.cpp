@@ -13,14 +13,6 @@
 
 namespace
 {
-// Writes the bytes as they are (JUCE deletes a file that is replaced with no data).
-void writeBytes (const juce::File& file, const std::string& bytes)
-{
-    file.getParentDirectory().createDirectory();
-    std::ofstream out (file.getFullPathName().toStdString(), std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
-
 std::string readBytes (const juce::File& file)
 {
     if (! file.existsAsFile())

@@ -3,6 +3,7 @@
 #include <juce_core/juce_core.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <string>
 
 /** A new empty folder below the system's temporary folder, deleted with everything in it. */
@@ -66,3 +67,19 @@ private:
     juce::String previousHome, previousConfig;
     bool hadConfig;
 };
+
+// Write the bytes as they are, as the whole of the file, making its folder first (JUCE deletes a
+// file that is replaced with no data).
+inline void writeBytes (const juce::File& file, const std::string& bytes)
+{
+    file.getParentDirectory().createDirectory();
+    std::ofstream out (file.getFullPathName().toStdString(), std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+inline void writeBytes (const juce::File& file, const juce::MemoryBlock& bytes)
+{
+    file.getParentDirectory().createDirectory();
+    std::ofstream out (file.getFullPathName().toStdString(), std::ios::binary | std::ios::trunc);
+    out.write (static_cast<const char*> (bytes.getData()), (std::streamsize) bytes.getSize());
+}

@@ -3,6 +3,7 @@
 // rates and in every quality. The output must stay finite, audible, under its ceiling (sample
 // peak and, where "True Peak" is on, the peak between samples) and free of clicks. Switching
 // presets or quality while audio runs must keep the output finite and under the ceiling.
+#include "SignalHelpers.h"
 #include "VantelProcessorFixture.h"
 
 #include "dsp/output/OutputLimiter.h"
@@ -14,10 +15,7 @@
 
 namespace
 {
-constexpr double pi = 3.14159265358979323846;
-
-/** Frames per host call. */
-constexpr int hostBlock = 512;
+using testsignals::pi;
 
 /** Number of factory presets, in program slots 0 upwards. */
 constexpr int factoryPresets = 11;

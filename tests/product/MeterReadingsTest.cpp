@@ -2,6 +2,7 @@
 // meters are only fed then), on signals whose readings the loudness and true-peak standards fix:
 // the processor is set transparent (modules, output limiter, pad and dither off), so the meters
 // see the input, delayed.
+#include "SignalHelpers.h"
 #include "VantelProcessorFixture.h"
 
 #include <functional>
@@ -9,10 +10,7 @@
 
 namespace
 {
-constexpr double pi = 3.14159265358979323846;
-
-/** Frames per host call. */
-constexpr int hostBlock = 512;
+using testsignals::pi;
 
 /** An editor that only exists: while one is open the processor feeds its meters. It counts
     itself among the processor's live editors, as the product's editor does. */

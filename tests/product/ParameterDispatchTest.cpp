@@ -2,6 +2,7 @@
 // applied through the change path, must reach the engine field it drives with the right
 // conversion. The table walks all of them in one instance, in an order where each row moves its
 // fields away from their previous values, so a miswired or misconverted parameter shows.
+#include "SignalHelpers.h"
 #include "VantelProcessorFixture.h"
 
 #include "dsp/modules/FrequencyGrid.h"
@@ -35,7 +36,7 @@ struct Row
     std::vector<Probe> probes;
 };
 
-constexpr double pi = 3.141592653589793;
+using testsignals::pi;
 /** Host rate of the table, and the chain rate of "Precise" there (factor 4). */
 constexpr double hostRate = 44100.0;
 constexpr double preciseChainRate = 4.0 * hostRate;

@@ -20,7 +20,7 @@
 
 namespace
 {
-const juce::String productFile ("QVZ Vantel.conf");
+const juce::String vantelFile ("QVZ Vantel.conf");
 /** Stores per writer: two writers fill all 24 user slots. */
 constexpr int storesPerWriter = 12;
 
@@ -31,7 +31,7 @@ constexpr int storesPerWriter = 12;
 */
 int storePresets (const juce::String& prefix)
 {
-    StateController controller (createVantelParameterSet(), productFile);
+    StateController controller (createVantelParameterSet(), vantelFile);
     auto& m = *controller.paramManager;
     int failures = 0;
 
@@ -41,7 +41,7 @@ int storePresets (const juce::String& prefix)
         int slot = -1;
         {
             const juce::ScopedLock fileLock (presetFileLock);
-            slot = m.findFreeUserSlot (productFile);
+            slot = m.findFreeUserSlot (vantelFile);
         }
 
         const auto name = prefix + juce::String (i);
@@ -171,7 +171,7 @@ struct PresetStoreConcurrency : ::testing::Test
     /** Every name of both writers is stored exactly once, each in a slot of its own. */
     void expectEveryPresetOfBothWriters()
     {
-        const auto presets = storedPresets (home.makerFile (productFile));
+        const auto presets = storedPresets (home.makerFile (vantelFile));
         std::set<int> numbers;
         std::set<juce::String> names;
 
@@ -216,7 +216,7 @@ TEST_F (PresetStoreConcurrency, ASettingsWriterInAnotherProcessLosesNoPreset)
 
     // The other process keeps changing a setting until every preset is stored.
     ForkedChild settingsWriter ([done] {
-        SettingsStore store (productFile);
+        SettingsStore store (vantelFile);
         const juce::File folder (makeMakerDataPath ({}));
         int n = 0;
 
@@ -243,7 +243,7 @@ TEST_F (PresetStoreConcurrency, ASettingsWriterInAnotherProcessLosesNoPreset)
     expectEveryPresetOfBothWriters();
     juce::String scale;
     SettingsStore::releaseDocument();
-    EXPECT_TRUE (SettingsStore (productFile).readSetting ("ui", "scale", {}, scale));
+    EXPECT_TRUE (SettingsStore (vantelFile).readSetting ("ui", "scale", {}, scale));
     EXPECT_EQ (scale, "last");
 }
 
@@ -261,10 +261,10 @@ TEST_F (PresetStoreConcurrency, AStoreOutwaitsAnotherProcessThatKeepsWritingButN
     for (const auto& c : cases)
     {
         SettingsStore::releaseDocument();
-        home.makerFile (productFile).deleteFile();
-        StateController controller (createVantelParameterSet(), productFile);
+        home.makerFile (vantelFile).deleteFile();
+        StateController controller (createVantelParameterSet(), vantelFile);
         auto& m = *controller.paramManager;
-        const int slot = m.findFreeUserSlot (productFile);
+        const int slot = m.findFreeUserSlot (vantelFile);
 
         Turns turns;
         ForkedChild holder ([&turns, writes = c.writes] {
@@ -309,6 +309,6 @@ TEST_F (PresetStoreConcurrency, AStoreOutwaitsAnotherProcessThatKeepsWritingButN
         }
 
         EXPECT_EQ (holder.waitForExit(), std::optional<int> (0)) << c.what;
-        EXPECT_EQ (storedPresets (home.makerFile (productFile)).size(), c.writes ? 1u : 0u) << c.what;
+        EXPECT_EQ (storedPresets (home.makerFile (vantelFile)).size(), c.writes ? 1u : 0u) << c.what;
     }
 }

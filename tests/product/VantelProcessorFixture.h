@@ -9,6 +9,9 @@
 #include <cmath>
 #include <memory>
 
+/** Frames per host call where the block size is not what a test checks. */
+constexpr int hostBlock = 512;
+
 /** Linear gain of a level in dB, written out as 10^(dB/20). */
 inline double gainOf (double db)
 {

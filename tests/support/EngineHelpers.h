@@ -6,6 +6,7 @@
 // product runs on every chunk.
 #include "dsp/engine/DynamicsEngine.h"
 #include "dsp/core/EngineConstants.h"
+#include "dsp/modules/LevelMath.h"
 
 #include <algorithm>
 #include <cmath>
@@ -24,7 +25,7 @@ constexpr int32_t insane = vantel::qualityInsane;
 constexpr int32_t lowLatency = vantel::qualityLowLatency;
 constexpr int32_t allQualities[] = { eco, precise, insane, lowLatency };
 
-inline double dbToGain (double db) { return std::exp (db * vantel::dbToGainFactor); }
+using vantel::dbToGain;
 
 inline std::string label (int32_t quality, double rate)
 {

@@ -6,6 +6,9 @@
 
 namespace metertests
 {
+/** The host rates the meters are checked at. */
+constexpr double meterRates[] = { 44100.0, 48000.0, 96000.0, 192000.0 };
+
 /** An analyser set up for `rate` (on the heap: its windows and convolvers are large). */
 inline std::unique_ptr<vantel::MeterAnalyser> makeAnalyser (double rate)
 {

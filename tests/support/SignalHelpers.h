@@ -5,12 +5,37 @@
 #include <complex>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <random>
 #include <vector>
 
 namespace testsignals
 {
 constexpr double pi = 3.14159265358979323846;
+constexpr double twoPi = 2.0 * pi;
+
+/** The rate the tests run the engine's parts at where the rate itself is not what they check. */
+constexpr double standardRate = 48000.0;
+
+/** The bits of a value. */
+inline uint64_t bitsOf (double x)
+{
+    uint64_t b;
+    std::memcpy (&b, &x, sizeof b);
+    return b;
+}
+
+/** Whether two values have the same bits (tells -0 from +0 and compares NaNs). */
+inline bool sameBits (double a, double b) { return std::memcmp (&a, &b, sizeof (double)) == 0; }
+
+/** x delayed by `by` frames (zeros in front), at its own length. */
+inline std::vector<double> delayed (const std::vector<double>& x, std::size_t by)
+{
+    std::vector<double> y (x.size(), 0.0);
+    for (std::size_t i = by; i < x.size(); ++i)
+        y[i] = x[i - by];
+    return y;
+}
 
 /** n samples of 0 with `amplitude` at index `at`. */
 inline std::vector<double> impulse (std::size_t n, std::size_t at = 0, double amplitude = 1.0)

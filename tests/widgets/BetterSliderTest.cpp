@@ -11,7 +11,7 @@ using juce::ModifierKeys;
 
 namespace
 {
-    constexpr int left = ModifierKeys::leftButtonModifier;
+    using widgettest::left;
     constexpr int right = ModifierKeys::rightButtonModifier;
     constexpr int ctrl = ModifierKeys::ctrlModifier;
     constexpr int shift = ModifierKeys::shiftModifier;

@@ -11,7 +11,6 @@ using juce::ModifierKeys;
 
 namespace
 {
-    constexpr int left = ModifierKeys::leftButtonModifier;
 
     struct Recorder : MeterBackground::Listener
     {

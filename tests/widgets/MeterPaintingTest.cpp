@@ -16,26 +16,20 @@
 #include "gui/meters/ValueBoxEBU.h"
 #include "gui/meters/ValueBoxPeak.h"
 
+#include "PaintingScales.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 namespace
 {
-    const float scales[] = { 1.0f, 1.25f, 1.5f };
-
-    juce::String scaleName (float s)
-    {
-        return juce::String (juce::roundToInt (s * 100.0f));
-    }
-
-    int scaled (int size, float s)
-    {
-        return (int) (size * s + 0.5f);
-    }
+    using paintingscales::scaleName;
+    using paintingscales::scaled;
+    using paintingscales::scales;
 
     /** A panel that paints the meter section's dark ground behind its children, as the editor does. */
-    struct Panel : juce::Component
+    struct MeterPanel : juce::Component
     {
         void paint (juce::Graphics& g) override { g.fillAll (juce::Colour (0xff1b1d1f)); }
     };
@@ -44,7 +38,7 @@ namespace
 
     /** A meter section's level column: the meter and its scale at a scale, showing a passage a
         little louder than its ceilings. */
-    struct LevelSection : Panel
+    struct LevelSection : MeterPanel
     {
         LevelMeterComponent meter;
         LevelMeterScale ruler;
@@ -78,7 +72,7 @@ namespace
 
     /** The loudness column: meter with its loudness range and the scale, relative to a -14 LUFS
         target, with the momentary loudness of a pop passage near the target. */
-    struct LoudnessSection : Panel
+    struct LoudnessSection : MeterPanel
     {
         LoudnessMeter meter;
         LoudnessMeterScale ruler;
@@ -107,7 +101,7 @@ namespace
     };
 
     /** A loudness histogram of a programme spread around -16 LUFS. */
-    struct HistogramSection : Panel
+    struct HistogramSection : MeterPanel
     {
         Histogram histogram;
 
@@ -131,7 +125,7 @@ namespace
 
     /** The two readouts over their boxes: a true-peak maximum above its ceiling and a short-term
         loudness relative to the target. */
-    struct ReadoutSection : Panel
+    struct ReadoutSection : MeterPanel
     {
         ValueBoxBackground peakBox, loudnessBox;
         ValueBoxPeak peak;
@@ -167,7 +161,7 @@ namespace
 
     /** A stereo needle meter of 12 dB after a sweep up to 8 dB of reduction and back, over its
         face and beside its arc scale. */
-    struct GainReductionSection : Panel
+    struct GainReductionSection : MeterPanel
     {
         GRMeterBackground face;
         GRMeterVU meter;

@@ -10,6 +10,9 @@
 */
 namespace widgettest
 {
+    /** The left button, as most events here are pressed with. */
+    constexpr int left = juce::ModifierKeys::leftButtonModifier;
+
     /** A mouse event on the component at a position, as JUCE would deliver it there. The event
         and original components may differ, as for an event forwarded from a child. */
     inline juce::MouseEvent mouseEvent (juce::Component& component, juce::Point<float> position,

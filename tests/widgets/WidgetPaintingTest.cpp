@@ -11,23 +11,17 @@
 #include "gui/widgets/RotaryRuler.h"
 #include "gui/widgets/RotaryVUSlider.h"
 
+#include "PaintingScales.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 namespace
 {
-    const float scales[] = { 1.0f, 1.25f, 1.5f };
-
-    int scaled (int size, float s)
-    {
-        return (int) (size * s + 0.5f);
-    }
-
-    juce::String scaleName (float s)
-    {
-        return juce::String (juce::roundToInt (s * 100.0f));
-    }
+    using paintingscales::scaleName;
+    using paintingscales::scaled;
+    using paintingscales::scales;
 
     struct Panel : juce::Component
     {
