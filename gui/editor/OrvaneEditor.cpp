@@ -138,6 +138,9 @@ OrvaneEditor::~OrvaneEditor()
     removeBanner();
     removeKeyListener (this);
 
+    if (auto* window = keyWindow.getComponent())
+        window->removeKeyListener (this);
+
     // Another open editor keeps working with JUCE's own look rather than a deleted one.
     if (&juce::LookAndFeel::getDefaultLookAndFeel() == &overlayLookAndFeel)
         juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
@@ -218,6 +221,28 @@ void OrvaneEditor::paintOverChildren (juce::Graphics&)
 void OrvaneEditor::parentHierarchyChanged()
 {
     framePacer.reset();
+    listenToWindowKeys();
+}
+
+void OrvaneEditor::listenToWindowKeys()
+{
+    auto* window = getTopLevelComponent();
+
+    if (window == this)
+        window = nullptr;
+
+    if (window == keyWindow.getComponent())
+        return;
+
+    if (auto* left = keyWindow.getComponent())
+        left->removeKeyListener (this);
+
+    keyWindow = window;
+
+    // A focused text field of the window still takes its own copy and paste first: a key reaches
+    // the window's listeners only when nothing on its way up used it.
+    if (window != nullptr)
+        window->addKeyListener (this);
 }
 
 int OrvaneEditor::getControlParameterIndex (juce::Component* component)
@@ -306,13 +331,15 @@ bool OrvaneEditor::keyPressed (const juce::KeyPress& key, juce::Component*)
     if (! key.getModifiers().isCommandDown())
         return false;
 
-    if (key.getKeyCode() == 'C')
+    const auto letter = juce::CharacterFunctions::toUpperCase ((juce::juce_wchar) key.getKeyCode());
+
+    if (letter == 'C')
     {
         copyState();
         return true;
     }
 
-    if (key.getKeyCode() == 'V')
+    if (letter == 'V')
     {
         pasteState();
         return true;
