@@ -17,6 +17,9 @@ const char* const numberAttribute = "_No_";
 const char* const nameAttribute = "_Name_";
 const char* const deletedAttribute = "_Deleted_";
 const char* const partialAttribute = "_Partial_";
+
+/** Writes of presets to product files in this process; see getStoredPresetsGeneration. */
+std::atomic<int> storedPresetsGeneration { 0 };
 } // namespace
 
 ParamManager::ParamManager (int parameterCount, int factorySlotCount, int userSlotCount)
@@ -184,6 +187,7 @@ void ParamManager::captureInto (PresetState& record) const
     }
 
     record.extraAttributes = extraAttributes;
+    record.unread = false;
 }
 
 void ParamManager::captureLiveState()
@@ -228,25 +232,34 @@ void ParamManager::applyPresetStateInFull (const PresetState& record, bool force
     applyRecord (record, false, force);
 }
 
+void ParamManager::resetSlotToFactory (int slot)
+{
+    if (! isValidSlot (slot) || slot >= (int) factorySlots.size())
+        return;
+
+    auto& target = slots[(size_t) slot];
+    target = factorySlots[(size_t) slot];
+
+    if (slot == 0 || slot >= factoryCount)
+    {
+        target.modified = false;
+        target.used = false;
+    }
+}
+
 void ParamManager::resetCurrentSlotToFactory()
 {
     if (! isValidSlot (currentSlot) || currentSlot >= (int) factorySlots.size())
         return;
 
-    auto& slot = slots[(size_t) currentSlot];
-    const auto previousName = slot.name;
-    slot = factorySlots[(size_t) currentSlot];
+    const auto previousName = slots[(size_t) currentSlot].name;
+    resetSlotToFactory (currentSlot);
+    const auto& slot = slots[(size_t) currentSlot];
 
     if (slot.name != previousName)
         presetListChanged = true;
 
     applyPresetStateInFull (slot, true);
-
-    if (currentSlot == 0 || currentSlot >= factoryCount)
-    {
-        slot.modified = false;
-        slot.used = false;
-    }
 }
 
 bool ParamManager::storePresetToFile (const juce::String& fileName)
@@ -310,6 +323,8 @@ bool ParamManager::storePresetToFile (const juce::String& fileName)
         return false;
     }
 
+    ++storedPresetsGeneration;
+
     if (! slot.used)
     {
         slot.used = true;
@@ -333,28 +348,101 @@ bool ParamManager::loadPresetFromFile (const juce::String& fileName)
     if (root == nullptr || ! ConfigFile::hasRootTag (*root))
         return false;
 
-    auto& slot = slots[(size_t) currentSlot];
+    readStoredPreset (*root, currentSlot);
+    applyPresetStateInFull (slots[(size_t) currentSlot], true);
+    return true;
+}
 
-    if (const auto* presets = ConfigFile::findChild (*root, presetsTag))
+bool ParamManager::readStoredPreset (const juce::XmlElement& root, int slot)
+{
+    const auto* presets = ConfigFile::findChild (root, presetsTag);
+    const auto* preset = presets != nullptr ? findPreset (*presets, getSlotNumber (slot), true) : nullptr;
+
+    if (preset == nullptr)
+        return false;
+
+    auto& target = slots[(size_t) slot];
+    const auto name = preset->getStringAttribute (nameAttribute);
+
+    if (name != target.name)
     {
-        if (const auto* preset = findPreset (*presets, getSlotNumber (currentSlot), true))
+        target.name = name;
+        presetListChanged = true;
+    }
+
+    readPresetState (target, *preset);
+    target.modified = false;
+    target.unread = false;
+    return true;
+}
+
+void ParamManager::readUnreadSlot (const juce::String& fileName, int slot)
+{
+    if (! isValidSlot (slot) || ! slots[(size_t) slot].unread)
+        return;
+
+    const auto listedName = slots[(size_t) slot].name;
+    resetSlotToFactory (slot);
+
+    // Another instance may have deleted or replaced the preset since it was listed: what the
+    // file holds now is what the slot gets.
+    const juce::File file (makeMakerDataPath (fileName));
+    const auto root = ConfigFile::isMissingOrEmpty (file) ? nullptr : ConfigFile::read (file);
+
+    if (root != nullptr && ConfigFile::hasRootTag (*root))
+        readStoredPreset (*root, slot);
+
+    if (! slots[(size_t) slot].used || slots[(size_t) slot].name != listedName)
+        presetListChanged = true;
+}
+
+void ParamManager::listStoredPresets (const juce::String& fileName)
+{
+    const juce::File file (makeMakerDataPath (fileName));
+    std::unique_ptr<juce::XmlElement> root;
+
+    if (! ConfigFile::isMissingOrEmpty (file) && (root = ConfigFile::read (file)) == nullptr)
+        return;
+
+    const auto stored = findStoredPresets (root.get());
+
+    if (! slots.empty())
+        slots[0].used = stored[0] != nullptr;
+
+    for (int s = factoryCount; s < getNumSlots(); ++s)
+    {
+        // The current slot is the one the user works on: only its own operations change it.
+        if (s == currentSlot)
+            continue;
+
+        auto& slot = slots[(size_t) s];
+
+        if (const auto* preset = stored[(size_t) s])
         {
             const auto name = preset->getStringAttribute (nameAttribute);
 
-            if (name != slot.name)
-            {
-                slot.name = name;
-                slot.modified = true;
-                presetListChanged = true;
-            }
+            // A slot listed under the same name keeps what it holds (values read before,
+            // edits made while it was current), as a slot that is left always does.
+            if (slot.used && slot.name == name)
+                continue;
 
-            readPresetState (slot, *preset);
-            slot.modified = false;
+            resetSlotToFactory (s);
+            slot.name = name;
+            slot.used = true;
+            slot.unread = true;
+            presetListChanged = true;
+        }
+        else if (slot.used)
+        {
+            resetSlotToFactory (s);
+            presetListChanged = true;
         }
     }
+}
 
-    applyPresetStateInFull (slot, true);
-    return true;
+int ParamManager::getStoredPresetsGeneration()
+{
+    return storedPresetsGeneration.load();
 }
 
 bool ParamManager::markPresetDeleted (const juce::String& fileName, int slot)
@@ -387,13 +475,16 @@ bool ParamManager::markPresetDeleted (const juce::String& fileName, int slot)
         if (auto* preset = findPreset (*presets, getSlotNumber (slot), false))
             preset->setAttribute (deletedAttribute, "1");
 
-    return ConfigFile::write (*root, file, &fileProblem);
+    if (! ConfigFile::write (*root, file, &fileProblem))
+        return false;
+
+    ++storedPresetsGeneration;
+    return true;
 }
 
-std::vector<bool> ParamManager::findStoredSlots (const juce::String& fileName) const
+std::vector<const juce::XmlElement*> ParamManager::findStoredPresets (const juce::XmlElement* root) const
 {
-    std::vector<bool> stored ((size_t) getNumSlots(), false);
-    const auto root = ConfigFile::read (juce::File (makeMakerDataPath (fileName)));
+    std::vector<const juce::XmlElement*> stored ((size_t) getNumSlots(), nullptr);
     const auto* presets = root != nullptr ? ConfigFile::findChild (*root, presetsTag) : nullptr;
 
     if (presets == nullptr)
@@ -406,9 +497,21 @@ std::vector<bool> ParamManager::findStoredSlots (const juce::String& fileName) c
 
         const int slot = getSlotForNumber (readSlotNumber (*preset));
 
-        if (isValidSlot (slot))
-            stored[(size_t) slot] = true;
+        if (isValidSlot (slot) && stored[(size_t) slot] == nullptr)
+            stored[(size_t) slot] = preset;
     }
+
+    return stored;
+}
+
+std::vector<bool> ParamManager::findStoredSlots (const juce::String& fileName) const
+{
+    const auto root = ConfigFile::read (juce::File (makeMakerDataPath (fileName)));
+    const auto elements = findStoredPresets (root.get());
+    std::vector<bool> stored (elements.size(), false);
+
+    for (size_t slot = 0; slot < elements.size(); ++slot)
+        stored[slot] = elements[slot] != nullptr;
 
     return stored;
 }

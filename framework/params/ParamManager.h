@@ -70,6 +70,26 @@ public:
     /** True when the file holds a live (not deleted) preset for the slot. */
     bool isSlotStored (const juce::String& fileName, int slot) const;
 
+    /**
+        Takes the file's list of stored presets into the slots, so that every instance lists
+        what the file holds. Each user slot but the current one follows the file: one whose live
+        "preset" element it holds gets that element's name and the used mark (its values are
+        read when it is selected, readUnreadSlot), unless it already carries both; one the file
+        no longer holds becomes its factory copy. Slot 0's used mark says whether the file holds
+        a stored replacement of the default. A file that exists but cannot be read changes
+        nothing. The caller holds presetFileLock.
+    */
+    void listStoredPresets (const juce::String& fileName);
+
+    /** Reads an unread slot's values from the file's live element (the slot first becomes its
+        factory copy); a slot whose element is gone stays its factory copy, free. Nothing for a
+        slot already read. The caller holds presetFileLock. */
+    void readUnreadSlot (const juce::String& fileName, int slot);
+
+    /** Counts the writes of presets to product files in this process (stores and deletions);
+        an instance that saw another count lists the stored presets again. */
+    static int getStoredPresetsGeneration();
+
     /** Captures the live state, then applies record A (0) or B (1) and makes it active. */
     void selectAB (int index);
 
@@ -116,6 +136,13 @@ private:
     /** Per slot: the file holds a live preset for it (all false for a missing or unreadable
         file). */
     std::vector<bool> findStoredSlots (const juce::String& fileName) const;
+    /** Per slot: the first live "preset" element that the document holds for it, or null. */
+    std::vector<const juce::XmlElement*> findStoredPresets (const juce::XmlElement* root) const;
+    /** Reads the slot's live element of the document into the slot (its factory copy first);
+        true when there is one. */
+    bool readStoredPreset (const juce::XmlElement& root, int slot);
+    /** The slot becomes its factory copy: default name, construction values, no marks. */
+    void resetSlotToFactory (int slot);
     static int readSlotNumber (const juce::XmlElement& preset);
     static juce::XmlElement* findPreset (const juce::XmlElement& presets, int number, bool liveOnly);
 };

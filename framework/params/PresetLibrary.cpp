@@ -19,6 +19,12 @@ void PresetLibrary::selectSlot (int slot, bool inFull)
     auto& m = params;
     m.captureLiveState();
 
+    if (m.slots[(size_t) slot].unread)
+    {
+        const juce::ScopedLock fileLock (presetFileLock);
+        m.readUnreadSlot (fileName, slot);
+    }
+
     if (inFull)
         m.applyPresetStateInFull (m.slots[(size_t) slot], true);
     else
@@ -72,6 +78,12 @@ void PresetLibrary::reloadPresetFile()
     }
 }
 
+void PresetLibrary::listStoredPresets()
+{
+    const juce::ScopedLock fileLock (presetFileLock);
+    params.listStoredPresets (fileName);
+}
+
 bool PresetLibrary::saveCurrentPreset()
 {
     const ConfigFileLock fileLock;
@@ -119,12 +131,11 @@ bool PresetLibrary::storeUserPreset (int slot, const juce::String& name)
         target.modified = true;
     }
 
-    // The edited preset goes back to its stored version, unless it is the new slot itself (left
-    // current by a store that could not be written): reloading it would lose the edits.
-    if (m.currentSlot < m.factoryCount)
-        m.resetCurrentSlotToFactory();
-    else if (m.currentSlot != slot)
-        m.loadPresetFromFile (fileName);
+    // The edited preset goes back to its stored version (a stored default too, from the file),
+    // unless it is the new slot itself (left current by a store that could not be written):
+    // reloading it would lose the edits.
+    if (m.currentSlot != slot)
+        reloadPresetFile();
 
     selectSlot (slot, true);
 

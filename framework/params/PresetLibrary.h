@@ -23,7 +23,7 @@ public:
     bool isValidSlot (int slot) const { return slot >= 0 && slot < params.getNumSlots(); }
 
     /** Captures the live state, applies slot s (as a preset selection does, or in full) and
-        makes it current. */
+        makes it current. A slot listed from the file but not read yet is read first. */
     void selectSlot (int slot, bool inFull);
 
     /** The next factory slot or used user slot from the current one in a direction (+1 or -1);
@@ -39,6 +39,10 @@ public:
     /** The current preset becomes its stored version again: read from the file for a user slot
         or a stored replacement of the default, else its factory copy. */
     void reloadPresetFile();
+
+    /** Takes the product file's list of stored presets into the slots (names and used marks;
+        values are read when a slot is selected). */
+    void listStoredPresets();
 
     /** Writes the current slot to the product file; false when nothing could be written. */
     bool saveCurrentPreset();

@@ -33,4 +33,5 @@ struct PresetState
     bool modified = false;   ///< values or name changed since the mark was last cleared
     bool used = false;       ///< read from an element or stored to the product file
     bool partial = false;    ///< read from an element marked "_Partial_"
+    bool unread = false;     ///< listed from the product file by name only: its values are read when it is selected
 };

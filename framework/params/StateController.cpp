@@ -14,6 +14,7 @@ StateController::StateController (std::unique_ptr<ParamManager> manager, const j
       ab (*paramManager),
       recorder (*paramManager, history, presets, ab, std::move (c))
 {
+    listStoredPresets();
 }
 
 StateController::~StateController() = default;
@@ -369,6 +370,18 @@ void StateController::deleteUserPreset()
     historyChanged = true;
 }
 
+bool StateController::deleteUserPreset (int slot, const juce::String& name)
+{
+    const juce::ScopedLock sl (lock);
+    const auto current = getCurrentPreset();
+
+    if (current.slot != slot || ! current.used || current.name != name)
+        return false;
+
+    deleteUserPreset();
+    return true;
+}
+
 void StateController::renamePreset (int slot, const juce::String& name)
 {
     const juce::ScopedLock sl (lock);
@@ -387,6 +400,88 @@ void StateController::renamePreset (int slot, const juce::String& name)
         popHistoryEntry();
 
     presetModified = presetModified || changed;
+}
+
+void StateController::listStoredPresets()
+{
+    const juce::ScopedLock sl (lock);
+    seenPresetsGeneration = ParamManager::getStoredPresetsGeneration();
+    presets.listStoredPresets();
+}
+
+bool StateController::followStoredPresets()
+{
+    const juce::ScopedLock sl (lock);
+
+    if (seenPresetsGeneration == ParamManager::getStoredPresetsGeneration())
+        return false;
+
+    listStoredPresets();
+    return true;
+}
+
+bool StateController::isSelectable (int slot) const
+{
+    const juce::ScopedLock sl (lock);
+    const auto& m = *paramManager;
+    return presets.isValidSlot (slot) && (slot < m.factoryCount || m.slots[(size_t) slot].used);
+}
+
+StateController::CurrentPreset StateController::getCurrentPreset() const
+{
+    const juce::ScopedLock sl (lock);
+    const auto& m = *paramManager;
+    CurrentPreset current;
+    current.slot = m.currentSlot;
+
+    if (presets.isValidSlot (current.slot))
+    {
+        current.name = m.slots[(size_t) current.slot].name;
+        current.used = m.slots[(size_t) current.slot].used;
+    }
+
+    return current;
+}
+
+int StateController::findFreeUserSlot() const
+{
+    const juce::ScopedLock fileLock (presetFileLock);
+    return paramManager->findFreeUserSlot (fileName);
+}
+
+StateController::PresetView StateController::getPresetView (bool take)
+{
+    PresetView view;
+
+    {
+        const juce::ScopedLock fileLock (presetFileLock);
+        view.userCount = paramManager->userCount;
+    }
+
+    const juce::ScopedLock sl (lock);
+    auto& m = *paramManager;
+    view.current = getCurrentPreset();
+    view.factoryCount = m.factoryCount;
+    view.modified = presetModified;
+    view.hasStoredDefault = m.getNumSlots() > 0 && m.slots[0].used;
+
+    for (int slot = 0; slot < m.getNumSlots(); ++slot)
+    {
+        if (! isSelectable (slot))
+            continue;
+
+        view.hasPrevious = view.hasPrevious || slot < view.current.slot;
+        view.hasNext = view.hasNext || slot > view.current.slot;
+    }
+
+    view.currentChanged = take ? std::exchange (m.currentSlotChanged, false) : m.currentSlotChanged;
+    const bool listChanged = take ? std::exchange (m.presetListChanged, false) : true;
+
+    if (listChanged)
+        for (int slot = 0; slot < m.getNumSlots(); ++slot)
+            view.items.emplace_back (m.slots[(size_t) slot].name, isSelectable (slot));
+
+    return view;
 }
 
 juce::String StateController::getPresetName (int slot) const

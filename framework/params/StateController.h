@@ -156,6 +156,11 @@ public:
         so that no entry leads back into it, and selects the preset that was current before. */
     void deleteUserPreset();
 
+    /** deleteUserPreset, only while the current slot is still the named user preset, in use (a
+        host's program change while a dialog asked must not delete another one); false when it
+        is not. */
+    bool deleteUserPreset (int slot, const juce::String& name);
+
     /** Renames slot s. Slot 0 keeps its name until a preset operation has selected a slot. */
     void renamePreset (int slot, const juce::String& name);
 
@@ -164,6 +169,54 @@ public:
 
     /** True when some slot's name equals the name, ignoring letter case. */
     bool findPresetByName (const juce::String& name) const;
+
+    /** Takes the product file's list of stored presets into the slots now: each user slot the
+        file holds gets its stored name and is selectable (its values are read when it is
+        selected); slot 0 is marked as holding a stored default when the file holds one. The
+        constructor and a host state restore do this. */
+    void listStoredPresets();
+
+    /** Lists the stored presets again when a preset was stored or deleted anywhere in the
+        process since this controller last looked, so every instance shows what the file holds.
+        True when it looked again. Message thread or a host's thread, never the audio thread. */
+    bool followStoredPresets();
+
+    /** True for a factory slot and for a user slot in use: what a user can select. */
+    bool isSelectable (int slot) const;
+
+    /** The selected preset. */
+    struct CurrentPreset
+    {
+        int slot = 0;
+        juce::String name;
+        bool used = false;
+    };
+
+    /** The selected slot with its name and used mark, read together under the lock. */
+    CurrentPreset getCurrentPreset() const;
+
+    /** The first user slot the product file does not hold; -1 when every one is taken. */
+    int findFreeUserSlot() const;
+
+    /** What the editor's preset controls show, read in one step under the lock. */
+    struct PresetView
+    {
+        CurrentPreset current;
+        int factoryCount = 0;
+        int userCount = 0;
+        bool modified = false;          ///< the live state differs from the selected preset
+        bool hasStoredDefault = false;  ///< the file holds a replacement of the default
+        bool hasPrevious = false;       ///< a selectable slot lies below the current one
+        bool hasNext = false;           ///< a selectable slot lies above the current one
+        bool currentChanged = false;    ///< another slot became current since the last view taken
+        /** Per slot its name and whether it is selectable; empty when the view is taken and
+            the list has not changed since the last view taken. */
+        std::vector<std::pair<juce::String, bool>> items;
+    };
+
+    /** The view of the preset controls. Taking it clears the marks that the list and the current
+        slot changed, so that each change is shown once; a view not taken lists every slot. */
+    PresetView getPresetView (bool take);
 
     /** Makes record A the active record (recorded for undo). */
     void selectA();
@@ -225,6 +278,8 @@ private:
 
     SettingsStore settings;
     PresetLibrary presets;
+    /** The process's preset-writing count when this controller last listed the stored presets. */
+    int seenPresetsGeneration = 0;
     ABComparison ab;
     HistoryRecorder recorder;
 

@@ -318,12 +318,13 @@ int OrvaneAudioProcessor::getCurrentProgram()
 
 void OrvaneAudioProcessor::setCurrentProgram (int index)
 {
-    auto& manager = *stateController.paramManager;
-
-    if (index < 0 || index >= manager.getNumSlots())
+    if (index < 0 || index >= getNumPrograms())
         return;
 
-    if (index < manager.factoryCount || manager.slots[(size_t) index].used)
+    // A preset another instance stored since the last look is selectable too.
+    stateController.followStoredPresets();
+
+    if (stateController.isSelectable (index))
         stateController.selectPreset (index);   // announces the changed values to the host
 
     tryApplyChangedParameters();
@@ -334,6 +335,7 @@ const juce::String OrvaneAudioProcessor::getProgramName (int index)
     if (index < 0 || index >= getNumPrograms())
         return {};
 
+    stateController.followStoredPresets();
     return stateController.getPresetName (index);
 }
 
@@ -364,6 +366,9 @@ void OrvaneAudioProcessor::setStateInformation (const void* data, int sizeInByte
 
     if (! restored)
         resetToFirstFactoryPreset();
+
+    // The restore took the slots back to their factory copy: the stored presets are listed again.
+    stateController.listStoredPresets();
 
     // The LV2 wrapper passes reports on with its next block and knows no gestures: it gets the
     // restored values now, for that block. The announcement (in gestures) is posted even on the

@@ -167,26 +167,20 @@ void OrvaneEditor::setUpToolbarButton (juce::ToggleButton& button, juce::LookAnd
 
 void OrvaneEditor::fillPresetList()
 {
-    auto& manager = *stateController.paramManager;
+    const auto view = stateController.getPresetView (false);
 
-    for (int slot = 0; slot < manager.factoryCount; ++slot)
+    for (int slot = 0; slot < view.factoryCount; ++slot)
         presetComboBox.addItem (stateController.getPresetName (slot), slot + 1);
 
-    int userSlots = 0;
-    {
-        const juce::ScopedLock sl (presetFileLock);
-        userSlots = manager.userCount;
-    }
-
-    if (userSlots <= 0)
+    if (view.userCount <= 0)
         return;
 
     presetComboBox.addSeparator();
 
-    for (int slot = manager.factoryCount; slot < manager.factoryCount + userSlots; ++slot)
+    for (int slot = view.factoryCount; slot < view.factoryCount + view.userCount && slot < (int) view.items.size(); ++slot)
     {
         presetComboBox.addItem (stateController.getPresetName (slot), slot + 1);
-        presetComboBox.setItemEnabled (slot + 1, manager.slots[(size_t) slot].used);
+        presetComboBox.setItemEnabled (slot + 1, view.items[(size_t) slot].second);
     }
 }
 

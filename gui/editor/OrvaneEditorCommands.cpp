@@ -1,7 +1,6 @@
 // What the toolbar's buttons, the two popup menus and the overlays' action strings do.
 #include "gui/editor/OrvaneEditor.h"
 
-#include "framework/params/ConfigFile.h"
 #include "framework/params/NumberText.h"
 #include "framework/processor/OrvaneAudioProcessor.h"
 #include "gui/editor/EditorSettings.h"
@@ -210,13 +209,7 @@ void OrvaneEditor::handleMenuCommand (int id, juce::Component*)
 
         case saveNewPresetCommand:
         {
-            int freeSlot = -1;
-            {
-                const juce::ScopedLock sl (presetFileLock);
-                freeSlot = stateController.paramManager->findFreeUserSlot (stateController.fileName);
-            }
-
-            if (freeSlot < 0)
+            if (stateController.findFreeUserSlot() < 0)
                 openOverlayDialog (new CannotCreatePresetOverlay());
             else
                 openOverlayDialog (new AddUserPresetOverlay ("CREATE USER PRESET", stateController));
@@ -229,12 +222,7 @@ void OrvaneEditor::handleMenuCommand (int id, juce::Component*)
             overlay->actionPrefix = "overwriteUserPresetOverlay_";
             overlay->confirmButton.setButtonText ("Overwrite preset");
 
-            juce::String current;
-            {
-                const juce::ScopedLock sl (stateController.lock);
-                current = stateController.paramManager->slots[(size_t) stateController.paramManager->currentSlot].name;
-            }
-
+            const auto current = stateController.getCurrentPreset().name;
             overlay->confirmButton.setEnabled (false);
             overlay->nameEditor.setText (current, false);
             overlay->newPresetName = current;
@@ -245,14 +233,8 @@ void OrvaneEditor::handleMenuCommand (int id, juce::Component*)
 
         case deletePresetCommand:
         {
-            int slot = 0;
-            juce::String name;
-            {
-                const juce::ScopedLock sl (stateController.lock);
-                slot = stateController.paramManager->currentSlot;
-                name = stateController.paramManager->slots[(size_t) slot].name;
-            }
-            openOverlayDialog (new DeleteUserPresetOverlay (slot, name));
+            const auto current = stateController.getCurrentPreset();
+            openOverlayDialog (new DeleteUserPresetOverlay (current.slot, current.name));
             break;
         }
 
@@ -379,11 +361,7 @@ void OrvaneEditor::actionListenerCallback (const juce::String& message)
                 if (dialogOverlayAsAdd == nullptr)
                     return;
 
-                int freeSlot = -1;
-                {
-                    const juce::ScopedLock sl (presetFileLock);
-                    freeSlot = e.stateController.paramManager->findFreeUserSlot (e.stateController.fileName);
-                }
+                const int freeSlot = e.stateController.findFreeUserSlot();
 
                 // Every slot filled since the dialog opened: say so instead of storing nothing.
                 if (freeSlot < 0)
@@ -402,18 +380,11 @@ void OrvaneEditor::actionListenerCallback (const juce::String& message)
                 if (overlay == nullptr)
                     return;
 
-                auto& manager = *e.stateController.paramManager;
-                int slot = 0;
-                juce::String current;
-                {
-                    const juce::ScopedLock sl (e.stateController.lock);
-                    slot = manager.currentSlot;
-                    current = manager.slots[(size_t) slot].name;
-                }
+                const auto current = e.stateController.getCurrentPreset();
 
-                if (current != overlay->newPresetName)
+                if (current.name != overlay->newPresetName)
                 {
-                    e.stateController.renamePreset (slot, overlay->newPresetName);
+                    e.stateController.renamePreset (current.slot, overlay->newPresetName);
                     e.stateController.saveCurrentPreset();
                     e.orvaneProcessor.notifyHostOfStateChange();
                 }
@@ -431,19 +402,8 @@ void OrvaneEditor::actionListenerCallback (const juce::String& message)
 
                 // Delete only the preset the dialog named: a host program change while the
                 // dialog was open must not delete another one.
-                {
-                    const juce::ScopedLock sl (e.stateController.lock);
-                    const auto& manager = *e.stateController.paramManager;
-                    const int slot = manager.currentSlot;
-
-                    if (slot != overlay->slot || ! manager.slots[(size_t) slot].used
-                        || manager.slots[(size_t) slot].name != overlay->presetName)
-                        return;
-
-                    e.stateController.deleteUserPreset();
-                }
-
-                e.applyAndNotifyHost();
+                if (e.stateController.deleteUserPreset (overlay->slot, overlay->presetName))
+                    e.applyAndNotifyHost();
             } },
 
         { "revertDefaultPresetOverlay_revert", [] (OrvaneEditor& e)

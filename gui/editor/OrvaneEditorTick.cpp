@@ -2,7 +2,6 @@
 #include "gui/editor/EditorSettings.h"
 #include "gui/editor/OrvaneEditor.h"
 
-#include "framework/params/ConfigFile.h"
 #include "framework/params/SettingsStore.h"
 #include "framework/processor/OrvaneAudioProcessor.h"
 
@@ -154,33 +153,20 @@ void OrvaneEditor::refreshToolbarStates()
 
 void OrvaneEditor::refreshPresetControls()
 {
-    auto& manager = *stateController.paramManager;
-    const int current = manager.currentSlot;
-    const auto isUser = [&] (int slot) { return slot >= manager.factoryCount; };
-    const auto inUse = [&] (int slot) { return manager.slots[(size_t) slot].used; };
-    const auto selectable = [&] (int slot) { return ! isUser (slot) || inUse (slot); };
-
-    int userSlots = 0;
-    {
-        const juce::ScopedLock sl (presetFileLock);
-        userSlots = manager.userCount;
-    }
+    // A preset stored or deleted in another instance reaches this one's list here.
+    stateController.followStoredPresets();
+    const auto view = stateController.getPresetView (true);
+    const bool currentIsUser = view.current.slot >= view.factoryCount;
 
     auto& flags = presetComboBox.menuFlags;
-    flags.canDeletePreset = isUser (current) && inUse (current);
-    flags.isUserPreset = isUser (current);
-    flags.canResetPreset = stateController.presetModified;
-    flags.hasUserSlots = userSlots > 0;
-    flags.hasStoredDefault = manager.getNumSlots() > 0 && inUse (0);
+    flags.canDeletePreset = currentIsUser && view.current.used;
+    flags.isUserPreset = currentIsUser;
+    flags.canResetPreset = view.modified;
+    flags.hasUserSlots = view.userCount > 0;
+    flags.hasStoredDefault = view.hasStoredDefault;
 
-    bool previousExists = false, nextExists = false;
-    for (int slot = 0; slot < current; ++slot)
-        previousExists = previousExists || selectable (slot);
-    for (int slot = current + 1; slot < manager.getNumSlots(); ++slot)
-        nextExists = nextExists || selectable (slot);
-
-    previousPresetButton.setEnabled (previousExists);
-    nextPresetButton.setEnabled (nextExists);
+    previousPresetButton.setEnabled (view.hasPrevious);
+    nextPresetButton.setEnabled (view.hasNext);
 
     if (stateController.historyChanged)
     {
@@ -190,34 +176,24 @@ void OrvaneEditor::refreshPresetControls()
         redoButton.setTooltip (history.canRedo() ? stateController.describeHistoryEntry (history.redoEntry()) : juce::String());
     }
 
-    if (manager.presetListChanged)
+    if (! view.items.empty())
     {
-        manager.presetListChanged = false;
-
-        for (int slot = 0; slot < manager.getNumSlots(); ++slot)
+        for (int slot = 0; slot < (int) view.items.size(); ++slot)
         {
             const int id = slot + 1;
 
             if (presetComboBox.indexOfItemId (id) < 0)
                 continue;
 
-            presetComboBox.changeItemText (id, manager.slots[(size_t) slot].name);
-            presetComboBox.setItemEnabled (id, selectable (slot));
+            presetComboBox.changeItemText (id, view.items[(size_t) slot].first);
+            presetComboBox.setItemEnabled (id, view.items[(size_t) slot].second);
         }
 
-        const juce::ScopedLock sl (stateController.lock);
-        presetComboBox.setText (manager.slots[(size_t) manager.currentSlot].name, juce::dontSendNotification);
+        presetComboBox.setText (view.current.name, juce::dontSendNotification);
     }
 
-    bool currentChanged = false;
-    {
-        const juce::ScopedLock sl (stateController.lock);
-        currentChanged = manager.currentSlotChanged;
-        manager.currentSlotChanged = false;
-    }
-
-    if (currentChanged)
-        presetComboBox.setSelectedId (current + 1, juce::dontSendNotification);
+    if (view.currentChanged)
+        presetComboBox.setSelectedId (view.current.slot + 1, juce::dontSendNotification);
 }
 
 void OrvaneEditor::removeBannerAfterPrepare()

@@ -5,6 +5,7 @@
 #include "HostTestSupport.h"
 #include "product/processor/VantelParameterTable.h"
 #include "tools/common/PluginLoader.h"
+#include "tests/framework/TempFolders.h"
 #include "tests/support/NestedStateBlock.h"
 #include "tools/common/ProgrammeSignal.h"
 
@@ -582,6 +583,36 @@ std::vector<float> randomHostValues (Hosted& h, juce::Random& random, const std:
     plug-in rounds it, within this much of what the host set. */
 constexpr float roundingTolerance = 0.05f;
 } // namespace
+
+TEST (PluginHostStoredPresets, AFreshVst3NamesAStoredUserPresetAndAProgramChangeSelectsItsValues)
+{
+    // A home of the case's own: the other cases share the program's, and expect no stored presets.
+    TempConfigHome home;
+    ASSERT_TRUE (home.makerFolder().createDirectory());
+    ASSERT_TRUE (home.makerFile ("QVZ Vantel.conf").replaceWithText (
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<Orvane>\r\n  <presets>\r\n"
+        "    <preset _No_=\"1001\" _Name_=\"Gone\" _Deleted_=\"1\" compThresh=\"-30.0\"/>\r\n"
+        "    <preset _No_=\"1002\" _Name_=\"Mine\" compThresh=\"-12.0\" compGain=\"4.0\"/>\r\n"
+        "  </presets>\r\n</Orvane>\r\n"));
+
+    // The LV2 host's presets are data of the built bundle; a VST3 host asks the plug-in.
+    Hosted h (PluginFormatKind::vst3);
+    ASSERT_NE (h.plugin, nullptr);
+    ASSERT_EQ (h.plugin->getNumPrograms(), programCount);
+    EXPECT_EQ (h.plugin->getProgramName (11), "USER001");
+    EXPECT_EQ (h.plugin->getProgramName (12), "USER002");   // deleted: its default name
+    EXPECT_EQ (h.plugin->getProgramName (13), "Mine");
+    EXPECT_EQ (programNamed (*h.plugin, "Mine"), 13);
+
+    const auto valueOf = [&] (const char* name) { return leadingNumber (h.parameter (name).getCurrentValueAsText()); };
+    ASSERT_NE (valueOf ("Comp Thresh"), -12.0);
+
+    ASSERT_TRUE (h.changeAndAwaitAnnouncement ([&] { h.plugin->setCurrentProgram (13); }));
+    h.settle();
+    EXPECT_EQ (h.plugin->getCurrentProgram(), 13);
+    EXPECT_EQ (valueOf ("Comp Thresh"), -12.0);
+    EXPECT_EQ (valueOf ("Comp Gain"), 4.0);
+}
 
 TEST_P (PluginHostTest, TheHostSeesEveryValueAProgramChangeSets)
 {

@@ -127,17 +127,18 @@ TEST_F (PresetOperationsTest, StoreAUserPresetAndReloadItInAFreshManager)
     EXPECT_EQ (stored->getStringAttribute ("compThresh"), "-12.0");
     EXPECT_FALSE (stored->hasAttribute ("MasterBypass"));
 
-    // A new instance knows the slot only by its default name until it loads it.
+    // A new instance lists the slot by its stored name and reads its values when it is selected.
     auto fresh = makeController();
     auto& fm = *fresh->paramManager;
-    EXPECT_EQ (fm.slots[11].name, "USER001");
+    EXPECT_EQ (fm.slots[11].name, "Mine");
+    EXPECT_TRUE (fm.slots[11].used);
     EXPECT_EQ (fm.findFreeUserSlot (productFile), 12);
 
     fresh->selectPreset (11);
-    fresh->reloadPresetFile();
-    EXPECT_EQ (fm.slots[11].name, "Mine");
     EXPECT_EQ (fm.get (compThresh)->roundToDecimals (fm.get (compThresh)->getPlainValue()), -12.0);
     EXPECT_EQ (fm.get (compMode)->getPlainValue(), m.factorySlots[3].values[compMode]);
+    fresh->reloadPresetFile();
+    EXPECT_EQ (fm.get (compThresh)->roundToDecimals (fm.get (compThresh)->getPlainValue()), -12.0);
 }
 
 TEST_F (PresetOperationsTest, RenameSaveAndReload)
@@ -224,8 +225,9 @@ TEST_F (PresetOperationsTest, AFailedStoreIsReportedAndLeavesTheSlotFree)
     EXPECT_EQ (m.slots[11].values[compGain], m.get (compGain)->getPlainValue());
 }
 
-TEST_F (PresetOperationsTest, StoringResetsAStoredDefaultToTheFactoryOne)
+TEST_F (PresetOperationsTest, StoringFromAStoredDefaultKeepsTheStoredDefault)
 {
+    EXPECT_FALSE (m.slots[0].used);   // nothing stored yet
     change (compGain, 4.0);
     ASSERT_TRUE (controller->overwriteDefaultPreset());
     EXPECT_TRUE (m.slots[0].used);
@@ -236,14 +238,16 @@ TEST_F (PresetOperationsTest, StoringResetsAStoredDefaultToTheFactoryOne)
     controller->reloadPresetFile();
     EXPECT_EQ (value (compGain), 4.0);
 
-    // Storing a new user preset from slot 0 puts slot 0 back to the factory "Default".
+    // Storing a new user preset from slot 0 puts slot 0 back to its stored version.
     change (compGain, 2.0);
     ASSERT_TRUE (controller->storeUserPreset (11, "Mine"));
-    EXPECT_FALSE (m.slots[0].used);
-    EXPECT_EQ (m.slots[0].values, m.factorySlots[0].values);
+    EXPECT_EQ (value (compGain), 2.0);
+    EXPECT_TRUE (m.slots[0].used);
     controller->selectPreset (0);
+    EXPECT_EQ (value (compGain), 4.0);
+    change (compGain, 1.0);
     controller->reloadPresetFile();
-    EXPECT_EQ (value (compGain), 0.0);
+    EXPECT_EQ (value (compGain), 4.0);
 }
 
 TEST_F (PresetOperationsTest, RevertTheDefaultPreset)
