@@ -74,7 +74,7 @@ struct WindowKeysFixture : EditorFixture
 
         window = std::make_unique<AppWindow> (*editor);
         // Well away from the screen's corners, so a dialog at a corner is not near the editor.
-        window->setTopLeftPosition (700, 300);
+        window->setTopLeftPosition (600, 250);
         window->setVisible (true);
         ASSERT_TRUE (guitest::waitUntil ([&] { return guitest::takeWindowFocus (*window); }));
     }
@@ -215,7 +215,7 @@ TEST_F (WindowKeysFixture, AFocusedTextFieldOfADialogKeepsItsOwnCopyAndPaste)
     EXPECT_EQ (clipboard->pastes, 0);
 }
 
-TEST_F (WindowKeysFixture, EveryDialogOpensCentredOverTheEditor)
+TEST_F (WindowKeysFixture, EveryDialogOpensCentredOverTheEditorAtEveryScale)
 {
     const struct
     {
@@ -233,33 +233,42 @@ TEST_F (WindowKeysFixture, EveryDialogOpensCentredOverTheEditor)
         { "SETTINGS",                 [] (OrvaneEditor& e) { e.buttonClicked (&e.settingsButton); } },
     };
 
-    // The editor's centre where the server shows it, once the window manager has placed the
-    // window and JUCE has heard where: a dialog is placed by what JUCE knows.
-    const auto offset = window->getLocalPoint (editor.get(), editor->getLocalBounds().getCentre());
-    juce::Point<int> centre;
-    ASSERT_TRUE (guitest::waitUntil ([&] {
-        const auto server = serverWindow (*window).bounds.getPosition();
-        centre = server + offset;
-        return server == window->getScreenPosition();
-    })) << "the server shows the window at " << serverWindow (*window).bounds.toString()
-        << ", JUCE at " << window->getScreenBounds().toString();
-
-    for (const auto& d : dialogs)
+    for (const float scale : { 1.0f, 1.25f, 1.5f })
     {
-        SCOPED_TRACE (d.title);
-        d.open (*editor);
-        ASSERT_NE (editor->dialog, nullptr);
-        ASSERT_EQ (editor->dialog->getName(), d.title);
+        SCOPED_TRACE (scale);
+        editor->setScale (scale);
+        window->content.setSize (editor->getWidth(), editor->getBottom());
+        // Where the largest dialog fits around the editor's centre at the largest scale.
+        window->setTopLeftPosition (600, 250);
 
-        // Where the server shows it once the window manager has placed it: its centre lies on
-        // the editor's, within the rounding of halving odd sizes.
-        ServerWindow shown;
-        EXPECT_TRUE (guitest::waitUntil ([&] {
-            shown = serverWindow (*editor->dialog);
-            return shown.viewable && shown.bounds.getCentre().getDistanceFrom (centre) <= 2;
-        })) << "the dialog is shown at " << shown.bounds.toString() << (shown.viewable ? "" : ", not viewable")
-            << "; the editor's centre is " << centre.toString();
+        // The editor's centre where the server shows it, once the window manager has placed the
+        // window and JUCE has heard where: a dialog is placed by what JUCE knows.
+        const auto offset = window->getLocalPoint (editor.get(), editor->getLocalBounds().getCentre());
+        juce::Point<int> centre;
+        ASSERT_TRUE (guitest::waitUntil ([&] {
+            const auto server = serverWindow (*window).bounds;
+            centre = server.getPosition() + offset;
+            return server == window->getScreenBounds();
+        })) << "the server shows the window at " << serverWindow (*window).bounds.toString()
+            << ", JUCE at " << window->getScreenBounds().toString();
 
-        editor->dialogClosed (editor->dialog.get());
+        for (const auto& d : dialogs)
+        {
+            SCOPED_TRACE (d.title);
+            d.open (*editor);
+            ASSERT_NE (editor->dialog, nullptr);
+            ASSERT_EQ (editor->dialog->getName(), d.title);
+
+            // Where the server shows it once the window manager has placed it: its centre lies
+            // on the editor's, within the rounding of halving odd sizes.
+            ServerWindow shown;
+            EXPECT_TRUE (guitest::waitUntil ([&] {
+                shown = serverWindow (*editor->dialog);
+                return shown.viewable && shown.bounds.getCentre().getDistanceFrom (centre) <= 2;
+            })) << "the dialog is shown at " << shown.bounds.toString() << (shown.viewable ? "" : ", not viewable")
+                << "; the editor's centre is " << centre.toString();
+
+            editor->dialogClosed (editor->dialog.get());
+        }
     }
 }
