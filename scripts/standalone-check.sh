@@ -164,12 +164,15 @@ save_new=68; overwrite=89; delete=110; save_default=141; revert_default=162
 command_dialog() {
     local item_y="$1" title="$2" shot="${3:-}" before
     for _ in 1 2 3 4 5 6 7 8; do
+        # A loaded machine can show the dialog after the wait for it gave up: it is taken then.
+        dialog="$(xdotool search --onlyvisible --name "^$title\$" 2>/dev/null | head -n 1)"
+        [ -n "$dialog" ] && return 0
         before="$(screen_sum)"
         click 150 14 3
         if menu_drawn "$before"; then
             if [ -n "$shot" ]; then picture "$shot" 50; shot=""; fi
             click 150 "$item_y" 1
-            dialog="$(timeout 30 xdotool search --sync --onlyvisible --name "^$title\$" | head -n 1)" && return 0
+            dialog="$(timeout 60 xdotool search --sync --onlyvisible --name "^$title\$" | head -n 1)" && return 0
         fi
         xdotool key Escape
     done
@@ -192,23 +195,28 @@ confirm() {
     done
     return 1
 }
-# Types a name into a name dialog (360 x 140, its field at 114..344 x 66..86) and confirms it with Return.
+# Types a name into a name dialog (360 x 140, its field at 114..344 x 66..86) and confirms it with
+# Return, again until the dialog titled $2 is gone: typing before the dialog holds the focus is lost.
 type_name() {
-    dialog_click 140 229 76
-    xdotool key --window "$dialog" ctrl+a BackSpace
-    xdotool type --delay 20 "$1"
-    xdotool key Return
+    for _ in 1 2 3 4 5; do
+        dialog_click 140 229 76 2>/dev/null || true
+        xdotool key --window "$dialog" ctrl+a BackSpace
+        xdotool type --delay 20 "$1"
+        xdotool key Return
+        poll 20 gone "$2" && return 0
+    done
+    return 1
 }
 
 command_dialog "$save_new" "CREATE USER PRESET" 02b-preset-commands || fail "the create dialog did not open"
-type_name "Night Drive"
+type_name "Night Drive" "CREATE USER PRESET" || fail "the create dialog did not take the name"
 poll 30 holds "Night Drive|0" || fail "the created preset is not in the product file"
 poll 30 gone "CREATE USER PRESET" || fail "the create dialog did not close"
 picture 02c-preset-created 200 "$ex" "$ey" 977 528
 
 # The user preset is selected: it can be overwritten and renamed.
 command_dialog "$overwrite" "OVERWRITE USER PRESET" 02d-preset-commands-user || fail "the overwrite dialog did not open"
-type_name "Night Drive Two"
+type_name "Night Drive Two" "OVERWRITE USER PRESET" || fail "the overwrite dialog did not take the name"
 poll 30 holds "Night Drive Two|0" || fail "the renamed preset is not in the product file"
 poll 30 lacks "Night Drive|0" || fail "the old name stayed in the product file"
 poll 30 gone "OVERWRITE USER PRESET" || fail "the overwrite dialog did not close"
@@ -324,13 +332,13 @@ echo "the state code begins: ${code:0:60}"
 default_sum="$(box_sum)"
 default_drive="$(value_of outputDrive)"
 command_dialog "$save_new" "CREATE USER PRESET" || fail "the create dialog did not open for Mine"
-type_name "Mine"
+type_name "Mine" "CREATE USER PRESET" || fail "the create dialog did not take Mine"
 poll 30 holds "Mine|0" || fail "the preset Mine is not in the product file"
 poll 30 gone "CREATE USER PRESET" || fail "the create dialog did not close"
 turn_knob 40 "$default_drive" || fail "dragging the DRIVE knob changed no value (still $default_drive)"
 mine_drive="$drive"
 command_dialog "$overwrite" "OVERWRITE USER PRESET" || fail "the overwrite dialog did not open for Mine"
-type_name "Mine"
+type_name "Mine" "OVERWRITE USER PRESET" || fail "the overwrite dialog did not take Mine"
 poll 30 stored_is Mine outputDrive "$mine_drive" ||
     fail "Mine holds DRIVE $(stored_field Mine outputDrive) in the product file, not $mine_drive"
 poll 30 gone "OVERWRITE USER PRESET" || fail "the overwrite dialog did not close"
@@ -360,7 +368,7 @@ command_dialog "$save_default" "OVERWRITE DEFAULT PRESET" || fail "the overwrite
 confirm 140 256 115 "OVERWRITE DEFAULT PRESET" || fail "the overwrite-default dialog did not take the click"
 poll 30 stored_is Default outputDrive "$default_drive" || fail "the stored default does not hold DRIVE $default_drive"
 command_dialog "$save_new" "CREATE USER PRESET" || fail "the create dialog did not open for From Default"
-type_name "From Default"
+type_name "From Default" "CREATE USER PRESET" || fail "the create dialog did not take From Default"
 poll 30 holds "From Default|0" || fail "the preset From Default is not in the product file"
 poll 30 gone "CREATE USER PRESET" || fail "the create dialog did not close"
 pick_preset 33 "$default_sum" || fail "Default could not be chosen from the preset list"
@@ -415,6 +423,41 @@ done
 [ "$scaled" = yes ] || fail "the scale menu did not make the window 1221 x 660"
 editor_origin 1221 660
 picture 04-scale-125 200 "$ex" "$ey" 1221 660
+
+# "Share State..." (the last row of the editor's own menu) opens its dialog centred over the
+# editor, as every dialog does; the window manager's close (Alt+F4) closes it again.
+share_opened() {
+    local before
+    before="$(screen_sum)"
+    click 8 228 3
+    menu_drawn "$before" || return 1
+    xdotool key Up Return
+    dialog="$(timeout 60 xdotool search --sync --onlyvisible --name '^SHARE PRESET$' | head -n 1)"
+    [ -n "$dialog" ]
+}
+centred_on_editor() {
+    local dx dy
+    eval "$(xdotool getwindowgeometry --shell "$dialog")"
+    dx=$((X + WIDTH / 2)); dy=$((Y + HEIGHT / 2))
+    eval "$(geometry)"
+    shown_at="$dx,$dy, the editor's centre $((X + ex + $1 / 2)),$((Y + ey + $2 / 2))"
+    dx=$((dx - X - ex - $1 / 2)); dy=$((dy - Y - ey - $2 / 2))
+    [ "${dx#-}" -le 2 ] && [ "${dy#-}" -le 2 ]
+}
+shared=""
+for _ in 1 2 3 4 5; do
+    if share_opened; then shared=1; break; fi
+    xdotool key Escape
+done
+[ -n "$shared" ] || fail "Share State... opened no dialog"
+shown_at=""
+poll 30 centred_on_editor 1221 660 || { centred_on_editor 1221 660 || true; fail "the share dialog is not centred over the editor: its centre $shown_at"; }
+picture 04b-share 200 "$ex" "$ey" 1221 660
+for _ in 1 2 3 4 5; do
+    xdotool windowactivate --sync "$dialog" key alt+F4 2>/dev/null || true
+    poll 20 gone "SHARE PRESET" && break
+done
+poll 1 gone "SHARE PRESET" || fail "the share dialog did not close"
 
 # The settings button (the toolbar's gear, 52 px from the right edge at 125 %) opens the settings
 # dialog over the editor.

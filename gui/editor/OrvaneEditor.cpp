@@ -423,12 +423,15 @@ void OrvaneEditor::openOverlayDialog (WindowOverlay* overlay)
     window->setDropShadowEnabled (true);
     window->setOpaque (true);
     window->setAlwaysOnTop (true);
-    window->centreWithSize (window->getWidth(), window->getHeight());
+
+    // Placed before it is shown: the window manager maps it where it belongs. A move sent while
+    // the manager is still taking the new window on can be lost, and the dialog then stays where
+    // the window was made, at the screen's top-left corner.
+    window->centreAroundComponent (this, window->getWidth(), window->getHeight());
     window->setVisible (true);
     window->enterModalState (false, nullptr, false);
 
     dialog = std::move (window);
-    dialog->centreAroundComponent (this, dialog->getWidth(), dialog->getHeight());
 
     overlay->addChangeListener (this);
     overlay->addActionListener (this);
