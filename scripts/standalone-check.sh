@@ -64,14 +64,17 @@ editor_origin() {
     ey=$((HEIGHT - $2 - ex))
 }
 
+window_ready() { found_window && size_is 977 528; }
 # Starts the Standalone with the check's home and waits for its window at the editor's size.
 start_app() {
     HOME="$home" XDG_CONFIG_HOME="$home/.config" "$app" >>"$pictures/standalone.log" 2>&1 &
     pid=$!
     window=""
     poll 180 found_window || fail "no window appeared"
+    # Searched again with each look: the window a start shows first can make way for another
+    # (and a new start can reuse the old window's id).
+    poll 60 window_ready || fail "the window never took the editor's size"
     echo "window $window"
-    poll 60 size_is 977 528 || fail "the window never took the editor's size"
     editor_origin 977 528
 }
 

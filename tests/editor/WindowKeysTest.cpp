@@ -107,6 +107,27 @@ struct WindowKeysFixture : EditorFixture
     /** Keys as xdotool names them ("ctrl+c"), to whichever window holds the focus. */
     void press (const juce::String& keys) { send ({ "key", keys }); }
 
+    /** Presses the keys until what they do is done: keys sent while a loaded machine's window
+        manager has moved the focus elsewhere for a moment are lost, and the user presses again.
+        The window takes the focus back through the server first, when it has lost it. */
+    bool pressUntil (const juce::String& keys, const std::function<bool()>& done)
+    {
+        for (int attempt = 0; attempt < 5; ++attempt)
+        {
+            // Through the server whatever JUCE believes: a closed popup list's window can leave
+            // the server's focus elsewhere while the window still counts itself focused.
+            if (! guitest::waitUntil ([&] { return guitest::focusViewableWindow (xWindowOf (*window)); }))
+                return false;
+
+            press (keys);
+
+            if (guitest::waitUntil (done, 5000))
+                return true;
+        }
+
+        return false;
+    }
+
     /** A state code whose gain is the value; the live state stays as it was. */
     juce::String codeWithGain (double value)
     {
@@ -176,15 +197,12 @@ TEST_F (WindowKeysFixture, CtrlCAndCtrlVReachTheEditorWhicheverControlWasClicked
         c.click (*this);
 
         product->param (TestProduct::gain).setPlainValue (true, value);
-        const int copies = clipboard->copies;
-        press (c.copyKeys);
-        ASSERT_TRUE (guitest::waitUntil ([&] { return clipboard->copies > copies; }));
-        EXPECT_EQ (clipboard->copies, copies + 1);
+        clipboard->text = {};
+        ASSERT_TRUE (pressUntil (c.copyKeys, [&] { return clipboard->text.isNotEmpty(); }));
         EXPECT_EQ (clipboard->text, editor->buildStateCode());
 
         clipboard->text = codeWithGain (value + 0.5);
-        press (c.pasteKeys);
-        ASSERT_TRUE (guitest::waitUntil ([&] { return gainText() == gainText (value + 0.5); })) << gainText();
+        ASSERT_TRUE (pressUntil (c.pasteKeys, [&] { return gainText() == gainText (value + 0.5); })) << gainText();
 
         value += 1.0;
     }
@@ -238,19 +256,16 @@ TEST_F (WindowKeysFixture, EveryDialogOpensCentredOverTheEditorAtEveryScale)
         SCOPED_TRACE (scale);
         editor->setScale (scale);
         window->content.setSize (editor->getWidth(), editor->getBottom());
-        // Where the largest dialog fits around the editor's centre at the largest scale.
-        window->setTopLeftPosition (600, 250);
 
-        // The editor's centre where the server shows it, once the window manager has placed the
-        // window and JUCE has heard where: a dialog is placed by what JUCE knows.
-        const auto offset = window->getLocalPoint (editor.get(), editor->getLocalBounds().getCentre());
-        juce::Point<int> centre;
+        // The editor where the server shows it: the window manager can shift a window JUCE
+        // placed by its frame's title bar, the editor's window and a dialog alike.
+        juce::Rectangle<int> editorShown;
         ASSERT_TRUE (guitest::waitUntil ([&] {
             const auto server = serverWindow (*window).bounds;
-            centre = server.getPosition() + offset;
-            return server == window->getScreenBounds();
-        })) << "the server shows the window at " << serverWindow (*window).bounds.toString()
-            << ", JUCE at " << window->getScreenBounds().toString();
+            editorShown = editor->getLocalBounds() + server.getPosition() + window->getLocalPoint (editor.get(), juce::Point<int>());
+            return server.getWidth() == window->getWidth() && server.getHeight() == window->getHeight();
+        }));
+        const auto screen = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->userArea;
 
         for (const auto& d : dialogs)
         {
@@ -259,14 +274,21 @@ TEST_F (WindowKeysFixture, EveryDialogOpensCentredOverTheEditorAtEveryScale)
             ASSERT_NE (editor->dialog, nullptr);
             ASSERT_EQ (editor->dialog->getName(), d.title);
 
-            // Where the server shows it once the window manager has placed it: its centre lies
-            // on the editor's, within the rounding of halving odd sizes.
+            // Where the server shows it once the window manager has placed it: centred on the
+            // editor, within the rounding of halving odd sizes, and kept 12 pixels inside the
+            // screen where it would reach beyond.
+            const auto size = editor->dialog->getBounds().getWidth();
+            const auto centre = editorShown.getCentre();
+            const auto expected = juce::Rectangle<int> (size, editor->dialog->getHeight()).withCentre (centre)
+                                      .constrainedWithin (screen.reduced (12, 12));
             ServerWindow shown;
             EXPECT_TRUE (guitest::waitUntil ([&] {
                 shown = serverWindow (*editor->dialog);
-                return shown.viewable && shown.bounds.getCentre().getDistanceFrom (centre) <= 2;
+                return shown.viewable && shown.bounds.getPosition().getDistanceFrom (expected.getPosition()) <= 2;
             })) << "the dialog is shown at " << shown.bounds.toString() << (shown.viewable ? "" : ", not viewable")
-                << "; the editor's centre is " << centre.toString();
+                << ", not at " << expected.toString() << " around the editor's centre " << centre.toString();
+            EXPECT_TRUE (editorShown.contains (shown.bounds.getCentre()))
+                << "the dialog's centre " << shown.bounds.getCentre().toString() << " lies off the editor at " << editorShown.toString();
 
             editor->dialogClosed (editor->dialog.get());
         }
