@@ -4,7 +4,11 @@
 # settings dialog), a picture taken after each step and
 # checked not to be blank, then closed through its window and awaited: it must end by itself, with
 # exit code 0. The preset box's command menu makes, renames and deletes a user preset and stores and
-# reverts the default state, each step checked in the product file. Run it on a display of its own (scripts/private-display.sh), as CTest does:
+# reverts the default state, each step checked in the product file. A user preset made and
+# overwritten with a knob turned is listed by its name after the application was closed and started
+# again with the same home, and gives the knob's stored value; a stored default stays stored when a
+# user preset is made from it; Ctrl+C puts the state code on the clipboard (read with xclip) and
+# Ctrl+V of an edited code turns the knob. Run it on a display of its own (scripts/private-display.sh), as CTest does:
 #   scripts/private-display.sh scripts/standalone-check.sh <Standalone binary> <vantel-xshot> <picture folder>
 set -euo pipefail
 
@@ -45,15 +49,11 @@ poll_quiet() {
     done
 }
 
-HOME="$home" XDG_CONFIG_HOME="$home/.config" "$app" >"$pictures/standalone.log" 2>&1 &
-pid=$!
+: >"$pictures/standalone.log"
 
 # Searched again until found: a window that goes while xdotool walks the tree ends that search
 # with an X error.
 found_window() { window="$(xdotool search --onlyvisible --name '^QVZ Vantel$' 2>/dev/null | head -n 1)"; [ -n "$window" ]; }
-window=""
-poll 180 found_window || fail "no window appeared"
-echo "window $window"
 
 # The client area: the editor (977 x 528 at 100 %) sits at its bottom, below the Standalone's bar.
 geometry() { xdotool getwindowgeometry --shell "$window"; }
@@ -62,6 +62,37 @@ editor_origin() {
     eval "$(geometry)"
     ex=$(((WIDTH - $1) / 2))
     ey=$((HEIGHT - $2 - ex))
+}
+
+window_ready() { found_window && size_is 977 528; }
+# Starts the Standalone with the check's home and waits for its window at the editor's size.
+start_app() {
+    HOME="$home" XDG_CONFIG_HOME="$home/.config" "$app" >>"$pictures/standalone.log" 2>&1 &
+    pid=$!
+    window=""
+    poll 180 found_window || fail "no window appeared"
+    # Searched again with each look: the window a start shows first can make way for another
+    # (and a new start can reuse the old window's id).
+    poll 60 window_ready || fail "the window never took the editor's size"
+    echo "window $window"
+    editor_origin 977 528
+}
+
+# Closed as a user closes it: the window manager's close (Alt+F4), then the app ends by itself.
+# A dialog is a window of its own: when the key reaches it (the window manager gives the
+# activation late on a loaded machine), it closes the dialog, and the user presses it again.
+ended() { ! kill -0 "$pid" 2>/dev/null; }
+close_app() {
+    local closed="" status=0
+    for _ in 1 2 3 4 5; do
+        xdotool windowactivate --sync "$window" key alt+F4 2>/dev/null || true
+        if poll_quiet 20 ended; then closed=1; break; fi
+    done
+    [ -n "$closed" ] || fail "the Standalone did not end after its window was closed"
+    wait "$pid" || status=$?
+    pid=""
+    [ "$status" -eq 0 ] || fail "the Standalone ended with exit code $status"
+    echo "the Standalone ended with exit code 0"
 }
 # Clicks a point of the editor (editor coordinates) with a button.
 click() {
@@ -73,8 +104,7 @@ picture() {
     echo "picture $1: $("$xshot" "$window" "$pictures/$1.png" "$2" "${@:3}")"
 }
 
-poll 60 size_is 977 528 || fail "the window never took the editor's size"
-editor_origin 977 528
+start_app
 picture 01-opened 200 "$ex" "$ey" 977 528
 
 # What the whole screen shows, as a checksum: a menu opening changes it.
@@ -136,13 +166,16 @@ save_new=68; overwrite=89; delete=110; save_default=141; revert_default=162
 # named); true once the dialog titled $2 shows.
 command_dialog() {
     local item_y="$1" title="$2" shot="${3:-}" before
-    for _ in 1 2 3 4 5; do
+    for _ in 1 2 3 4 5 6 7 8; do
+        # A loaded machine can show the dialog after the wait for it gave up: it is taken then.
+        dialog="$(xdotool search --onlyvisible --name "^$title\$" 2>/dev/null | head -n 1)"
+        [ -n "$dialog" ] && return 0
         before="$(screen_sum)"
         click 150 14 3
         if menu_drawn "$before"; then
             if [ -n "$shot" ]; then picture "$shot" 50; shot=""; fi
             click 150 "$item_y" 1
-            dialog="$(timeout 30 xdotool search --sync --onlyvisible --name "^$title\$" | head -n 1)" && return 0
+            dialog="$(timeout 60 xdotool search --sync --onlyvisible --name "^$title\$" | head -n 1)" && return 0
         fi
         xdotool key Escape
     done
@@ -165,23 +198,28 @@ confirm() {
     done
     return 1
 }
-# Types a name into a name dialog (360 x 140, its field at 114..344 x 66..86) and confirms it with Return.
+# Types a name into a name dialog (360 x 140, its field at 114..344 x 66..86) and confirms it with
+# Return, again until the dialog titled $2 is gone: typing before the dialog holds the focus is lost.
 type_name() {
-    dialog_click 140 229 76
-    xdotool key --window "$dialog" ctrl+a BackSpace
-    xdotool type --delay 20 "$1"
-    xdotool key Return
+    for _ in 1 2 3 4 5; do
+        dialog_click 140 229 76 2>/dev/null || true
+        xdotool key --window "$dialog" ctrl+a BackSpace
+        xdotool type --delay 20 "$1"
+        xdotool key Return
+        poll 20 gone "$2" && return 0
+    done
+    return 1
 }
 
 command_dialog "$save_new" "CREATE USER PRESET" 02b-preset-commands || fail "the create dialog did not open"
-type_name "Night Drive"
+type_name "Night Drive" "CREATE USER PRESET" || fail "the create dialog did not take the name"
 poll 30 holds "Night Drive|0" || fail "the created preset is not in the product file"
 poll 30 gone "CREATE USER PRESET" || fail "the create dialog did not close"
 picture 02c-preset-created 200 "$ex" "$ey" 977 528
 
 # The user preset is selected: it can be overwritten and renamed.
 command_dialog "$overwrite" "OVERWRITE USER PRESET" 02d-preset-commands-user || fail "the overwrite dialog did not open"
-type_name "Night Drive Two"
+type_name "Night Drive Two" "OVERWRITE USER PRESET" || fail "the overwrite dialog did not take the name"
 poll 30 holds "Night Drive Two|0" || fail "the renamed preset is not in the product file"
 poll 30 lacks "Night Drive|0" || fail "the old name stayed in the product file"
 poll 30 gone "OVERWRITE USER PRESET" || fail "the overwrite dialog did not close"
@@ -207,6 +245,154 @@ confirm 140 296 116 "REVERT DEFAULT PRESET" || fail "the revert dialog did not t
 poll 30 lacks "Default|0" || fail "the reverted default is still live in the product file"
 poll 30 gone "REVERT DEFAULT PRESET" || fail "the revert dialog did not close"
 picture 02i-default-reverted 200 "$ex" "$ey" 977 528
+
+# The clipboard as another program sees it (xclip). A code the check puts there is served by an
+# xclip of its own until the Standalone takes the clipboard over.
+clip_text() { timeout 10 xclip -o -selection clipboard 2>/dev/null; }
+set_clip() {
+    printf '%s' "$1" >"$home/clip.txt"
+    xclip -i -selection clipboard "$home/clip.txt" </dev/null >/dev/null 2>&1
+}
+holds_code() { case "$(clip_text)" in "<QVZVantel "*"/>") return 0 ;; esac; return 1; }
+# Ctrl+C; true once the clipboard holds a state code, which is then in $code. A key sent before the
+# window holds the focus is lost: the user clicks a bare part of a panel and presses it again.
+code=""
+copy_code() {
+    set_clip "nothing"
+    for _ in 1 2 3 4 5; do
+        xdotool key ctrl+c
+        if poll 10 holds_code; then code="$(clip_text)"; return 0; fi
+        click 8 228 1
+    done
+    return 1
+}
+# A parameter's value text in $code.
+value_of() { printf '%s' "$code" | sed -n "s/.* $1=\"\([^\"]*\)\".*/\1/p"; }
+# The output section's DRIVE knob, dragged up (a positive distance) or down; its value is read
+# from the state code.
+knob_x=728; knob_y=272
+drag_knob() {
+    local step
+    xdotool mousemove --window "$window" --sync $((ex + knob_x)) $((ey + knob_y)) mousedown 1
+    for step in 1 2 3 4 5 6; do
+        xdotool mousemove --window "$window" --sync $((ex + knob_x)) $((ey + knob_y - step * $1 / 6))
+    done
+    xdotool mouseup 1
+}
+drive_is_not() { copy_code && [ "$(value_of outputDrive)" != "$1" ]; }
+drive_is() { copy_code && [ "$(value_of outputDrive)" = "$1" ]; }
+# Turns the knob until the state code shows another value than $1 (a drag begun before the app
+# took the pointer is lost); the new value is then in $drive.
+turn_knob() {
+    local distance="$1" from="$2"
+    for _ in 1 2 3 4 5; do
+        drag_knob "$distance"
+        if drive_is_not "$from"; then drive="$(value_of outputDrive)"; return 0; fi
+    done
+    return 1
+}
+# A stored preset's field, by the preset's name ("" when the file holds no live preset of that name).
+stored_field() {
+    python3 - "$conf" "$1" "$2" <<'PY'
+import sys, xml.etree.ElementTree as ET
+try:
+    root = ET.parse(sys.argv[1]).getroot()
+except Exception:
+    sys.exit(0)
+for p in root.iter('preset'):
+    if p.get('_Name_') == sys.argv[2] and p.get('_Deleted_', '0') not in ('1', 'yes', 'true'):
+        print(p.get(sys.argv[3], ''))
+        break
+PY
+}
+stored_is() { [ "$(stored_field "$1" "$2")" = "$3" ]; }
+# What the preset box shows (its name field), as a checksum; the pointer rests elsewhere.
+box_sum() {
+    xdotool mousemove --window "$window" --sync $((ex + 8)) $((ey + 228))
+    "$xshot" "$window" "$home/box.png" 1 $((ex + 70)) $((ey + 5)) 150 18 >/dev/null && md5sum <"$home/box.png"
+}
+box_is() { [ "$(box_sum)" = "$1" ]; }
+# Picks a row of the preset list (editor y at 100 %: "Default" at 33, every row 21 lower, the user
+# presets from 274), until the box shows what $2 summed: a click on a list not yet ready is lost.
+pick_preset() {
+    local row_y="$1" want="$2" before
+    for _ in 1 2 3 4 5 6 7 8; do
+        before="$(screen_sum)"
+        click 150 14 1
+        if menu_drawn "$before"; then
+            click 110 "$row_y" 1
+            poll 15 box_is "$want" && return 0
+        fi
+        xdotool key Escape
+    done
+    return 1
+}
+user_row() { echo $((274 + 21 * ($1 - 1000))); }
+
+# A user preset with a name, a knob turned, the preset overwritten: the file holds the new value.
+copy_code || fail "Ctrl+C put no state code on the clipboard"
+echo "the state code begins: ${code:0:60}"
+default_sum="$(box_sum)"
+default_drive="$(value_of outputDrive)"
+command_dialog "$save_new" "CREATE USER PRESET" || fail "the create dialog did not open for Mine"
+type_name "Mine" "CREATE USER PRESET" || fail "the create dialog did not take Mine"
+poll 30 holds "Mine|0" || fail "the preset Mine is not in the product file"
+poll 30 gone "CREATE USER PRESET" || fail "the create dialog did not close"
+turn_knob 40 "$default_drive" || fail "dragging the DRIVE knob changed no value (still $default_drive)"
+mine_drive="$drive"
+command_dialog "$overwrite" "OVERWRITE USER PRESET" || fail "the overwrite dialog did not open for Mine"
+type_name "Mine" "OVERWRITE USER PRESET" || fail "the overwrite dialog did not take Mine"
+poll 30 stored_is Mine outputDrive "$mine_drive" ||
+    fail "Mine holds DRIVE $(stored_field Mine outputDrive) in the product file, not $mine_drive"
+poll 30 gone "OVERWRITE USER PRESET" || fail "the overwrite dialog did not close"
+mine_sum="$(box_sum)"
+mine_row="$(user_row "$(stored_field Mine _No_)")"
+echo "Mine (DRIVE $mine_drive) is in the list at y $mine_row"
+picture 02j-mine-overwritten 200 "$ex" "$ey" 977 528
+
+# Another preset is current when the application closes, so only the file can list Mine after
+# the start.
+pick_preset 33 "$default_sum" || fail "Default could not be chosen from the preset list"
+close_app
+start_app
+picture 02k-started-again 200 "$ex" "$ey" 977 528
+
+# Mine is listed by its name: chosen from the list, the box shows it as before and the knob has
+# its stored value.
+pick_preset "$mine_row" "$mine_sum" || fail "Mine could not be chosen from the preset list after the start"
+poll 60 drive_is "$mine_drive" || fail "Mine gave DRIVE $(value_of outputDrive) after the start, not $mine_drive"
+picture 02l-mine-after-start 200 "$ex" "$ey" 977 528
+
+# A stored default stays stored when a user preset is made from it.
+pick_preset 33 "$default_sum" || fail "Default could not be chosen from the preset list"
+turn_knob -40 "$(value_of outputDrive)" || fail "dragging the DRIVE knob changed no value"
+default_drive="$drive"
+command_dialog "$save_default" "OVERWRITE DEFAULT PRESET" || fail "the overwrite-default dialog did not open"
+confirm 140 256 115 "OVERWRITE DEFAULT PRESET" || fail "the overwrite-default dialog did not take the click"
+poll 30 stored_is Default outputDrive "$default_drive" || fail "the stored default does not hold DRIVE $default_drive"
+command_dialog "$save_new" "CREATE USER PRESET" || fail "the create dialog did not open for From Default"
+type_name "From Default" "CREATE USER PRESET" || fail "the create dialog did not take From Default"
+poll 30 holds "From Default|0" || fail "the preset From Default is not in the product file"
+poll 30 gone "CREATE USER PRESET" || fail "the create dialog did not close"
+pick_preset 33 "$default_sum" || fail "Default could not be chosen from the preset list"
+poll 60 drive_is "$default_drive" ||
+    fail "Default gave DRIVE $(value_of outputDrive) after a user preset was made from it, not the stored $default_drive"
+
+# Ctrl+V of an edited code turns the knob.
+copy_code || fail "Ctrl+C put no state code on the clipboard"
+pasted_drive="-4.0"
+[ "$default_drive" != "$pasted_drive" ] || pasted_drive="-5.0"
+edited="$(printf '%s' "$code" | sed "s/ outputDrive=\"[^\"]*\"/ outputDrive=\"$pasted_drive\"/")"
+[ "$edited" != "$code" ] || fail "the state code holds no outputDrive: $code"
+pasted=""
+for _ in 1 2 3 4 5; do
+    set_clip "$edited"
+    xdotool key ctrl+v
+    if poll 20 drive_is "$pasted_drive"; then pasted=1; break; fi
+    click 8 228 1
+done
+[ -n "$pasted" ] || fail "Ctrl+V of a code with DRIVE $pasted_drive left DRIVE at $(value_of outputDrive)"
+picture 02m-pasted 200 "$ex" "$ey" 977 528
 
 # A module moves by drag and drop: the compressor's grab strip (the bottom 40 px of its panel) is
 # dragged onto the peak limiter's, the rightmost of the four. The panels then lie in a new order,
@@ -241,6 +427,41 @@ done
 editor_origin 1221 660
 picture 04-scale-125 200 "$ex" "$ey" 1221 660
 
+# "Share State..." (the last row of the editor's own menu) opens its dialog centred over the
+# editor, as every dialog does; the window manager's close (Alt+F4) closes it again.
+share_opened() {
+    local before
+    before="$(screen_sum)"
+    click 8 228 3
+    menu_drawn "$before" || return 1
+    xdotool key Up Return
+    dialog="$(timeout 60 xdotool search --sync --onlyvisible --name '^SHARE PRESET$' | head -n 1)"
+    [ -n "$dialog" ]
+}
+centred_on_editor() {
+    local dx dy
+    eval "$(xdotool getwindowgeometry --shell "$dialog")"
+    dx=$((X + WIDTH / 2)); dy=$((Y + HEIGHT / 2))
+    eval "$(geometry)"
+    shown_at="$dx,$dy, the editor's centre $((X + ex + $1 / 2)),$((Y + ey + $2 / 2))"
+    dx=$((dx - X - ex - $1 / 2)); dy=$((dy - Y - ey - $2 / 2))
+    [ "${dx#-}" -le 2 ] && [ "${dy#-}" -le 2 ]
+}
+shared=""
+for _ in 1 2 3 4 5; do
+    if share_opened; then shared=1; break; fi
+    xdotool key Escape
+done
+[ -n "$shared" ] || fail "Share State... opened no dialog"
+shown_at=""
+poll 30 centred_on_editor 1221 660 || { centred_on_editor 1221 660 || true; fail "the share dialog is not centred over the editor: its centre $shown_at"; }
+picture 04b-share 200 "$ex" "$ey" 1221 660
+for _ in 1 2 3 4 5; do
+    xdotool windowactivate --sync "$dialog" key alt+F4 2>/dev/null || true
+    poll 20 gone "SHARE PRESET" && break
+done
+poll 1 gone "SHARE PRESET" || fail "the share dialog did not close"
+
 # The settings button (the toolbar's gear, 52 px from the right edge at 125 %) opens the settings
 # dialog over the editor.
 before="$(screen_sum)"
@@ -248,18 +469,4 @@ click 1169 17 1
 poll 30 screen_differs "$before" || fail "the settings dialog did not open"
 picture 05-settings 200 "$ex" "$ey" 1221 660
 
-# Closed as a user closes it: the window manager's close (Alt+F4), then the app ends by itself.
-# The settings dialog is a window of its own: when the key reaches it (the window manager gives the
-# activation late on a loaded machine), it closes the dialog, and the user presses it again.
-ended() { ! kill -0 "$pid" 2>/dev/null; }
-closed=""
-for _ in 1 2 3 4 5; do
-    xdotool windowactivate --sync "$window" key alt+F4 2>/dev/null || true
-    if poll_quiet 20 ended; then closed=1; break; fi
-done
-[ -n "$closed" ] || fail "the Standalone did not end after its window was closed"
-status=0
-wait "$pid" || status=$?
-pid=""
-[ "$status" -eq 0 ] || fail "the Standalone ended with exit code $status"
-echo "the Standalone ended with exit code 0"
+close_app

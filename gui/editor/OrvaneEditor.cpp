@@ -138,6 +138,9 @@ OrvaneEditor::~OrvaneEditor()
     removeBanner();
     removeKeyListener (this);
 
+    if (auto* window = keyWindow.getComponent())
+        window->removeKeyListener (this);
+
     // Another open editor keeps working with JUCE's own look rather than a deleted one.
     if (&juce::LookAndFeel::getDefaultLookAndFeel() == &overlayLookAndFeel)
         juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
@@ -212,6 +215,28 @@ void OrvaneEditor::paintOverChildren (juce::Graphics&)
 void OrvaneEditor::parentHierarchyChanged()
 {
     framePacer.reset();
+    listenToWindowKeys();
+}
+
+void OrvaneEditor::listenToWindowKeys()
+{
+    auto* window = getTopLevelComponent();
+
+    if (window == this)
+        window = nullptr;
+
+    if (window == keyWindow.getComponent())
+        return;
+
+    if (auto* left = keyWindow.getComponent())
+        left->removeKeyListener (this);
+
+    keyWindow = window;
+
+    // A focused text field of the window still takes its own copy and paste first: a key reaches
+    // the window's listeners only when nothing on its way up used it.
+    if (window != nullptr)
+        window->addKeyListener (this);
 }
 
 int OrvaneEditor::getControlParameterIndex (juce::Component* component)
@@ -300,13 +325,15 @@ bool OrvaneEditor::keyPressed (const juce::KeyPress& key, juce::Component*)
     if (! key.getModifiers().isCommandDown())
         return false;
 
-    if (key.getKeyCode() == 'C')
+    const auto letter = juce::CharacterFunctions::toUpperCase ((juce::juce_wchar) key.getKeyCode());
+
+    if (letter == 'C')
     {
         copyState();
         return true;
     }
 
-    if (key.getKeyCode() == 'V')
+    if (letter == 'V')
     {
         pasteState();
         return true;
@@ -396,12 +423,15 @@ void OrvaneEditor::openOverlayDialog (WindowOverlay* overlay)
     window->setDropShadowEnabled (true);
     window->setOpaque (true);
     window->setAlwaysOnTop (true);
-    window->centreWithSize (window->getWidth(), window->getHeight());
+
+    // Placed before it is shown: the window manager maps it where it belongs. A move sent while
+    // the manager is still taking the new window on can be lost, and the dialog then stays where
+    // the window was made, at the screen's top-left corner.
+    window->centreAroundComponent (this, window->getWidth(), window->getHeight());
     window->setVisible (true);
     window->enterModalState (false, nullptr, false);
 
     dialog = std::move (window);
-    dialog->centreAroundComponent (this, dialog->getWidth(), dialog->getHeight());
 
     overlay->addChangeListener (this);
     overlay->addActionListener (this);

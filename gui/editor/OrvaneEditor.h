@@ -111,6 +111,9 @@ public:
     void sliderDragEnded (juce::Slider* slider) override;
     void buttonClicked (juce::Button* button) override;
     void comboBoxChanged (juce::ComboBox* box) override;
+    /** The command key with C copies the state, with V pastes it, whatever other modifiers are
+        held and whichever letter case the system reports (X11 reports the lower-case letter
+        while Ctrl is held). Heard from the editor and from the whole window it sits in. */
     bool keyPressed (const juce::KeyPress& key, juce::Component* originatingComponent) override;
     using juce::Component::keyPressed;
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
@@ -118,7 +121,7 @@ public:
 
     /** Tells the frame pacer that the editor has been painted. */
     void paintOverChildren (juce::Graphics& g) override;
-    /** Starts the frame pacer afresh in a new window, or none. */
+    /** Starts the frame pacer afresh in a new window, or none, and hears that window's keys. */
     void parentHierarchyChanged() override;
 
     /** Fills the editor's popup menu and shows it at the mouse event. */
@@ -275,6 +278,11 @@ public:
     int seenSettingsGeneration = 0;
     /** The parameters whose drag this editor began and has not ended. */
     std::vector<int> openDrags;
+    /** The window whose keys the editor hears besides its own (none while it is its own window).
+        On X11 none of the editor's controls keeps the keyboard focus: the window itself, or a
+        control of the host's beside the editor, holds it, and a key travels from there up
+        through its parents, never down into the editor. */
+    juce::Component::SafePointer<juce::Component> keyWindow;
 
     /** Banner texts. */
     static constexpr const char* latencyText = "The plugin latency has been changed to %d samples.";
@@ -331,6 +339,10 @@ private:
         open. The destructor calls it; a product editor stops hearing its sliders before they go,
         as a slider deleted in a drag reports the drag's end to its listeners. */
     void endOpenDrags();
+
+    /** Listens to the keys of the window the editor now sits in, and no longer to those of the
+        one it left. */
+    void listenToWindowKeys();
 
     void setUpToolbarButton (juce::ToggleButton& button, juce::LookAndFeel& look, const juce::String& face,
                              const juce::String& tooltip);

@@ -63,6 +63,17 @@ struct EditorTestProduct : TestProduct
     juce::AudioProcessorEditor* createEditor() override { return new TestEditor (*this); }
 };
 
+/** A clipboard of the test's own: what the editor copied, and what it will paste. */
+struct FakeClipboard : StateClipboard
+{
+    void copyText (const juce::String& t) override { text = t; ++copies; }
+    juce::String pasteText() override { ++pastes; return text; }
+
+    juce::String text;
+    int copies = 0;
+    int pastes = 0;
+};
+
 /** Counts what the processor tells its listeners (the wrapper, and through it the host). */
 struct HostCounter : juce::AudioProcessorListener
 {

@@ -6,16 +6,6 @@
 
 namespace
 {
-    /** A clipboard of the test's own: what the editor copied, and what it will paste. */
-    struct FakeClipboard : StateClipboard
-    {
-        void copyText (const juce::String& t) override { text = t; ++copies; }
-        juce::String pasteText() override { return text; }
-
-        juce::String text;
-        int copies = 0;
-    };
-
     const juce::KeyPress commandKey (int key) { return { key, juce::ModifierKeys::commandModifier, 0 }; }
 }
 

@@ -5,38 +5,9 @@
 #include "GuiTestSupport.h"
 #include "gui/editor/StateCode.h"
 
-namespace
-{
-    juce::File findProgram (const juce::String& name)
-    {
-        for (const auto& folder : juce::StringArray::fromTokens (juce::SystemStats::getEnvironmentVariable ("PATH", {}), ":", {}))
-        {
-            const juce::File candidate (juce::File (folder).getChildFile (name));
-            if (candidate.existsAsFile())
-                return candidate;
-        }
-        return {};
-    }
-
-    /** Runs a program to its end while the message loop runs, so that this process can serve
-        the selection the program asks for; its standard output when wanted. The output is read
-        only after the end: reading blocks, and the program waits for this process to answer. */
-    juce::String runServingTheClipboard (const juce::StringArray& argv, bool wantOutput)
-    {
-        juce::ChildProcess child;
-        if (! child.start (argv, wantOutput ? juce::ChildProcess::wantStdOut : 0))
-            return "<not started>";
-
-        if (! guitest::waitUntil ([&] { return ! child.isRunning(); }))
-            return "<still running>";
-
-        return wantOutput ? child.readAllProcessOutput() : juce::String();
-    }
-}
-
 TEST_F (EditorFixture, StateCodeTravelsThroughTheSystemClipboard)
 {
-    const auto xclip = findProgram ("xclip");
+    const auto xclip = guitest::findProgram ("xclip");
     if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty() || ! xclip.exists())
         GTEST_SKIP() << "needs an X display and xclip";
 
@@ -51,7 +22,7 @@ TEST_F (EditorFixture, StateCodeTravelsThroughTheSystemClipboard)
     for (int attempt = 0; attempt < 20 && read != copied; ++attempt)
     {
         editor->copyState();
-        read = runServingTheClipboard ({ xclip.getFullPathName(), "-o", "-selection", "clipboard" }, true);
+        read = guitest::runProgram ({ xclip.getFullPathName(), "-o", "-selection", "clipboard" }, true);
     }
     EXPECT_EQ (read, copied);
 
@@ -68,7 +39,7 @@ TEST_F (EditorFixture, StateCodeTravelsThroughTheSystemClipboard)
     for (int attempt = 0; attempt < 20 && ! controller().findPresetByName ("From Xclip"); ++attempt)
     {
         // xclip leaves a child behind that serves the selection until another program takes it.
-        runServingTheClipboard ({ xclip.getFullPathName(), "-i", "-selection", "clipboard", source.getFullPathName() }, false);
+        guitest::runProgram ({ xclip.getFullPathName(), "-i", "-selection", "clipboard", source.getFullPathName() }, false);
         editor->pasteState();
     }
 

@@ -242,6 +242,32 @@ namespace guitest
         return true;
     }
 
+    juce::File findProgram (const juce::String& name)
+    {
+        for (const auto& folder : juce::StringArray::fromTokens (juce::SystemStats::getEnvironmentVariable ("PATH", {}), ":", {}))
+        {
+            const juce::File candidate (juce::File (folder).getChildFile (name));
+
+            if (candidate.existsAsFile())
+                return candidate;
+        }
+
+        return {};
+    }
+
+    juce::String runProgram (const juce::StringArray& argv, bool wantOutput)
+    {
+        juce::ChildProcess child;
+
+        if (! child.start (argv, wantOutput ? juce::ChildProcess::wantStdOut : 0))
+            return "<not started>";
+
+        if (! waitUntil ([&] { return ! child.isRunning(); }))
+            return "<still running>";
+
+        return wantOutput ? child.readAllProcessOutput() : juce::String();
+    }
+
     bool takeWindowFocus (juce::Component& window)
     {
         auto* peer = window.getPeer();

@@ -89,6 +89,16 @@ namespace guitest
         holds. The limit is generous: it is only reached when something is wrong. */
     bool waitUntil (const std::function<bool()>& condition, int timeoutMs = 20000);
 
+    /** A program of that name on PATH; a file that does not exist when there is none. */
+    juce::File findProgram (const juce::String& name);
+
+    /** Runs a program to its end while the message loop runs, so that this process can answer
+        what the program asks of it through the X server (a selection, a window's geometry); its
+        standard output when wanted, "<not started>" or "<still running>" when it failed. The
+        output is read only after the end: reading blocks, and the program may be waiting for
+        this process to answer. */
+    juce::String runProgram (const juce::StringArray& argv, bool wantOutput);
+
     /** The folder that holds this program's goldens, and the one its failures are written to. */
     juce::File goldenFolder();
     juce::File outputFolder();

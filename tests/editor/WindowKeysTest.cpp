@@ -1,0 +1,296 @@
+// The editor in a window on the screen, as the Standalone and a host show it, driven through the
+// X server as a user drives it (xdotool): Ctrl+C and Ctrl+V whichever control was clicked last,
+// and the place where each dialog opens, read back from the server. These cases need the keyboard
+// focus and a window manager: they run on a display of their own (tests/CMakeLists.txt).
+#include "EditorFixture.h"
+
+#include "GuiTestSupport.h"
+#include "gui/editor/StateCode.h"
+#include "gui/overlays/PresetDialogs.h"
+
+namespace
+{
+    /** A window as the Standalone's: it takes the keyboard focus itself when it is activated,
+        and a button of its own lies above the editor. It shows the editor, never owns it. */
+    struct AppWindow : juce::DocumentWindow
+    {
+        explicit AppWindow (juce::Component& editor)
+            : juce::DocumentWindow ("Keys", juce::Colours::darkgrey, juce::DocumentWindow::closeButton, true)
+        {
+            setUsingNativeTitleBar (true);
+            content.addAndMakeVisible (options);
+            content.addAndMakeVisible (editor);
+            options.setBounds (4, 4, 60, 20);
+            editor.setTopLeftPosition (0, 28);
+            content.setSize (editor.getWidth(), editor.getBottom());
+            setContentNonOwned (&content, true);
+        }
+
+        ~AppWindow() override { clearContentComponent(); }
+        void closeButtonPressed() override {}
+
+        juce::Component content;
+        juce::TextButton options { "Options" };
+    };
+
+    /** What the X server knows of a window. */
+    struct ServerWindow
+    {
+        juce::Rectangle<int> bounds;
+        bool viewable = false;
+    };
+
+    unsigned long xWindowOf (juce::Component& window)
+    {
+        auto* peer = window.getPeer();
+        return peer != nullptr ? (unsigned long) (juce::pointer_sized_uint) peer->getNativeHandle() : 0;
+    }
+}
+
+struct WindowKeysFixture : EditorFixture
+{
+    FakeClipboard* clipboard = nullptr;
+    std::unique_ptr<AppWindow> window;
+    juce::Slider knob { juce::Slider::RotaryHorizontalVerticalDrag, juce::Slider::NoTextBox };
+    const juce::File xdotool = guitest::findProgram ("xdotool");
+    const juce::File xwininfo = guitest::findProgram ("xwininfo");
+
+    void SetUp() override
+    {
+        if (! guitest::ensureWindowManager() || ! xdotool.exists() || ! xwininfo.exists())
+            GTEST_SKIP() << "needs a display with a window manager, xdotool and xwininfo";
+
+        openEditor();
+        // The curtain goes at the fourth tick: until then it takes every click.
+        ticks (4);
+        ASSERT_EQ (editor->curtain.getParentComponent(), nullptr);
+        auto fake = std::make_unique<FakeClipboard>();
+        clipboard = fake.get();
+        editor->clipboard = std::move (fake);
+
+        // A control that does not take the keyboard focus when clicked, as a knob of a panel.
+        editor->addAndMakeVisible (knob);
+        knob.setBounds (150, 150, 60, 60);
+
+        window = std::make_unique<AppWindow> (*editor);
+        // Well away from the screen's corners, so a dialog at a corner is not near the editor.
+        window->setTopLeftPosition (600, 250);
+        window->setVisible (true);
+        ASSERT_TRUE (guitest::waitUntil ([&] { return guitest::takeWindowFocus (*window); }));
+    }
+
+    void TearDown() override
+    {
+        if (editor != nullptr)
+            editor->removeChildComponent (&knob);
+
+        window.reset();
+        EditorFixture::TearDown();
+    }
+
+    /** xdotool with the arguments, run to its end. */
+    void send (const juce::StringArray& arguments)
+    {
+        juce::StringArray argv { xdotool.getFullPathName() };
+        argv.addArray (arguments);
+        ASSERT_EQ (guitest::runProgram (argv, false), "") << argv.joinIntoString (" ");
+    }
+
+    /** A left click at a point of the screen. */
+    void clickAt (juce::Point<int> screen)
+    {
+        send ({ "mousemove", "--sync", juce::String (screen.x), juce::String (screen.y), "click", "1" });
+    }
+
+    void clickOn (juce::Component& c) { clickAt (c.getScreenBounds().getCentre()); }
+
+    /** Keys as xdotool names them ("ctrl+c"), to whichever window holds the focus. */
+    void press (const juce::String& keys) { send ({ "key", keys }); }
+
+    /** Presses the keys until what they do is done: keys sent while a loaded machine's window
+        manager has moved the focus elsewhere for a moment are lost, and the user presses again.
+        The window takes the focus back through the server first, when it has lost it. */
+    bool pressUntil (const juce::String& keys, const std::function<bool()>& done)
+    {
+        for (int attempt = 0; attempt < 5; ++attempt)
+        {
+            // Through the server whatever JUCE believes: a closed popup list's window can leave
+            // the server's focus elsewhere while the window still counts itself focused.
+            if (! guitest::waitUntil ([&] { return guitest::focusViewableWindow (xWindowOf (*window)); }))
+                return false;
+
+            press (keys);
+
+            if (guitest::waitUntil (done, 5000))
+                return true;
+        }
+
+        return false;
+    }
+
+    /** A state code whose gain is the value; the live state stays as it was. */
+    juce::String codeWithGain (double value)
+    {
+        auto& gain = product->param (TestProduct::gain);
+        const auto live = gain.getPlainValue();
+        gain.setPlainValue (true, value);
+        const auto code = editor->buildStateCode();
+        gain.setPlainValue (true, live);
+        return code;
+    }
+
+    juce::String gainText() { return product->param (TestProduct::gain).getText(); }
+    juce::String gainText (double value) { return product->param (TestProduct::gain).valueToText (value); }
+
+    /** The window's place on the screen and whether it is shown, as the X server has it. */
+    ServerWindow serverWindow (juce::Component& w)
+    {
+        const auto info = guitest::runProgram ({ xwininfo.getFullPathName(), "-id", juce::String (xWindowOf (w)) }, true);
+        const auto field = [&info] (const char* name)
+        {
+            return info.fromFirstOccurrenceOf (name, false, false).upToFirstOccurrenceOf ("\n", false, false).trim();
+        };
+
+        ServerWindow result;
+        result.bounds = { field ("Absolute upper-left X:").getIntValue(), field ("Absolute upper-left Y:").getIntValue(),
+                          field ("Width:").getIntValue(), field ("Height:").getIntValue() };
+        result.viewable = field ("Map State:") == "IsViewable";
+        return result;
+    }
+};
+
+TEST_F (WindowKeysFixture, CtrlCAndCtrlVReachTheEditorWhicheverControlWasClickedLast)
+{
+    // Each case clicks a control, or nothing, then presses the keys as X11 reports them: the
+    // lower-case letter while Ctrl alone is held, the upper-case one with Shift as well.
+    const struct
+    {
+        const char* clicked;
+        std::function<void (WindowKeysFixture&)> click;
+        const char* copyKeys;
+        const char* pasteKeys;
+    } cases[] =
+    {
+        { "nothing: the window holds the focus", [] (WindowKeysFixture&) {}, "ctrl+c", "ctrl+v" },
+        { "the window's own button", [] (WindowKeysFixture& f) { f.clickOn (f.window->options); }, "ctrl+c", "ctrl+shift+v" },
+        { "a toolbar button", [] (WindowKeysFixture& f) { f.clickOn (f.editor->copyAToBButton); }, "ctrl+shift+c", "ctrl+v" },
+        { "a knob", [] (WindowKeysFixture& f) { f.clickOn (f.knob); }, "ctrl+c", "ctrl+v" },
+        { "a bare part of the editor",
+          [] (WindowKeysFixture& f) { f.clickAt (f.editor->localPointToGlobal (juce::Point<int> (40, 250))); }, "ctrl+c", "ctrl+v" },
+        { "the preset box, whose list was closed with Escape", [] (WindowKeysFixture& f)
+            {
+                auto& modal = *juce::ModalComponentManager::getInstance();
+                f.clickOn (f.editor->presetComboBox);
+                ASSERT_TRUE (guitest::waitUntil ([&] { return modal.getNumModalComponents() > 0; }));
+                f.press ("Escape");
+                ASSERT_TRUE (guitest::waitUntil ([&] { return modal.getNumModalComponents() == 0; }));
+                // The list's window had the focus; the window manager gives it back to the window.
+                ASSERT_TRUE (guitest::waitUntil ([&] { return f.window->getPeer()->isFocused(); }));
+            }, "ctrl+c", "ctrl+v" },
+    };
+
+    double value = 1.5;
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.clicked);
+        c.click (*this);
+
+        product->param (TestProduct::gain).setPlainValue (true, value);
+        clipboard->text = {};
+        ASSERT_TRUE (pressUntil (c.copyKeys, [&] { return clipboard->text.isNotEmpty(); }));
+        EXPECT_EQ (clipboard->text, editor->buildStateCode());
+
+        clipboard->text = codeWithGain (value + 0.5);
+        ASSERT_TRUE (pressUntil (c.pasteKeys, [&] { return gainText() == gainText (value + 0.5); })) << gainText();
+
+        value += 1.0;
+    }
+}
+
+TEST_F (WindowKeysFixture, AFocusedTextFieldOfADialogKeepsItsOwnCopyAndPaste)
+{
+    editor->handleMenuCommand (OrvaneEditor::saveNewPresetCommand, nullptr);
+    ASSERT_NE (editor->dialog, nullptr);
+    auto* overlay = dynamic_cast<AddUserPresetOverlay*> (editor->dialogOverlay);
+    ASSERT_NE (overlay, nullptr);
+    ASSERT_TRUE (guitest::waitUntil ([&] { return guitest::takeWindowFocus (*editor->dialog); }));
+
+    clickOn (overlay->nameEditor);
+    send ({ "type", "Mine" });
+    ASSERT_TRUE (guitest::waitUntil ([&] { return overlay->nameEditor.getText() == "Mine"; })) << overlay->nameEditor.getText();
+
+    // The field copies its selection to the system's clipboard and pastes it back; the editor
+    // neither copies its state nor pastes one.
+    press ("ctrl+a");
+    press ("ctrl+c");
+    ASSERT_TRUE (guitest::waitUntil ([] { return juce::SystemClipboard::getTextFromClipboard() == "Mine"; }));
+    press ("End");
+    press ("ctrl+v");
+    ASSERT_TRUE (guitest::waitUntil ([&] { return overlay->nameEditor.getText() == "MineMine"; })) << overlay->nameEditor.getText();
+
+    EXPECT_EQ (clipboard->copies, 0);
+    EXPECT_EQ (clipboard->pastes, 0);
+}
+
+TEST_F (WindowKeysFixture, EveryDialogOpensCentredOverTheEditorAtEveryScale)
+{
+    const struct
+    {
+        const char* title;
+        std::function<void (OrvaneEditor&)> open;
+    } dialogs[] =
+    {
+        { "CREATE USER PRESET",       [] (OrvaneEditor& e) { e.handleMenuCommand (OrvaneEditor::saveNewPresetCommand, nullptr); } },
+        { "OVERWRITE USER PRESET",    [] (OrvaneEditor& e) { e.handleMenuCommand (OrvaneEditor::overwritePresetCommand, nullptr); } },
+        { "DELETE USER PRESET",       [] (OrvaneEditor& e) { e.handleMenuCommand (OrvaneEditor::deletePresetCommand, nullptr); } },
+        { "OVERWRITE DEFAULT PRESET", [] (OrvaneEditor& e) { e.handleMenuCommand (OrvaneEditor::saveDefaultCommand, nullptr); } },
+        { "REVERT DEFAULT PRESET",    [] (OrvaneEditor& e) { e.handleMenuCommand (OrvaneEditor::revertDefaultCommand, nullptr); } },
+        { "SHARE PRESET",             [] (OrvaneEditor& e) { e.handleMenuCommand (OrvaneEditor::shareStateCommand, nullptr); } },
+        { "RENAME INSTANCE",          [] (OrvaneEditor& e) { e.handleMenuCommand (OrvaneEditor::renameInstanceCommand, nullptr); } },
+        { "SETTINGS",                 [] (OrvaneEditor& e) { e.buttonClicked (&e.settingsButton); } },
+    };
+
+    for (const float scale : { 1.0f, 1.25f, 1.5f })
+    {
+        SCOPED_TRACE (scale);
+        editor->setScale (scale);
+        window->content.setSize (editor->getWidth(), editor->getBottom());
+
+        // The editor where the server shows it: the window manager can shift a window JUCE
+        // placed by its frame's title bar, the editor's window and a dialog alike.
+        juce::Rectangle<int> editorShown;
+        ASSERT_TRUE (guitest::waitUntil ([&] {
+            const auto server = serverWindow (*window).bounds;
+            editorShown = editor->getLocalBounds() + server.getPosition() + window->getLocalPoint (editor.get(), juce::Point<int>());
+            return server.getWidth() == window->getWidth() && server.getHeight() == window->getHeight();
+        }));
+        const auto screen = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->userArea;
+
+        for (const auto& d : dialogs)
+        {
+            SCOPED_TRACE (d.title);
+            d.open (*editor);
+            ASSERT_NE (editor->dialog, nullptr);
+            ASSERT_EQ (editor->dialog->getName(), d.title);
+
+            // Where the server shows it once the window manager has placed it: centred on the
+            // editor, within the rounding of halving odd sizes, and kept 12 pixels inside the
+            // screen where it would reach beyond.
+            const auto size = editor->dialog->getBounds().getWidth();
+            const auto centre = editorShown.getCentre();
+            const auto expected = juce::Rectangle<int> (size, editor->dialog->getHeight()).withCentre (centre)
+                                      .constrainedWithin (screen.reduced (12, 12));
+            ServerWindow shown;
+            EXPECT_TRUE (guitest::waitUntil ([&] {
+                shown = serverWindow (*editor->dialog);
+                return shown.viewable && shown.bounds.getPosition().getDistanceFrom (expected.getPosition()) <= 2;
+            })) << "the dialog is shown at " << shown.bounds.toString() << (shown.viewable ? "" : ", not viewable")
+                << ", not at " << expected.toString() << " around the editor's centre " << centre.toString();
+            EXPECT_TRUE (editorShown.contains (shown.bounds.getCentre()))
+                << "the dialog's centre " << shown.bounds.getCentre().toString() << " lies off the editor at " << editorShown.toString();
+
+            editor->dialogClosed (editor->dialog.get());
+        }
+    }
+}
