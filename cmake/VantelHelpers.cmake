@@ -21,8 +21,8 @@ endfunction()
 # same options: GCC uses a precompiled header only with the options it was made with and says so
 # under -Winvalid-pch, which CMake adds; except the symbol visibility, which it takes over
 # silently, so only targets of the same visibility share one. They carry no project header (the
-# layer check judges their lists too). -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON builds without them,
-# which shows a source that compiles only because the shared header included what it forgot.
+# layer check judges their lists too). They are used only with -DVANTEL_PRECOMPILE_HEADERS=ON (see
+# the top CMakeLists: measured, they did not pay).
 set(VANTEL_STD_HEADERS <algorithm> <array> <atomic> <cmath> <cstddef> <cstdint> <cstring>
     <functional> <limits> <memory> <string> <utility> <vector>)
 
@@ -31,7 +31,10 @@ set(VANTEL_STD_HEADERS <algorithm> <array> <atomic> <cmath> <cstddef> <cstdint> 
 # of once per file. The sources of one program therefore name their file-local helpers apart. A
 # batch is kept small, as an edit recompiles its whole batch.
 option(VANTEL_UNITY_TESTS "Compile the test programs' sources in batches (unity build)" ON)
-set(VANTEL_UNITY_BATCH_SIZE 6 CACHE STRING "Test sources per unity batch")
+# The JUCE-based libraries (framework, GUI, product) likewise: most of a source's compile time is
+# JUCE's headers. The engine's sources are small, and its wide kernels need options of their own.
+option(VANTEL_UNITY_LIBRARIES "Compile the JUCE-based libraries' sources in batches (unity build)" ON)
+set(VANTEL_UNITY_BATCH_SIZE 6 CACHE STRING "Sources per unity batch")
 
 # vantel_unity_batches(<var> <target> <source>...): the batch files of a target's sources, written
 # into the build folder (rewritten only when a batch changes, so the others keep their time stamp).
@@ -69,6 +72,9 @@ function(vantel_add_library target)
     cmake_parse_arguments(ARG "" "" "FOLDERS;LIBS" ${ARGN})
     list(TRANSFORM ARG_FOLDERS PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/)
     vantel_glob_sources(sources ${ARG_FOLDERS})
+    if(VANTEL_UNITY_LIBRARIES)
+        vantel_unity_batches(sources ${target} ${sources})
+    endif()
     add_library(${target} STATIC ${sources})
     target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
     target_link_libraries(${target} PUBLIC ${ARG_LIBS})

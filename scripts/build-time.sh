@@ -10,7 +10,7 @@
 #   JOBS        parallel jobs (default: number of cores)
 #   BUILD_TYPE  CMake build type (default: RelWithDebInfo)
 #   KEEP=1      keep the scratch clone and its build (its folder is printed)
-#   CMAKE_ARGS  more configure options, e.g. "-DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON"
+#   CMAKE_ARGS  more configure options, e.g. "-DVANTEL_PRECOMPILE_HEADERS=ON"
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 commit="${1:-HEAD}"
