@@ -34,14 +34,18 @@ option(VANTEL_UNITY_TESTS "Compile the test programs' sources in batches (unity 
 # The JUCE-based libraries (framework, GUI, product) likewise: most of a source's compile time is
 # JUCE's headers. The engine's sources are small, and its wide kernels need options of their own.
 option(VANTEL_UNITY_LIBRARIES "Compile the JUCE-based libraries' sources in batches (unity build)" ON)
-set(VANTEL_UNITY_BATCH_SIZE 6 CACHE STRING "Sources per unity batch")
+# A library source is mostly JUCE's headers and little code of its own; a test source still less,
+# so a test batch takes twice as many.
+set(VANTEL_UNITY_BATCH_SIZE 6 CACHE STRING "Library sources per unity batch")
+set(VANTEL_UNITY_TEST_BATCH_SIZE 12 CACHE STRING "Test sources per unity batch")
 
-# vantel_unity_batches(<var> <target> <source>...): the batch files of a target's sources, written
-# into the build folder (rewritten only when a batch changes, so the others keep their time stamp).
+# vantel_unity_batches(<var> <target> <batch size> <source>...): the batch files of a target's
+# sources, written into the build folder (rewritten only when a batch changes, so the others keep
+# their time stamp).
 # They name the sources relative to the repository root, which is on the include path: CMake's own
 # unity files name them by absolute path, and a compiler cache shared between clones would then
 # never find one clone's batch compiled for another.
-function(vantel_unity_batches out target)
+function(vantel_unity_batches out target size)
     set(batches)
     set(content)
     set(count 0)
@@ -53,7 +57,7 @@ function(vantel_unity_batches out target)
         string(APPEND content "#include \"${name}\"\n")
         math(EXPR count "${count} + 1")
         math(EXPR total "${total} - 1")
-        if(count EQUAL VANTEL_UNITY_BATCH_SIZE OR total EQUAL 0)
+        if(count EQUAL size OR total EQUAL 0)
             set(batch "${CMAKE_CURRENT_BINARY_DIR}/${target}-unity/batch-${index}.cpp")
             file(CONFIGURE OUTPUT "${batch}" CONTENT "${content}" @ONLY)
             list(APPEND batches "${batch}")
@@ -73,7 +77,7 @@ function(vantel_add_library target)
     list(TRANSFORM ARG_FOLDERS PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/)
     vantel_glob_sources(sources ${ARG_FOLDERS})
     if(VANTEL_UNITY_LIBRARIES)
-        vantel_unity_batches(sources ${target} ${sources})
+        vantel_unity_batches(sources ${target} ${VANTEL_UNITY_BATCH_SIZE} ${sources})
     endif()
     add_library(${target} STATIC ${sources})
     target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
@@ -100,7 +104,7 @@ function(vantel_add_gtest target)
     endif()
     set(sources ${ARG_SOURCES})
     if(VANTEL_UNITY_TESTS)
-        vantel_unity_batches(sources ${target} ${ARG_SOURCES})
+        vantel_unity_batches(sources ${target} ${VANTEL_UNITY_TEST_BATCH_SIZE} ${ARG_SOURCES})
     endif()
     add_executable(${target} ${sources})
     if(VANTEL_UNITY_TESTS)
