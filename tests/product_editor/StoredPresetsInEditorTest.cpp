@@ -8,7 +8,10 @@ namespace
     /** Whether the preset box's menu, as the last frame left it, enables a command. */
     bool menuEnables (OrvaneVantelAudioProcessorEditor& editor, int command)
     {
-        for (juce::PopupMenu::MenuItemIterator it (editor.presetComboBox.createCommandMenu()); it.next();)
+        // The iterator refers to the menu, which must outlive it.
+        const auto menu = editor.presetComboBox.createCommandMenu();
+
+        for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
             if (it.getItem().itemID == command)
                 return it.getItem().isEnabled;
 
