@@ -75,8 +75,32 @@ struct WindowKeysFixture : EditorFixture
         window = std::make_unique<AppWindow> (*editor);
         // Well away from the screen's corners, so a dialog at a corner is not near the editor.
         window->setTopLeftPosition (600, 250);
+        const auto wanted = window->getBounds();
         window->setVisible (true);
-        ASSERT_TRUE (guitest::waitUntil ([&] { return guitest::takeWindowFocus (*window); }));
+
+        // On a loaded machine the window manager can map the window with an earlier size and
+        // place (small, in the screen's corner, where most of the editor lies outside it and
+        // takes no clicks), and JUCE can take them for its own. The window asks the server for
+        // its bounds again, now and then, until the server shows it where it was wanted.
+        auto askedAt = 0.0;
+        ASSERT_TRUE (guitest::waitUntil ([&] {
+            const auto server = serverWindow (*window);
+            const auto placed = server.viewable && server.bounds.getWidth() == wanted.getWidth() && server.bounds.getHeight() == wanted.getHeight()
+                             && server.bounds.getPosition().getDistanceFrom (wanted.getPosition()) <= 64;
+
+            if (! placed)
+            {
+                if (const auto now = juce::Time::getMillisecondCounterHiRes(); now > askedAt + 500)
+                {
+                    askedAt = now;
+                    window->getPeer()->setBounds (wanted, false);
+                }
+
+                return false;
+            }
+
+            return window->getScreenBounds() == server.bounds && guitest::takeWindowFocus (*window);
+        })) << "the window is shown at " << serverWindow (*window).bounds.toString() << ", not at " << wanted.toString();
     }
 
     void TearDown() override
