@@ -114,6 +114,7 @@ function(vantel_add_gtest target)
         # anonymous namespace would be reported, although it is the batch's own.
         target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
     endif()
+    target_compile_options(${target} PRIVATE "${VANTEL_LINE_TABLES_ONLY}")
     target_link_libraries(${target} PRIVATE ${ARG_LIBS})
     target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support ${PROJECT_SOURCE_DIR})
     if(ARG_HEADERS_FROM)

@@ -57,6 +57,7 @@ set_target_properties(vantel_juce PROPERTIES
 get_target_property(vantel_juce_options vantel_juce COMPILE_OPTIONS)
 list(REMOVE_ITEM vantel_juce_options ${VANTEL_WARNINGS})
 set_target_properties(vantel_juce PROPERTIES COMPILE_OPTIONS "${vantel_juce_options}")
+target_compile_options(vantel_juce PRIVATE "${VANTEL_LINE_TABLES_ONLY}")
 
 # JUCE 7.0.5 faults that reach us are mended in copies of Debian's module sources in the build
 # tree, each patched by a file in cmake/patches; the rest of JUCE is used as installed. A copy is
