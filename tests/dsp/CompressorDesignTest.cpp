@@ -93,12 +93,18 @@ TEST (CompressorDesign, RatioComparisonsTellWhatTheDivisionTells)
         {
             const double q = a / b;
             if (ratioNotAboveOne (a, b))
+            {
                 EXPECT_FALSE (q - 1.0 > 0.0) << a << " / " << b;
+            }
             if (ratioBelowTenDb (a, b))
+            {
                 EXPECT_FALSE (q - tenDbPowerRatio > 0.0) << a << " / " << b;
+            }
             // Above 0 the first comparison tells every case, never leaving one to the division.
             if (b > 0.0 && b < inf && std::isfinite (a))
+            {
                 EXPECT_EQ (ratioNotAboveOne (a, b), ! (q - 1.0 > 0.0)) << a << " / " << b;
+            }
             toldByComparison += ratioNotAboveOne (a, b) + ratioBelowTenDb (a, b);
         }
     EXPECT_GT (toldByComparison, static_cast<int> (values.size() * values.size() / 2));

@@ -577,6 +577,8 @@ TEST (HfLimiterTest, TheDetectorLevelLeavesTheSoundAlone)
             EXPECT_EQ (ra.second.lane[lane], rb.second.lane[lane]) << mode;
         }
         if (mode != HfLimiterState::modeSolo)
+        {
             EXPECT_GT (a->detectorLevel.levelDb, -60.0) << mode;
+        }
     }
 }

@@ -639,7 +639,9 @@ TEST_F (EditorFixture, HelpButtonShowsAndRemovesTheOverlay)
     {
         for (auto* child : editor->getChildren())
             if (child != overlay && ! child->isAlwaysOnTop())
+            {
                 EXPECT_LT (editor->getIndexOfChildComponent (child), editor->getIndexOfChildComponent (overlay));
+            }
     };
     expectOnTop (overlay);
     EXPECT_EQ (overlay->getBounds(), editor->getLocalBounds());

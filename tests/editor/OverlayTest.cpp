@@ -245,7 +245,9 @@ TEST_F (EditorFixture, ANewBannerReplacesTheShownOne)
     // Above every control; only the always-on-top curtain of the first ticks lies higher.
     for (auto* child : editor->getChildren())
         if (child != &editor->curtain && child != editor->banner.get())
+        {
             EXPECT_LT (editor->getIndexOfChildComponent (child), editor->getIndexOfChildComponent (editor->banner.get()));
+        }
     EXPECT_EQ (editor->banner->getBounds(), juce::Rectangle<int> (0, 0, editor->getWidth(), 28));
     EXPECT_TRUE (editor->bannerRemovedOnPrepare);
 

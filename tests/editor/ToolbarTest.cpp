@@ -146,11 +146,17 @@ TEST_F (EditorFixture, ToolbarCommandsApplyAndNotifyOnlyWhenSomethingChanged)
         EXPECT_EQ (manager().currentSlot, s.slot);
 
         if (s.button == &editor->stateAButton)
+        {
             EXPECT_EQ (manager().activeRecord, 1);
+        }
         if (s.button == &editor->stateBButton)
+        {
             EXPECT_EQ (manager().activeRecord, 0);
+        }
         if (s.button == &editor->copyAToBButton || s.button == &editor->copyBToAButton)
+        {
             EXPECT_EQ (manager().activeRecord, activeBefore);
+        }
     }
 }
 

@@ -334,7 +334,9 @@ TEST_F (HostileConfigFolder, AReadOnlyFileIsLeftAloneAndTheWriteRefused)
         EXPECT_EQ (modeOf (file) & 0777, 0444u);
         EXPECT_TRUE (S_ISREG (modeOf (file)));
         if (problem.isNotEmpty() || std::string (w.name) == "preset store")
+        {
             EXPECT_TRUE (problem.contains ("read-only")) << problem;
+        }
         ASSERT_TRUE (home.makerFolder().deleteRecursively());
     }
 }

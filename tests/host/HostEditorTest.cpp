@@ -413,7 +413,9 @@ TEST_P (HostEditorTest, TheEditorsScaleCommandResizesTheHostWindow)
         SCOPED_TRACE (row.menuItem);
         ASSERT_TRUE (chooseScaleFromMenu (row, next)) << describeScreen (row);
         if (viewChecked)
+        {
             EXPECT_TRUE (waitUntil ([&] { return showsEditorAt (row); })) << describeScreen (row);
+        }
     }
 }
 
