@@ -42,7 +42,7 @@ void PresetLibrary::selectSlot (int slot, bool inFull)
 int PresetLibrary::findSelectableSlot (int direction) const
 {
     for (int i = params.currentSlot + direction; isValidSlot (i); i += direction)
-        if (i < params.factoryCount || params.slots[(size_t) i].used)
+        if (isSelectable (i))
             return i;
 
     return -1;

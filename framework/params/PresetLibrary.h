@@ -26,8 +26,11 @@ public:
         makes it current. A slot listed from the file but not read yet is read first. */
     void selectSlot (int slot, bool inFull);
 
-    /** The next factory slot or used user slot from the current one in a direction (+1 or -1);
-        -1 when there is none. */
+    /** True for a factory slot and for a user slot in use: what a user can select. */
+    bool isSelectable (int slot) const { return isValidSlot (slot) && (slot < params.factoryCount || params.slots[(size_t) slot].used); }
+
+    /** The next selectable slot from the current one in a direction (+1 or -1); -1 when there
+        is none. */
     int findSelectableSlot (int direction) const;
 
     /** The current slot's name. */

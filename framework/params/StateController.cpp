@@ -423,8 +423,7 @@ bool StateController::followStoredPresets()
 bool StateController::isSelectable (int slot) const
 {
     const juce::ScopedLock sl (lock);
-    const auto& m = *paramManager;
-    return presets.isValidSlot (slot) && (slot < m.factoryCount || m.slots[(size_t) slot].used);
+    return presets.isSelectable (slot);
 }
 
 StateController::CurrentPreset StateController::getCurrentPreset() const
@@ -451,35 +450,23 @@ int StateController::findFreeUserSlot() const
 
 StateController::PresetView StateController::getPresetView (bool take)
 {
-    PresetView view;
-
-    {
-        const juce::ScopedLock fileLock (presetFileLock);
-        view.userCount = paramManager->userCount;
-    }
-
     const juce::ScopedLock sl (lock);
     auto& m = *paramManager;
+    PresetView view;
     view.current = getCurrentPreset();
     view.factoryCount = m.factoryCount;
+    view.userCount = m.userCount;
     view.modified = presetModified;
     view.hasStoredDefault = m.getNumSlots() > 0 && m.slots[0].used;
-
-    for (int slot = 0; slot < m.getNumSlots(); ++slot)
-    {
-        if (! isSelectable (slot))
-            continue;
-
-        view.hasPrevious = view.hasPrevious || slot < view.current.slot;
-        view.hasNext = view.hasNext || slot > view.current.slot;
-    }
+    view.hasPrevious = presets.findSelectableSlot (-1) >= 0;
+    view.hasNext = presets.findSelectableSlot (1) >= 0;
 
     view.currentChanged = take ? std::exchange (m.currentSlotChanged, false) : m.currentSlotChanged;
     const bool listChanged = take ? std::exchange (m.presetListChanged, false) : true;
 
     if (listChanged)
         for (int slot = 0; slot < m.getNumSlots(); ++slot)
-            view.items.emplace_back (m.slots[(size_t) slot].name, isSelectable (slot));
+            view.items.emplace_back (m.slots[(size_t) slot].name, presets.isSelectable (slot));
 
     return view;
 }

@@ -285,6 +285,18 @@ struct UpdateCheckFixture : EditorFixture
     {
         return guitest::waitUntil ([this] { return ! editor->updateRequest.isThreadRunning(); }, 60000);
     }
+
+    juce::String productFileText() { return juce::File (controller().getFilePath()).loadFileAsString(); }
+
+    /** What a failed check leaves: nothing of the reply stored (the product file as it was
+        before), no update announced, and the dialog's one line saying why. */
+    void expectFailedCheck (const juce::String& fileBefore, const juce::String& shown, const char* what)
+    {
+        EXPECT_EQ (productFileText(), fileBefore) << what;
+        EXPECT_EQ (readSetting ("last_update_check", "version"), "1.2.5") << what;
+        EXPECT_FALSE (editor->updateAvailable) << what;
+        EXPECT_EQ (statusText(), shown) << what;
+    }
 };
 
 TEST_F (UpdateCheckFixture, RepliesAndFailuresOfTheVersionService)
@@ -391,8 +403,7 @@ TEST_F (UpdateCheckFixture, RepliesThatAreNoVersionAreFailedChecksAndKeepTheHost
         ASSERT_TRUE (server.isListening()) << c.what;
         useService (server.baseUrl());
 
-        const auto productFile = juce::File (controller().getFilePath());
-        const auto fileBefore = productFile.loadFileAsString();
+        const auto fileBefore = productFileText();
         editor->updateRequest.connectionTimeoutMs = 20000;
         settings->updateStatusTextBox.setText ("before", false);
 
@@ -412,11 +423,7 @@ TEST_F (UpdateCheckFixture, RepliesThatAreNoVersionAreFailedChecksAndKeepTheHost
             EXPECT_LT (probe.longestAnswerMs(), cpu_time::bound (1000.0)) << c.what;
         }
 
-        // A failed check: nothing of the reply is stored, the dialog says so in one short line.
-        EXPECT_EQ (productFile.loadFileAsString(), fileBefore) << c.what;
-        EXPECT_EQ (readSetting ("last_update_check", "version"), "1.2.5") << c.what;
-        EXPECT_FALSE (editor->updateAvailable) << c.what;
-        EXPECT_EQ (statusText(), c.shown) << c.what;
+        expectFailedCheck (fileBefore, c.shown, c.what);
         EXPECT_LE (editor->updateRequest.reply.length(), AsyncUrl::maxTextBytes) << c.what;
     }
 }
@@ -439,8 +446,7 @@ TEST_F (UpdateCheckFixture, AReplyCutShortIsAFailedCheck)
         ASSERT_TRUE (server.isListening()) << c.what;
         useService (server.baseUrl());
 
-        const auto productFile = juce::File (controller().getFilePath());
-        const auto fileBefore = productFile.loadFileAsString();
+        const auto fileBefore = productFileText();
         // A short transfer time-out ends the stalled reply: the check then ends by itself.
         editor->updateRequest.connectionTimeoutMs = 300;
         settings->updateStatusTextBox.setText ("before", false);
@@ -450,11 +456,8 @@ TEST_F (UpdateCheckFixture, AReplyCutShortIsAFailedCheck)
         flushMessages();
 
         EXPECT_EQ (server.requestCount(), 1) << c.what;
-        EXPECT_EQ (productFile.loadFileAsString(), fileBefore) << c.what;
-        EXPECT_EQ (readSetting ("last_update_check", "version"), "1.2.5") << c.what;
-        EXPECT_FALSE (editor->updateAvailable) << c.what;
+        expectFailedCheck (fileBefore, "Can't check update, http error status: 200\n", c.what);
         EXPECT_EQ (editor->latestVersion, "1.2.5") << c.what;
-        EXPECT_EQ (statusText(), "Can't check update, http error status: 200\n") << c.what;
         EXPECT_TRUE (editor->updateRequest.reply.isEmpty()) << c.what;
     }
 
