@@ -14,9 +14,11 @@
 #include <gtest/gtest.h>
 
 
+#include <algorithm>
 #include <climits>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <sys/stat.h>
 
 namespace
@@ -465,9 +467,21 @@ TEST_F (HostileConfigFolder, AnyDocumentBelowTheSizeLimitIsReadOrRefusedWithinAS
             EXPECT_EQ (*result, 1) << "expected: " << (c.problem == nullptr ? "read" : c.problem);
 
             // The work the reading thread does, not the wall-clock time a loaded machine gives it.
-            const auto start = cpu_time::threadMs();
-            ConfigFile::read (productFile);
-            EXPECT_LT (cpu_time::threadMs() - start, cpu_time::bound (1000.0));
+            // Even processor time can be stretched there many times over for one read (one of
+            // 100 ms was once measured at over a second, the machine running the whole suite):
+            // the read is tried again, up to three times, until one stays within the bound. A
+            // document whose read costs seconds or minutes costs them every time.
+            const auto limit = cpu_time::bound (1000.0);
+            auto least = std::numeric_limits<double>::infinity();
+
+            for (int attempt = 0; attempt < 3 && least >= limit; ++attempt)
+            {
+                const auto start = cpu_time::threadMs();
+                ConfigFile::read (productFile);
+                least = std::min (least, cpu_time::threadMs() - start);
+            }
+
+            EXPECT_LT (least, limit);
         }
     }
 }
