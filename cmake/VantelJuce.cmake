@@ -60,19 +60,27 @@ set_target_properties(vantel_juce PROPERTIES COMPILE_OPTIONS "${vantel_juce_opti
 target_compile_options(vantel_juce PRIVATE "${VANTEL_LINE_TABLES_ONLY}")
 
 # JUCE 7.0.5 faults that reach us are mended in copies of Debian's module sources in the build
-# tree, each patched by a file in cmake/patches; the rest of JUCE is used as installed. A copy is
-# made again only when its patch or the installed file it mends changes, so its files keep their
-# time stamps for ninja and their contents for ccache.
-#   vantel_patch_juce_module(<module> <patch> <mended file> <targets whose sources to redirect>)
+# tree, each patched by files in cmake/patches; the rest of JUCE is used as installed. A copy is
+# made again only when one of its patches or the installed files they mend change, so its files
+# keep their time stamps for ninja and their contents for ccache. A module is copied once, with
+# all of its patches.
+#   vantel_patch_juce_module(<module> PATCHES <patch>... MENDS <mended file>...
+#                            TARGETS <targets whose sources to redirect>...)
 set(vantel_juce_patched_modules "${CMAKE_BINARY_DIR}/juce-patched")
-function(vantel_patch_juce_module module patch mended)
+function(vantel_patch_juce_module module)
+    cmake_parse_arguments(PARSE_ARGV 1 ARG "" "" "PATCHES;MENDS;TARGETS")
     set(original "${JUCE_MODULES_DIR}/${module}")
     set(copy "${vantel_juce_patched_modules}/${module}")
-    set(patch_file "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/patches/${patch}")
-    file(SHA256 "${patch_file}" patch_hash)
-    file(SHA256 "${original}/${mended}" mended_hash)
+    set(expected "")
+    foreach(patch IN LISTS ARG_PATCHES)
+        file(SHA256 "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/patches/${patch}" hash)
+        string(APPEND expected "${patch} ${hash}\n")
+    endforeach()
+    foreach(mended IN LISTS ARG_MENDS)
+        file(SHA256 "${original}/${mended}" hash)
+        string(APPEND expected "${mended} ${hash}\n")
+    endforeach()
     set(stamp "${vantel_juce_patched_modules}/${module}.stamp")
-    set(expected "${patch_hash} ${mended_hash}")
     set(found "")
     if(EXISTS "${stamp}")
         file(READ "${stamp}" found)
@@ -81,19 +89,24 @@ function(vantel_patch_juce_module module patch mended)
         find_program(VANTEL_PATCH_PROGRAM patch REQUIRED)
         file(REMOVE_RECURSE "${copy}")
         file(COPY "${original}" DESTINATION "${vantel_juce_patched_modules}")
-        execute_process(
-            COMMAND "${VANTEL_PATCH_PROGRAM}" -p1 --batch --forward --no-backup-if-mismatch -i "${patch_file}"
-            WORKING_DIRECTORY "${vantel_juce_patched_modules}"
-            RESULT_VARIABLE result
-            OUTPUT_VARIABLE output
-            ERROR_VARIABLE output)
-        if(NOT result EQUAL 0)
-            message(FATAL_ERROR "JUCE patch ${patch_file} does not apply to ${original}:\n${output}")
-        endif()
+        foreach(patch IN LISTS ARG_PATCHES)
+            set(patch_file "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/patches/${patch}")
+            execute_process(
+                COMMAND "${VANTEL_PATCH_PROGRAM}" -p1 --batch --forward --no-backup-if-mismatch -i "${patch_file}"
+                WORKING_DIRECTORY "${vantel_juce_patched_modules}"
+                RESULT_VARIABLE result
+                OUTPUT_VARIABLE output
+                ERROR_VARIABLE output)
+            if(NOT result EQUAL 0)
+                message(FATAL_ERROR "JUCE patch ${patch_file} does not apply to ${original}:\n${output}")
+            endif()
+        endforeach()
         file(WRITE "${stamp}" "${expected}")
     endif()
-    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${patch_file}")
-    foreach(target IN LISTS ARGN)
+    foreach(patch IN LISTS ARG_PATCHES)
+        set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/patches/${patch}")
+    endforeach()
+    foreach(target IN LISTS ARG_TARGETS)
         get_target_property(sources ${target} INTERFACE_SOURCES)
         list(TRANSFORM sources REPLACE "^${original}/" "${copy}/")
         if(NOT sources MATCHES "juce-patched")
@@ -106,10 +119,15 @@ endfunction()
 # The VST3 wrapper copies each block the host sends into scratch channels sized for the block size
 # the host announced, so a host that sends more frames than it announced overwrites the heap before
 # any of our code runs: such a block is processed in pieces of the announced size.
-vantel_patch_juce_module(juce_audio_plugin_client juce-vst3-oversize-block.patch VST3/juce_VST3_Wrapper.cpp
-                         juce_audio_plugin_client_VST3)
+# The Standalone's window and its audio settings took the look the editor makes the default for its
+# dialogs: the title lay under the "Options" button and every settings label sat in a black box.
+# They now keep JUCE's own look.
+vantel_patch_juce_module(juce_audio_plugin_client
+    PATCHES juce-vst3-oversize-block.patch juce-standalone-own-look.patch
+    MENDS VST3/juce_VST3_Wrapper.cpp Standalone/juce_StandaloneFilterWindow.h
+    TARGETS juce_audio_plugin_client_VST3 juce_audio_plugin_client_Standalone)
 # The X embedding behind a hosted plug-in's view (the test hosts' and the stress tool's) posts a
 # resize holding a raw pointer to itself for each configure event of the embedded window; one still
 # queued when the view closes ran on a freed object. The call now checks that its component lives.
-vantel_patch_juce_module(juce_gui_extra juce-xembed-pending-resize.patch native/juce_linux_XEmbedComponent.cpp
-                         juce_gui_extra)
+vantel_patch_juce_module(juce_gui_extra
+    PATCHES juce-xembed-pending-resize.patch MENDS native/juce_linux_XEmbedComponent.cpp TARGETS juce_gui_extra)

@@ -8,7 +8,9 @@
 # overwritten with a knob turned is listed by its name after the application was closed and started
 # again with the same home, and gives the knob's stored value; a stored default stays stored when a
 # user preset is made from it; Ctrl+C puts the state code on the clipboard (read with xclip) and
-# Ctrl+V of an edited code turns the knob. Run it on a display of its own (scripts/private-display.sh), as CTest does:
+# Ctrl+V of an edited code turns the knob. A name goes into a name dialog typed with no click into
+# its field. The window's own bar is pictured at 100, 125 and 150 %, and the Audio/MIDI settings
+# that its "Options" button opens. Run it on a display of its own (scripts/private-display.sh), as CTest does:
 #   scripts/private-display.sh scripts/standalone-check.sh <Standalone binary> <vantel-xshot> <picture folder>
 set -euo pipefail
 
@@ -106,6 +108,9 @@ picture() {
 
 start_app
 picture 01-opened 200 "$ex" "$ey" 977 528
+# The Standalone's own bar: its title clear of its "Options" button, in JUCE's own look.
+title_picture() { eval "$(geometry)"; picture "$1" 20 0 0 "$WIDTH" 26; }
+title_picture 01a-title-100
 
 # What the whole screen shows, as a checksum: a menu opening changes it.
 screen_sum() { "$xshot" root "$home/screen.png" 1 >/dev/null && md5sum <"$home/screen.png"; }
@@ -198,15 +203,24 @@ confirm() {
     done
     return 1
 }
-# Types a name into a name dialog (360 x 140, its field at 114..344 x 66..86) and confirms it with
-# Return, again until the dialog titled $2 is gone: typing before the dialog holds the focus is lost.
+# Types a name into a name dialog and confirms it with Return, again until the dialog titled $2 is
+# gone, never clicking into the field: the field takes the keys as soon as the dialog is active.
+# The window manager activates a new dialog; keys sent before it did are lost, and the user then
+# clicks the dialog's title bar and types again.
+active_is() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; }
 type_name() {
-    for _ in 1 2 3 4 5; do
-        dialog_click 140 229 76 2>/dev/null || true
-        xdotool key --window "$dialog" ctrl+a BackSpace
+    for attempt in 1 2 3 4 5; do
+        if [ "$attempt" -gt 1 ]; then
+            xdotool mousemove --window "$dialog" --sync 60 10 click 1 2>/dev/null || true
+        fi
+        poll 10 active_is "$dialog" || continue
+        xdotool key ctrl+a BackSpace
         xdotool type --delay 20 "$1"
         xdotool key Return
-        poll 20 gone "$2" && return 0
+        if poll 20 gone "$2"; then
+            echo "typed \"$1\" into \"$2\" (attempt $attempt), with no click into its field"
+            return 0
+        fi
     done
     return 1
 }
@@ -394,6 +408,42 @@ done
 [ -n "$pasted" ] || fail "Ctrl+V of a code with DRIVE $pasted_drive left DRIVE at $(value_of outputDrive)"
 picture 02m-pasted 200 "$ex" "$ey" 977 528
 
+# The Standalone's "Options" menu (its button at the left of the window's own bar) opens the
+# Audio/MIDI settings in a window of their own, drawn in JUCE's look; Escape closes it.
+settings_window=""
+audio_settings_opened() {
+    local before
+    before="$(screen_sum)"
+    xdotool mousemove --window "$window" --sync 38 13 click 1
+    menu_drawn "$before" || return 1
+    # The menu opens over the button, its first row under the pointer and so highlighted.
+    xdotool key Return
+    settings_window="$(timeout 20 xdotool search --sync --onlyvisible --name '^Audio/MIDI Settings$' | head -n 1)"
+    [ -n "$settings_window" ]
+}
+# Runs a step (a command and its arguments) that opens a menu and takes a row of it until it works: a menu not yet ready for the
+# keys stays open, and the user closes it with Escape and tries again.
+until_opened() {
+    for _ in 1 2 3 4 5; do
+        "$@" && return 0
+        xdotool key Escape
+    done
+    return 1
+}
+# Closes the window $1 with the keys $2, again until the window titled $3 is gone: keys sent before
+# the window manager activated it went elsewhere.
+close_with() {
+    for _ in 1 2 3 4 5; do
+        xdotool windowactivate --sync "$1" key "$2" 2>/dev/null || true
+        poll 20 gone "$3" && break
+    done
+    poll 1 gone "$3"
+}
+until_opened audio_settings_opened || fail "Options > Audio/MIDI Settings... opened no window"
+poll 30 "$xshot" "$settings_window" "$pictures/01b-audio-settings.png" 200 || fail "the Audio/MIDI settings are blank"
+echo "picture 01b-audio-settings: $("$xshot" "$settings_window" "$pictures/01b-audio-settings.png" 200)"
+close_with "$settings_window" Escape "Audio/MIDI Settings" || fail "the Audio/MIDI settings did not close"
+
 # A module moves by drag and drop: the compressor's grab strip (the bottom 40 px of its panel) is
 # dragged onto the peak limiter's, the rightmost of the four. The panels then lie in a new order,
 # so what the first panel's place shows changes.
@@ -410,22 +460,27 @@ picture 03-module-dragged 200 "$ex" "$ey" 977 528
 
 # The editor's own menu (a right click on a bare part of a panel) sets the scale to 125 %. Keys
 # sent before the menu is ready for them are lost: the scale stays, and the user tries again.
-chose_125() {
+# The window is the editor's width and a border each side.
+width_is() { eval "$(geometry)"; [ "$WIDTH" -eq $(($1 + 2)) ]; }
+# Chooses a scale with the keys ($1) in the menu; true once the window holds the editor's size.
+choose_scale() {
     local before
     before="$(screen_sum)"
     click 8 228 3
     menu_drawn "$before" || return 1
-    xdotool key Down Down Return
-    poll 30 size_is 1221 660
+    xdotool key $1
+    poll 30 width_is "$2" && poll 30 size_is "$2" "$3"
 }
-scaled=no
-for _ in 1 2 3 4 5; do
-    if chose_125; then scaled=yes; break; fi
-    xdotool key Escape
-done
-[ "$scaled" = yes ] || fail "the scale menu did not make the window 1221 x 660"
-editor_origin 1221 660
+scale_to() {
+    until_opened choose_scale "$1" "$2" "$3" || fail "the scale menu did not make the window hold the editor at $2 x $3"
+    editor_origin "$2" "$3"
+}
+scale_to "Down Down Return" 1221 660
 picture 04-scale-125 200 "$ex" "$ey" 1221 660
+title_picture 04a-title-125
+scale_to "Down Down Down Return" 1465 792
+title_picture 04a-title-150
+scale_to "Down Down Return" 1221 660
 
 # "Share State..." (the last row of the editor's own menu) opens its dialog centred over the
 # editor, as every dialog does; the window manager's close (Alt+F4) closes it again.
@@ -447,20 +502,11 @@ centred_on_editor() {
     dx=$((dx - X - ex - $1 / 2)); dy=$((dy - Y - ey - $2 / 2))
     [ "${dx#-}" -le 2 ] && [ "${dy#-}" -le 2 ]
 }
-shared=""
-for _ in 1 2 3 4 5; do
-    if share_opened; then shared=1; break; fi
-    xdotool key Escape
-done
-[ -n "$shared" ] || fail "Share State... opened no dialog"
+until_opened share_opened || fail "Share State... opened no dialog"
 shown_at=""
 poll 30 centred_on_editor 1221 660 || { centred_on_editor 1221 660 || true; fail "the share dialog is not centred over the editor: its centre $shown_at"; }
 picture 04b-share 200 "$ex" "$ey" 1221 660
-for _ in 1 2 3 4 5; do
-    xdotool windowactivate --sync "$dialog" key alt+F4 2>/dev/null || true
-    poll 20 gone "SHARE PRESET" && break
-done
-poll 1 gone "SHARE PRESET" || fail "the share dialog did not close"
+close_with "$dialog" alt+F4 "SHARE PRESET" || fail "the share dialog did not close"
 
 # The settings button (the toolbar's gear, 52 px from the right edge at 125 %) opens the settings
 # dialog over the editor.

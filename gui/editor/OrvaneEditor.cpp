@@ -59,8 +59,11 @@ OrvaneEditor::OrvaneEditor (OrvaneAudioProcessor& p, ProductLinks productLinks)
 
     scale = EditorSettings::readConstructionScale (stateController);
 
-    // Dialogs and alert windows without a look of their own take the overlays' look.
+    // Dialogs and alert windows without a look of their own take the overlays' look. The editor
+    // holds it as its own too, so a window that has a look of its own (the Standalone's) passes
+    // none of it to the editor's controls.
     juce::LookAndFeel::setDefaultLookAndFeel (&overlayLookAndFeel);
+    setLookAndFeel (&overlayLookAndFeel);
 
     tooltipWindow.setLookAndFeel (&toolbarLookAndFeel);
     tooltipWindow.setOpaque (false);
@@ -145,6 +148,7 @@ OrvaneEditor::~OrvaneEditor()
     if (&juce::LookAndFeel::getDefaultLookAndFeel() == &overlayLookAndFeel)
         juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
 
+    setLookAndFeel (nullptr);
     tooltipWindow.setLookAndFeel (nullptr);
     presetComboBox.setLookAndFeel (nullptr);
     for (auto* button : { &undoButton, &redoButton, &copyAToBButton, &copyBToAButton, &helpButton, &settingsButton,

@@ -101,6 +101,10 @@ void OrvaneEditor::rescaleOverlays()
 
         if (dialogOverlay != nullptr)
             dialogOverlay->setScale (scale);
+
+        // The window took its overlay's new size from its top-left corner, and the editor may
+        // have grown from its own: the dialog goes back over the editor's centre.
+        dialog->centreAroundComponent (this, dialog->getWidth(), dialog->getHeight());
     }
 
     repaint();

@@ -24,6 +24,9 @@ public:
     void textEditorReturnKeyPressed (juce::TextEditor&) override;
     void changeListenerCallback (juce::ChangeBroadcaster*) override {}
 
+    /** The name field: typing goes into it as soon as the dialog shows. */
+    juce::Component* getTypingField() override { return &nameEditor; }
+
     /** Whether the typed name may be confirmed. */
     virtual bool isNameAcceptable() const = 0;
 

@@ -1,5 +1,7 @@
 #include "gui/overlays/QVZDialog.h"
 
+#include "gui/overlays/WindowOverlay.h"
+
 QVZDialog::QVZDialog (const juce::String& name, juce::Colour background, int requiredButtons, bool addToDesktop)
     : juce::DocumentWindow (name, background, requiredButtons, addToDesktop)
 {
@@ -69,4 +71,13 @@ void QVZDialog::closeButtonPressed()
 
         i = juce::jmin (i, listeners.size());
     }
+}
+
+void QVZDialog::focusGained (FocusChangeType)
+{
+    // Activating a window focuses the window itself, never a child. Without this a name typed
+    // into a fresh name dialog went nowhere, and Return did nothing, until the field was clicked.
+    if (auto* overlay = dynamic_cast<WindowOverlay*> (getContentComponent()))
+        if (auto* field = overlay->getTypingField(); field != nullptr && field->isShowing())
+            field->grabKeyboardFocus();
 }

@@ -32,6 +32,10 @@ public:
     int getDesktopWindowStyleFlags() const override;
     void closeButtonPressed() override;
 
+    /** The window takes the keyboard itself when it is activated; it passes it on to the hosted
+        overlay's typing field, where the overlay has one. */
+    void focusGained (FocusChangeType cause) override;
+
 private:
     juce::Array<Listener*> listeners;
     /** No scale until the first setScale, which therefore always sizes the title bar. */

@@ -26,6 +26,10 @@ public:
     /** Paints the light face and the title bar's shadow; the title is shown by the window. */
     virtual void paintFrame (juce::Graphics& g, const juce::String& frameTitle);
 
+    /** The field that takes the keyboard when the dialog's window is activated, so that a name
+        can be typed at once; none (the window keeps the focus itself) unless a dialog names one. */
+    virtual juce::Component* getTypingField() { return nullptr; }
+
     /** (v + 0.5) x scale truncated toward zero: the rounding of every dialog size. */
     int scaled (float v) const noexcept { return (int) ((v + 0.5f) * scale); }
 

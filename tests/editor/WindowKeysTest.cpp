@@ -7,15 +7,18 @@
 #include "GuiTestSupport.h"
 #include "gui/editor/StateCode.h"
 #include "gui/overlays/PresetDialogs.h"
+#include "gui/overlays/SettingsOverlay.h"
 
 namespace
 {
     /** A window as the Standalone's: it takes the keyboard focus itself when it is activated,
-        and a button of its own lies above the editor. It shows the editor, never owns it. */
-    struct AppWindow : juce::DocumentWindow
+        a button of its own lies above the editor, and it follows the editor's size. It shows the
+        editor, never owns it. */
+    struct AppWindow : juce::DocumentWindow, juce::ComponentListener
     {
-        explicit AppWindow (juce::Component& editor)
-            : juce::DocumentWindow ("Keys", juce::Colours::darkgrey, juce::DocumentWindow::closeButton, true)
+        explicit AppWindow (juce::Component& editorToShow)
+            : juce::DocumentWindow ("Keys", juce::Colours::darkgrey, juce::DocumentWindow::closeButton, true),
+              editor (editorToShow)
         {
             setUsingNativeTitleBar (true);
             content.addAndMakeVisible (options);
@@ -24,10 +27,24 @@ namespace
             editor.setTopLeftPosition (0, 28);
             content.setSize (editor.getWidth(), editor.getBottom());
             setContentNonOwned (&content, true);
+            editor.addComponentListener (this);
         }
 
-        ~AppWindow() override { clearContentComponent(); }
+        ~AppWindow() override
+        {
+            editor.removeComponentListener (this);
+            clearContentComponent();
+        }
+
         void closeButtonPressed() override {}
+
+        void componentMovedOrResized (juce::Component&, bool, bool wasResized) override
+        {
+            if (wasResized)
+                content.setSize (editor.getWidth(), editor.getBottom());
+        }
+
+        juce::Component& editor;
 
         juce::Component content;
         juce::TextButton options { "Options" };
@@ -317,4 +334,96 @@ TEST_F (WindowKeysFixture, EveryDialogOpensCentredOverTheEditorAtEveryScale)
             editor->dialogClosed (editor->dialog.get());
         }
     }
+}
+
+namespace
+{
+    /** What a user does until it has worked, as pressUntil does for keys: the window that holds
+        the component takes the focus back through the server (a loaded machine's window manager
+        may have moved it for a moment), then the step is taken again. */
+    bool repeatUntil (juce::Component& target, const std::function<void()>& step, const std::function<bool()>& done)
+    {
+        for (int attempt = 0; attempt < 5; ++attempt)
+        {
+            if (! guitest::waitUntil ([&] { return guitest::focusViewableWindow (xWindowOf (*target.getTopLevelComponent())); }))
+                return false;
+
+            step();
+
+            if (guitest::waitUntil (done, 5000))
+                return true;
+        }
+
+        return false;
+    }
+}
+
+TEST_F (WindowKeysFixture, ANameDialogTakesTheTypedNameAndReturnWithNoClickIntoItsField)
+{
+    // Each dialog opens from the editor's command; the user waits for it, selects what the field
+    // holds, types and presses Return: never a click into the field.
+    const struct
+    {
+        const char* title;
+        int command;
+        const char* typed;
+        std::function<bool (WindowKeysFixture&)> done;
+    } dialogs[] =
+    {
+        { "CREATE USER PRESET", OrvaneEditor::saveNewPresetCommand, "Mine",
+          [] (WindowKeysFixture& f) { return f.controller().findPresetByName ("Mine"); } },
+        { "OVERWRITE USER PRESET", OrvaneEditor::overwritePresetCommand, "Ours",
+          [] (WindowKeysFixture& f) { return f.controller().findPresetByName ("Ours") && ! f.controller().findPresetByName ("Mine"); } },
+        { "RENAME INSTANCE", OrvaneEditor::renameInstanceCommand, "Desk",
+          [] (WindowKeysFixture& f) { return f.product->getInstanceName() == "Desk"; } },
+    };
+
+    for (const auto& d : dialogs)
+    {
+        SCOPED_TRACE (d.title);
+        editor->handleMenuCommand (d.command, nullptr);
+        ASSERT_NE (editor->dialog, nullptr);
+        ASSERT_EQ (editor->dialog->getName(), d.title);
+        auto* overlay = dynamic_cast<NameDialogOverlay*> (editor->dialogOverlay);
+        ASSERT_NE (overlay, nullptr);
+        auto& field = overlay->nameEditor;
+
+        ASSERT_TRUE (repeatUntil (*editor->dialog, [&] { press ("ctrl+a"); send ({ "type", d.typed }); },
+                                  [&] { return field.getText() == d.typed; }))
+            << "the field holds '" << field.getText() << "'";
+        EXPECT_TRUE (field.hasKeyboardFocus (false));
+
+        // Return confirms, and the editor closes the dialog.
+        ASSERT_TRUE (repeatUntil (*editor->dialog, [&] { press ("Return"); },
+                                  [&] { return editor->dialog == nullptr; }));
+        EXPECT_TRUE (d.done (*this));
+    }
+}
+
+TEST_F (WindowKeysFixture, TheSettingsDialogStaysCentredOverTheEditorWhenItsScaleButtonChangesTheScale)
+{
+    editor->setScale (1.0f);
+    ASSERT_TRUE (repeatUntil (*editor, [&] { clickOn (editor->settingsButton); },
+                              [&] { return dynamic_cast<SettingsOverlay*> (editor->dialogOverlay) != nullptr; }));
+    auto& settings = *dynamic_cast<SettingsOverlay*> (editor->dialogOverlay);
+    ASSERT_TRUE (guitest::waitUntil ([&] { return serverWindow (*editor->dialog).viewable; }));
+
+    auto& graphics = settings.sectionButtons[(size_t) SettingsOverlay::graphicsSection];
+    ASSERT_TRUE (repeatUntil (*editor->dialog, [&] { clickOn (graphics); },
+                              [&] { return settings.scale150Button.isShowing(); }));
+    ASSERT_TRUE (repeatUntil (*editor->dialog, [&] { clickOn (settings.scale150Button); },
+                              [&] { return juce::approximatelyEqual (editor->scale, 1.5f); }));
+    ASSERT_EQ (editor->dialogOverlay, &settings);
+
+    // Both as the server shows them once the window manager has moved and sized them: the
+    // dialog's centre is the editor's, within the rounding of halving odd sizes.
+    juce::Point<int> editorCentre, dialogCentre;
+    EXPECT_TRUE (guitest::waitUntil ([&] {
+        const auto app = serverWindow (*window);
+        const auto shown = serverWindow (*editor->dialog);
+        editorCentre = (editor->getLocalBounds() + app.bounds.getPosition() + window->getLocalPoint (editor.get(), juce::Point<int>())).getCentre();
+        dialogCentre = shown.bounds.getCentre();
+        return app.bounds.getWidth() == window->getWidth() && app.bounds.getHeight() == window->getHeight()
+            && shown.bounds.getWidth() == editor->dialog->getWidth() && dialogCentre.getDistanceFrom (editorCentre) <= 2;
+    })) << "the dialog's centre " << dialogCentre.toString() << " is not the editor's centre " << editorCentre.toString();
 }
