@@ -131,3 +131,12 @@ vantel_patch_juce_module(juce_audio_plugin_client
 # queued when the view closes ran on a freed object. The call now checks that its component lives.
 vantel_patch_juce_module(juce_gui_extra
     PATCHES juce-xembed-pending-resize.patch MENDS native/juce_linux_XEmbedComponent.cpp TARGETS juce_gui_extra)
+# Two faults of the X11 windows lost a user's input. A window's first paint after three seconds
+# without painting sent the window's bounds to the server again, as after the window's creation;
+# the window manager's answer closed the popup list that the click ending the pause had just
+# opened. And events that a call waiting for the server's reply read into Xlib's queue stayed
+# there until the server sent something else, a click or a key unhandled meanwhile. The bounds
+# are now sent after the first paint only, and every frame reads what Xlib holds.
+vantel_patch_juce_module(juce_gui_basics
+    PATCHES juce-x11-window-events.patch MENDS juce_gui_basics.cpp native/juce_linux_Windowing.cpp
+    TARGETS juce_gui_basics)

@@ -115,6 +115,7 @@ OrvaneAudioProcessor::OrvaneAudioProcessor (ProductInfo product, std::unique_ptr
 
     stateController.globalSettings = &globalSettings;
     stateController.onParametersChanged = [this] { announceChangesToHost(); };
+    programHeldByHost = stateController.paramManager->currentSlot;
 
     juce::String quality;
     if (stateController.readSetting ("rendering", "always_highest_quality", {}, quality) && quality.isNotEmpty())
@@ -324,8 +325,17 @@ void OrvaneAudioProcessor::setCurrentProgram (int index)
     // A preset another instance stored since the last look is selectable too.
     stateController.followStoredPresets();
 
-    if (stateController.isSelectable (index))
-        stateController.selectPreset (index);   // announces the changed values to the host
+    {
+        // The host holds the program it selects. Selected and marked in one hold of the lock, so
+        // that a report under way on another thread sees the slot and the mark agree.
+        const juce::ScopedLock sl (stateController.lock);
+
+        if (stateController.isSelectable (index))
+        {
+            stateController.selectPreset (index);   // announces the changed values to the host
+            programHeldByHost = stateController.paramManager->currentSlot;
+        }
+    }
 
     tryApplyChangedParameters();
 }
@@ -486,6 +496,9 @@ bool OrvaneAudioProcessor::restoreSessionState (const juce::XmlElement& state)
             current = 0;
 
         manager.currentSlot = current;
+        // The host holds what it restores: a VST3 host's controller reads the program back from
+        // the restored instance.
+        programHeldByHost = current;
         auto& slot = manager.slots[(size_t) current];
 
         if (auto* slotElement = state.getChildByName (session::slot))
@@ -547,6 +560,7 @@ void OrvaneAudioProcessor::resetToFirstFactoryPreset()
         return;
 
     manager.currentSlot = 0;
+    programHeldByHost = 0;
     manager.activeRecord = 0;
     manager.applyPresetStateInFull (manager.slots[0], true);
     manager.recordA = manager.slots[0];

@@ -150,7 +150,8 @@ public:
     /** Applies the urgent parameters under the lock, then tells the host of every parameter whose
         host bit is set. Message thread. */
     void flushParameterChangesToHost();
-    /** Applies pending changes when the lock is free, then tells the host the state changed. */
+    /** Applies pending changes when the lock is free, then tells the host the state changed, and
+        that the program changed when the current one is not the one the host holds. */
     void notifyHostOfStateChange();
     /** Posts flushParameterChangesToHost and notifyHostOfStateChange to the message thread (the
         plug-in's own where the wrapper runs one): after a program change, a state restore, and
@@ -240,6 +241,13 @@ private:
     };
 
     const juce::ReferenceCountedObjectPtr<HostAnnouncement> hostAnnouncement { new HostAnnouncement (*this) };
+
+    /** The program the host holds as current: the one it selected or restored itself, or the one
+        it was last told of. Under the state controller's lock, set in the same hold as the slot. */
+    int programHeldByHost = 0;
+    /** True when the current program is not the one the host holds; the host holds it from then
+        on, as the report that asks this tells it. */
+    bool takeProgramChangeForHost();
 
     /** The element the state block carries. */
     std::unique_ptr<juce::XmlElement> createSessionState();

@@ -157,11 +157,26 @@ void OrvaneAudioProcessor::reportRestoredValuesToListeners()
     }
 }
 
+bool OrvaneAudioProcessor::takeProgramChangeForHost()
+{
+    const juce::ScopedLock sl (stateController.lock);
+    const int current = stateController.paramManager->currentSlot;
+    const bool changed = current != programHeldByHost;
+    programHeldByHost = current;
+    return changed;
+}
+
 void OrvaneAudioProcessor::notifyHostOfStateChange()
 {
     ++hostAnnouncement->stateReports;
     tryApplyChangedParameters();
-    updateHostDisplay (ChangeDetails().withProgramChanged (true).withNonParameterStateChanged (true));
+
+    // A program the host selected or restored itself is no change to report. Reported, JUCE's
+    // VST3 wrapper compares it with its program parameter, which the host's call sets only after
+    // ours returns: this report, run meanwhile on the wrapper's own message thread, finds the old
+    // value and sends the host's selection back as an edit of its own, from that thread, and a
+    // host that applies it later selects that program again over any it selected since.
+    updateHostDisplay (ChangeDetails().withProgramChanged (takeProgramChangeForHost()).withNonParameterStateChanged (true));
 }
 
 void OrvaneAudioProcessor::announceChangesToHost()

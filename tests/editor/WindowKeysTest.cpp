@@ -99,25 +99,31 @@ struct WindowKeysFixture : EditorFixture
         // place (small, in the screen's corner, where most of the editor lies outside it and
         // takes no clicks), and JUCE can take them for its own. The window asks the server for
         // its bounds again, now and then, until the server shows it where it was wanted.
+        // Asked to move and grow at once, a loaded openbox can move the frame after the window
+        // heard of its growth, and it sends no event for that move (none is due for a window
+        // that was resized): JUCE, reading its place when it hears of the growth, keeps the
+        // frame's old one, and clicks aimed by it would land beside the controls. The window is
+        // then told where the server shows it.
         auto askedAt = 0.0;
         ASSERT_TRUE (guitest::waitUntil ([&] {
             const auto server = serverWindow (*window);
             const auto placed = server.viewable && server.bounds.getWidth() == wanted.getWidth() && server.bounds.getHeight() == wanted.getHeight()
                              && server.bounds.getPosition().getDistanceFrom (wanted.getPosition()) <= 64;
 
-            if (! placed)
+            if (! placed || window->getScreenBounds() != server.bounds)
             {
                 if (const auto now = juce::Time::getMillisecondCounterHiRes(); now > askedAt + 500)
                 {
                     askedAt = now;
-                    window->getPeer()->setBounds (wanted, false);
+                    window->getPeer()->setBounds (placed ? server.bounds : wanted, false);
                 }
 
                 return false;
             }
 
-            return window->getScreenBounds() == server.bounds && guitest::takeWindowFocus (*window);
-        })) << "the window is shown at " << serverWindow (*window).bounds.toString() << ", not at " << wanted.toString();
+            return guitest::takeWindowFocus (*window);
+        })) << "the window is shown at " << serverWindow (*window).bounds.toString() << ", not at " << wanted.toString()
+            << "; JUCE places it at " << window->getScreenBounds().toString();
     }
 
     void TearDown() override
@@ -140,7 +146,12 @@ struct WindowKeysFixture : EditorFixture
     /** A left click at a point of the screen. */
     void clickAt (juce::Point<int> screen)
     {
-        send ({ "mousemove", "--sync", juce::String (screen.x), juce::String (screen.y), "click", "1" });
+        // xdotool's synchronous move waits for the pointer to leave where it was: a pointer
+        // already at the point, as for a click made again, would hold it for 15 s.
+        if (juce::Desktop::getMousePosition() == screen)
+            send ({ "click", "1" });
+        else
+            send ({ "mousemove", "--sync", juce::String (screen.x), juce::String (screen.y), "click", "1" });
     }
 
     void clickOn (juce::Component& c) { clickAt (c.getScreenBounds().getCentre()); }
@@ -148,25 +159,31 @@ struct WindowKeysFixture : EditorFixture
     /** Keys as xdotool names them ("ctrl+c"), to whichever window holds the focus. */
     void press (const juce::String& keys) { send ({ "key", keys }); }
 
-    /** Presses the keys until what they do is done: keys sent while a loaded machine's window
-        manager has moved the focus elsewhere for a moment are lost, and the user presses again.
-        The window takes the focus back through the server first, when it has lost it. */
-    bool pressUntil (const juce::String& keys, const std::function<bool()>& done)
+    /** Gives the input (keys, clicks) until what it does is done: input sent while a loaded
+        machine's window manager has moved the focus elsewhere for a moment is lost, and the user
+        gives it again. The target window takes the focus back through the server first. */
+    bool inputUntil (juce::Component& target, const std::function<void()>& input, const std::function<bool()>& done)
     {
         for (int attempt = 0; attempt < 5; ++attempt)
         {
             // Through the server whatever JUCE believes: a closed popup list's window can leave
             // the server's focus elsewhere while the window still counts itself focused.
-            if (! guitest::waitUntil ([&] { return guitest::focusViewableWindow (xWindowOf (*window)); }))
+            if (! guitest::waitUntil ([&] { return guitest::focusViewableWindow (xWindowOf (target)); }))
                 return false;
 
-            press (keys);
+            input();
 
             if (guitest::waitUntil (done, 5000))
                 return true;
         }
 
         return false;
+    }
+
+    /** Presses the keys into the test window until what they do is done (inputUntil). */
+    bool pressUntil (const juce::String& keys, const std::function<bool()>& done)
+    {
+        return inputUntil (*window, [&] { press (keys); }, done);
     }
 
     /** A state code whose gain is the value; the live state stays as it was. */
@@ -223,8 +240,7 @@ TEST_F (WindowKeysFixture, CtrlCAndCtrlVReachTheEditorWhicheverControlWasClicked
                 auto& modal = *juce::ModalComponentManager::getInstance();
                 f.clickOn (f.editor->presetComboBox);
                 ASSERT_TRUE (guitest::waitUntil ([&] { return modal.getNumModalComponents() > 0; }));
-                f.press ("Escape");
-                ASSERT_TRUE (guitest::waitUntil ([&] { return modal.getNumModalComponents() == 0; }));
+                ASSERT_TRUE (f.pressUntil ("Escape", [&] { return modal.getNumModalComponents() == 0; }));
                 // The list's window had the focus; the window manager gives it back to the window.
                 ASSERT_TRUE (guitest::waitUntil ([&] { return f.window->getPeer()->isFocused(); }));
             }, "ctrl+c", "ctrl+v" },
@@ -257,18 +273,27 @@ TEST_F (WindowKeysFixture, AFocusedTextFieldOfADialogKeepsItsOwnCopyAndPaste)
     ASSERT_NE (overlay, nullptr);
     ASSERT_TRUE (guitest::waitUntil ([&] { return guitest::takeWindowFocus (*editor->dialog); }));
 
-    clickOn (overlay->nameEditor);
-    send ({ "type", "Mine" });
-    ASSERT_TRUE (guitest::waitUntil ([&] { return overlay->nameEditor.getText() == "Mine"; })) << overlay->nameEditor.getText();
+    // The click gives the field the keyboard focus; the name is typed over whatever it shows, so
+    // that typing it again after keys went astray gives the same name.
+    auto& field = overlay->nameEditor;
+    ASSERT_TRUE (inputUntil (*editor->dialog, [&] { clickOn (field); press ("ctrl+a"); send ({ "type", "Mine" }); },
+                             [&] { return field.getText() == "Mine"; })) << field.getText();
 
     // The field copies its selection to the system's clipboard and pastes it back; the editor
-    // neither copies its state nor pastes one.
-    press ("ctrl+a");
-    press ("ctrl+c");
-    ASSERT_TRUE (guitest::waitUntil ([] { return juce::SystemClipboard::getTextFromClipboard() == "Mine"; }));
-    press ("End");
-    press ("ctrl+v");
-    ASSERT_TRUE (guitest::waitUntil ([&] { return overlay->nameEditor.getText() == "MineMine"; })) << overlay->nameEditor.getText();
+    // neither copies its state nor pastes one. Before pasting again, the name is made whole
+    // again should part of the keys have reached it.
+    ASSERT_TRUE (inputUntil (*editor->dialog, [&] { press ("ctrl+a"); press ("ctrl+c"); },
+                             [] { return juce::SystemClipboard::getTextFromClipboard() == "Mine"; }));
+    ASSERT_TRUE (inputUntil (*editor->dialog, [&] {
+        if (field.getText() != "Mine")
+        {
+            press ("ctrl+a");
+            send ({ "type", "Mine" });
+        }
+
+        press ("End");
+        press ("ctrl+v");
+    }, [&] { return field.getText() == "MineMine"; })) << field.getText();
 
     EXPECT_EQ (clipboard->copies, 0);
     EXPECT_EQ (clipboard->pastes, 0);
@@ -336,28 +361,6 @@ TEST_F (WindowKeysFixture, EveryDialogOpensCentredOverTheEditorAtEveryScale)
     }
 }
 
-namespace
-{
-    /** What a user does until it has worked, as pressUntil does for keys: the window that holds
-        the component takes the focus back through the server (a loaded machine's window manager
-        may have moved it for a moment), then the step is taken again. */
-    bool repeatUntil (juce::Component& target, const std::function<void()>& step, const std::function<bool()>& done)
-    {
-        for (int attempt = 0; attempt < 5; ++attempt)
-        {
-            if (! guitest::waitUntil ([&] { return guitest::focusViewableWindow (xWindowOf (*target.getTopLevelComponent())); }))
-                return false;
-
-            step();
-
-            if (guitest::waitUntil (done, 5000))
-                return true;
-        }
-
-        return false;
-    }
-}
-
 TEST_F (WindowKeysFixture, ANameDialogTakesTheTypedNameAndReturnWithNoClickIntoItsField)
 {
     // Each dialog opens from the editor's command; the user waits for it, selects what the field
@@ -388,13 +391,13 @@ TEST_F (WindowKeysFixture, ANameDialogTakesTheTypedNameAndReturnWithNoClickIntoI
         ASSERT_NE (overlay, nullptr);
         auto& field = overlay->nameEditor;
 
-        ASSERT_TRUE (repeatUntil (*editor->dialog, [&] { press ("ctrl+a"); send ({ "type", d.typed }); },
+        ASSERT_TRUE (inputUntil (*editor->dialog, [&] { press ("ctrl+a"); send ({ "type", d.typed }); },
                                   [&] { return field.getText() == d.typed; }))
             << "the field holds '" << field.getText() << "'";
         EXPECT_TRUE (field.hasKeyboardFocus (false));
 
         // Return confirms, and the editor closes the dialog.
-        ASSERT_TRUE (repeatUntil (*editor->dialog, [&] { press ("Return"); },
+        ASSERT_TRUE (inputUntil (*editor->dialog, [&] { press ("Return"); },
                                   [&] { return editor->dialog == nullptr; }));
         EXPECT_TRUE (d.done (*this));
     }
@@ -403,15 +406,15 @@ TEST_F (WindowKeysFixture, ANameDialogTakesTheTypedNameAndReturnWithNoClickIntoI
 TEST_F (WindowKeysFixture, TheSettingsDialogStaysCentredOverTheEditorWhenItsScaleButtonChangesTheScale)
 {
     editor->setScale (1.0f);
-    ASSERT_TRUE (repeatUntil (*editor, [&] { clickOn (editor->settingsButton); },
+    ASSERT_TRUE (inputUntil (*editor, [&] { clickOn (editor->settingsButton); },
                               [&] { return dynamic_cast<SettingsOverlay*> (editor->dialogOverlay) != nullptr; }));
     auto& settings = *dynamic_cast<SettingsOverlay*> (editor->dialogOverlay);
     ASSERT_TRUE (guitest::waitUntil ([&] { return serverWindow (*editor->dialog).viewable; }));
 
     auto& graphics = settings.sectionButtons[(size_t) SettingsOverlay::graphicsSection];
-    ASSERT_TRUE (repeatUntil (*editor->dialog, [&] { clickOn (graphics); },
+    ASSERT_TRUE (inputUntil (*editor->dialog, [&] { clickOn (graphics); },
                               [&] { return settings.scale150Button.isShowing(); }));
-    ASSERT_TRUE (repeatUntil (*editor->dialog, [&] { clickOn (settings.scale150Button); },
+    ASSERT_TRUE (inputUntil (*editor->dialog, [&] { clickOn (settings.scale150Button); },
                               [&] { return juce::approximatelyEqual (editor->scale, 1.5f); }));
     ASSERT_EQ (editor->dialogOverlay, &settings);
 

@@ -387,11 +387,17 @@ TEST_P (HostEditorTest, ShowsTheEditorWhoseMetersMoveAndWhoseControlsAndParamete
     drive->setValueNotifyingHost (original);
     EXPECT_TRUE (waitUntil ([&] { return screen (row.driveKnob()).argb == knob.argb; })) << "the knob did not come back";
 
-    // The user turns the knob up with the mouse: the host's parameter follows.
+    // The user turns the knob up with the mouse: the host's parameter follows. A drag that a
+    // loaded machine's window manager kept from the editor leaves the knob where it was, and the
+    // user drags again.
     const auto centre = row.driveKnob().getCentre().translated (0, -row.u (10));
-    drag (centre, centre.translated (0, -row.u (80)));
-    EXPECT_TRUE (waitUntil ([&] { return drive->getValue() > original + 0.01f; }))
-        << "the host still reads " << drive->getValue() << " (was " << original << ")";
+    bool followed = false;
+    for (int attempt = 0; attempt < 5 && ! followed; ++attempt)
+    {
+        drag (centre, centre.translated (0, -row.u (80)));
+        followed = waitUntil ([&] { return drive->getValue() > original + 0.01f; }, 5000);
+    }
+    EXPECT_TRUE (followed) << "the host still reads " << drive->getValue() << " (was " << original << ")";
     EXPECT_TRUE (waitUntil ([&] { return screen (row.driveKnob()).argb != knob.argb; }));
 }
 

@@ -24,16 +24,18 @@ struct RecordingHost : juce::AudioProcessorListener
     void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int index) override { openGestures.insert (index); }
     void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int index) override { openGestures.erase (index); }
 
-    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails& details) override
     {
         onMessageThread = onMessageThread && juce::MessageManager::existsAndIsCurrentThread();
         ++stateChanges;
+        lastDetails = details;
     }
 
     std::map<int, float> values;
     std::set<int> openGestures;
     std::vector<int> changesOutsideGestures;
     int stateChanges = 0;
+    ChangeDetails lastDetails;
     bool onMessageThread = true;
 };
 
@@ -54,6 +56,18 @@ struct HostAnnouncementTest : ProcessorFixture
         while (host.stateChanges == 0 && juce::Time::getMillisecondCounter() - start < 30000)
             juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
         return host.stateChanges > 0;
+    }
+
+    /** Announces once more (joining any announcement still pending) and waits until the host has
+        heard it, so that what came before is heard before the next step. */
+    bool hearPendingAnnouncements()
+    {
+        RecordingHost settling;
+        product->addListener (&settling);
+        product->announceChangesToHost();
+        const bool heard = awaitStateChange (settling);
+        product->removeListener (&settling);
+        return heard;
     }
 
     juce::MemoryBlock saved;
@@ -116,15 +130,8 @@ TEST_F (HostAnnouncementTest, EveryValueTheHostDidNotSetReachesItInAGestureOnThe
         product = std::make_unique<TestProduct>();
         op.setUp (*this);
 
-        // Whatever the set-up announced has been heard before the operation starts (one more
-        // announcement joins any still pending).
-        {
-            RecordingHost settling;
-            product->addListener (&settling);
-            product->announceChangesToHost();
-            ASSERT_TRUE (awaitStateChange (settling));
-            product->removeListener (&settling);
-        }
+        // Whatever the set-up announced has been heard before the operation starts.
+        ASSERT_TRUE (hearPendingAnnouncements());
 
         const auto before = hostValues();
         RecordingHost host;
@@ -147,6 +154,51 @@ TEST_F (HostAnnouncementTest, EveryValueTheHostDidNotSetReachesItInAGestureOnThe
         EXPECT_TRUE (host.changesOutsideGestures.empty());
         EXPECT_TRUE (host.openGestures.empty());
         EXPECT_TRUE (host.onMessageThread);
+    }
+}
+
+namespace
+{
+/** One step of a session, and whether the state report after it calls the program changed. */
+struct ProgramStep
+{
+    const char* name;
+    std::function<void (HostAnnouncementTest&)> run;
+    bool reportedAsProgramChange;
+};
+
+const ProgramStep programSteps[] = {
+    { "the host selects a program", [] (HostAnnouncementTest& t) { t.product->setCurrentProgram (4); }, false },
+    { "the editor selects another", [] (HostAnnouncementTest& t) { t.product->stateController.selectPreset (2); }, true },
+    { "the editor selects the host's again", [] (HostAnnouncementTest& t) { t.product->stateController.selectPreset (4); }, true },
+    { "the host selects the program it was told of", [] (HostAnnouncementTest& t) { t.product->setCurrentProgram (4); }, false },
+    { "the host restores a state at another program",
+      [] (HostAnnouncementTest& t) { t.product->setStateInformation (t.saved.getData(), (int) t.saved.getSize()); }, false },
+    { "the editor selects the next program", [] (HostAnnouncementTest& t) { t.product->stateController.selectNextPreset(); }, true },
+    { "a block that is no state resets to the first program",
+      [] (HostAnnouncementTest& t) { t.product->setStateInformation ("not a state", 11); }, false },
+};
+} // namespace
+
+// The host holds a program it selected or restored itself: reported as a change, JUCE's VST3
+// wrapper could take it for the plug-in's own and send it back to the host as an edit, which the
+// host may apply after it has selected another. A program the plug-in's editor selects is reported.
+TEST_F (HostAnnouncementTest, AProgramTheHostSelectedOrRestoredItselfIsNotReportedBackAsAChange)
+{
+    saved = stateAtProgram (6);
+    ASSERT_TRUE (hearPendingAnnouncements());
+
+    for (const auto& step : programSteps)
+    {
+        SCOPED_TRACE (step.name);
+        RecordingHost host;
+        product->addListener (&host);
+        step.run (*this);
+        ASSERT_TRUE (awaitStateChange (host));
+        product->removeListener (&host);
+        EXPECT_EQ (host.stateChanges, 1);
+        EXPECT_EQ (host.lastDetails.programChanged, step.reportedAsProgramChange);
+        EXPECT_TRUE (host.lastDetails.nonParameterStateChanged);
     }
 }
 
