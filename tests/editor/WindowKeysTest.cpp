@@ -352,7 +352,8 @@ TEST_F (WindowKeysFixture, EveryDialogOpensCentredOverTheEditorAtEveryScale)
                 shown = serverWindow (*editor->dialog);
                 return shown.viewable && shown.bounds.getPosition().getDistanceFrom (expected.getPosition()) <= 2;
             })) << "the dialog is shown at " << shown.bounds.toString() << (shown.viewable ? "" : ", not viewable")
-                << ", not at " << expected.toString() << " around the editor's centre " << centre.toString();
+                << ", not at " << expected.toString() << " around the editor's centre " << centre.toString()
+                << "; JUCE places it at " << editor->dialog->getScreenBounds().toString();
             EXPECT_TRUE (editorShown.contains (shown.bounds.getCentre()))
                 << "the dialog's centre " << shown.bounds.getCentre().toString() << " lies off the editor at " << editorShown.toString();
 
