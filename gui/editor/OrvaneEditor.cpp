@@ -414,8 +414,9 @@ void OrvaneEditor::openOverlayDialog (WindowOverlay* overlay)
 
     dialogOverlay = overlay;
 
+    // Put on the desktop only once it is placed (below).
     auto window = std::make_unique<QVZDialog> (overlay->title, juce::Colour (0xffeeeeee),
-                                               juce::DocumentWindow::closeButton, true);
+                                               juce::DocumentWindow::closeButton, false);
     window->setResizable (false, false);
     window->setScale (scale);
     overlay->setScale (scale);
@@ -428,10 +429,13 @@ void OrvaneEditor::openOverlayDialog (WindowOverlay* overlay)
     window->setOpaque (true);
     window->setAlwaysOnTop (true);
 
-    // Placed before it is shown: the window manager maps it where it belongs. A move sent while
-    // the manager is still taking the new window on can be lost, and the dialog then stays where
-    // the window was made, at the screen's top-left corner.
+    // Placed before its window exists, which then gets its size and place in one request. With
+    // a window manager, each move or resize of a top-level window is a request the manager
+    // carries out in its own time, and JUCE reads the window's geometry back on each answer: a
+    // window made first, then sized, then centred read its old corner back while the manager had
+    // not yet moved it, and on a busy machine the dialog came up at the screen's top-left corner.
     window->centreAroundComponent (this, window->getWidth(), window->getHeight());
+    window->addToDesktop (window->getDesktopWindowStyleFlags());
     window->setVisible (true);
     window->enterModalState (false, nullptr, false);
 
