@@ -238,8 +238,11 @@ TEST_F (WindowKeysFixture, CtrlCAndCtrlVReachTheEditorWhicheverControlWasClicked
         { "the preset box, whose list was closed with Escape", [] (WindowKeysFixture& f)
             {
                 auto& modal = *juce::ModalComponentManager::getInstance();
-                f.clickOn (f.editor->presetComboBox);
-                ASSERT_TRUE (guitest::waitUntil ([&] { return modal.getNumModalComponents() > 0; }));
+                // JUCE closes a popup list at once while its process has lost the X focus, as a
+                // loaded machine's window manager now and then takes it for a moment: the user
+                // then sees the list flash and clicks again.
+                ASSERT_TRUE (f.inputUntil (*f.window, [&] { f.clickOn (f.editor->presetComboBox); },
+                                           [&] { return modal.getNumModalComponents() > 0; }));
                 ASSERT_TRUE (f.pressUntil ("Escape", [&] { return modal.getNumModalComponents() == 0; }));
                 // The list's window had the focus; the window manager gives it back to the window.
                 ASSERT_TRUE (guitest::waitUntil ([&] { return f.window->getPeer()->isFocused(); }));
