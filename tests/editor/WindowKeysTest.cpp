@@ -241,8 +241,21 @@ TEST_F (WindowKeysFixture, CtrlCAndCtrlVReachTheEditorWhicheverControlWasClicked
                 // JUCE closes a popup list at once while its process has lost the X focus, as a
                 // loaded machine's window manager now and then takes it for a moment: the user
                 // then sees the list flash and clicks again.
-                ASSERT_TRUE (f.inputUntil (*f.window, [&] { f.clickOn (f.editor->presetComboBox); },
-                                           [&] { return modal.getNumModalComponents() > 0; }));
+                auto& box = f.editor->presetComboBox;
+                struct PressCount : juce::MouseListener
+                {
+                    void mouseDown (const juce::MouseEvent&) override { ++presses; }
+                    int presses = 0;
+                } seen;
+                box.addMouseListener (&seen, true);
+                const bool opened = f.inputUntil (*f.window, [&] { f.clickOn (box); },
+                                                  [&] { return modal.getNumModalComponents() > 0; });
+                box.removeMouseListener (&seen);
+                ASSERT_TRUE (opened) << "the box saw " << seen.presses << " presses; its list counts itself "
+                                     << (box.isPopupActive() ? "open" : "closed") << "; the process is "
+                                     << (juce::Process::isForegroundProcess() ? "" : "not ") << "in the foreground; "
+                                     << "the window is at " << f.window->getScreenBounds().toString() << ", the server has it at "
+                                     << f.serverWindow (*f.window).bounds.toString();
                 ASSERT_TRUE (f.pressUntil ("Escape", [&] { return modal.getNumModalComponents() == 0; }));
                 // The list's window had the focus; the window manager gives it back to the window.
                 ASSERT_TRUE (guitest::waitUntil ([&] { return f.window->getPeer()->isFocused(); }));
