@@ -13,7 +13,7 @@
 #   usage: ardour-check.sh <folder with QVZ Vantel.vst3> <folder with QVZ Vantel.lv2> [preset] [out dir]
 #   ARDOUR_CHECK_TYPES     sessions to run (default "VST3 LV2"; "none" runs the session without
 #                          the plug-in, to count Ardour's own crashes)
-#   ARDOUR_CHECK_ATTEMPTS  attempts per session (default 3)
+#   ARDOUR_CHECK_ATTEMPTS  attempts per session (default 6)
 # Exit status: 0 passed, 1 failed, 2 Ardour or sox missing.
 set -uo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -118,8 +118,10 @@ check() {
 # Ardour's Lua tool is flaky on its own, also with no plug-in in the session: it may crash
 # before the exports are complete, or export one track as silence. A session is tried again
 # then; a fault of the plug-in fails every attempt, and a crash with the plug-in on the crashing
-# thread fails the first.
-attempts="${ARDOUR_CHECK_ATTEMPTS:-3}"
+# thread fails the first. On a loaded machine about one attempt in eight ends before its exports
+# are complete, as often with no plug-in in the session as with it, and such ends come in runs
+# while the load lasts: three in a row have failed the check.
+attempts="${ARDOUR_CHECK_ATTEMPTS:-6}"
 status=0
 for type in ${ARDOUR_CHECK_TYPES:-VST3 LV2}; do
     for attempt in $(seq 1 "$attempts"); do
