@@ -200,6 +200,13 @@ struct WindowKeysFixture : EditorFixture
     juce::String gainText() { return product->param (TestProduct::gain).getText(); }
     juce::String gainText (double value) { return product->param (TestProduct::gain).valueToText (value); }
 
+    /** Where JUCE and the X server have a window. When clicks aimed by JUCE's place miss, the
+        two differ, or both hold a place the window was never meant to have. */
+    juce::String placeOf (juce::Component& w)
+    {
+        return "JUCE has it at " + w.getScreenBounds().toString() + ", the server at " + serverWindow (w).bounds.toString();
+    }
+
     /** The window's place on the screen and whether it is shown, as the X server has it. */
     ServerWindow serverWindow (juce::Component& w)
     {
@@ -254,8 +261,7 @@ TEST_F (WindowKeysFixture, CtrlCAndCtrlVReachTheEditorWhicheverControlWasClicked
                 ASSERT_TRUE (opened) << "the box saw " << seen.presses << " presses; its list counts itself "
                                      << (box.isPopupActive() ? "open" : "closed") << "; the process is "
                                      << (juce::Process::isForegroundProcess() ? "" : "not ") << "in the foreground; "
-                                     << "the window is at " << f.window->getScreenBounds().toString() << ", the server has it at "
-                                     << f.serverWindow (*f.window).bounds.toString();
+                                     << "the window: " << f.placeOf (*f.window);
                 ASSERT_TRUE (f.pressUntil ("Escape", [&] { return modal.getNumModalComponents() == 0; }));
                 // The list's window had the focus; the window manager gives it back to the window.
                 ASSERT_TRUE (guitest::waitUntil ([&] { return f.window->getPeer()->isFocused(); }));
@@ -424,7 +430,8 @@ TEST_F (WindowKeysFixture, TheSettingsDialogStaysCentredOverTheEditorWhenItsScal
 {
     editor->setScale (1.0f);
     ASSERT_TRUE (inputUntil (*editor, [&] { clickOn (editor->settingsButton); },
-                              [&] { return dynamic_cast<SettingsOverlay*> (editor->dialogOverlay) != nullptr; }));
+                              [&] { return dynamic_cast<SettingsOverlay*> (editor->dialogOverlay) != nullptr; }))
+        << "no settings dialog; the window: " << placeOf (*window);
     auto& settings = *dynamic_cast<SettingsOverlay*> (editor->dialogOverlay);
     ASSERT_TRUE (guitest::waitUntil ([&] { return serverWindow (*editor->dialog).viewable; }));
 
