@@ -122,10 +122,17 @@ endfunction()
 # The Standalone's window and its audio settings took the look the editor makes the default for its
 # dialogs: the title lay under the "Options" button and every settings label sat in a black box.
 # They now keep JUCE's own look.
+# The LV2 wrapper answers a host's patch:Get with the current values (a host's generic controls
+# read 0 for every parameter until it changed), takes a block length a host declares as an 8-byte
+# integer as well as a 4-byte one, and its bundle names the plug-in's class and lists only the
+# programs every user has (getNumLV2BundlePresets), not the empty user slots.
 vantel_patch_juce_module(juce_audio_plugin_client
     PATCHES juce-vst3-oversize-block.patch juce-standalone-own-look.patch
+            juce-lv2-host-requests.patch
     MENDS VST3/juce_VST3_Wrapper.cpp Standalone/juce_StandaloneFilterWindow.h
-    TARGETS juce_audio_plugin_client_VST3 juce_audio_plugin_client_Standalone)
+          LV2/juce_LV2_Client.cpp
+    TARGETS juce_audio_plugin_client_VST3 juce_audio_plugin_client_Standalone
+            juce_audio_plugin_client_LV2)
 # The X embedding behind a hosted plug-in's view (the test hosts' and the stress tool's) posts a
 # resize holding a raw pointer to itself for each configure event of the embedded window; one still
 # queued when the view closes ran on a freed object. The call now checks that its component lives.

@@ -12,6 +12,7 @@ packages=(
     fonts-open-sans fonts-font-awesome   # text and icon faces embedded in the plug-in
     sox ardour                     # a meter and a host we did not write (scripts/ardour-check.sh)
     lilv-utils                     # lv2info: what hosts read of the LV2 bundle (CTest LV2AuthorData)
+    liblilv-dev lv2-dev            # the LV2 cases on a host of lilv; LV2's own class descriptions
     locales                        # locale sources: the tests compile a comma-decimal locale
     xdotool xclip x11-apps x11-utils   # driving the Standalone, the clipboard and screenshots under Xvfb
     libxtst-dev                    # the host editor test sends input through the X server

@@ -387,7 +387,7 @@ void OrvaneAudioProcessor::setStateInformation (const void* data, int sizeInByte
     if (wrapperType == wrapperType_LV2)
         reportRestoredValuesToListeners();
 
-    announceChangesToHost();
+    announceRestoredStateToHost();
 }
 
 namespace

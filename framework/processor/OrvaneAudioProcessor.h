@@ -158,6 +158,10 @@ public:
         every preset, A/B and undo operation, so the host learns every value it did not set
         itself. Safe from any thread; several posts before the message thread runs are one. */
     void announceChangesToHost();
+    /** The announcement after a state the host restored itself: every value the restore changed,
+        and no state change (the host holds that state; told of one, it marks the session it just
+        opened as modified). A later change is announced as any other. */
+    void announceRestoredStateToHost();
     /** Ends the announcements, waiting for one that runs: the product calls it first in its
         destructor, as the announcement calls into the product. */
     void stopAnnouncingToHost();
@@ -238,6 +242,7 @@ private:
         std::atomic<bool> pending { false };            ///< posted and not yet delivered
         std::atomic<int> stateReports { 0 };            ///< notifyHostOfStateChange calls
         std::atomic<int> stateReportsWhenPosted { 0 };  ///< their count at the latest post
+        std::atomic<bool> hostHoldsState { false };     ///< the latest change posted is a host restore
     };
 
     const juce::ReferenceCountedObjectPtr<HostAnnouncement> hostAnnouncement { new HostAnnouncement (*this) };
@@ -248,6 +253,10 @@ private:
     /** True when the current program is not the one the host holds; the host holds it from then
         on, as the report that asks this tells it. */
     bool takeProgramChangeForHost();
+    /** notifyHostOfStateChange, telling the host of a changed state only when stateChanged. */
+    void reportStateToHost (bool stateChanged);
+    /** Posts the announcement; several posts before the message thread runs are one. */
+    void postAnnouncement();
 
     /** The element the state block carries. */
     std::unique_ptr<juce::XmlElement> createSessionState();

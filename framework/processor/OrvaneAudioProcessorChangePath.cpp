@@ -168,6 +168,11 @@ bool OrvaneAudioProcessor::takeProgramChangeForHost()
 
 void OrvaneAudioProcessor::notifyHostOfStateChange()
 {
+    reportStateToHost (true);
+}
+
+void OrvaneAudioProcessor::reportStateToHost (bool stateChanged)
+{
     ++hostAnnouncement->stateReports;
     tryApplyChangedParameters();
 
@@ -176,10 +181,23 @@ void OrvaneAudioProcessor::notifyHostOfStateChange()
     // ours returns: this report, run meanwhile on the wrapper's own message thread, finds the old
     // value and sends the host's selection back as an edit of its own, from that thread, and a
     // host that applies it later selects that program again over any it selected since.
-    updateHostDisplay (ChangeDetails().withProgramChanged (takeProgramChangeForHost()).withNonParameterStateChanged (true));
+    updateHostDisplay (ChangeDetails().withProgramChanged (takeProgramChangeForHost()).withNonParameterStateChanged (stateChanged));
 }
 
 void OrvaneAudioProcessor::announceChangesToHost()
+{
+    hostAnnouncement->hostHoldsState = false;
+    postAnnouncement();
+}
+
+void OrvaneAudioProcessor::announceRestoredStateToHost()
+{
+    // A change made before the restore is gone with it: the host holds the restored state.
+    hostAnnouncement->hostHoldsState = true;
+    postAnnouncement();
+}
+
+void OrvaneAudioProcessor::postAnnouncement()
 {
     auto& announcement = *hostAnnouncement;
     announcement.stateReportsWhenPosted = announcement.stateReports.load();
@@ -214,8 +232,10 @@ void OrvaneAudioProcessor::HostAnnouncement::messageCallback()
     processor->flushParameterChangesToHost();
 
     // An editor that made the change has told the host of the new state itself meanwhile.
+    // A restore with nothing after it is no change of the host's state. Its values still went to
+    // the host above, and the program report still tells a host of a program it does not hold.
     if (stateReports == stateReportsWhenPosted)
-        processor->notifyHostOfStateChange();
+        processor->reportStateToHost (! hostHoldsState);
 }
 
 void OrvaneAudioProcessor::beginHostGesture (const std::vector<OrvaneAudioProcessorParameter*>& parameters, int index)

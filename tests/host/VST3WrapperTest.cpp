@@ -14,6 +14,7 @@
 #include <pthread.h>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -236,4 +237,69 @@ TEST (VST3AnnouncementThread, TheHostHearsEveryAnnouncementAndOnItsOwnThreadWhil
     editor.reset();
 
     plugin->removeListener (&threads);
+}
+
+// A host reopens a session: it restores the state it saved into a new instance. JUCE's VST3
+// wrapper marks the host's session dirty (IComponentHandler2::setDirty, which JUCE's host passes
+// on as a changed state) whenever the plug-in reports a state change, and a restore reported as
+// one asked the user to save a session they never touched. The host reads every restored value;
+// a program the host selects afterwards is still reported.
+TEST (VST3HostRestore, ARestoredStateMarksNothingDirtyWhileTheHostReadsEveryRestoredValue)
+{
+    juce::AudioPluginFormatManager formats;
+    formats.addDefaultFormats();
+    auto saved = load (formats, PluginFormatKind::vst3, 256);
+    auto reopened = load (formats, PluginFormatKind::vst3, 256);
+    ASSERT_NE (saved, nullptr);
+    ASSERT_NE (reopened, nullptr);
+
+    AnnouncementThreads savedHost;
+    saved->addListener (&savedHost);
+    saved->setCurrentProgram (3);
+    ASSERT_TRUE (playUntil (*saved, [&] {
+        const juce::SpinLock::ScopedLockType sl (savedHost.lock);
+        return savedHost.heard > 0;
+    }));
+    saved->removeListener (&savedHost);
+    juce::MemoryBlock state;
+    saved->getStateInformation (state);
+
+    std::vector<float> savedValues, before;
+    for (auto* p : saved->getParameters())
+        savedValues.push_back (p->getValue());
+    for (auto* p : reopened->getParameters())
+        before.push_back (p->getValue());
+    ASSERT_NE (before, savedValues) << "the saved state is no different from a new instance's";
+
+    /** Also counts the values the plug-in sends the host as edits. */
+    struct RestoringHost : AnnouncementThreads
+    {
+        void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override { ++edits; }
+        std::atomic<int> edits { 0 };
+    } host;
+    reopened->addListener (&host);
+    reopened->setStateInformation (state.getData(), (int) state.getSize());
+    const auto params = reopened->getParameters();
+    EXPECT_TRUE (playUntil (*reopened, [&] {
+        for (int i = 0; i < params.size(); ++i)
+            if (params[i]->getValue() != savedValues[(size_t) i])
+                return false;
+        return true;
+    })) << "the host does not read every restored value";
+    auto heard = [&host] {
+        const juce::SpinLock::ScopedLockType sl (host.lock);
+        return host.heard;
+    };
+    // The restore's announcement has run once the plug-in sent the restored values again as
+    // edits (a report of a changed state would come right after them). The wrapper drops them if
+    // the announcement runs while the host's restore call has not yet returned: then the wait ends
+    // at its bound.
+    playUntil (*reopened, [&] { return host.edits > 0 || heard() > 0; });
+
+    // A program the host selects after the restore is announced: its report comes after any the
+    // restore made, and it is the only one.
+    reopened->setCurrentProgram (5);
+    EXPECT_TRUE (playUntil (*reopened, [&] { return heard() > 0; }));
+    EXPECT_EQ (heard(), 1) << "the restore marked the host's session dirty";
+    reopened->removeListener (&host);
 }

@@ -1,12 +1,14 @@
 // What the host hears of changes it did not make: after a program change, a state restore, an
 // A/B switch, undo, redo and a reset, every changed parameter reaches the host's listeners with
-// its new value inside a gesture, and the state change after it, all on the message thread.
+// its new value inside a gesture, and the state change after it (none after a state the host
+// restored itself), all on the message thread.
 #include "ProcessorFixture.h"
 
 #include "tests/support/NestedStateBlock.h"
 
 #include <functional>
 #include <map>
+#include <memory>
 
 namespace
 {
@@ -29,6 +31,7 @@ struct RecordingHost : juce::AudioProcessorListener
         onMessageThread = onMessageThread && juce::MessageManager::existsAndIsCurrentThread();
         ++stateChanges;
         lastDetails = details;
+        allDetails.push_back (details);
     }
 
     std::map<int, float> values;
@@ -36,6 +39,7 @@ struct RecordingHost : juce::AudioProcessorListener
     std::vector<int> changesOutsideGestures;
     int stateChanges = 0;
     ChangeDetails lastDetails;
+    std::vector<ChangeDetails> allDetails;
     bool onMessageThread = true;
 };
 
@@ -68,6 +72,18 @@ struct HostAnnouncementTest : ProcessorFixture
         const bool heard = awaitStateChange (settling);
         product->removeListener (&settling);
         return heard;
+    }
+
+    /** Runs the message loop until a message posted now has run, and with it every message
+        posted before it; false only when that takes longer than a generous while. */
+    static bool runMessagesPostedSoFar()
+    {
+        auto done = std::make_shared<bool> (false);
+        juce::MessageManager::callAsync ([done] { *done = true; });
+        const auto start = juce::Time::getMillisecondCounter();
+        while (! *done && juce::Time::getMillisecondCounter() - start < 30000)
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
+        return *done;
     }
 
     juce::MemoryBlock saved;
@@ -159,24 +175,26 @@ TEST_F (HostAnnouncementTest, EveryValueTheHostDidNotSetReachesItInAGestureOnThe
 
 namespace
 {
-/** One step of a session, and whether the state report after it calls the program changed. */
+/** One step of a session, and whether the state report after it calls the program changed and
+    the state changed. */
 struct ProgramStep
 {
     const char* name;
     std::function<void (HostAnnouncementTest&)> run;
     bool reportedAsProgramChange;
+    bool reportedAsStateChange;
 };
 
 const ProgramStep programSteps[] = {
-    { "the host selects a program", [] (HostAnnouncementTest& t) { t.product->setCurrentProgram (4); }, false },
-    { "the editor selects another", [] (HostAnnouncementTest& t) { t.product->stateController.selectPreset (2); }, true },
-    { "the editor selects the host's again", [] (HostAnnouncementTest& t) { t.product->stateController.selectPreset (4); }, true },
-    { "the host selects the program it was told of", [] (HostAnnouncementTest& t) { t.product->setCurrentProgram (4); }, false },
+    { "the host selects a program", [] (HostAnnouncementTest& t) { t.product->setCurrentProgram (4); }, false, true },
+    { "the editor selects another", [] (HostAnnouncementTest& t) { t.product->stateController.selectPreset (2); }, true, true },
+    { "the editor selects the host's again", [] (HostAnnouncementTest& t) { t.product->stateController.selectPreset (4); }, true, true },
+    { "the host selects the program it was told of", [] (HostAnnouncementTest& t) { t.product->setCurrentProgram (4); }, false, true },
     { "the host restores a state at another program",
-      [] (HostAnnouncementTest& t) { t.product->setStateInformation (t.saved.getData(), (int) t.saved.getSize()); }, false },
-    { "the editor selects the next program", [] (HostAnnouncementTest& t) { t.product->stateController.selectNextPreset(); }, true },
+      [] (HostAnnouncementTest& t) { t.product->setStateInformation (t.saved.getData(), (int) t.saved.getSize()); }, false, false },
+    { "the editor selects the next program", [] (HostAnnouncementTest& t) { t.product->stateController.selectNextPreset(); }, true, true },
     { "a block that is no state resets to the first program",
-      [] (HostAnnouncementTest& t) { t.product->setStateInformation ("not a state", 11); }, false },
+      [] (HostAnnouncementTest& t) { t.product->setStateInformation ("not a state", 11); }, false, false },
 };
 } // namespace
 
@@ -198,7 +216,74 @@ TEST_F (HostAnnouncementTest, AProgramTheHostSelectedOrRestoredItselfIsNotReport
         product->removeListener (&host);
         EXPECT_EQ (host.stateChanges, 1);
         EXPECT_EQ (host.lastDetails.programChanged, step.reportedAsProgramChange);
-        EXPECT_TRUE (host.lastDetails.nonParameterStateChanged);
+        EXPECT_EQ (host.lastDetails.nonParameterStateChanged, step.reportedAsStateChange);
+    }
+}
+
+namespace
+{
+/** A host restore with edits of the editor before or after it, each made before the message
+    thread ran the announcement, and whether the host must then hear of a changed state. */
+struct RestoreSequence
+{
+    const char* name;
+    std::function<void (HostAnnouncementTest&)> run;
+    bool reportedAsStateChange;
+};
+
+void restoreSaved (HostAnnouncementTest& t)
+{
+    t.product->setStateInformation (t.saved.getData(), (int) t.saved.getSize());
+}
+
+/** What the editor does when the user picks a preset from its list. */
+void editorSelectsPreset (HostAnnouncementTest& t, int slot)
+{
+    t.product->stateController.selectPreset (slot);
+    t.product->flushParameterChangesToHost();
+    t.product->notifyHostOfStateChange();
+}
+
+const RestoreSequence restoreSequences[] = {
+    { "restore alone", restoreSaved, false },
+    { "an edit, then the restore that replaces it",
+      [] (HostAnnouncementTest& t) { t.product->stateController.selectPreset (3); restoreSaved (t); }, false },
+    { "the restore, then a preset the editor selects", [] (HostAnnouncementTest& t) { restoreSaved (t); editorSelectsPreset (t, 3); }, true },
+    { "the restore, then an A/B switch", [] (HostAnnouncementTest& t) { restoreSaved (t); t.product->stateController.selectB(); }, true },
+    { "the restore, then undo", [] (HostAnnouncementTest& t) {
+          restoreSaved (t);
+          t.product->stateController.setParameterWithUndo (TestProduct::gain, 0.2f);
+          t.product->stateController.undo();
+      }, true },
+    { "the restore, then a program the host selects", [] (HostAnnouncementTest& t) { restoreSaved (t); t.product->setCurrentProgram (2); }, true },
+};
+} // namespace
+
+// A state the host restored is the state its session holds: told of a change, a host marks the
+// session it just opened as modified. A change made after the restore is one, however soon.
+TEST_F (HostAnnouncementTest, AStateTheHostRestoredIsNotReportedAsAChangeButWhatFollowsIt)
+{
+    for (const auto& sequence : restoreSequences)
+    {
+        SCOPED_TRACE (sequence.name);
+        product = std::make_unique<TestProduct>();
+        saved = stateAtProgram (5);
+        product->setCurrentProgram (1);
+        ASSERT_TRUE (hearPendingAnnouncements());
+
+        RecordingHost host;
+        product->addListener (&host);
+        sequence.run (*this);
+        // Whatever the steps posted runs before a message posted after them.
+        ASSERT_TRUE (runMessagesPostedSoFar());
+        product->removeListener (&host);
+
+        bool stateChangeHeard = false;
+        for (const auto& details : host.allDetails)
+            stateChangeHeard = stateChangeHeard || details.nonParameterStateChanged;
+        EXPECT_EQ (stateChangeHeard, sequence.reportedAsStateChange);
+        EXPECT_EQ (host.values.count (TestProduct::gain), 1u) << "a restored value never reached the host";
+        EXPECT_TRUE (host.changesOutsideGestures.empty());
     }
 }
 
