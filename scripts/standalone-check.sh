@@ -7,8 +7,9 @@
 # reverts the default state, each step checked in the product file. A user preset made and
 # overwritten with a knob turned is listed by its name after the application was closed and started
 # again with the same home, and gives the knob's stored value; a stored default stays stored when a
-# user preset is made from it; Ctrl+C puts the state code on the clipboard (read with xclip) and
-# Ctrl+V of an edited code turns the knob. A name goes into a name dialog typed with no click into
+# user preset is made from it, and a new session starts from it; a prefilled name is typed over;
+# Ctrl+C puts the state code on the clipboard (read with xclip) and Ctrl+V of an edited code turns
+# the knob. A name goes into a name dialog typed with no click into
 # its field. The window's own bar is pictured at 100, 125 and 150 %, and the Audio/MIDI settings
 # that its "Options" button opens. Run it on a display of its own (scripts/private-display.sh), as CTest does:
 #   scripts/private-display.sh scripts/standalone-check.sh <Standalone binary> <vantel-xshot> <picture folder>
@@ -206,7 +207,9 @@ confirm() {
 # Types a name into a name dialog and confirms it with Return, again until the dialog titled $2 is
 # gone, never clicking into the field: the field takes the keys as soon as the dialog is active.
 # The window manager activates a new dialog; keys sent before it did are lost, and the user then
-# clicks the dialog's title bar and types again.
+# clicks the dialog's title bar and types again. With $3 "over", the name is typed straight over
+# the one the field shows (which it selects), as a user renames; otherwise, and on every later
+# attempt, the field is emptied first.
 active_is() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; }
 type_name() {
     for attempt in 1 2 3 4 5; do
@@ -214,7 +217,7 @@ type_name() {
             xdotool mousemove --window "$dialog" --sync 60 10 click 1 2>/dev/null || true
         fi
         poll 10 active_is "$dialog" || continue
-        xdotool key ctrl+a BackSpace
+        [ "${3:-}" = over ] && [ "$attempt" -eq 1 ] || xdotool key ctrl+a BackSpace
         xdotool type --delay 20 "$1"
         xdotool key Return
         if poll 20 gone "$2"; then
@@ -233,8 +236,8 @@ picture 02c-preset-created 200 "$ex" "$ey" 977 528
 
 # The user preset is selected: it can be overwritten and renamed.
 command_dialog "$overwrite" "OVERWRITE USER PRESET" 02d-preset-commands-user || fail "the overwrite dialog did not open"
-type_name "Night Drive Two" "OVERWRITE USER PRESET" || fail "the overwrite dialog did not take the name"
-poll 30 holds "Night Drive Two|0" || fail "the renamed preset is not in the product file"
+type_name "Night Drive Two" "OVERWRITE USER PRESET" over || fail "the overwrite dialog did not take the name"
+poll 30 holds "Night Drive Two|0" || fail "the renamed preset is not in the product file: $(stored | tr '\n' ' ')"
 poll 30 lacks "Night Drive|0" || fail "the old name stayed in the product file"
 poll 30 gone "OVERWRITE USER PRESET" || fail "the overwrite dialog did not close"
 picture 02e-preset-renamed 200 "$ex" "$ey" 977 528
@@ -391,6 +394,20 @@ poll 30 gone "CREATE USER PRESET" || fail "the create dialog did not close"
 pick_preset 33 "$default_sum" || fail "Default could not be chosen from the preset list"
 poll 60 drive_is "$default_drive" ||
     fail "Default gave DRIVE $(value_of outputDrive) after a user preset was made from it, not the stored $default_drive"
+
+# The stored default is the default of the next session too: the application is closed and
+# started again without its own saved state (which restores the last session), so the instance
+# starts as a new one does. The knob shows the stored value; another preset, then "Default", too.
+close_app
+rm -f "$home/.config/QVZ Vantel.settings"
+start_app
+poll 60 drive_is "$default_drive" || fail "a new session started at DRIVE $(value_of outputDrive), not the stored default $default_drive"
+picture 02l2-stored-default-after-start 200 "$ex" "$ey" 977 528
+pick_preset "$mine_row" "$mine_sum" || fail "Mine could not be chosen from the preset list"
+poll 60 drive_is "$mine_drive" || fail "Mine gave DRIVE $(value_of outputDrive), not $mine_drive"
+pick_preset 33 "$default_sum" || fail "Default could not be chosen from the preset list after the start"
+poll 60 drive_is "$default_drive" || fail "Default gave DRIVE $(value_of outputDrive) in a new session, not the stored $default_drive"
+echo "a new session starts from the stored default (DRIVE $default_drive), and Default gives it"
 
 # Ctrl+V of an edited code turns the knob.
 copy_code || fail "Ctrl+C put no state code on the clipboard"

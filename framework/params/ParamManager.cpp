@@ -20,6 +20,12 @@ const char* const partialAttribute = "_Partial_";
 
 /** Writes of presets to product files in this process; see getStoredPresetsGeneration. */
 std::atomic<int> storedPresetsGeneration { 0 };
+
+/** A stored preset element as one line of text; empty for none. */
+juce::String textOf (const juce::XmlElement* preset)
+{
+    return preset != nullptr ? preset->toString (juce::XmlElement::TextFormat().singleLine().withoutHeader()) : juce::String();
+}
 } // namespace
 
 ParamManager::ParamManager (int parameterCount, int factorySlotCount, int userSlotCount)
@@ -315,6 +321,9 @@ bool ParamManager::storePresetToFile (const juce::String& fileName)
         preset->setAttribute (nameAttribute, slot.name);
         writePresetState (slot, *preset, true);
         written = ConfigFile::write (*root, file, &fileProblem);
+
+        if (written && currentSlot == 0)
+            seeStoredDefault (preset);
     }
 
     if (! written)
@@ -357,6 +366,9 @@ bool ParamManager::readStoredPreset (const juce::XmlElement& root, int slot)
 {
     const auto* presets = ConfigFile::findChild (root, presetsTag);
     const auto* preset = presets != nullptr ? findPreset (*presets, getSlotNumber (slot), true) : nullptr;
+
+    if (slot == 0)
+        seeStoredDefault (preset);
 
     if (preset == nullptr)
         return false;
@@ -407,7 +419,7 @@ void ParamManager::listStoredPresets (const juce::String& fileName)
     const auto stored = findStoredPresets (root.get());
 
     if (! slots.empty())
-        slots[0].used = stored[0] != nullptr;
+        listStoredDefault (stored[0]);
 
     for (int s = factoryCount; s < getNumSlots(); ++s)
     {
@@ -438,6 +450,80 @@ void ParamManager::listStoredPresets (const juce::String& fileName)
             presetListChanged = true;
         }
     }
+}
+
+void ParamManager::listStoredDefault (const juce::XmlElement* preset)
+{
+    auto& slot = slots[0];
+    const bool changed = textOf (preset) != seenStoredDefault;
+
+    if (currentSlot == 0)
+    {
+        // The user works on the current slot: its values change only through its own
+        // operations, but it must not go on passing for a default the file no longer holds.
+        slot.used = preset != nullptr;
+        storedDefaultChanged = storedDefaultChanged || changed;
+        return;
+    }
+
+    // Unchanged since this instance saw it, and still what the slot holds: the slot keeps its
+    // values and any edits made while it was current, as a user slot does.
+    if (! changed && slot.used == (preset != nullptr))
+        return;
+
+    const auto listedName = slot.name;
+    resetSlotToFactory (0);
+
+    if (preset != nullptr)
+    {
+        slot.name = preset->getStringAttribute (nameAttribute);
+        slot.used = true;
+        slot.unread = true;
+    }
+
+    seeStoredDefault (preset);
+    storedDefaultChanged = false;
+
+    if (slot.name != listedName || preset != nullptr)
+        presetListChanged = true;
+}
+
+bool ParamManager::startFromStoredDefault (const juce::String& fileName)
+{
+    if (slots.empty() || currentSlot != 0 || ! slots[0].used || ! storedDefaultChanged)
+        return false;
+
+    takeUpChangedStoredDefault();
+    readUnreadSlot (fileName, 0);
+
+    if (! slots[0].used)
+        return false;
+
+    applyPresetStateInFull (slots[0], true);
+    recordA = slots[0];
+    recordB = slots[0];
+    return true;
+}
+
+void ParamManager::takeUpChangedStoredDefault()
+{
+    if (! storedDefaultChanged || slots.empty())
+        return;
+
+    slots[0].unread = true;
+    storedDefaultChanged = false;
+}
+
+void ParamManager::forgetStoredDefault()
+{
+    seenStoredDefault.clear();
+    storedDefaultChanged = false;
+}
+
+void ParamManager::seeStoredDefault (const juce::XmlElement* preset)
+{
+    seenStoredDefault = textOf (preset);
+    storedDefaultChanged = false;
 }
 
 int ParamManager::getStoredPresetsGeneration()
@@ -477,6 +563,9 @@ bool ParamManager::markPresetDeleted (const juce::String& fileName, int slot)
 
     if (! ConfigFile::write (*root, file, &fileProblem))
         return false;
+
+    if (slot == 0)
+        seeStoredDefault (nullptr);
 
     ++storedPresetsGeneration;
     return true;

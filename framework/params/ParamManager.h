@@ -78,8 +78,28 @@ public:
         no longer holds becomes its factory copy. Slot 0's used mark says whether the file holds
         a stored replacement of the default. A file that exists but cannot be read changes
         nothing. The caller holds presetFileLock.
+
+        Slot 0 follows the file's stored replacement of the default preset: when it is not the
+        current slot it is listed like a user slot (read when selected, the factory default
+        again once the replacement is gone); when it is current, a replacement that changed
+        since this instance last saw it leaves the live values alone and sets
+        storedDefaultChanged, so that slot 0 is read again when a selection next takes it up.
     */
     void listStoredPresets (const juce::String& fileName);
+
+    /** Makes slot 0 the file's stored replacement of the default preset when it is the current
+        slot and the file holds one it has not read yet: read, applied in full, and taken by both
+        A/B records, as a new instance starts from it. False when nothing was read. The caller
+        holds presetFileLock and has listed the stored presets. */
+    bool startFromStoredDefault (const juce::String& fileName);
+
+    /** Called when a selection captures the live state: slot 0, whose stored replacement changed
+        while it was current, is read from the file when it is selected next. */
+    void takeUpChangedStoredDefault();
+
+    /** Slot 0 is the factory default again in every respect: its stored replacement, if the
+        file holds one, counts as not seen yet (the host state reset does this). */
+    void forgetStoredDefault();
 
     /** Reads an unread slot's values from the file's live element (the slot first becomes its
         factory copy); a slot whose element is gone stays its factory copy, free. Nothing for a
@@ -129,6 +149,9 @@ public:
     /** Why the last store or delete wrote nothing, in words for the user; empty after a write
         that succeeded. */
     juce::String fileProblem;
+    /** The file's stored default changed (stored, replaced or reverted elsewhere) while slot 0
+        was current; see listStoredPresets. */
+    bool storedDefaultChanged = false;
 
 private:
     void applyRecord (const PresetState& record, bool keepNotInPresets, bool force);
@@ -143,6 +166,14 @@ private:
     bool readStoredPreset (const juce::XmlElement& root, int slot);
     /** The slot becomes its factory copy: default name, construction values, no marks. */
     void resetSlotToFactory (int slot);
+    /** Slot 0's part of listStoredPresets, given the file's live stored default (or null). */
+    void listStoredDefault (const juce::XmlElement* preset);
+    /** Remembers the stored default's element (null: none) as the one this instance has seen. */
+    void seeStoredDefault (const juce::XmlElement* preset);
     static int readSlotNumber (const juce::XmlElement& preset);
     static juce::XmlElement* findPreset (const juce::XmlElement& presets, int number, bool liveOnly);
+
+    /** The stored default's element as this instance last read, wrote or listed it (single-line
+        text; empty for none): a listing compares the file's with it. */
+    juce::String seenStoredDefault;
 };

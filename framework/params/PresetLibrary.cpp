@@ -18,6 +18,7 @@ void PresetLibrary::selectSlot (int slot, bool inFull)
 {
     auto& m = params;
     m.captureLiveState();
+    m.takeUpChangedStoredDefault();
 
     if (m.slots[(size_t) slot].unread)
     {
@@ -82,6 +83,12 @@ void PresetLibrary::listStoredPresets()
 {
     const juce::ScopedLock fileLock (presetFileLock);
     params.listStoredPresets (fileName);
+}
+
+bool PresetLibrary::startFromStoredDefault()
+{
+    const juce::ScopedLock fileLock (presetFileLock);
+    return params.startFromStoredDefault (fileName);
 }
 
 bool PresetLibrary::saveCurrentPreset()
@@ -155,7 +162,9 @@ bool PresetLibrary::overwriteDefaultPreset()
     if (m.getNumSlots() == 0)
         return false;
 
+    // The live state replaces the default, whatever the file held for it until now.
     m.captureInto (m.slots[0]);
+    m.storedDefaultChanged = false;
     selectSlot (0, true);
 
     if (! m.storePresetToFile (fileName))

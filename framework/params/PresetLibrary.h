@@ -47,6 +47,10 @@ public:
         values are read when a slot is selected). */
     void listStoredPresets();
 
+    /** The current slot 0 becomes the product file's stored default, read and applied in full,
+        when the file holds one this instance has not read yet; false when nothing changed. */
+    bool startFromStoredDefault();
+
     /** Writes the current slot to the product file; false when nothing could be written. */
     bool saveCurrentPreset();
 

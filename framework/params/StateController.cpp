@@ -15,6 +15,7 @@ StateController::StateController (std::unique_ptr<ParamManager> manager, const j
       recorder (*paramManager, history, presets, ab, std::move (c))
 {
     listStoredPresets();
+    startFromStoredDefault();
 }
 
 StateController::~StateController() = default;
@@ -407,6 +408,12 @@ void StateController::listStoredPresets()
     const juce::ScopedLock sl (lock);
     seenPresetsGeneration = ParamManager::getStoredPresetsGeneration();
     presets.listStoredPresets();
+}
+
+bool StateController::startFromStoredDefault()
+{
+    const juce::ScopedLock sl (lock);
+    return presets.startFromStoredDefault();
 }
 
 bool StateController::followStoredPresets()

@@ -176,6 +176,12 @@ public:
         constructor and a host state restore do this. */
     void listStoredPresets();
 
+    /** While slot 0 is current, the product file's stored default that this instance has not
+        read yet becomes slot 0 and the live state (every value, with the parameters' defaults
+        left at the factory ones): a new instance, or one reset by an unreadable host state,
+        starts from the default the user stored. False when nothing changed. */
+    bool startFromStoredDefault();
+
     /** Lists the stored presets again when a preset was stored or deleted anywhere in the
         process since this controller last looked, so every instance shows what the file holds.
         True when it looked again. Message thread or a host's thread, never the audio thread. */

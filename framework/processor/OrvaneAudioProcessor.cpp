@@ -566,6 +566,11 @@ void OrvaneAudioProcessor::resetToFirstFactoryPreset()
     manager.recordA = manager.slots[0];
     manager.recordB = manager.slots[0];
     manager.abLinked = true;
+
+    // Reset to the default preset as the user has it: a stored default replaces the factory one.
+    manager.forgetStoredDefault();
+    stateController.listStoredPresets();
+    stateController.startFromStoredDefault();
 }
 
 //==================================================================================================

@@ -25,7 +25,7 @@ public:
     void changeListenerCallback (juce::ChangeBroadcaster*) override {}
 
     /** The name field: typing goes into it as soon as the dialog shows. */
-    juce::Component* getTypingField() override { return &nameEditor; }
+    juce::TextEditor* getTypingField() override { return &nameEditor; }
 
     /** Whether the typed name may be confirmed. */
     virtual bool isNameAcceptable() const = 0;

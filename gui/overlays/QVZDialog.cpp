@@ -77,7 +77,12 @@ void QVZDialog::focusGained (FocusChangeType)
 {
     // Activating a window focuses the window itself, never a child. Without this a name typed
     // into a fresh name dialog went nowhere, and Return did nothing, until the field was clicked.
+    // The name the field was opened with is selected, so that typing replaces it, as a rename
+    // field does everywhere; a click into the field later places the caret as usual.
     if (auto* overlay = dynamic_cast<WindowOverlay*> (getContentComponent()))
         if (auto* field = overlay->getTypingField(); field != nullptr && field->isShowing())
+        {
             field->grabKeyboardFocus();
+            field->selectAll();
+        }
 }

@@ -28,7 +28,7 @@ public:
 
     /** The field that takes the keyboard when the dialog's window is activated, so that a name
         can be typed at once; none (the window keeps the focus itself) unless a dialog names one. */
-    virtual juce::Component* getTypingField() { return nullptr; }
+    virtual juce::TextEditor* getTypingField() { return nullptr; }
 
     /** (v + 0.5) x scale truncated toward zero: the rounding of every dialog size. */
     int scaled (float v) const noexcept { return (int) ((v + 0.5f) * scale); }

@@ -426,6 +426,67 @@ TEST_F (WindowKeysFixture, ANameDialogTakesTheTypedNameAndReturnWithNoClickIntoI
     }
 }
 
+TEST_F (WindowKeysFixture, APrefilledNameIsSelectedWhenItsDialogTakesTheKeyboardSoThatTypingReplacesIt)
+{
+    ASSERT_TRUE (controller().storeUserPreset (controller().findFreeUserSlot(), "Night One"));
+    product->makeUniqueInstanceName ("Desk One", false);
+
+    // The user opens the dialog, sees the old name and types the new one, with no click and no
+    // Ctrl+A: what the field then holds, and what is stored, is exactly the typed name.
+    const struct
+    {
+        const char* title;
+        int command;
+        const char* prefilled;
+        const char* typed;
+        std::function<bool (WindowKeysFixture&)> done;
+    } dialogs[] =
+    {
+        { "OVERWRITE USER PRESET", OrvaneEditor::overwritePresetCommand, "Night One", "Night Two",
+          [] (WindowKeysFixture& f) { return f.controller().getCurrentPreset().name == "Night Two"; } },
+        { "RENAME INSTANCE", OrvaneEditor::renameInstanceCommand, "Desk One", "Desk Two",
+          [] (WindowKeysFixture& f) { return f.product->getInstanceName() == "Desk Two"; } },
+    };
+
+    for (const auto& d : dialogs)
+    {
+        SCOPED_TRACE (d.title);
+        editor->handleMenuCommand (d.command, nullptr);
+        ASSERT_NE (editor->dialog, nullptr);
+        auto* overlay = dynamic_cast<NameDialogOverlay*> (editor->dialogOverlay);
+        ASSERT_NE (overlay, nullptr);
+        auto& field = overlay->nameEditor;
+        ASSERT_EQ (field.getText(), d.prefilled);
+
+        ASSERT_TRUE (guitest::waitUntil ([&] { return guitest::focusViewableWindow (xWindowOf (*editor->dialog))
+                                                       && field.hasKeyboardFocus (false); }));
+        EXPECT_EQ (field.getHighlightedRegion(), juce::Range<int> (0, field.getTotalNumChars()))
+            << "the field selects " << field.getHighlightedText();
+
+        // Keys a busy window manager kept from the field are given again over a fresh selection,
+        // as the user would after seeing the field unchanged or half typed.
+        int attempts = 0;
+        ASSERT_TRUE (inputUntil (*editor->dialog, [&] {
+                                     if (attempts++ > 0)
+                                         press ("ctrl+a");
+                                     send ({ "type", d.typed });
+                                 },
+                                 [&] { return field.getText() == d.typed; }))
+            << "the field holds '" << field.getText() << "'";
+        ASSERT_TRUE (inputUntil (*editor->dialog, [&] { press ("Return"); }, [&] { return editor->dialog == nullptr; }));
+        EXPECT_TRUE (d.done (*this));
+    }
+
+    // A click into the field places the caret where it lands; the selection is gone.
+    editor->handleMenuCommand (OrvaneEditor::renameInstanceCommand, nullptr);
+    ASSERT_NE (editor->dialog, nullptr);
+    auto& field = dynamic_cast<NameDialogOverlay*> (editor->dialogOverlay)->nameEditor;
+    ASSERT_TRUE (guitest::waitUntil ([&] { return guitest::focusViewableWindow (xWindowOf (*editor->dialog))
+                                                   && field.hasKeyboardFocus (false); }));
+    ASSERT_TRUE (inputUntil (*editor->dialog, [&] { clickOn (field); }, [&] { return field.getHighlightedRegion().isEmpty(); }))
+        << "the field selects " << field.getHighlightedText();
+}
+
 TEST_F (WindowKeysFixture, TheSettingsDialogStaysCentredOverTheEditorWhenItsScaleButtonChangesTheScale)
 {
     editor->setScale (1.0f);

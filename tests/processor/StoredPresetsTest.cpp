@@ -112,3 +112,76 @@ TEST_F (StoredPresetsTest, EveryInstanceListsWhatTheProductFileHoldsAcrossStores
     EXPECT_EQ (programList (*second), expected);
     EXPECT_EQ (programList (*third), expected);
 }
+
+TEST_F (StoredPresetsTest, AStoredDefaultIsTheDefaultOfEveryInstanceUntilItIsReverted)
+{
+    auto& hostGain = *product->getParameters()[TestProduct::gain];
+    const auto factoryGain = product->param (TestProduct::gain).getPlainValue();
+    const auto factoryDefault = hostGain.getDefaultValue();
+    const auto gainOf = [] (TestProduct& p) { return p.param (TestProduct::gain).roundToDecimals (p.param (TestProduct::gain).getPlainValue()); };
+
+    auto alive = std::make_unique<TestProduct>();   // made before the default was stored
+
+    // "Save As Default State", then "Yes, overwrite".
+    setGain (*product, -1.5);
+    ASSERT_TRUE (product->stateController.overwriteDefaultPreset());
+    ASSERT_NE (factoryGain, -1.5);
+
+    // A new instance that no host state restores starts from it; the defaults a host reads stay.
+    auto fresh = std::make_unique<TestProduct>();
+    EXPECT_EQ (fresh->getCurrentProgram(), 0);
+    EXPECT_EQ (gainOf (*fresh), -1.5);
+    EXPECT_EQ (fresh->getParameters()[TestProduct::gain]->getDefaultValue(), factoryDefault);
+
+    // "Default" chosen again gives it, by selection, undo and a host program change, in the new
+    // instance and in one alive before the store (where it is still the current slot).
+    const struct
+    {
+        const char* how;
+        std::function<void (TestProduct&)> chooseDefault;
+    } choices[] =
+    {
+        { "a selection", [] (TestProduct& p) { p.stateController.selectPreset (1); p.stateController.selectPreset (0); } },
+        { "an undo of another selection", [] (TestProduct& p) { p.stateController.selectPreset (1); ASSERT_TRUE (p.stateController.undo()); } },
+        { "a program change", [] (TestProduct& p) { p.setCurrentProgram (1); p.setCurrentProgram (0); } },
+        { "a program change to the current program", [] (TestProduct& p) { p.setCurrentProgram (0); } },
+    };
+
+    for (auto* p : { fresh.get(), alive.get() })
+        for (const auto& c : choices)
+        {
+            SCOPED_TRACE (juce::String (p == alive.get() ? "alive: " : "fresh: ") + c.how);
+            p->stateController.followStoredPresets();   // as the editor's next frame does
+            c.chooseDefault (*p);
+            EXPECT_EQ (p->getCurrentProgram(), 0);
+            EXPECT_EQ (gainOf (*p), -1.5);
+        }
+
+    // A host that restores a saved state gets exactly what it saved, never the stored default.
+    setGain (*fresh, 2.0);
+    const auto saved = stateOf (*fresh);
+    auto restored = std::make_unique<TestProduct>();
+    restored->setStateInformation (saved.getData(), (int) saved.getSize());
+    EXPECT_EQ (gainOf (*restored), 2.0);
+    EXPECT_EQ (restored->getCurrentProgram(), 0);
+
+    // A block it does not know resets it to the default preset, as the user has it.
+    restored->setStateInformation (nullptr, 0);
+    EXPECT_EQ (gainOf (*restored), -1.5);
+
+    // A revert gives the factory default back here and, at "Default", in the others.
+    product->stateController.revertDefaultPreset();
+    EXPECT_EQ (gainOf (*product), factoryGain);
+
+    for (auto* p : { fresh.get(), alive.get(), restored.get() })
+        for (const auto& c : choices)
+        {
+            SCOPED_TRACE (juce::String ("after the revert: ") + c.how);
+            p->stateController.followStoredPresets();
+            c.chooseDefault (*p);
+            EXPECT_EQ (gainOf (*p), factoryGain);
+        }
+
+    EXPECT_EQ (gainOf (*std::make_unique<TestProduct>()), factoryGain);
+    EXPECT_EQ (hostGain.getDefaultValue(), factoryDefault);
+}
