@@ -121,13 +121,15 @@ endfunction()
 # any of our code runs: such a block is processed in pieces of the announced size.
 # The Standalone's window and its audio settings took the look the editor makes the default for its
 # dialogs: the title lay under the "Options" button and every settings label sat in a black box.
-# They now keep JUCE's own look.
+# They now keep JUCE's own look. Its "Save current state..." and "Load a saved state..." choosers
+# opened over the middle of the whole window, half its bar above the editor's centre; the editor
+# now asks for them (see juce-file-chooser-own-look.patch).
 # The LV2 wrapper answers a host's patch:Get with the current values (a host's generic controls
 # read 0 for every parameter until it changed), takes a block length a host declares as an 8-byte
 # integer as well as a 4-byte one, and its bundle names the plug-in's class and lists only the
 # programs every user has (getNumLV2BundlePresets), not the empty user slots.
 vantel_patch_juce_module(juce_audio_plugin_client
-    PATCHES juce-vst3-oversize-block.patch juce-standalone-own-look.patch
+    PATCHES juce-vst3-oversize-block.patch juce-standalone-own-look.patch juce-standalone-choosers-over-editor.patch
             juce-lv2-host-requests.patch
     MENDS VST3/juce_VST3_Wrapper.cpp Standalone/juce_StandaloneFilterWindow.h
           LV2/juce_LV2_Client.cpp
@@ -144,6 +146,15 @@ vantel_patch_juce_module(juce_gui_extra
 # opened. And events that a call waiting for the server's reply read into Xlib's queue stayed
 # there until the server sent something else, a click or a key unhandled meanwhile. The bounds
 # are now sent after the first paint only, and every frame reads what Xlib holds.
+# JUCE's own file chooser, shown where the desktop has no chooser program (zenity, kdialog), drew
+# with the look the editor makes the default for its dialogs: near-white names on light grey. It
+# now draws with JUCE's own look, passes the keyboard on to its file name box when its window is
+# activated, so that a name typed at once goes in, and opens over the part of the active window
+# that asks for file choosers (the Standalone's editor), else over the active window as before.
+# An alert window shown while another window stays on top (a dialog of the editor) was made again
+# with a plain top-level window's flags, not its look's, which asserted: it is made with its own.
 vantel_patch_juce_module(juce_gui_basics
-    PATCHES juce-x11-window-events.patch MENDS juce_gui_basics.cpp native/juce_linux_Windowing.cpp
+    PATCHES juce-x11-window-events.patch juce-file-chooser-own-look.patch juce-alert-window-own-flags.patch
+    MENDS juce_gui_basics.cpp native/juce_linux_Windowing.cpp filebrowser/juce_FileChooser.cpp
+          windows/juce_AlertWindow.cpp
     TARGETS juce_gui_basics)

@@ -515,3 +515,89 @@ TEST_F (WindowKeysFixture, TheSettingsDialogStaysCentredOverTheEditorWhenItsScal
             && shown.bounds.getWidth() == editor->dialog->getWidth() && dialogCentre.getDistanceFrom (editorCentre) <= 2;
     })) << "the dialog's centre " << dialogCentre.toString() << " is not the editor's centre " << editorCentre.toString();
 }
+
+TEST_F (WindowKeysFixture, TheExportChooserDrawsInJucesOwnLookOverTheEditorAndTakesATypedFileNameWithNoClick)
+{
+    // Where the desktop has no chooser program (zenity, kdialog), JUCE shows its own browser.
+    if (juce::FileChooser::isPlatformDialogAvailable())
+        GTEST_SKIP() << "the desktop's own chooser program would open";
+
+    // A user who exports has local data, and a desktop folder the chooser starts in.
+    const auto desktop = juce::File::getSpecialLocation (juce::File::userDesktopDirectory);
+    ASSERT_TRUE (desktop.createDirectory());
+    if (! home.makerFolder().getChildFile ("global.conf").exists())
+        ASSERT_TRUE (home.makerFolder().getChildFile ("global.conf").replaceWithText ("<Orvane/>"));
+
+    ASSERT_TRUE (inputUntil (*editor, [&] { clickOn (editor->settingsButton); },
+                              [&] { return dynamic_cast<SettingsOverlay*> (editor->dialogOverlay) != nullptr; }))
+        << "no settings dialog; the window: " << placeOf (*window);
+    auto& settings = *dynamic_cast<SettingsOverlay*> (editor->dialogOverlay);
+    ASSERT_TRUE (guitest::waitUntil ([&] { return serverWindow (*editor->dialog).viewable; }));
+    ASSERT_TRUE (inputUntil (*editor->dialog, [&] { clickOn (settings.sectionButtons[(size_t) SettingsOverlay::localDataSection]); },
+                              [&] { return settings.exportButton.isShowing(); }));
+
+    const auto openChooser = [] { return dynamic_cast<juce::FileChooserDialogBox*> (juce::Component::getCurrentlyModalComponent()); };
+    ASSERT_TRUE (inputUntil (*editor->dialog, [&] { clickOn (settings.exportButton); }, [&] { return openChooser() != nullptr; }));
+    auto& chooser = *openChooser();
+
+    // JUCE's own look, not the one the editor makes the default for its dialogs: the file name
+    // stands out from its box.
+    EXPECT_NE (&chooser.getLookAndFeel(), &juce::LookAndFeel::getDefaultLookAndFeel());
+    EXPECT_NE (dynamic_cast<juce::LookAndFeel_V4*> (&chooser.getLookAndFeel()), nullptr);
+    std::function<juce::FileBrowserComponent* (juce::Component&)> findBrowser = [&] (juce::Component& c) -> juce::FileBrowserComponent*
+    {
+        if (auto* b = dynamic_cast<juce::FileBrowserComponent*> (&c))
+            return b;
+        for (auto* child : c.getChildren())
+            if (auto* b = findBrowser (*child))
+                return b;
+        return nullptr;
+    };
+    auto* browser = findBrowser (chooser);
+    ASSERT_NE (browser, nullptr);
+    juce::TextEditor* fileName = nullptr;
+    for (auto* child : browser->getChildren())
+        if (auto* t = dynamic_cast<juce::TextEditor*> (child))
+            fileName = t;
+    ASSERT_NE (fileName, nullptr);
+    const auto text = fileName->findColour (juce::TextEditor::textColourId);
+    const auto box = fileName->findColour (juce::TextEditor::backgroundColourId);
+    EXPECT_GT (std::abs (text.getPerceivedBrightness() - box.getPerceivedBrightness()), 0.5f)
+        << "text " << text.toDisplayString (true) << " on " << box.toDisplayString (true);
+
+    // Over the editor's centre, as the server shows it once the window manager has placed it.
+    juce::Point<int> editorCentre, chooserCentre;
+    EXPECT_TRUE (guitest::waitUntil ([&] {
+        const auto app = serverWindow (*window);
+        const auto shown = serverWindow (chooser);
+        editorCentre = (editor->getLocalBounds() + app.bounds.getPosition() + window->getLocalPoint (editor.get(), juce::Point<int>())).getCentre();
+        chooserCentre = shown.bounds.getCentre();
+        return shown.viewable && shown.bounds.getWidth() == chooser.getWidth() && chooserCentre.getDistanceFrom (editorCentre) <= 2;
+    })) << "the chooser's centre " << chooserCentre.toString() << " is not the editor's centre " << editorCentre.toString();
+
+    // The window's activation gives the file name box the keyboard: the name is typed with no
+    // click, and Return exports under it.
+    ASSERT_TRUE (guitest::waitUntil ([&] { return guitest::focusViewableWindow (xWindowOf (chooser)) && fileName->hasKeyboardFocus (false); }))
+        << "the keyboard is with " << (juce::Component::getCurrentlyFocusedComponent() != nullptr
+                                           ? juce::Component::getCurrentlyFocusedComponent()->getName() : juce::String ("nothing"));
+    int attempts = 0;
+    ASSERT_TRUE (inputUntil (chooser, [&] {
+                                 if (attempts++ > 0)
+                                     press ("ctrl+a");
+                                 send ({ "type", "Desk Backup.zip" });
+                             },
+                             [&] { return fileName->getText() == "Desk Backup.zip"; }))
+        << "the file name box holds '" << fileName->getText() << "'";
+    const auto exported = desktop.getChildFile ("Desk Backup.zip");
+    ASSERT_TRUE (inputUntil (chooser, [&] { press ("Return"); }, [&] { return openChooser() == nullptr; }));
+    EXPECT_TRUE (guitest::waitUntil ([&] { return exported.existsAsFile() && exported.getSize() > 0; }))
+        << exported.getFullPathName() << " was not written";
+
+    // The notice of the export is confirmed as the user would.
+    juce::Component* notice = nullptr;
+    ASSERT_TRUE (guitest::waitUntil ([&] { return (notice = dynamic_cast<juce::AlertWindow*> (juce::Component::getCurrentlyModalComponent())) != nullptr; }));
+    const juce::Component::SafePointer<juce::Component> shown (notice);
+    EXPECT_EQ (notice->getName(), LocalData::exportCompleteTitle);
+    EXPECT_TRUE (inputUntil (*notice, [&] { press ("Return"); }, [&] { return shown == nullptr; }))
+        << "the notice '" << (shown != nullptr ? shown->getName() : juce::String()) << "' stayed";
+}
