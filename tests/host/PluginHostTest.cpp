@@ -22,6 +22,8 @@ using vantel::host::PluginFormatKind;
 
 /** The factory preset count plus the user slots. */
 constexpr int programCount = 35;
+/** The factory presets among them, first. */
+constexpr int factoryPresetCount = 11;
 /** Parameters the product offers to the host. */
 constexpr int parameterCount = numVantelParams;
 
@@ -35,13 +37,14 @@ struct Hosted
         The host takes them on whatever thread the plug-in uses. */
     struct StateReports : juce::AudioProcessorListener
     {
-        void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override {}
+        void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override { ++values; }
         void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails& details) override
         {
             if (details.nonParameterStateChanged)
                 ++count;
         }
         std::atomic<int> count { 0 };
+        std::atomic<int> values { 0 };   ///< values the plug-in sent the host
     };
 
     juce::AudioPluginFormatManager formats;
@@ -84,6 +87,17 @@ struct Hosted
         plugin->getStateInformation (saved);
         settle();
         return announced;
+    }
+
+    /** Restores a state and plays until the plug-in has sent the host the values the restore
+        changed. A restore is no change of the host's state, so no state report ends it. */
+    bool restoreAndAwaitValues (const juce::MemoryBlock& state)
+    {
+        const int before = stateReports.values;
+        plugin->setStateInformation (state.getData(), static_cast<int> (state.getSize()));
+        const bool sent = playUntil ([&] { return stateReports.values > before; });
+        settle();
+        return sent;
     }
 
     /** Every product parameter's value as the host sees it, in the product's order. */
@@ -291,23 +305,29 @@ TEST_P (PluginHostTest, OffersTheProductsParametersWithNamesUnitsRangesAndTexts)
 
 TEST_P (PluginHostTest, OffersThePresetSlotsAsPrograms)
 {
+    // A VST3 host asks the plug-in for its programs: every slot. An LV2 host reads the bundle's
+    // presets: the factory presets alone, as an empty user slot is no preset.
     Hosted h (GetParam());
     ASSERT_NE (h.plugin, nullptr);
-    ASSERT_EQ (h.plugin->getNumPrograms(), programCount);
+    const bool vst3 = GetParam() == PluginFormatKind::vst3;
+    const int offered = vst3 ? programCount : factoryPresetCount;
+    ASSERT_EQ (h.plugin->getNumPrograms(), offered);
     juce::StringArray names;
-    for (int i = 0; i < programCount; ++i)
+    for (int i = 0; i < offered; ++i)
         names.add (h.plugin->getProgramName (i));
     // The LV2 host lists the presets in the order of their URIs, the VST3 host in slot order.
-    if (GetParam() == PluginFormatKind::vst3)
+    if (vst3)
     {
         EXPECT_EQ (names[0], "Default");
         EXPECT_EQ (names[11], "USER001");
         EXPECT_EQ (names[34], "USER024");
+        for (const char* name : { "USER001", "USER024" })
+            EXPECT_TRUE (names.contains (name)) << name;
     }
-    for (const char* name : { "Default", "USER001", "USER024" })
-        EXPECT_TRUE (names.contains (name)) << name;
+    EXPECT_TRUE (names.contains ("Default"));
+    EXPECT_TRUE (names.contains ("Good Morning ME"));
     names.removeDuplicates (false);
-    EXPECT_EQ (names.size(), programCount);
+    EXPECT_EQ (names.size(), offered);
 }
 
 namespace
@@ -474,8 +494,8 @@ Restored restoredInFreshInstance (PluginFormatKind kind, const juce::MemoryBlock
     Restored r;
     if (h.plugin == nullptr)
         return r;
-    if (! h.changeAndAwaitAnnouncement ([&] { h.plugin->setStateInformation (state.getData(), static_cast<int> (state.getSize())); }))
-        ADD_FAILURE() << "no announcement of the restored state";
+    if (! h.restoreAndAwaitValues (state))
+        ADD_FAILURE() << "the restored values never reached the host";
     h.settle();
     r.values = h.hostValues();
     r.program = h.plugin->getCurrentProgram();
@@ -661,7 +681,7 @@ TEST_P (PluginHostTest, AfterSetSaveSetRestoreTheHostReadsTheSavedValues)
             h.set (productParameters[i].displayName, others[(size_t) i]);
         h.settle();
 
-        ASSERT_TRUE (h.changeAndAwaitAnnouncement ([&] { h.plugin->setStateInformation (state.getData(), (int) state.getSize()); }));
+        ASSERT_TRUE (h.restoreAndAwaitValues (state));
         h.settle();
         // "MasterBypass" is the host's own bypass: no part of the plug-in's state, it is the
         // host's to keep (a VST3 host keeps its value, an LV2 host restores its "enabled" port).
@@ -719,7 +739,7 @@ TEST_P (PluginHostTest, ADeeplyNestedStateBlockIsRefusedAndTheInstanceGoesBackTo
     ASSERT_GT (hostile.getSize(), 0u);
 
     // A block that is not a state of ours resets the instance to the first factory preset.
-    ASSERT_TRUE (h.changeAndAwaitAnnouncement ([&] { h.plugin->setStateInformation (hostile.getData(), (int) hostile.getSize()); }));
+    ASSERT_TRUE (h.restoreAndAwaitValues (hostile));
     h.settle();
     const auto values = h.hostValues();
     for (int i = 0; i < parameterCount; ++i)
