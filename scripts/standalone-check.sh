@@ -10,8 +10,10 @@
 # user preset is made from it, and a new session starts from it; a prefilled name is typed over;
 # Ctrl+C puts the state code on the clipboard (read with xclip) and Ctrl+V of an edited code turns
 # the knob. A name goes into a name dialog typed with no click into
-# its field. The window's own bar is pictured at 100, 125 and 150 %, and the Audio/MIDI settings
-# that its "Options" button opens. Run it on a display of its own (scripts/private-display.sh), as CTest does:
+# its field. The window's own bar is pictured at 100, 125 and 150 % once it has painted, and the
+# Audio/MIDI settings that its "Options" button opens. JUCE's own file choosers (Settings > Local
+# Data's export and import, the Standalone's save and load of a state) are pictured, checked over
+# the editor's centre, and given a file name typed with no click into their box. Run it on a display of its own (scripts/private-display.sh), as CTest does:
 #   scripts/private-display.sh scripts/standalone-check.sh <Standalone binary> <vantel-xshot> <picture folder>
 set -euo pipefail
 
@@ -109,8 +111,29 @@ picture() {
 
 start_app
 picture 01-opened 200 "$ex" "$ey" 977 528
-# The Standalone's own bar: its title clear of its "Options" button, in JUCE's own look.
-title_picture() { eval "$(geometry)"; picture "$1" 20 0 0 "$WIDTH" 26; }
+# The Standalone's own bar: its title clear of its "Options" button, in JUCE's own look. Taken once
+# the bar has painted at the window's width: after a scale change the window shows an unpainted band
+# beyond the bar's former width until it repaints. That part (beyond the width at 100 %) holds the
+# window's buttons once painted, and two captures of the bar in a row must be the same.
+bar_sum=""
+bar_painted() {
+    local now
+    eval "$(geometry)"
+    if [ "$WIDTH" -gt 1000 ]; then
+        "$xshot" "$window" "$home/band.png" 3 979 0 $((WIDTH - 979)) 26 >/dev/null || { bar_sum=""; return 1; }
+    fi
+    "$xshot" "$window" "$home/bar.png" 20 0 0 "$WIDTH" 26 >/dev/null || { bar_sum=""; return 1; }
+    now="$(md5sum <"$home/bar.png")"
+    if [ "$now" = "$bar_sum" ]; then return 0; fi
+    bar_sum="$now"
+    return 1
+}
+title_picture() {
+    bar_sum=""
+    poll 30 bar_painted || fail "the bar did not paint at the window's width for $1"
+    eval "$(geometry)"
+    picture "$1" 20 0 0 "$WIDTH" 26
+}
 title_picture 01a-title-100
 
 # What the whole screen shows, as a checksum: a menu opening changes it.
@@ -531,5 +554,85 @@ before="$(screen_sum)"
 click 1169 17 1
 poll 30 screen_differs "$before" || fail "the settings dialog did not open"
 picture 05-settings 200 "$ex" "$ey" 1221 660
+
+# JUCE's own file choosers, shown where the desktop has no chooser program (as here): legible in
+# JUCE's look, over the editor's centre, and taking a file name typed at once with no click into
+# its box. Settings > Local Data > "Export Zip" and "Import Zip" first, then the Standalone's own
+# "Save current state..." and "Load a saved state..." from its "Options" menu.
+mkdir -p "$home/Desktop" "$home/Documents"
+settings_dialog="$(xdotool search --onlyvisible --name '^SETTINGS$' | head -n 1)"
+[ -n "$settings_dialog" ] || fail "no settings dialog"
+# A point of the settings at 125 % (overlay coordinates, below the dialog's 38 px title bar).
+settings_click() { xdotool mousemove --window "$settings_dialog" --sync "$1" $((38 + $2)) click 1; }
+# Clicks until the window titled $3 shows (a click before the dialog is ready for it is lost);
+# the window is then in $dialog.
+chooser_opened() {
+    dialog="$(xdotool search --onlyvisible --name "^$3\$" 2>/dev/null | head -n 1)"
+    [ -n "$dialog" ] && return 0
+    settings_click "$1" "$2"
+    dialog="$(timeout 20 xdotool search --sync --onlyvisible --name "^$3\$" | head -n 1)"
+    [ -n "$dialog" ]
+}
+# Waits until the chooser $dialog titled $1 shows over the editor's centre and pictures it.
+chooser_shown() {
+    shown_at=""
+    poll 30 centred_on_editor 1221 660 || { centred_on_editor 1221 660 || true; fail "the chooser \"$1\" is not centred over the editor: its centre $shown_at"; }
+    poll 30 "$xshot" "$dialog" "$pictures/$2.png" 50 || fail "the chooser \"$1\" is blank"
+    echo "picture $2: $("$xshot" "$dialog" "$pictures/$2.png" 50)"
+}
+# Types a file name into the chooser $dialog titled $2 and confirms it with Return, never clicking
+# into its box: the box takes the keys once the window manager has activated the chooser. Keys
+# sent before it did are lost; the user then clicks the chooser and types again.
+type_file_name() {
+    for attempt in 1 2 3 4 5; do
+        if [ "$attempt" -gt 1 ]; then
+            xdotool mousemove --window "$dialog" --sync 300 12 click 1 2>/dev/null || true
+        fi
+        poll 10 active_is "$dialog" || continue
+        xdotool key ctrl+a
+        xdotool type --delay 20 "$1"
+        xdotool key Return
+        if poll 20 gone "$2"; then
+            echo "typed \"$1\" into \"$2\" (attempt $attempt), with no click into its box"
+            return 0
+        fi
+    done
+    return 1
+}
+local_data_shown() { settings_click 81 120; poll 5 "$xshot" "$settings_dialog" "$home/settings.png" 2; }
+until_opened local_data_shown || fail "the Local Data page did not show"
+export_opened() { chooser_opened 190 273 "File to be exported"; }
+until_opened export_opened || fail "Export Zip opened no chooser"
+chooser_shown "File to be exported" 06a-export-chooser
+type_file_name "Desk Backup.zip" "File to be exported" || fail "the export chooser did not take the typed name"
+poll 60 test -s "$home/Desktop/Desk Backup.zip" || fail "no package was exported under the typed name"
+notice="$(timeout 60 xdotool search --sync --onlyvisible --name '^Local data export complete$' | head -n 1)"
+[ -n "$notice" ] || fail "the export gave no notice"
+close_with "$notice" Return "Local data export complete" || fail "the export notice did not close"
+import_opened() { chooser_opened 190 390 "Select local data package to be imported"; }
+until_opened import_opened || fail "Import Zip opened no chooser"
+chooser_shown "Select local data package to be imported" 06b-import-chooser
+close_with "$dialog" Escape "Select local data package to be imported" || fail "the import chooser did not close"
+close_with "$settings_dialog" alt+F4 "SETTINGS" || fail "the settings dialog did not close"
+
+# The Standalone's "Options" menu: its rows under the first, which the pointer highlights.
+state_chooser_opened() {
+    local before
+    dialog="$(xdotool search --onlyvisible --name "^$2\$" 2>/dev/null | head -n 1)"
+    [ -n "$dialog" ] && return 0
+    before="$(screen_sum)"
+    xdotool mousemove --window "$window" --sync 38 13 click 1
+    menu_drawn "$before" || return 1
+    xdotool key $1
+    dialog="$(timeout 20 xdotool search --sync --onlyvisible --name "^$2\$" | head -n 1)"
+    [ -n "$dialog" ]
+}
+until_opened state_chooser_opened "Down Return" "Save current state" || fail "Save current state... opened no chooser"
+chooser_shown "Save current state" 07a-save-state-chooser
+type_file_name "Desk State" "Save current state" || fail "the save chooser did not take the typed name"
+poll 60 test -s "$home/Documents/Desk State" || fail "no state was saved under the typed name"
+until_opened state_chooser_opened "Down Down Return" "Load a saved state" || fail "Load a saved state... opened no chooser"
+chooser_shown "Load a saved state" 07b-load-state-chooser
+type_file_name "Desk State" "Load a saved state" || fail "the load chooser did not take the typed name"
 
 close_app
