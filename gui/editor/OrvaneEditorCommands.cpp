@@ -259,9 +259,11 @@ void OrvaneEditor::handleMenuCommand (int id, juce::Component*)
 
         case renameInstanceCommand:
         {
+            // The name is in the field before the dialog shows: a window manager that activates
+            // the dialog at once would otherwise select an empty field, and typing would append.
             auto* overlay = new EditInstanceNameOverlay (orvaneProcessor);
-            openOverlayDialog (overlay);
             overlay->nameEditor.setText (orvaneProcessor.getInstanceName(), true);
+            openOverlayDialog (overlay);
             break;
         }
 
