@@ -482,7 +482,6 @@ void ParamManager::listStoredDefault (const juce::XmlElement* preset)
     }
 
     seeStoredDefault (preset);
-    storedDefaultChanged = false;
 
     if (slot.name != listedName || preset != nullptr)
         presetListChanged = true;

@@ -380,6 +380,10 @@ void OrvaneAudioProcessor::setStateInformation (const void* data, int sizeInByte
     // The restore took the slots back to their factory copy: the stored presets are listed again.
     stateController.listStoredPresets();
 
+    // A reset goes to the default preset as the user stored it, not to the factory one.
+    if (! restored)
+        stateController.startFromStoredDefault();
+
     // The LV2 wrapper passes reports on with its next block and knows no gestures: it gets the
     // restored values now, for that block. The announcement (in gestures) is posted even on the
     // message thread, as a wrapper that ignores reports while it restores (VST3) hears them only
@@ -567,10 +571,9 @@ void OrvaneAudioProcessor::resetToFirstFactoryPreset()
     manager.recordB = manager.slots[0];
     manager.abLinked = true;
 
-    // Reset to the default preset as the user has it: a stored default replaces the factory one.
+    // The stored default counts as unseen, so that the listing that follows finds it and the
+    // reset ends at the default as the user has it.
     manager.forgetStoredDefault();
-    stateController.listStoredPresets();
-    stateController.startFromStoredDefault();
 }
 
 //==================================================================================================
