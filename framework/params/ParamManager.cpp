@@ -513,10 +513,16 @@ void ParamManager::takeUpChangedStoredDefault()
     storedDefaultChanged = false;
 }
 
-void ParamManager::forgetStoredDefault()
+void ParamManager::restoreFactorySlots()
 {
+    if (! factorySlots.empty())
+        slots = factorySlots;
+
+    // The factory copies hold no stored default, whatever this instance saw of the file before.
+    // A slot 0 left current keeps the values it is given now, and takes the file's default up at
+    // its next selection.
     seenStoredDefault.clear();
-    storedDefaultChanged = false;
+    storedDefaultChanged = true;
 }
 
 void ParamManager::seeStoredDefault (const juce::XmlElement* preset)

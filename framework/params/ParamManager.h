@@ -97,9 +97,11 @@ public:
         while it was current, is read from the file when it is selected next. */
     void takeUpChangedStoredDefault();
 
-    /** Slot 0 is the factory default again in every respect: its stored replacement, if the
-        file holds one, counts as not seen yet (the host state reset does this). */
-    void forgetStoredDefault();
+    /** Every slot becomes its factory copy again, as a host's restore or reset starts from them.
+        The file's stored default then counts as not seen yet, so that the listing that follows
+        takes it up, and slot 0 is read from the file when it is next selected: whatever a session
+        kept for it, "Default" gives what the file holds then (or the factory default). */
+    void restoreFactorySlots();
 
     /** Reads an unread slot's values from the file's live element (the slot first becomes its
         factory copy); a slot whose element is gone stays its factory copy, free. Nothing for a

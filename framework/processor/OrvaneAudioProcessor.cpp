@@ -489,8 +489,7 @@ bool OrvaneAudioProcessor::restoreSessionState (const juce::XmlElement& state)
         const juce::ScopedLock sl (stateController.lock);
         auto& manager = *stateController.paramManager;
 
-        if (! manager.factorySlots.empty())
-            manager.slots = manager.factorySlots;
+        manager.restoreFactorySlots();
 
         if (manager.getNumSlots() == 0)
             return false;
@@ -558,7 +557,7 @@ void OrvaneAudioProcessor::resetToFirstFactoryPreset()
     const juce::ScopedLock sl (stateController.lock);
     auto& manager = *stateController.paramManager;
 
-    manager.slots = manager.factorySlots;
+    manager.restoreFactorySlots();
 
     if (manager.slots.empty())
         return;
@@ -570,10 +569,6 @@ void OrvaneAudioProcessor::resetToFirstFactoryPreset()
     manager.recordA = manager.slots[0];
     manager.recordB = manager.slots[0];
     manager.abLinked = true;
-
-    // The stored default counts as unseen, so that the listing that follows finds it and the
-    // reset ends at the default as the user has it.
-    manager.forgetStoredDefault();
 }
 
 //==================================================================================================

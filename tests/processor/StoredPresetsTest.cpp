@@ -67,6 +67,29 @@ namespace
             p.getStateInformation (block);
             return block;
         }
+
+        static double gainOf (TestProduct& p)
+        {
+            return p.param (TestProduct::gain).roundToDecimals (p.param (TestProduct::gain).getPlainValue());
+        }
+
+        static std::vector<double> valuesOf (TestProduct& p)
+        {
+            std::vector<double> values;
+
+            for (int i = 0; i < TestProduct::numParameters; ++i)
+                values.push_back (p.param (i).getPlainValue());
+
+            return values;
+        }
+
+        /** "Save As Default State", then "Yes, overwrite", in an instance of its own. */
+        static void storeDefault (double dB)
+        {
+            TestProduct p;
+            setGain (p, dB);
+            ASSERT_TRUE (p.stateController.overwriteDefaultPreset());
+        }
     };
 }
 
@@ -113,75 +136,150 @@ TEST_F (StoredPresetsTest, EveryInstanceListsWhatTheProductFileHoldsAcrossStores
     EXPECT_EQ (programList (*third), expected);
 }
 
-TEST_F (StoredPresetsTest, AStoredDefaultIsTheDefaultOfEveryInstanceUntilItIsReverted)
+// How an instance comes to choose "Default" after the product file's stored default changed:
+// one that lived through the change (on "Default", or parked on a user slot), a new one, or a new
+// one into which a host restores a session saved before the change. Each is tried with every way
+// of choosing "Default", each time on an instance of its own, for a file that gains a stored
+// default, then another one replacing it, then a revert. A restored session keeps exactly what
+// was saved until "Default" is chosen; then "Default" is what the file holds at that moment.
+TEST_F (StoredPresetsTest, DefaultGivesWhatTheProductFileHoldsInEveryInstanceAlsoAfterARestoredSession)
 {
-    auto& hostGain = *product->getParameters()[TestProduct::gain];
-    const auto factoryGain = product->param (TestProduct::gain).getPlainValue();
-    const auto factoryDefault = hostGain.getDefaultValue();
-    const auto gainOf = [] (TestProduct& p) { return p.param (TestProduct::gain).roundToDecimals (p.param (TestProduct::gain).getPlainValue()); };
+    const double factoryGain = gainOf (*product);
+    const auto factoryDefault = product->getParameters()[TestProduct::gain]->getDefaultValue();
 
-    auto alive = std::make_unique<TestProduct>();   // made before the default was stored
+    {
+        TestProduct other;
+        storeNew (other, "Mine", 7.0);
+    }
 
-    // "Save As Default State", then "Yes, overwrite".
-    setGain (*product, -1.5);
-    ASSERT_TRUE (product->stateController.overwriteDefaultPreset());
-    ASSERT_NE (factoryGain, -1.5);
+    /** Made before the file changes: an instance that lives on, or the session a host saved. */
+    struct Before
+    {
+        std::unique_ptr<TestProduct> alive;
+        juce::MemoryBlock session;
+        std::vector<double> sessionValues;
+        int sessionProgram = 0;
+    };
 
-    // A new instance that no host state restores starts from it; the defaults a host reads stay.
-    auto fresh = std::make_unique<TestProduct>();
-    EXPECT_EQ (fresh->getCurrentProgram(), 0);
-    EXPECT_EQ (gainOf (*fresh), -1.5);
-    EXPECT_EQ (fresh->getParameters()[TestProduct::gain]->getDefaultValue(), factoryDefault);
+    const auto saveSession = [] (std::function<void (TestProduct&)> setUp)
+    {
+        TestProduct p;
+        setUp (p);
+        Before b;
+        b.session = stateOf (p);
+        b.sessionValues = valuesOf (p);
+        b.sessionProgram = p.getCurrentProgram();
+        return b;
+    };
 
-    // "Default" chosen again gives it, by selection, undo and a host program change, in the new
-    // instance and in one alive before the store (where it is still the current slot).
+    const struct
+    {
+        const char* what;
+        std::function<Before()> before;
+    } starts[] =
+    {
+        { "a new instance", [] { return Before {}; } },
+        { "an instance alive on Default", [] { Before b; b.alive = std::make_unique<TestProduct>(); return b; } },
+        { "an instance parked on a user slot", []
+          {
+              Before b;
+              b.alive = std::make_unique<TestProduct>();
+              b.alive->setCurrentProgram (firstUser);
+              return b;
+          } },
+        { "a session saved on another preset", [&] { return saveSession ([] (TestProduct& p) { p.setCurrentProgram (3); setGain (p, 2.0); }); } },
+        { "a session saved on Default", [&] { return saveSession ([] (TestProduct&) {}); } },
+        { "a session saved on Default with an edit", [&] { return saveSession ([] (TestProduct& p) { setGain (p, 1.0); }); } },
+    };
+
     const struct
     {
         const char* how;
+        bool fromDefaultOnly;   // takes the instance back to where it was, so only from "Default"
         std::function<void (TestProduct&)> chooseDefault;
     } choices[] =
     {
-        { "a selection", [] (TestProduct& p) { p.stateController.selectPreset (1); p.stateController.selectPreset (0); } },
-        { "an undo of another selection", [] (TestProduct& p) { p.stateController.selectPreset (1); ASSERT_TRUE (p.stateController.undo()); } },
-        { "a program change", [] (TestProduct& p) { p.setCurrentProgram (1); p.setCurrentProgram (0); } },
-        { "a program change to the current program", [] (TestProduct& p) { p.setCurrentProgram (0); } },
+        { "the list", false, [] (TestProduct& p) { p.stateController.selectPreset (1); p.stateController.selectPreset (0); } },
+        { "the arrows", false, [] (TestProduct& p) { p.stateController.selectPreset (1); ASSERT_TRUE (p.stateController.selectPreviousPreset()); } },
+        { "an undo of another selection", true, [] (TestProduct& p) { p.stateController.selectPreset (1); ASSERT_TRUE (p.stateController.undo()); } },
+        { "a program change", false, [] (TestProduct& p) { p.setCurrentProgram (0); } },
+        { "a program change away and back", false, [] (TestProduct& p) { p.setCurrentProgram (1); p.setCurrentProgram (0); } },
     };
 
-    for (auto* p : { fresh.get(), alive.get() })
-        for (const auto& c : choices)
-        {
-            SCOPED_TRACE (juce::String (p == alive.get() ? "alive: " : "fresh: ") + c.how);
-            p->stateController.followStoredPresets();   // as the editor's next frame does
-            c.chooseDefault (*p);
-            EXPECT_EQ (p->getCurrentProgram(), 0);
-            EXPECT_EQ (gainOf (*p), -1.5);
-        }
+    const struct
+    {
+        const char* change;
+        std::function<void()> changeFile;
+        double expected;
+    } phases[] =
+    {
+        { "a default stored", [] { storeDefault (-4.0); }, -4.0 },
+        { "another default stored over it", [] { storeDefault (-1.5); }, -1.5 },
+        { "the default reverted", [this] { product->stateController.revertDefaultPreset(); }, factoryGain },
+    };
 
-    // A host that restores a saved state gets exactly what it saved, never the stored default.
-    setGain (*fresh, 2.0);
-    const auto saved = stateOf (*fresh);
-    auto restored = std::make_unique<TestProduct>();
-    restored->setStateInformation (saved.getData(), (int) saved.getSize());
-    EXPECT_EQ (gainOf (*restored), 2.0);
-    EXPECT_EQ (restored->getCurrentProgram(), 0);
+    for (const auto& phase : phases)
+    {
+        SCOPED_TRACE (phase.change);
+        std::vector<Before> made;
 
-    // A block it does not know resets it to the default preset, as the user has it.
-    restored->setStateInformation (nullptr, 0);
-    EXPECT_EQ (gainOf (*restored), -1.5);
+        for (const auto& start : starts)
+            for (size_t c = 0; c < std::size (choices); ++c)
+                made.push_back (start.before());
 
-    // A revert gives the factory default back here and, at "Default", in the others.
+        phase.changeFile();
+
+        for (size_t s = 0, n = 0; s < std::size (starts); ++s)
+            for (const auto& choice : choices)
+            {
+                SCOPED_TRACE (juce::String (starts[s].what) + ", by " + choice.how);
+                auto& b = made[n++];
+                auto p = std::move (b.alive);
+
+                if (p != nullptr)
+                {
+                    p->stateController.followStoredPresets();   // as the editor's next frame does
+                }
+                else
+                {
+                    p = std::make_unique<TestProduct>();
+
+                    if (b.session.getSize() > 0)
+                    {
+                        p->setStateInformation (b.session.getData(), (int) b.session.getSize());
+                        EXPECT_EQ (valuesOf (*p), b.sessionValues);
+                        EXPECT_EQ (p->getCurrentProgram(), b.sessionProgram);
+                    }
+                    else
+                    {
+                        EXPECT_EQ (gainOf (*p), phase.expected);
+                    }
+                }
+
+                if (choice.fromDefaultOnly && p->getCurrentProgram() != 0)
+                    continue;
+
+                choice.chooseDefault (*p);
+                EXPECT_EQ (p->getCurrentProgram(), 0);
+                EXPECT_EQ (gainOf (*p), phase.expected);
+                // What a host reads as the default stays the factory one.
+                EXPECT_EQ (p->getParameters()[TestProduct::gain]->getDefaultValue(), factoryDefault);
+            }
+    }
+}
+
+// A host state block that cannot be read resets an instance to the default as the user stored it.
+TEST_F (StoredPresetsTest, AnUnreadableHostStateResetsToTheStoredDefault)
+{
+    const double factoryGain = gainOf (*product);
+    setGain (*product, 2.0);
+    storeDefault (-1.5);
+    product->setStateInformation (nullptr, 0);
+    EXPECT_EQ (product->getCurrentProgram(), 0);
+    EXPECT_EQ (gainOf (*product), -1.5);
+
     product->stateController.revertDefaultPreset();
+    setGain (*product, 2.0);
+    product->setStateInformation (nullptr, 0);
     EXPECT_EQ (gainOf (*product), factoryGain);
-
-    for (auto* p : { fresh.get(), alive.get(), restored.get() })
-        for (const auto& c : choices)
-        {
-            SCOPED_TRACE (juce::String ("after the revert: ") + c.how);
-            p->stateController.followStoredPresets();
-            c.chooseDefault (*p);
-            EXPECT_EQ (gainOf (*p), factoryGain);
-        }
-
-    EXPECT_EQ (gainOf (*std::make_unique<TestProduct>()), factoryGain);
-    EXPECT_EQ (hostGain.getDefaultValue(), factoryDefault);
 }

@@ -63,6 +63,8 @@ struct TestProduct : OrvaneAudioProcessor
             }
 
             slot.referenceValues = slot.values;
+            // As the product's factory presets, read from its embedded document.
+            slot.used = s < factoryCount;
         }
 
         m->factorySlots = m->slots;
