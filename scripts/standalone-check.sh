@@ -7,7 +7,8 @@
 # reverts the default state, each step checked in the product file. A user preset made and
 # overwritten with a knob turned is listed by its name after the application was closed and started
 # again with the same home, and gives the knob's stored value; a stored default stays stored when a
-# user preset is made from it, and a new session starts from it; a prefilled name is typed over;
+# user preset is made from it, a new session starts from it, and after a session restored on
+# another preset "Default" still gives it; a prefilled name is typed over;
 # Ctrl+C puts the state code on the clipboard (read with xclip) and Ctrl+V of an edited code turns
 # the knob. A name goes into a name dialog typed with no click into
 # its field. The window's own bar is pictured at 100, 125 and 150 % once it has painted, and the
@@ -431,6 +432,22 @@ poll 60 drive_is "$mine_drive" || fail "Mine gave DRIVE $(value_of outputDrive),
 pick_preset 33 "$default_sum" || fail "Default could not be chosen from the preset list after the start"
 poll 60 drive_is "$default_drive" || fail "Default gave DRIVE $(value_of outputDrive) in a new session, not the stored $default_drive"
 echo "a new session starts from the stored default (DRIVE $default_drive), and Default gives it"
+
+# The application closed on another preset and started again with its own saved state, as a host
+# reopens a project: the last state comes back, and "Default" still gives the stored default.
+pick_preset "$mine_row" "$mine_sum" || fail "Mine could not be chosen from the preset list"
+poll 60 drive_is "$mine_drive" || fail "Mine gave DRIVE $(value_of outputDrive), not $mine_drive"
+close_app
+[ -s "$home/.config/QVZ Vantel.settings" ] || fail "the application saved no state of its own when it closed"
+start_app
+poll 60 box_is "$mine_sum" || fail "the restored session does not show Mine in the preset box"
+poll 60 drive_is "$mine_drive" || fail "the restored session has DRIVE $(value_of outputDrive), not Mine's $mine_drive"
+picture 02l3-restored-session 200 "$ex" "$ey" 977 528
+pick_preset 33 "$default_sum" || fail "Default could not be chosen from the preset list after the restore"
+poll 60 drive_is "$default_drive" ||
+    fail "Default gave DRIVE $(value_of outputDrive) after a restored session, not the stored $default_drive"
+picture 02l4-stored-default-after-restore 200 "$ex" "$ey" 977 528
+echo "a restored session comes back as it was closed (Mine, DRIVE $mine_drive), and Default gives the stored $default_drive"
 
 # Ctrl+V of an edited code turns the knob.
 copy_code || fail "Ctrl+C put no state code on the clipboard"
