@@ -11,22 +11,34 @@
 # file's backtrace (scripts/crash-report.sh) has a frame of the plug-in on the crashing thread:
 # that fails the check at once.
 #   usage: ardour-check.sh <folder with QVZ Vantel.vst3> <folder with QVZ Vantel.lv2> [preset] [out dir]
+#   Relative folders are taken from the caller's working folder; the out dir is made when missing.
 #   ARDOUR_CHECK_TYPES     sessions to run (default "VST3 LV2"; "none" runs the session without
 #                          the plug-in, to count Ardour's own crashes)
 #   ARDOUR_CHECK_ATTEMPTS  attempts per session (default 6)
 # Exit status: 0 passed, 1 failed, 2 Ardour or sox missing.
 set -uo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-vst3_dir="$(cd "$1" && pwd)"
-lv2_dir="$(cd "$2" && pwd)"
+# Every folder is made absolute at once: Ardour's session runs in a folder of its own, where a
+# relative export folder would point elsewhere than where the exports are looked for.
+absolute() { case "$1" in /*) echo "$1" ;; *) echo "$PWD/$1" ;; esac; }
+vst3_dir="$(absolute "$1")"
+lv2_dir="$(absolute "$2")"
 preset="${3:-Default}"
-out_dir="${4:-$PWD}"
+out_dir="$(absolute "${4:-$PWD}")"
 seconds=2
+# Ardour's VST3 scanner takes well under a second; it is ended after this long (seconds), and
+# killed when still running this much later.
+scan_limit=60
+scan_grace=10
 # Largest peak of the null export that still counts as silence (dBFS).
 null_limit=-80
 
 for tool in ardour7-lua sox; do
     command -v "$tool" >/dev/null || { echo "ardour-check: $tool is missing (scripts/setup.sh installs it); the check is skipped"; exit 2; }
+done
+
+for bundle in "$vst3_dir/QVZ Vantel.vst3" "$lv2_dir/QVZ Vantel.lv2"; do
+    [ -d "$bundle" ] || { echo "ardour-check: $bundle is missing"; exit 1; }
 done
 
 # Ardour's own programs and libraries lie where its Lua wrapper starts them from.
@@ -49,8 +61,11 @@ ln -s "$lv2_dir/QVZ Vantel.lv2" "$scratch/.lv2/"
 cp "$root/scripts/ardour/float-wav.preset" "$XDG_CONFIG_HOME/ardour7/export/"
 export_preset="$(sed -n 's/.*<ExportPreset id="\([^"]*\)".*/\1/p' "$root/scripts/ardour/float-wav.preset")"
 
-# The Lua session sees VST3 plug-ins only through Ardour's scan cache.
-LD_LIBRARY_PATH="$ardour_lib" "$ardour_lib/ardour-vst3-scanner" "$scratch/.vst3/QVZ Vantel.vst3" >/dev/null 2>&1
+# The Lua session sees VST3 plug-ins only through Ardour's scan cache, which the scanner writes
+# below XDG_CACHE_HOME; a scanner that hangs after writing it is ended and the cache used.
+"$root/scripts/ardour/vst3-scan.sh" "$scan_limit" "$scan_grace" "$XDG_CACHE_HOME/ardour7/vst" \
+    "$scratch/.vst3/QVZ Vantel.vst3" \
+    env LD_LIBRARY_PATH="$ardour_lib" "$ardour_lib/ardour-vst3-scanner" "$scratch/.vst3/QVZ Vantel.vst3" || exit 1
 
 # stat <file> <row>: one "Overall" column of sox's statistics.
 stat() { sox "$1" -n stats 2>&1 | awk -v row="$2" 'index($0, row) == 1 { print $(NF - 2) }'; }
