@@ -127,7 +127,9 @@ endfunction()
 # The LV2 wrapper answers a host's patch:Get with the current values (a host's generic controls
 # read 0 for every parameter until it changed), takes a block length a host declares as an 8-byte
 # integer as well as a 4-byte one, and its bundle names the plug-in's class and lists only the
-# programs every user has (getNumLV2BundlePresets), not the empty user slots.
+# programs every user has (getNumLV2BundlePresets), not the empty user slots. It passes the host's
+# enabled port on to the bypass parameter only when the port's value differs from the parameter's:
+# set with every block, the parameter sent its value back to the host as a patch:Set each time.
 vantel_patch_juce_module(juce_audio_plugin_client
     PATCHES juce-vst3-oversize-block.patch juce-standalone-own-look.patch juce-standalone-choosers-over-editor.patch
             juce-lv2-host-requests.patch

@@ -109,6 +109,8 @@ OrvaneAudioProcessor::OrvaneAudioProcessor (ProductInfo product, std::unique_ptr
             bypassParameter = hostParameter;
     }
 
+    editedInGesture.assign ((size_t) count, false);
+
     for (int i = 0; i < count; ++i)
         if ((parameterAt (i).getFlags() & Parameter::urgent) != 0)
             urgentParameters.push_back (i);

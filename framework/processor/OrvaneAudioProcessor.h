@@ -145,8 +145,13 @@ public:
     void applyChangedParameters();
     /** After a sub-block: the urgent parameters, then one parameter in turn per 32 frames. */
     void refreshNextParameter (int frames);
-    /** The editor's write of a parameter: undo, value, try-locked apply, host notification. */
+    /** The editor's write of a parameter: undo, value, try-locked apply, host notification. A
+        write outside a drag of the parameter is an edit of its own (see reportEditToHost); one
+        inside a drag is reported when the drag ends. */
     void setParameterFromGui (int index, float normalisedValue);
+    /** The editor's drag of a parameter has ended (after its undo step and host gesture closed):
+        a drag that changed the value is reported as one edit. */
+    void editorGestureEnded (int index);
     /** Applies the urgent parameters under the lock, then tells the host of every parameter whose
         host bit is set. Message thread. */
     void flushParameterChangesToHost();
@@ -255,6 +260,10 @@ private:
     bool takeProgramChangeForHost();
     /** notifyHostOfStateChange, telling the host of a changed state only when stateChanged. */
     void reportStateToHost (bool stateChanged);
+    /** Tells an LV2 host that the user changed the state in the editor, after the values. */
+    void reportEditToHost();
+    /** Per parameter: the editor changed it during the drag now open. Message thread. */
+    std::vector<bool> editedInGesture;
     /** Posts the announcement; several posts before the message thread runs are one. */
     void postAnnouncement();
 

@@ -102,7 +102,9 @@ void OrvaneAudioProcessor::tryApplyChangedParameters()
 
 void OrvaneAudioProcessor::setParameterFromGui (int index, float normalisedValue)
 {
+    const float before = parameterAt (index).getNormalisedValue();
     stateController.setParameterWithUndo (index, normalisedValue);
+    const bool changed = parameterAt (index).getNormalisedValue() != before;
 
     if (getRemoteChannel() == nullptr)
         tryApplyChangedParameters();
@@ -113,6 +115,34 @@ void OrvaneAudioProcessor::setParameterFromGui (int index, float normalisedValue
         hostParameters[(size_t) hostIndex]->sendValueChangedMessageToListeners (normalisedValue);
 
     parameterAt (index).testAndClearChangeFlag (Parameter::hostChange);
+
+    if (hostIndex < 0 || ! changed)
+        return;
+
+    // A drag reports its edit once, at its end; a click on a toggle or a chosen item is one edit.
+    if (stateController.touched[(size_t) index])
+        editedInGesture[(size_t) index] = true;
+    else
+        reportEditToHost();
+}
+
+void OrvaneAudioProcessor::editorGestureEnded (int index)
+{
+    if (index < 0 || index >= (int) editedInGesture.size() || ! editedInGesture[(size_t) index])
+        return;
+
+    editedInGesture[(size_t) index] = false;
+    reportEditToHost();
+}
+
+void OrvaneAudioProcessor::reportEditToHost()
+{
+    // An LV2 host takes the values the plug-in sends as a refresh of its display, and marks its
+    // session modified only on a "state changed" notice: without one, a user's edit in the editor
+    // was lost when the host quit without asking. JUCE's wrapper sends the notice with its next
+    // block, after the values. A VST3 host counts the edits it records as changes already.
+    if (wrapperType == wrapperType_LV2)
+        updateHostDisplay (ChangeDetails().withNonParameterStateChanged (true));
 }
 
 void OrvaneAudioProcessor::flushParameterChangesToHost()

@@ -307,6 +307,7 @@ void OrvaneEditor::endDrag (int index)
 {
     stateController.endGesture (index);
     OrvaneAudioProcessor::endHostGesture (orvaneProcessor.hostParameters, orvaneProcessor.getHostIndex (index));
+    orvaneProcessor.editorGestureEnded (index);
 }
 
 void OrvaneEditor::endOpenDrags()

@@ -2,17 +2,22 @@
 // declare, a host's patch:Get, a session's state restored, and what the plug-in says on its
 // notify port meanwhile. Nothing of JUCE or of the product is linked: what the test knows of the
 // plug-in it reads from the bundle, as a host does.
+#include "tools/common/XScreen.h"
+
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
 #include <lilv/lilv.h>
 #include <lv2/atom/atom.h>
 #include <lv2/atom/forge.h>
 #include <lv2/atom/util.h>
 #include <lv2/buf-size/buf-size.h>
+#include <lv2/instance-access/instance-access.h>
 #include <lv2/options/options.h>
 #include <lv2/patch/patch.h>
 #include <lv2/presets/presets.h>
 #include <lv2/state/state.h>
+#include <lv2/ui/ui.h>
 #include <lv2/urid/urid.h>
 
 #include <algorithm>
@@ -24,6 +29,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -91,6 +97,24 @@ struct Bundle
         lilv_nodes_free (nodes);
         lilv_node_free (writable);
         return result;
+    }
+
+    /** The parameter the bundle names with this label, by URI; empty when there is none. */
+    std::string parameterUri (const std::string& wantedLabel) const
+    {
+        LilvNode* label = lilv_new_uri (world, LILV_NS_RDFS "label");
+        std::string found;
+        for (const auto& uri : parameterUris())
+        {
+            LilvNode* parameter = lilv_new_uri (world, uri.c_str());
+            LilvNode* name = lilv_world_get (world, parameter, label, nullptr);
+            if (name != nullptr && wantedLabel == lilv_node_as_string (name))
+                found = uri;
+            lilv_node_free (name);
+            lilv_node_free (parameter);
+        }
+        lilv_node_free (label);
+        return found;
     }
 
     /** The factory preset the bundle lists under this label. */
@@ -176,6 +200,9 @@ struct Host
         empty one), and reads what the plug-in put on its notify port. */
     void runBlock (bool sendGet = false, const std::string& getProperty = {}, int frames = blockFrames)
     {
+        if (idle)
+            idle();
+
         lv2_atom_forge_set_buffer (&forge, reinterpret_cast<uint8_t*> (input.data()), input.size() * sizeof (uint64_t));
         LV2_Atom_Forge_Frame sequence;
         lv2_atom_forge_sequence_head (&forge, &sequence, 0);
@@ -191,6 +218,18 @@ struct Host
             }
             lv2_atom_forge_pop (&forge, &object);
         }
+        for (const auto& [uri, value] : setsToSend)
+        {
+            lv2_atom_forge_frame_time (&forge, 0);
+            LV2_Atom_Forge_Frame object;
+            lv2_atom_forge_object (&forge, &object, 0, urids.map (LV2_PATCH__Set));
+            lv2_atom_forge_key (&forge, urids.map (LV2_PATCH__property));
+            lv2_atom_forge_urid (&forge, urids.map (uri.c_str()));
+            lv2_atom_forge_key (&forge, urids.map (LV2_PATCH__value));
+            lv2_atom_forge_float (&forge, value);
+            lv2_atom_forge_pop (&forge, &object);
+        }
+        setsToSend.clear();
         lv2_atom_forge_pop (&forge, &sequence);
 
         auto* out = reinterpret_cast<LV2_Atom_Sequence*> (output.data());
@@ -215,6 +254,7 @@ struct Host
             if (object->body.otype == urids.map (LV2_STATE__StateChanged))
             {
                 ++stateChangedNotices;
+                sent.emplace_back (LV2_STATE__StateChanged);
                 continue;
             }
             if (object->body.otype != urids.map (LV2_PATCH__Set))
@@ -231,18 +271,25 @@ struct Host
             const float v = reinterpret_cast<const LV2_Atom_Float*> (value)->body;
             heard[uri] = v;
             lastBlockSets.push_back ({ uri, v });
+            sent.push_back (uri);
         }
     }
 
-    /** Runs blocks until the condition holds, at most a generous while. */
+    /** Runs blocks until the condition holds, at most a generous while. While a view is open
+        they come at about the pace of real time, as a host's audio does, so that the view's
+        painting and its own threads are not starved. */
     bool runUntil (const std::function<bool()>& condition)
     {
         const auto start = std::chrono::steady_clock::now();
+        const auto period = std::chrono::microseconds ((int) (1.0e6 * blockFrames / sampleRate));
+        auto due = start;
         while (! condition())
         {
             if (std::chrono::steady_clock::now() - start > generousWait)
                 return false;
             runBlock();
+            if (idle)
+                std::this_thread::sleep_until (due += period);
         }
         return true;
     }
@@ -307,8 +354,26 @@ struct Host
 
     std::map<std::string, float> heard;                            ///< the latest value of each parameter sent
     std::vector<std::pair<std::string, float>> lastBlockSets;      ///< the patch:Set of the last block, in order
+    std::vector<std::string> sent;     ///< in order: the parameter of each patch:Set, LV2_STATE__StateChanged for each notice
     int stateChangedNotices = 0;
+    std::vector<std::pair<std::string, float>> setsToSend;         ///< what the host sets with the next block
+    std::function<void()> idle;                                    ///< what the host does before each block (a view's idle)
 };
+
+/** Whether every message that the plug-in's instances in this process posted so far has run, with
+    what it reported. JUCE's LV2 wrapper runs the messages of all its instances in a process on one
+    message thread (its own, or the host's while a view is open and idled), first in first out: a
+    preset that a new instance takes now is announced after all of them. `idle` is what the host
+    does between blocks. */
+bool messagesPostedSoFarHaveRun (Bundle& bundle, const std::function<void()>& idle = {})
+{
+    Host other (bundle);
+    if (other.instance == nullptr)
+        return false;
+    other.idle = idle;
+    other.loadPreset (bundle.presetUri ("Drum Bus"));
+    return other.runUntil ([&] { return other.stateChangedNotices > 0; });
+}
 
 void expectSameValues (const std::map<std::string, float>& answer, const std::map<std::string, float>& expected, const char* what)
 {
@@ -402,7 +467,7 @@ TEST (LV2LilvHost, APatchGetIsAnsweredWithEveryCurrentValueAlsoAfterAPresetChang
     EXPECT_GT (changed, 0);
 
     const auto& one = parameters[parameters.size() / 2];
-    // JUCE's wrapper sends the host's own bypass switch back with every block; nothing else comes.
+    // The asked value comes, and nothing that was not asked for.
     host.runBlock (true, one);
     const auto answer = host.lastBlockSets;
     host.runBlock();
@@ -455,12 +520,267 @@ TEST (LV2LilvHost, ARestoredStateIsNotAnnouncedAsAChangeButAPresetPickedAfterItI
         return true;
     })) << "the host never heard every restored value";
     expectSameValues (reopened.askAllValues(), savedValues, "after the restore");
-    for (int block = 0; block < 16; ++block)
-        reopened.runBlock();
+    // The restore's announcement has run: a notice it asked for goes out with the next block.
+    ASSERT_TRUE (messagesPostedSoFarHaveRun (bundle));
+    reopened.runBlock();
     EXPECT_EQ (reopened.stateChangedNotices, 0) << "the restore was announced as a change of the state";
 
     // A preset picked after the restore changes the state, and the host hears so.
     reopened.loadPreset (bundle.presetUri ("Drum Bus"));
     EXPECT_TRUE (reopened.runUntil ([&] { return reopened.stateChangedNotices > 0; }));
+    ASSERT_TRUE (messagesPostedSoFarHaveRun (bundle));
+    reopened.runBlock();
     EXPECT_EQ (reopened.stateChangedNotices, 1);
+}
+
+// A host runs blocks all the time, most of them with nothing new: the plug-in then sends nothing.
+// The host's enabled port is passed on to the bypass parameter when it changes, which the host
+// hears once; JUCE's wrapper set the parameter with every block, and the parameter told the host
+// each time (a patch:Set of the bypass value with every block, about 190 a second here).
+TEST (LV2LilvHost, IdleBlocksSendNothingAndTheEnabledPortIsHeardOncePerChange)
+{
+    Bundle bundle;
+    ASSERT_NE (bundle.plugin, nullptr);
+    const auto bypass = bundle.parameterUri ("MasterBypass");
+    ASSERT_FALSE (bypass.empty());
+    Host host (bundle);
+    ASSERT_NE (host.instance, nullptr);
+
+    // Whatever the new instance announced of its own has gone out.
+    host.runBlock();
+    ASSERT_TRUE (messagesPostedSoFarHaveRun (bundle));
+    host.runBlock();
+
+    struct Step
+    {
+        float enabled;
+        int blocks;
+        std::vector<std::string> expected;   // what the plug-in sends in those blocks
+    };
+    const Step steps[] = {
+        { 1.0f, 64, {} },
+        { 0.0f, 1, { bypass } },
+        { 0.0f, 64, {} },
+        { 1.0f, 1, { bypass } },
+        { 1.0f, 64, {} },
+    };
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE ("enabled " + std::to_string (step.enabled) + ", " + std::to_string (step.blocks) + " blocks");
+        host.enabled = step.enabled;
+        host.sent.clear();
+        for (int block = 0; block < step.blocks; ++block)
+            host.runBlock();
+        // What the blocks asked the message thread for has run, and gone out with the next one.
+        ASSERT_TRUE (messagesPostedSoFarHaveRun (bundle));
+        host.runBlock();
+        EXPECT_EQ (host.sent, step.expected);
+        if (! step.expected.empty() && host.heard.count (bypass) == 1)
+        {
+            EXPECT_EQ (host.heard.at (bypass), step.enabled > 0.5f ? 0.0f : 1.0f) << "the bypass value heard";
+        }
+    }
+}
+
+namespace
+{
+namespace xs = vantel::xscreen;
+
+/** The plug-in's own view, opened as a host opens an LV2 UI: the bundle's X11 UI found through
+    lilv, its binary opened and asked for its descriptor, and the view made with the instance
+    (instance-access), a window of the host's to live in (parent) and the urid map; the host then
+    calls the view's idle interface between blocks. */
+struct PluginView
+{
+    explicit PluginView (Host& h) : host (h)
+    {
+        const LilvPlugin* plugin = host.bundle.plugin;
+        LilvWorld* world = host.bundle.world;
+        LilvNode* x11 = lilv_new_uri (world, LV2_UI__X11UI);
+        LilvUIs* uis = lilv_plugin_get_uis (plugin);
+        std::string uiUri, binary, bundlePath;
+        LILV_FOREACH (uis, i, uis)
+        {
+            const LilvUI* ui = lilv_uis_get (uis, i);
+            if (! lilv_ui_is_a (ui, x11))
+                continue;
+            uiUri = lilv_node_as_uri (lilv_ui_get_uri (ui));
+            char* path = lilv_file_uri_parse (lilv_node_as_uri (lilv_ui_get_binary_uri (ui)), nullptr);
+            binary = path;
+            lilv_free (path);
+            path = lilv_file_uri_parse (lilv_node_as_uri (lilv_ui_get_bundle_uri (ui)), nullptr);
+            bundlePath = path;
+            lilv_free (path);
+        }
+        lilv_uis_free (uis);
+        lilv_node_free (x11);
+        if (uiUri.empty())
+        {
+            ADD_FAILURE() << "the bundle describes no X11 UI";
+            return;
+        }
+
+        library = dlopen (binary.c_str(), RTLD_NOW | RTLD_LOCAL);
+        const auto descriptorOf = library != nullptr ? reinterpret_cast<LV2UI_DescriptorFunction> (dlsym (library, "lv2ui_descriptor")) : nullptr;
+        if (descriptorOf == nullptr)
+        {
+            ADD_FAILURE() << "no lv2ui_descriptor in " << binary;
+            return;
+        }
+        for (uint32_t i = 0; const auto* d = descriptorOf (i); ++i)
+            if (uiUri == d->URI)
+                descriptor = d;
+        if (descriptor == nullptr)
+        {
+            ADD_FAILURE() << uiUri << " is not among the binary's UIs";
+            return;
+        }
+
+        // Room for the view at every scale the editor offers.
+        parent = xs::createWindow (1600, 900);
+        instanceAccess.data = lilv_instance_get_handle (host.instance);
+        parentFeature.data = reinterpret_cast<void*> ((uintptr_t) parent);
+        handle = descriptor->instantiate (descriptor, VANTEL_LV2_URI, bundlePath.c_str(),
+                                          [] (LV2UI_Controller, uint32_t, uint32_t, uint32_t, const void*) {},
+                                          this, &widget, features);
+        if (handle != nullptr && descriptor->extension_data != nullptr)
+            idleInterface = static_cast<const LV2UI_Idle_Interface*> (descriptor->extension_data (LV2_UI__idleInterface));
+    }
+
+    ~PluginView()
+    {
+        if (handle != nullptr)
+            descriptor->cleanup (handle);
+        if (parent != 0)
+            xs::destroyWindow (parent);
+        if (library != nullptr)
+            dlclose (library);
+    }
+
+    bool isOpen() const { return handle != nullptr && idleInterface != nullptr && widget != nullptr; }
+
+    void idle()
+    {
+        if (isOpen())
+            idleInterface->idle (handle);
+    }
+
+    /** Where the view is on the screen; false while it has no window there. */
+    bool bounds (int& x, int& y, int& width, int& height) const
+    {
+        return isOpen() && xs::windowBounds ((unsigned long) (uintptr_t) widget, x, y, width, height);
+    }
+
+    Host& host;
+    void* library = nullptr;
+    const LV2UI_Descriptor* descriptor = nullptr;
+    unsigned long parent = 0;
+    LV2UI_Handle handle = nullptr;
+    LV2UI_Widget widget = nullptr;
+    const LV2UI_Idle_Interface* idleInterface = nullptr;
+    LV2_Feature instanceAccess { LV2_INSTANCE_ACCESS_URI, nullptr };
+    LV2_Feature parentFeature { LV2_UI__parent, nullptr };
+    LV2_Feature idleFeature { LV2_UI__idleInterface, nullptr };
+    const LV2_Feature* features[5] { &host.mapFeature, &instanceAccess, &parentFeature, &idleFeature, nullptr };
+};
+
+/** The editor's output drive knob, where the view shows it: the editor is 977 pixels wide with a
+    toolbar 28 high at 100 %, and every size follows the scale as floor (n x scale + 0.5); the
+    output section stands u(104) wide left of the meter section, u(192) wide at the right edge. */
+struct DriveKnob
+{
+    explicit DriveKnob (int viewWidth) : scale ((float) viewWidth / 977.0f), viewWidth (viewWidth) {}
+
+    int u (int n) const { return (int) std::floor ((float) n * scale + 0.5f); }
+    int left() const { return viewWidth - 1 - u (192) - u (104) + u (22); }
+    int top() const { return u (28) + u (220); }
+    int width() const { return u (60); }
+    int height() const { return u (73); }
+    /** A point on the knob itself, above its value box. */
+    int grabX() const { return left() + width() / 2; }
+    int grabY() const { return top() + height() / 2 - u (10); }
+
+    float scale;
+    int viewWidth;
+};
+
+/** How many of the sent entries name this parameter. */
+int countOf (const std::vector<std::string>& sent, const std::string& what)
+{
+    return (int) std::count (sent.begin(), sent.end(), what);
+}
+} // namespace
+
+// A user turns a knob in the plug-in's own view, which a host opened as LV2 hosts do, with the
+// mouse: the host hears the values as the knob turns, and when the drag ends one "state changed",
+// after the last of them, which is what makes a host that takes the values as a refresh of its
+// display (Qtractor) mark its session modified. While the drag is open no notice comes. What the
+// host does itself is no change the plug-in tells it of: the value it heard sent back, and a value
+// of its own that the knob then shows.
+TEST (LV2LilvHostView, ADragInTheViewIsOneStateChangeAfterItsValuesAndWhatTheHostSetsIsNone)
+{
+    ASSERT_TRUE (xs::available()) << "needs a display with a window manager (scripts/private-display.sh)";
+    Bundle bundle;
+    ASSERT_NE (bundle.plugin, nullptr);
+    const auto drive = bundle.parameterUri ("Output Drive");
+    ASSERT_FALSE (drive.empty());
+    Host host (bundle);
+    ASSERT_NE (host.instance, nullptr);
+    PluginView view (host);
+    ASSERT_TRUE (view.isOpen());
+    host.idle = [&view] { view.idle(); };
+
+    // The view is on the screen at one of the editor's sizes, painted.
+    int x = 0, y = 0, width = 0, height = 0;
+    ASSERT_TRUE (host.runUntil ([&] {
+        if (! view.bounds (x, y, width, height) || (width != 977 && width != 1221 && width != 1465))
+            return false;
+        return xs::countColours (xs::grab (x, y, width, height)) > 100;
+    })) << "the view never showed; its window is " << width << " x " << height << " at " << x << ", " << y;
+    const DriveKnob knob (width);
+    auto knobOnScreen = [&] { return xs::grab (x + knob.left(), y + knob.top(), knob.width(), knob.height()).argb; };
+
+    // Whatever opening the view announced has gone out; from here on everything is counted.
+    ASSERT_TRUE (messagesPostedSoFarHaveRun (bundle, host.idle));
+    host.runBlock();
+    host.sent.clear();
+    host.stateChangedNotices = 0;
+
+    // The drag, a step at a time; each step's value reaches the host before the next.
+    xs::moveMouse (x + knob.grabX(), y + knob.grabY());
+    xs::mouseButton (1, true);
+    constexpr int steps = 6;
+    for (int step = 1; step <= steps; ++step)
+    {
+        const int valuesBefore = countOf (host.sent, drive);
+        xs::moveMouse (x + knob.grabX(), y + knob.grabY() - step * knob.u (10));
+        ASSERT_TRUE (host.runUntil ([&] { return countOf (host.sent, drive) > valuesBefore; })) << "step " << step << " sent no value";
+        EXPECT_EQ (host.stateChangedNotices, 0) << "step " << step << " of the drag was told as a change of the state";
+    }
+    xs::mouseButton (1, false);
+    ASSERT_TRUE (host.runUntil ([&] { return host.stateChangedNotices > 0; })) << "the end of the drag was never told";
+    ASSERT_TRUE (messagesPostedSoFarHaveRun (bundle, host.idle));
+    host.runBlock();
+    EXPECT_EQ (host.stateChangedNotices, 1);
+
+    // The notice came after the drag's last value, which is the value the plug-in holds.
+    const auto notice = std::find (host.sent.begin(), host.sent.end(), std::string (LV2_STATE__StateChanged));
+    EXPECT_EQ (std::find (notice, host.sent.end(), drive), host.sent.end()) << "a value of the drag came after the notice";
+    const float dragged = host.heard.at (drive);
+    EXPECT_EQ (host.askAllValues().at (drive), dragged);
+
+    // The host sends back the value it heard, then sets one of its own, which the knob shows.
+    host.sent.clear();
+    host.stateChangedNotices = 0;
+    host.setsToSend.push_back ({ drive, dragged });
+    host.runBlock();
+    const auto shown = knobOnScreen();
+    const float own = dragged > 0.5f ? 0.1f : 0.9f;
+    host.setsToSend.push_back ({ drive, own });
+    EXPECT_TRUE (host.runUntil ([&] { return knobOnScreen() != shown; })) << "the knob never showed the host's value";
+    ASSERT_TRUE (messagesPostedSoFarHaveRun (bundle, host.idle));
+    host.runBlock();
+    EXPECT_EQ (host.stateChangedNotices, 0) << "a value the host set was told back as a change of the state";
+    EXPECT_EQ (countOf (host.sent, drive), 0) << "a value the host set was sent back";
+    EXPECT_NEAR (host.askAllValues().at (drive), own, 0.01f);
 }

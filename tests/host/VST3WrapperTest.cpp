@@ -255,12 +255,12 @@ TEST (VST3HostRestore, ARestoredStateMarksNothingDirtyWhileTheHostReadsEveryRest
 
     AnnouncementThreads savedHost;
     saved->addListener (&savedHost);
-    saved->setCurrentProgram (3);
-    ASSERT_TRUE (playUntil (*saved, [&] {
+    auto savedHeard = [&savedHost] {
         const juce::SpinLock::ScopedLockType sl (savedHost.lock);
-        return savedHost.heard > 0;
-    }));
-    saved->removeListener (&savedHost);
+        return savedHost.heard;
+    };
+    saved->setCurrentProgram (3);
+    ASSERT_TRUE (playUntil (*saved, [&] { return savedHeard() > 0; }));
     juce::MemoryBlock state;
     saved->getStateInformation (state);
 
@@ -271,12 +271,18 @@ TEST (VST3HostRestore, ARestoredStateMarksNothingDirtyWhileTheHostReadsEveryRest
         before.push_back (p->getValue());
     ASSERT_NE (before, savedValues) << "the saved state is no different from a new instance's";
 
-    /** Also counts the values the plug-in sends the host as edits. */
-    struct RestoringHost : AnnouncementThreads
-    {
-        void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override { ++edits; }
-        std::atomic<int> edits { 0 };
-    } host;
+    // JUCE's VST3 wrapper runs the messages of every instance in the process on one thread, first
+    // in first out, and a report made there reaches the host before the next message runs. So
+    // once the host has heard the other instance announce a program selected there now, every
+    // announcement this instance posted before has run, with any report it made.
+    int nextProgram = 6;
+    auto announcedSoFar = [&] {
+        const int heardBefore = savedHeard();
+        saved->setCurrentProgram (nextProgram++);
+        return playUntil (*saved, [&] { return savedHeard() > heardBefore; });
+    };
+
+    AnnouncementThreads host;
     reopened->addListener (&host);
     reopened->setStateInformation (state.getData(), (int) state.getSize());
     const auto params = reopened->getParameters();
@@ -290,16 +296,14 @@ TEST (VST3HostRestore, ARestoredStateMarksNothingDirtyWhileTheHostReadsEveryRest
         const juce::SpinLock::ScopedLockType sl (host.lock);
         return host.heard;
     };
-    // The restore's announcement has run once the plug-in sent the restored values again as
-    // edits (a report of a changed state would come right after them). The wrapper drops them if
-    // the announcement runs while the host's restore call has not yet returned: then the wait ends
-    // at its bound.
-    playUntil (*reopened, [&] { return host.edits > 0 || heard() > 0; });
+    ASSERT_TRUE (announcedSoFar()) << "the other instance's program was never announced";
+    EXPECT_EQ (heard(), 0) << "the restore marked the host's session dirty";
 
-    // A program the host selects after the restore is announced: its report comes after any the
-    // restore made, and it is the only one.
+    // A program the host selects after the restore is announced, once.
     reopened->setCurrentProgram (5);
-    EXPECT_TRUE (playUntil (*reopened, [&] { return heard() > 0; }));
-    EXPECT_EQ (heard(), 1) << "the restore marked the host's session dirty";
+    EXPECT_TRUE (playUntil (*reopened, [&] { return heard() > 0; })) << "the program change was never announced";
+    ASSERT_TRUE (announcedSoFar()) << "the other instance's program was never announced";
+    EXPECT_EQ (heard(), 1);
     reopened->removeListener (&host);
+    saved->removeListener (&savedHost);
 }

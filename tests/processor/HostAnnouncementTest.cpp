@@ -1,11 +1,13 @@
 // What the host hears of changes it did not make: after a program change, a state restore, an
 // A/B switch, undo, redo and a reset, every changed parameter reaches the host's listeners with
 // its new value inside a gesture, and the state change after it (none after a state the host
-// restored itself), all on the message thread.
+// restored itself), all on the message thread. And what an LV2 host hears of an edit in the
+// editor: a report of a changed state, once per edit, after its values.
 #include "ProcessorFixture.h"
 
 #include "tests/support/NestedStateBlock.h"
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -295,4 +297,146 @@ TEST_F (HostAnnouncementTest, ADeeplyNestedStateBlockResetsToTheFirstFactoryPres
     product->setStateInformation (block.getData(), (int) block.getSize());
     EXPECT_EQ (product->getCurrentProgram(), 0);
     EXPECT_DOUBLE_EQ (product->param (TestProduct::gain).getPlainValue(), TestProduct::factoryValue (0, TestProduct::gain));
+}
+
+namespace
+{
+/** What the wrapper hears, in order: a parameter's value (its index) or a report of a changed
+    state (-1). */
+struct OrderedHost : juce::AudioProcessorListener
+{
+    static constexpr int stateChange = -1;
+
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float) override { heard.push_back (index); }
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails& details) override
+    {
+        if (details.nonParameterStateChanged)
+            heard.push_back (stateChange);
+    }
+
+    int stateChanges() const { return (int) std::count (heard.begin(), heard.end(), stateChange); }
+
+    std::vector<int> heard;
+};
+
+/** A product made as a plug-in format's wrapper makes it. */
+std::unique_ptr<TestProduct> makeProductFor (juce::AudioProcessor::WrapperType wrapper)
+{
+    juce::AudioProcessor::setTypeOfNextNewPlugin (wrapper);
+    auto product = std::make_unique<TestProduct>();
+    juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
+    return product;
+}
+
+/** What the editor does when a drag of a parameter's slider starts and ends. */
+void editorBeginsDrag (TestProduct& p, int index)
+{
+    OrvaneAudioProcessor::beginHostGesture (p.hostParameters, p.getHostIndex (index));
+    p.stateController.beginGesture (index);
+}
+
+void editorEndsDrag (TestProduct& p, int index)
+{
+    p.stateController.endGesture (index);
+    OrvaneAudioProcessor::endHostGesture (p.hostParameters, p.getHostIndex (index));
+    p.editorGestureEnded (index);
+}
+
+/** What the user does in the editor, or the host does itself, and how many changes of the state
+    an LV2 and a VST3 host hear of it. */
+struct EditCase
+{
+    const char* name;
+    std::function<void (TestProduct&)> run;
+    int lv2StateChanges;
+    int vst3StateChanges;
+};
+
+const EditCase editCases[] = {
+    { "a drag through three values",
+      [] (TestProduct& p) {
+          editorBeginsDrag (p, TestProduct::gain);
+          for (const float v : { 0.6f, 0.7f, 0.8f })
+              p.setParameterFromGui (TestProduct::gain, v);
+          editorEndsDrag (p, TestProduct::gain);
+      }, 1, 0 },
+    { "a drag that moved nothing",
+      [] (TestProduct& p) {
+          editorBeginsDrag (p, TestProduct::gain);
+          editorEndsDrag (p, TestProduct::gain);
+      }, 0, 0 },
+    { "a click on a toggle",
+      [] (TestProduct& p) { p.setParameterFromGui (TestProduct::enabled, p.param (TestProduct::enabled).getNormalisedValue() > 0.5f ? 0.0f : 1.0f); },
+      1, 0 },
+    { "a click on the item already chosen",
+      [] (TestProduct& p) { p.setParameterFromGui (TestProduct::mode, p.param (TestProduct::mode).getNormalisedValue()); },
+      0, 0 },
+    { "the host writes a value",
+      [] (TestProduct& p) { p.hostParameters[(size_t) p.getHostIndex (TestProduct::gain)]->setValueNotifyingHost (0.9f); },
+      0, 0 },
+    { "the host switches its bypass",
+      [] (TestProduct& p) { p.bypassParameter->setValueNotifyingHost (1.0f); },
+      0, 0 },
+};
+} // namespace
+
+// An LV2 host takes the values a plug-in sends as a refresh of its display and marks its session
+// modified only when told the state changed: every edit in the editor is reported, once, after its
+// values (a drag at its end, not with each value). What the host did itself is no edit to report.
+// A VST3 host counts the edits it records itself: it hears no report from them.
+TEST_F (HostAnnouncementTest, AnEditorEditIsReportedToAnLV2HostOnceAfterItsValues)
+{
+    for (const auto& edit : editCases)
+    {
+        for (const auto wrapper : { juce::AudioProcessor::wrapperType_LV2, juce::AudioProcessor::wrapperType_VST3 })
+        {
+            const bool lv2 = wrapper == juce::AudioProcessor::wrapperType_LV2;
+            SCOPED_TRACE (std::string (edit.name) + (lv2 ? ", LV2" : ", VST3"));
+            product = makeProductFor (wrapper);
+            ASSERT_TRUE (hearPendingAnnouncements());
+
+            OrderedHost host;
+            product->addListener (&host);
+            edit.run (*product);
+            // Nothing of the edit is left on its way to the host.
+            ASSERT_TRUE (runMessagesPostedSoFar());
+            product->removeListener (&host);
+
+            EXPECT_EQ (host.stateChanges(), lv2 ? edit.lv2StateChanges : edit.vst3StateChanges);
+            if (host.stateChanges() > 0)
+                EXPECT_EQ (host.heard.back(), OrderedHost::stateChange) << "a value came after the report";
+        }
+    }
+}
+
+// While the user drags, the host hears the values and nothing more: the one report comes when the
+// drag ends, also when the editor closes in the middle of it.
+TEST_F (HostAnnouncementTest, AnLV2HostHearsNoChangeOfStateWhileADragIsOpen)
+{
+    product = makeProductFor (juce::AudioProcessor::wrapperType_LV2);
+    ASSERT_TRUE (hearPendingAnnouncements());
+
+    OrderedHost host;
+    product->addListener (&host);
+    editorBeginsDrag (*product, TestProduct::trim);
+    editorBeginsDrag (*product, TestProduct::gain);
+    for (const float v : { 0.2f, 0.3f, 0.4f, 0.5f })
+    {
+        product->setParameterFromGui (TestProduct::gain, v);
+        product->setParameterFromGui (TestProduct::trim, 1.0f - v);
+    }
+    ASSERT_TRUE (runMessagesPostedSoFar());
+    EXPECT_EQ (host.stateChanges(), 0);
+    EXPECT_EQ (host.heard.size(), 8u);
+
+    editorEndsDrag (*product, TestProduct::gain);
+    EXPECT_EQ (host.stateChanges(), 1);
+    editorEndsDrag (*product, TestProduct::trim);
+    EXPECT_EQ (host.stateChanges(), 2);
+
+    // Ended once, a drag reports nothing again.
+    editorEndsDrag (*product, TestProduct::gain);
+    ASSERT_TRUE (runMessagesPostedSoFar());
+    EXPECT_EQ (host.stateChanges(), 2);
+    product->removeListener (&host);
 }

@@ -152,6 +152,29 @@ void resizeWindow (unsigned long window, int width, int height)
     }
 }
 
+unsigned long createWindow (int width, int height)
+{
+    auto* d = display();
+    if (d == nullptr)
+        return 0;
+
+    const auto screen = DefaultScreen (d);
+    const Window window = XCreateSimpleWindow (d, DefaultRootWindow (d), 0, 0, (unsigned int) width, (unsigned int) height,
+                                               0, BlackPixel (d, screen), BlackPixel (d, screen));
+    XMapRaised (d, window);
+    XSync (d, False);
+    return (unsigned long) window;
+}
+
+void destroyWindow (unsigned long window)
+{
+    if (auto* d = display())
+    {
+        XDestroyWindow (d, (Window) window);
+        XSync (d, False);
+    }
+}
+
 void moveMouse (int x, int y)
 {
     if (auto* d = display())

@@ -38,6 +38,13 @@ std::vector<unsigned long> clippingWindows (unsigned long top, int width, int he
 /** Gives a window a new size, its position kept. */
 void resizeWindow (unsigned long window, int width, int height);
 
+/** A top-level window of a host's own, shown on the screen (the window manager places it), into
+    which a plug-in's view is embedded; 0 without a display. */
+unsigned long createWindow (int width, int height);
+
+/** Destroys a window made by createWindow. */
+void destroyWindow (unsigned long window);
+
 /** Moves the pointer to a root position. */
 void moveMouse (int x, int y);
 
