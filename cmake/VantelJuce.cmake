@@ -123,7 +123,8 @@ endfunction()
 # dialogs: the title lay under the "Options" button and every settings label sat in a black box.
 # They now keep JUCE's own look. Its "Save current state..." and "Load a saved state..." choosers
 # opened over the middle of the whole window, half its bar above the editor's centre; the editor
-# now asks for them (see juce-file-chooser-own-look.patch).
+# now asks for them (see juce-file-chooser-own-look.patch). Where the documents folder they start
+# in is missing, they start in the home folder, not there with "Documents" as the file's name.
 # The LV2 wrapper answers a host's patch:Get with the current values (a host's generic controls
 # read 0 for every parameter until it changed), takes a block length a host declares as an 8-byte
 # integer as well as a 4-byte one, and its bundle names the plug-in's class and lists only the

@@ -11,10 +11,12 @@
 # another preset "Default" still gives it; a prefilled name is typed over;
 # Ctrl+C puts the state code on the clipboard (read with xclip) and Ctrl+V of an edited code turns
 # the knob. A name goes into a name dialog typed with no click into
-# its field. The window's own bar is pictured at 100, 125 and 150 % once it has painted, and the
+# its field; a name typed in two parts around a drag of the dialog by its title bar is stored whole,
+# and the share dialog's name field takes a name typed with no click (its copied code carries it). The window's own bar is pictured at 100, 125 and 150 % once it has painted, and the
 # Audio/MIDI settings that its "Options" button opens. JUCE's own file choosers (Settings > Local
 # Data's export and import, the Standalone's save and load of a state) are pictured, checked over
-# the editor's centre, and given a file name typed with no click into their box. Run it on a display of its own (scripts/private-display.sh), as CTest does:
+# the editor's centre, and given a file name typed with no click into their box; without a desktop
+# or documents folder they start in the home folder with an empty file name box. Run it on a display of its own (scripts/private-display.sh), as CTest does:
 #   scripts/private-display.sh scripts/standalone-check.sh <Standalone binary> <vantel-xshot> <picture folder>
 set -euo pipefail
 
@@ -286,6 +288,63 @@ confirm 140 296 116 "REVERT DEFAULT PRESET" || fail "the revert dialog did not t
 poll 30 lacks "Default|0" || fail "the reverted default is still live in the product file"
 poll 30 gone "REVERT DEFAULT PRESET" || fail "the revert dialog did not close"
 picture 02i-default-reverted 200 "$ex" "$ey" 977 528
+
+# A name typed in two parts with the dialog dragged by its title bar in between (pressed on the
+# bar, moved, released): the first part stays with the caret after it, so the preset is stored under
+# the whole name. The first part is seen to have arrived by the confirm button, which a name
+# enables (the dialog is 360 x 140, the button 120 x 26 at 226,102 of its content). The preset is
+# deleted again, so that the steps below find the user slots as they were.
+dialog_sum() {
+    eval "$(xdotool getwindowgeometry --shell "$dialog")"
+    "$xshot" "$dialog" "$home/dialog-part.png" 1 "$1" $((HEIGHT - 140 + $2)) "$3" "$4" >/dev/null && md5sum <"$home/dialog-part.png"
+}
+dialog_sum_differs() { [ "$(dialog_sum 226 102 120 26)" != "$1" ]; }
+# Drags the dialog by its title bar by ($1, $2); true once the window manager shows it moved.
+dialog_at() {
+    local dx dy
+    eval "$(xdotool getwindowgeometry --shell "$dialog")"
+    dx=$((X - $1)); dy=$((Y - $2))
+    [ "${dx#-}" -le 2 ] && [ "${dy#-}" -le 2 ]
+}
+drag_dialog() {
+    local from_x from_y step
+    eval "$(xdotool getwindowgeometry --shell "$dialog")"
+    from_x=$X; from_y=$Y
+    xdotool mousemove --sync $((X + 60)) $((Y + 15)) mousedown 1
+    for step in 1 2 3 4; do
+        xdotool mousemove --sync $((from_x + 60 + $1 * step / 4)) $((from_y + 15 + $2 * step / 4))
+    done
+    xdotool mouseup 1
+    poll 10 dialog_at $((from_x + $1)) $((from_y + $2))
+}
+command_dialog "$save_new" "CREATE USER PRESET" || fail "the create dialog did not open for Mix Bus"
+empty_sum="$(dialog_sum 226 102 120 26)"
+typed_first=""
+for attempt in 1 2 3 4 5; do
+    if [ "$attempt" -gt 1 ]; then
+        xdotool mousemove --window "$dialog" --sync 60 10 click 1 2>/dev/null || true
+    fi
+    poll 10 active_is "$dialog" || continue
+    xdotool key ctrl+a BackSpace
+    xdotool type --delay 20 "Mix"
+    if poll 10 dialog_sum_differs "$empty_sum"; then typed_first=1; break; fi
+done
+[ -n "$typed_first" ] || fail "the create dialog did not take \"Mix\""
+dragged=""
+for _ in 1 2 3 4 5; do
+    if drag_dialog -80 60; then dragged=1; break; fi
+done
+[ -n "$dragged" ] || fail "dragging the create dialog by its title bar did not move it"
+picture 02i2-create-dialog-dragged 50
+poll 10 active_is "$dialog" || fail "the create dialog is not active after its drag"
+xdotool type --delay 20 " Bus"
+xdotool key Return
+poll 20 gone "CREATE USER PRESET" || fail "the create dialog did not take Return after its drag"
+poll 30 holds "Mix Bus|0" || fail "the name typed around the drag is not stored whole: $(stored | tr '\n' ' ')"
+echo "typed \"Mix\", dragged the dialog by its title bar, typed \" Bus\": \"Mix Bus\" is stored"
+command_dialog "$delete" "DELETE USER PRESET" || fail "the delete dialog did not open for Mix Bus"
+confirm 110 256 86 "DELETE USER PRESET" || fail "the delete dialog did not take the click"
+poll 30 lacks "Mix Bus|0" || fail "the deleted preset Mix Bus is still live in the product file"
 
 # The clipboard as another program sees it (xclip). A code the check puts there is served by an
 # xclip of its own until the Standalone takes the clipboard over.
@@ -563,6 +622,26 @@ until_opened share_opened || fail "Share State... opened no dialog"
 shown_at=""
 poll 30 centred_on_editor 1221 660 || { centred_on_editor 1221 660 || true; fail "the share dialog is not centred over the editor: its centre $shown_at"; }
 picture 04b-share 200 "$ex" "$ey" 1221 660
+# Its preset name field takes a name typed at once, with no click into it (not the code field
+# below it), and "Copy to Clipboard" (19,412 of its 550 x 463 content at 125 %, 247 x 33) copies the
+# code carrying the name. Keys sent before the window manager activated the dialog are lost; the
+# user then clicks its title bar and types again.
+holds_named_code() { case "$(clip_text)" in "<QVZVantel _preset_name=\"Bus Mix\" "*"/>") return 0 ;; esac; return 1; }
+share_named=""
+for attempt in 1 2 3 4 5; do
+    if [ "$attempt" -gt 1 ]; then
+        xdotool mousemove --window "$dialog" --sync 60 10 click 1 2>/dev/null || true
+    fi
+    poll 10 active_is "$dialog" || continue
+    [ "$attempt" -eq 1 ] || xdotool key ctrl+a BackSpace
+    set_clip "nothing"
+    xdotool type --delay 20 "Bus Mix"
+    dialog_click 463 142 428
+    if poll 10 holds_named_code; then share_named=1; break; fi
+done
+[ -n "$share_named" ] || fail "the share dialog's code did not carry a name typed with no click: $(clip_text | head -c 80)"
+echo "typed \"Bus Mix\" into \"SHARE PRESET\" (attempt $attempt) with no click: the copied code begins $(clip_text | head -c 50)"
+picture 04c-share-named 50
 close_with "$dialog" alt+F4 "SHARE PRESET" || fail "the share dialog did not close"
 
 # The settings button (the toolbar's gear, 52 px from the right edge at 125 %) opens the settings
@@ -599,14 +678,16 @@ chooser_shown() {
 }
 # Types a file name into the chooser $dialog titled $2 and confirms it with Return, never clicking
 # into its box: the box takes the keys once the window manager has activated the chooser. Keys
-# sent before it did are lost; the user then clicks the chooser and types again.
+# sent before it did are lost; the user then clicks the chooser and types again. With $3 "at-once",
+# the first attempt types into the box as it opened (which must then be empty), without selecting
+# what it holds.
 type_file_name() {
     for attempt in 1 2 3 4 5; do
         if [ "$attempt" -gt 1 ]; then
             xdotool mousemove --window "$dialog" --sync 300 12 click 1 2>/dev/null || true
         fi
         poll 10 active_is "$dialog" || continue
-        xdotool key ctrl+a
+        [ "${3:-}" = at-once ] && [ "$attempt" -eq 1 ] || xdotool key ctrl+a
         xdotool type --delay 20 "$1"
         xdotool key Return
         if poll 20 gone "$2"; then
@@ -630,6 +711,26 @@ import_opened() { chooser_opened 190 390 "Select local data package to be import
 until_opened import_opened || fail "Import Zip opened no chooser"
 chooser_shown "Select local data package to be imported" 06b-import-chooser
 close_with "$dialog" Escape "Select local data package to be imported" || fail "the import chooser did not close"
+# Without a desktop folder the export chooser starts in the home folder with an empty file name
+# box (not with "Desktop" in it, as if that were the file to write): a name typed at once is the
+# whole name, and the package is written into the home folder. The box (in the chooser's 600 x 500
+# window, 248 x 12 of it from 52,431) shows no text when it is one colour.
+name_box_empty() {
+    local shot colours
+    shot="$("$xshot" "$dialog" "$home/name-box.png" 1 52 431 248 12)" || return 1
+    colours="${shot##*, }"
+    [ "${colours%% *}" -le 2 ]
+}
+rm -rf "$home/Desktop"
+until_opened export_opened || fail "Export Zip opened no chooser without a desktop folder"
+chooser_shown "File to be exported" 06c-export-chooser-home
+poll 10 name_box_empty || fail "the export chooser's file name box is not empty without a desktop folder"
+type_file_name "Home Backup.zip" "File to be exported" at-once || fail "the export chooser did not take the typed name"
+poll 60 test -s "$home/Home Backup.zip" ||
+    fail "no package was exported into the home folder under the typed name: $(ls -m "$home")"
+notice="$(timeout 60 xdotool search --sync --onlyvisible --name '^Local data export complete$' | head -n 1)"
+[ -n "$notice" ] || fail "the export gave no notice"
+close_with "$notice" Return "Local data export complete" || fail "the export notice did not close"
 close_with "$settings_dialog" alt+F4 "SETTINGS" || fail "the settings dialog did not close"
 
 # The Standalone's "Options" menu: its rows under the first, which the pointer highlights.
@@ -652,4 +753,18 @@ until_opened state_chooser_opened "Down Down Return" "Load a saved state" || fai
 chooser_shown "Load a saved state" 07b-load-state-chooser
 type_file_name "Desk State" "Load a saved state" || fail "the load chooser did not take the typed name"
 
+close_app
+
+# A user without a documents folder saves a state for the first time (a new session, no state file
+# saved before): the chooser starts in the home folder with an empty file name box, and a name typed
+# at once is saved there under exactly that name.
+rm -f "$home/.config/QVZ Vantel.settings"
+rm -rf "$home/Documents"
+start_app
+until_opened state_chooser_opened "Down Return" "Save current state" || fail "Save current state... opened no chooser without a documents folder"
+poll 30 "$xshot" "$dialog" "$pictures/07c-save-state-chooser-home.png" 50 || fail "the chooser \"Save current state\" is blank"
+echo "picture 07c-save-state-chooser-home: $("$xshot" "$dialog" "$pictures/07c-save-state-chooser-home.png" 50)"
+poll 10 name_box_empty || fail "the save chooser's file name box is not empty without a documents folder"
+type_file_name "Home State" "Save current state" at-once || fail "the save chooser did not take the typed name"
+poll 60 test -s "$home/Home State" || fail "no state was saved into the home folder under the typed name: $(ls -m "$home")"
 close_app

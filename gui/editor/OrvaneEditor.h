@@ -137,7 +137,7 @@ public:
     /** Reads the clipboard and applies the state code it holds. */
     virtual void pasteState();
     /** Applies a pasted state code as one undoable change reported to the host; a text that is
-        no valid code changes nothing and shows a notice. */
+        not a valid code changes nothing and shows a notice. */
     virtual void applyPastedState (const juce::String& code);
     /** The live state as a state code, without a preset name. */
     juce::String buildStateCode() const;
@@ -286,7 +286,7 @@ public:
 
     /** Banner texts. */
     static constexpr const char* latencyText = "The plugin latency has been changed to %d samples.";
-    static constexpr const char* invalidStateCodeText = "The pasted text is no valid state code. Nothing was changed.";
+    static constexpr const char* invalidStateCodeText = "The pasted text is not a valid state code. Nothing was changed.";
     static constexpr const char* invalidPresetNameText = "The preset name in the pasted code is not a valid preset name. Nothing was changed.";
     static constexpr const char* noFreePresetSlotText = "All available preset slots are already in use.";
     static constexpr const char* nothingChangedText = " Nothing was changed.";

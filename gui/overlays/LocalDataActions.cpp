@@ -94,9 +94,8 @@ bool LocalDataActions::isImporting() const
 
 void LocalDataActions::launchChooser (bool forSaving, std::function<void (const juce::File&)> chosen)
 {
-    const auto desktop = juce::File::getSpecialLocation (juce::File::userDesktopDirectory);
     chooser = std::make_unique<juce::FileChooser> (forSaving ? "File to be exported" : "Select local data package to be imported",
-                                                   desktop, "*.zip");
+                                                   chooserStartFolder (juce::File::userDesktopDirectory), "*.zip");
 
     const int flags = forSaving ? juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
                                       | juce::FileBrowserComponent::warnAboutOverwriting
@@ -156,6 +155,12 @@ void LocalDataActions::deleteLocalData()
 juce::String LocalDataActions::deletionQuestion (const juce::String& name)
 {
     return "This deletes all settings and presets associated with the user \"" + name + "\".\n\nDo you really want to proceed?";
+}
+
+juce::File LocalDataActions::chooserStartFolder (juce::File::SpecialLocationType preferred)
+{
+    const auto folder = juce::File::getSpecialLocation (preferred);
+    return folder.isDirectory() ? folder : juce::File::getSpecialLocation (juce::File::userHomeDirectory);
 }
 
 juce::String LocalDataActions::fullUserName()

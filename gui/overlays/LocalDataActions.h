@@ -43,6 +43,12 @@ public:
     /** The operating system's full name of the current user (the login name when none is set). */
     static juce::String fullUserName();
 
+    /** The folder a file chooser starts in: the user's folder of the kind asked for (the
+        desktop) where it exists as a folder, else the home folder. A chooser given a missing
+        folder opens its parent with the folder's name in the file name box, as if it were the
+        file to write or read. */
+    static juce::File chooserStartFolder (juce::File::SpecialLocationType preferred);
+
     /** True while an import runs. */
     bool isImporting() const;
 

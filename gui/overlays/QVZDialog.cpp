@@ -77,12 +77,19 @@ void QVZDialog::focusGained (FocusChangeType)
 {
     // Activating a window focuses the window itself, never a child. Without this a name typed
     // into a fresh name dialog went nowhere, and Return did nothing, until the field was clicked.
-    // The name the field was opened with is selected, so that typing replaces it, as a rename
-    // field does everywhere; a click into the field later places the caret as usual.
+    // The name the field was opened with is selected once, when the dialog opens, so that typing
+    // replaces it, as a rename field does everywhere. The window takes the keyboard again later
+    // (a press on its title bar to drag it): the field then gets it back with what was typed and
+    // its caret, where selecting it again made the next key replace the typed name.
     if (auto* overlay = dynamic_cast<WindowOverlay*> (getContentComponent()))
         if (auto* field = overlay->getTypingField(); field != nullptr && field->isShowing())
         {
             field->grabKeyboardFocus();
-            field->selectAll();
+
+            if (! typingFieldSelected)
+            {
+                field->selectAll();
+                typingFieldSelected = true;
+            }
         }
 }

@@ -33,13 +33,16 @@ public:
     void closeButtonPressed() override;
 
     /** The window takes the keyboard itself when it is activated; it passes it on to the hosted
-        overlay's typing field, where the overlay has one. */
+        overlay's typing field, where the overlay has one, selecting the field's text the first
+        time only. */
     void focusGained (FocusChangeType cause) override;
 
 private:
     juce::Array<Listener*> listeners;
     /** No scale until the first setScale, which therefore always sizes the title bar. */
     float scale = 0.0f;
+    /** Whether the typing field's text was selected, as it is once when the dialog opens. */
+    bool typingFieldSelected = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QVZDialog)
 };

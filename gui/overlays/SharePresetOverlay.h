@@ -32,6 +32,10 @@ public:
     void setScale (float newScale) override;
     void textEditorTextChanged (juce::TextEditor& editor) override;
 
+    /** The preset name field: a name goes into it as soon as the dialog shows, never into the
+        read-only code field. */
+    juce::TextEditor* getTypingField() override { return &presetNameField; }
+
     LfTextEditor codeFieldLookAndFeel;
     juce::TextButton copyButton { "Copy to Clipboard" };
     juce::TextButton emailButton { "Share via e-mail" };

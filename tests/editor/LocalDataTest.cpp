@@ -550,3 +550,42 @@ TEST_F (EditorFixture, SettingsDialogButtonsRunThePackageOperations)
     EXPECT_EQ (notices.joinIntoString ("|"), "Local data export complete|Local data deleted|Local data import complete");
     EXPECT_EQ (readTree (home.makerFolder()), before);
 }
+
+TEST (LocalDataChooser, StartsInTheUsersFolderWhereItIsAFolderElseAtHome)
+{
+    // What the user's home holds, and where a chooser for the desktop or the documents starts.
+    const struct
+    {
+        const char* what;
+        std::function<void (const juce::File& home)> make;
+        const char* desktopStart;     // relative to the home; "" is the home itself
+        const char* documentsStart;
+    } cases[] =
+    {
+        { "neither folder", [] (const juce::File&) {}, "", "" },
+        { "both folders", [] (const juce::File& h) { h.getChildFile ("Desktop").createDirectory(); h.getChildFile ("Documents").createDirectory(); },
+          "Desktop", "Documents" },
+        { "files, not folders, of those names",
+          [] (const juce::File& h) { h.getChildFile ("Desktop").replaceWithText ("x"); h.getChildFile ("Documents").replaceWithText ("x"); }, "", "" },
+        { "the desktop folder named elsewhere by the user's folder list",
+          [] (const juce::File& h)
+          {
+              h.getChildFile ("Schreibtisch").createDirectory();
+              h.getChildFile (".config").createDirectory();
+              h.getChildFile (".config/user-dirs.dirs").replaceWithText ("XDG_DESKTOP_DIR=\"$HOME/Schreibtisch\"\n");
+          }, "Schreibtisch", "" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        const TempConfigHome home;
+        const auto homeFolder = juce::File::getSpecialLocation (juce::File::userHomeDirectory);
+        ASSERT_EQ (homeFolder, home.makerFolder().getParentDirectory().getParentDirectory());
+        c.make (homeFolder);
+
+        const auto expected = [&] (const char* start) { return homeFolder.getChildFile (start).getFullPathName(); };
+        EXPECT_EQ (LocalDataActions::chooserStartFolder (juce::File::userDesktopDirectory).getFullPathName(), expected (c.desktopStart));
+        EXPECT_EQ (LocalDataActions::chooserStartFolder (juce::File::userDocumentsDirectory).getFullPathName(), expected (c.documentsStart));
+    }
+}

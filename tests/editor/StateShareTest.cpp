@@ -22,6 +22,9 @@ struct StateShareFixture : EditorFixture
         product->settle();
     }
 
+    /** The notice for a pasted text that is not a state code, as the user reads it. */
+    static constexpr const char* notAStateCode = "The pasted text is not a valid state code. Nothing was changed.";
+
     /** Every stored parameter's value text. */
     juce::StringArray valueTexts()
     {
@@ -189,7 +192,7 @@ TEST_F (StateShareFixture, NamedCodesThatCannotBecomeAPresetChangeNothing)
         { "a factory name",       StateCode::withPresetName (valid, "Factory 3"), "A preset named \"Factory 3\" already exists. Nothing was changed." },
         { "in other letter case", StateCode::withPresetName (valid, "fACTORY 3"), "A preset named \"fACTORY 3\" already exists. Nothing was changed." },
         { "named twice",          StateCode::withPresetName (valid, "One").replace ("/>", " _preset_name=\"Two\"/>"),
-                                  OrvaneEditor::invalidStateCodeText },
+                                  notAStateCode },
     };
 
     for (const auto& c : cases)
@@ -298,7 +301,7 @@ TEST_F (StateShareFixture, DamagedOrHostileCodesChangeNothingAndShowANotice)
     };
 
     for (const auto& c : cases)
-        expectRefusedPaste (c.text, OrvaneEditor::invalidStateCodeText, c.what);
+        expectRefusedPaste (c.text, notAStateCode, c.what);
 
     // The undamaged code does apply: the cases failed for their damage alone.
     clipboard->text = valid;

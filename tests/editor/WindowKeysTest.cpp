@@ -1,13 +1,16 @@
 // The editor in a window on the screen, as the Standalone and a host show it, driven through the
 // X server as a user drives it (xdotool): Ctrl+C and Ctrl+V whichever control was clicked last,
-// and the place where each dialog opens, read back from the server. These cases need the keyboard
-// focus and a window manager: they run on a display of their own (tests/CMakeLists.txt).
+// the place where each dialog opens, read back from the server, the typing a dialog takes with no
+// click and keeps when its window takes the keyboard again, and where the file choosers start.
+// These cases need the keyboard focus and a window manager: they run on a display of their own
+// (tests/CMakeLists.txt).
 #include "EditorFixture.h"
 
 #include "GuiTestSupport.h"
 #include "gui/editor/StateCode.h"
 #include "gui/overlays/PresetDialogs.h"
 #include "gui/overlays/SettingsOverlay.h"
+#include "gui/overlays/SharePresetOverlay.h"
 
 namespace
 {
@@ -205,6 +208,85 @@ struct WindowKeysFixture : EditorFixture
     juce::String placeOf (juce::Component& w)
     {
         return "JUCE has it at " + w.getScreenBounds().toString() + ", the server at " + serverWindow (w).bounds.toString();
+    }
+
+    /** Types the text into the focused field at its caret, as a user goes on typing: keys a busy
+        window manager kept from the field are given again, only those that did not arrive.
+        Whatever else the field then holds (the keys replaced a selection, or went elsewhere) is
+        left for the caller to see. */
+    void typeAtCaret (juce::TextEditor& field, juce::Component& window, const juce::String& text)
+    {
+        const auto before = field.getText();
+        const int caret = field.getCaretPosition();
+        const auto holding = [&] (int typed) { return before.replaceSection (caret, 0, text.substring (0, typed)); };
+        const auto arrived = [&]() -> int
+        {
+            for (int typed = text.length(); typed >= 0; --typed)
+                if (field.getText() == holding (typed))
+                    return typed;
+
+            return -1;
+        };
+
+        inputUntil (window, [&] {
+            if (const int typed = arrived(); typed >= 0)
+                send ({ "type", text.substring (typed) });
+        }, [&] {
+            const int typed = arrived();
+            return typed < 0 || typed == text.length();
+        });
+    }
+
+    /** The settings dialog opened with the settings button and showing its Local Data page, as a
+        user opens it; none when it did not open. */
+    SettingsOverlay* openLocalDataPage()
+    {
+        if (! inputUntil (*editor, [&] { clickOn (editor->settingsButton); },
+                          [&] { return dynamic_cast<SettingsOverlay*> (editor->dialogOverlay) != nullptr; }))
+        {
+            ADD_FAILURE() << "no settings dialog; the window: " << placeOf (*window);
+            return nullptr;
+        }
+
+        auto& settings = *dynamic_cast<SettingsOverlay*> (editor->dialogOverlay);
+
+        if (! guitest::waitUntil ([&] { return serverWindow (*editor->dialog).viewable; })
+            || ! inputUntil (*editor->dialog, [&] { clickOn (settings.sectionButtons[(size_t) SettingsOverlay::localDataSection]); },
+                             [&] { return settings.exportButton.isShowing(); }))
+        {
+            ADD_FAILURE() << "the Local Data page did not show";
+            return nullptr;
+        }
+
+        return &settings;
+    }
+
+    /** JUCE's own file chooser, while one is open. */
+    static juce::FileChooserDialogBox* openChooser()
+    {
+        return dynamic_cast<juce::FileChooserDialogBox*> (juce::Component::getCurrentlyModalComponent());
+    }
+
+    static juce::FileBrowserComponent* browserIn (juce::Component& c)
+    {
+        if (auto* browser = dynamic_cast<juce::FileBrowserComponent*> (&c))
+            return browser;
+
+        for (auto* child : c.getChildren())
+            if (auto* browser = browserIn (*child))
+                return browser;
+
+        return nullptr;
+    }
+
+    /** The browser's file name box, its only text field. */
+    static juce::TextEditor* fileNameBoxOf (juce::FileBrowserComponent& browser)
+    {
+        for (auto* child : browser.getChildren())
+            if (auto* box = dynamic_cast<juce::TextEditor*> (child))
+                return box;
+
+        return nullptr;
     }
 
     /** The window's place on the screen and whether it is shown, as the X server has it. */
@@ -528,15 +610,10 @@ TEST_F (WindowKeysFixture, TheExportChooserDrawsInJucesOwnLookOverTheEditorAndTa
     if (! home.makerFolder().getChildFile ("global.conf").exists())
         ASSERT_TRUE (home.makerFolder().getChildFile ("global.conf").replaceWithText ("<Orvane/>"));
 
-    ASSERT_TRUE (inputUntil (*editor, [&] { clickOn (editor->settingsButton); },
-                              [&] { return dynamic_cast<SettingsOverlay*> (editor->dialogOverlay) != nullptr; }))
-        << "no settings dialog; the window: " << placeOf (*window);
-    auto& settings = *dynamic_cast<SettingsOverlay*> (editor->dialogOverlay);
-    ASSERT_TRUE (guitest::waitUntil ([&] { return serverWindow (*editor->dialog).viewable; }));
-    ASSERT_TRUE (inputUntil (*editor->dialog, [&] { clickOn (settings.sectionButtons[(size_t) SettingsOverlay::localDataSection]); },
-                              [&] { return settings.exportButton.isShowing(); }));
+    auto* shownSettings = openLocalDataPage();
+    ASSERT_NE (shownSettings, nullptr);
+    auto& settings = *shownSettings;
 
-    const auto openChooser = [] { return dynamic_cast<juce::FileChooserDialogBox*> (juce::Component::getCurrentlyModalComponent()); };
     ASSERT_TRUE (inputUntil (*editor->dialog, [&] { clickOn (settings.exportButton); }, [&] { return openChooser() != nullptr; }));
     auto& chooser = *openChooser();
 
@@ -544,21 +621,9 @@ TEST_F (WindowKeysFixture, TheExportChooserDrawsInJucesOwnLookOverTheEditorAndTa
     // stands out from its box.
     EXPECT_NE (&chooser.getLookAndFeel(), &juce::LookAndFeel::getDefaultLookAndFeel());
     EXPECT_NE (dynamic_cast<juce::LookAndFeel_V4*> (&chooser.getLookAndFeel()), nullptr);
-    std::function<juce::FileBrowserComponent* (juce::Component&)> findBrowser = [&] (juce::Component& c) -> juce::FileBrowserComponent*
-    {
-        if (auto* b = dynamic_cast<juce::FileBrowserComponent*> (&c))
-            return b;
-        for (auto* child : c.getChildren())
-            if (auto* b = findBrowser (*child))
-                return b;
-        return nullptr;
-    };
-    auto* browser = findBrowser (chooser);
+    auto* browser = browserIn (chooser);
     ASSERT_NE (browser, nullptr);
-    juce::TextEditor* fileName = nullptr;
-    for (auto* child : browser->getChildren())
-        if (auto* t = dynamic_cast<juce::TextEditor*> (child))
-            fileName = t;
+    auto* fileName = fileNameBoxOf (*browser);
     ASSERT_NE (fileName, nullptr);
     const auto text = fileName->findColour (juce::TextEditor::textColourId);
     const auto box = fileName->findColour (juce::TextEditor::backgroundColourId);
@@ -600,4 +665,193 @@ TEST_F (WindowKeysFixture, TheExportChooserDrawsInJucesOwnLookOverTheEditorAndTa
     EXPECT_EQ (notice->getName(), LocalData::exportCompleteTitle);
     EXPECT_TRUE (inputUntil (*notice, [&] { press ("Return"); }, [&] { return shown == nullptr; }))
         << "the notice '" << (shown != nullptr ? shown->getName() : juce::String()) << "' stayed";
+}
+
+TEST_F (WindowKeysFixture, ANameDialogKeepsWhatWasTypedAndItsCaretWhenItsWindowTakesTheKeyboardAgain)
+{
+    // The user types part of a name with no click, does something to the dialog's window that
+    // gives the window the keyboard or leaves the field in it, and types on: every part goes in
+    // where the caret was, and the preset is stored under the whole name.
+    editor->handleMenuCommand (OrvaneEditor::saveNewPresetCommand, nullptr);
+    ASSERT_NE (editor->dialog, nullptr);
+    auto& dialog = *editor->dialog;
+    auto* overlay = dynamic_cast<NameDialogOverlay*> (editor->dialogOverlay);
+    ASSERT_NE (overlay, nullptr);
+    auto& field = overlay->nameEditor;
+
+    ASSERT_TRUE (inputUntil (dialog, [&] { press ("ctrl+a"); send ({ "type", "Mix" }); },
+                              [&] { return field.getText() == "Mix"; })) << "the field holds '" << field.getText() << "'";
+
+    // How often the field lost the keyboard, and the presses on the dialog's body.
+    struct Watch : juce::TextEditor::Listener, juce::MouseListener
+    {
+        void textEditorFocusLost (juce::TextEditor&) override { ++losses; }
+        void mouseDown (const juce::MouseEvent&) override { ++presses; }
+        int losses = 0, presses = 0;
+    } watch;
+    field.addListener (&watch);
+    overlay->addMouseListener (&watch, false);
+
+    // Where the server shows the dialog, and a point of its content there.
+    const auto shown = [&] { return serverWindow (dialog).bounds; };
+    const auto contentPoint = [&] (juce::Point<int> p) { return shown().getPosition() + dialog.getLocalPoint (overlay, p); };
+
+    const struct
+    {
+        const char* what;
+        int caretLeft;            // keys moving the caret left first (none: it stays after the typed part)
+        std::function<bool (WindowKeysFixture&)> interrupt;   // true once it was done
+        const char* typedAfter;
+        const char* holds;
+    } steps[] =
+    {
+        { "a drag by its title bar", 0, [&] (WindowKeysFixture& f)
+            {
+                // Pressed on the title bar left of the close button, moved in steps, released.
+                const juce::Point<int> by (-90, 70);
+                juce::Point<int> target;
+                int losses = watch.losses;
+                return f.inputUntil (dialog, [&] {
+                    const auto from = shown().getPosition();
+                    const auto grip = from + juce::Point<int> (60, dialog.getTitleBarHeight() / 2);
+                    target = from + by;
+                    losses = watch.losses;
+                    f.send ({ "mousemove", "--sync", juce::String (grip.x), juce::String (grip.y) });
+                    f.send ({ "mousedown", "1" });
+                    for (int step = 1; step <= 4; ++step)
+                        f.send ({ "mousemove", "--sync", juce::String (grip.x + by.x * step / 4), juce::String (grip.y + by.y * step / 4) });
+                    f.send ({ "mouseup", "1" });
+                }, [&] { return watch.losses > losses && shown().getPosition().getDistanceFrom (target) <= 2
+                                && field.hasKeyboardFocus (false); });
+            }, " Bus", "Mix Bus" },
+        { "a click on its body", 4, [&] (WindowKeysFixture& f)
+            {
+                const int presses = watch.presses;
+                return f.inputUntil (dialog, [&] { f.clickAt (contentPoint ({ overlay->getWidth() / 2, 12 })); },
+                                     [&] { return watch.presses > presses; });
+            }, "ed", "Mixed Bus" },
+        { "a click on the editor behind it, which gives the dialog the keyboard back", 0, [&] (WindowKeysFixture& f)
+            {
+                int losses = watch.losses;
+                return f.inputUntil (*f.window, [&] {
+                    losses = watch.losses;
+                    f.clickAt (f.editor->localPointToGlobal (juce::Point<int> (40, 250)));
+                }, [&] { return watch.losses > losses && dialog.getPeer()->isFocused() && field.hasKeyboardFocus (false); });
+            }, " Two", "Mixed Two Bus" },
+    };
+
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE (step.what);
+
+        if (step.caretLeft > 0)
+        {
+            const int caret = field.getCaretPosition() - step.caretLeft;
+            ASSERT_TRUE (inputUntil (dialog, [&] {
+                for (int key = field.getCaretPosition(); key > caret; --key)
+                    press ("Left");
+            }, [&] { return field.getCaretPosition() == caret; })) << "the caret is at " << field.getCaretPosition();
+        }
+
+        const auto text = field.getText();
+        const int caret = field.getCaretPosition();
+        ASSERT_TRUE (step.interrupt (*this)) << "the dialog: " << placeOf (dialog) << "; the field lost the keyboard "
+                                             << watch.losses << " times and has it " << (field.hasKeyboardFocus (false) ? "now" : "not");
+
+        EXPECT_EQ (field.getText(), text);
+        EXPECT_EQ (field.getCaretPosition(), caret);
+        EXPECT_TRUE (field.getHighlightedRegion().isEmpty()) << "the field selects '" << field.getHighlightedText() << "'";
+        EXPECT_TRUE (field.hasKeyboardFocus (false));
+
+        typeAtCaret (field, dialog, step.typedAfter);
+        ASSERT_EQ (field.getText(), juce::String (step.holds));
+    }
+
+    field.removeListener (&watch);
+    overlay->removeMouseListener (&watch);
+    ASSERT_TRUE (inputUntil (dialog, [&] { press ("Return"); }, [&] { return editor->dialog == nullptr; }));
+    EXPECT_TRUE (controller().findPresetByName ("Mixed Two Bus"));
+}
+
+TEST_F (WindowKeysFixture, TheShareDialogTakesAPresetNameTypedWithNoClickAndItsCodeCarriesIt)
+{
+    editor->handleMenuCommand (OrvaneEditor::shareStateCommand, nullptr);
+    ASSERT_NE (editor->dialog, nullptr);
+    auto* overlay = dynamic_cast<SharePresetOverlay*> (editor->dialogOverlay);
+    ASSERT_NE (overlay, nullptr);
+    auto& field = overlay->presetNameField;
+
+    // The name field takes the keyboard when the dialog's window is activated; the code field
+    // (which selects all of itself when it gets the keyboard) does not.
+    ASSERT_TRUE (guitest::waitUntil ([&] { return guitest::focusViewableWindow (xWindowOf (*editor->dialog))
+                                                   && field.hasKeyboardFocus (false); }))
+        << "the keyboard is with " << (juce::Component::getCurrentlyFocusedComponent() == &overlay->codeField ? "the code field" : "neither field");
+
+    int attempts = 0;
+    ASSERT_TRUE (inputUntil (*editor->dialog, [&] {
+                                 if (attempts++ > 0)
+                                     press ("ctrl+a");
+                                 send ({ "type", "Bus Mix" });
+                             },
+                             [&] { return field.getText() == "Bus Mix"; }))
+        << "the field holds '" << field.getText() << "'";
+    EXPECT_FALSE (overlay->codeField.hasKeyboardFocus (false));
+
+    const auto named = StateCode::withPresetName (editor->buildStateCode(), "Bus Mix");
+    EXPECT_EQ (overlay->codeField.getText(), named);
+    ASSERT_TRUE (inputUntil (*editor->dialog, [&] { clickOn (overlay->copyButton); }, [&] { return clipboard->copies > 0; }));
+    EXPECT_EQ (clipboard->text, named);
+}
+
+TEST_F (WindowKeysFixture, TheLocalDataChoosersStartInTheDesktopFolderOrElseAtHomeWithAnEmptyFileName)
+{
+    // Where the desktop has no chooser program (zenity, kdialog), JUCE shows its own browser.
+    if (juce::FileChooser::isPlatformDialogAvailable())
+        GTEST_SKIP() << "the desktop's own chooser program would open";
+
+    const auto homeFolder = juce::File::getSpecialLocation (juce::File::userHomeDirectory);
+    const auto desktop = homeFolder.getChildFile ("Desktop");
+    ASSERT_FALSE (desktop.exists());
+    ASSERT_TRUE (home.makerFolder().getChildFile ("global.conf").replaceWithText ("<Orvane/>"));
+
+    auto* shownSettings = openLocalDataPage();
+    ASSERT_NE (shownSettings, nullptr);
+    auto& settings = *shownSettings;
+
+    // Each chooser is opened and closed again with Escape, as a user looks where it starts.
+    const struct
+    {
+        const char* what;
+        bool hasDesktop;
+        juce::Button& button;
+        juce::File startsIn;
+    } cases[] =
+    {
+        { "export, no desktop folder", false, settings.exportButton, homeFolder },
+        { "import, no desktop folder", false, settings.importButton, homeFolder },
+        { "export, a desktop folder", true, settings.exportButton, desktop },
+        { "import, a desktop folder", true, settings.importButton, desktop },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+
+        if (c.hasDesktop)
+        {
+            ASSERT_TRUE (desktop.createDirectory());
+        }
+
+        ASSERT_TRUE (inputUntil (*editor->dialog, [&] { clickOn (c.button); }, [&] { return openChooser() != nullptr; }));
+        auto& chooser = *openChooser();
+        auto* browser = browserIn (chooser);
+        ASSERT_NE (browser, nullptr);
+        auto* fileName = fileNameBoxOf (*browser);
+        ASSERT_NE (fileName, nullptr);
+
+        EXPECT_EQ (browser->getRoot().getFullPathName(), c.startsIn.getFullPathName());
+        EXPECT_EQ (fileName->getText(), juce::String());
+
+        ASSERT_TRUE (inputUntil (chooser, [&] { press ("Escape"); }, [&] { return openChooser() == nullptr; }));
+    }
 }
