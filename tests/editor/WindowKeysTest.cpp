@@ -608,7 +608,9 @@ TEST_F (WindowKeysFixture, TheExportChooserDrawsInJucesOwnLookOverTheEditorAndTa
     const auto desktop = juce::File::getSpecialLocation (juce::File::userDesktopDirectory);
     ASSERT_TRUE (desktop.createDirectory());
     if (! home.makerFolder().getChildFile ("global.conf").exists())
+    {
         ASSERT_TRUE (home.makerFolder().getChildFile ("global.conf").replaceWithText ("<Orvane/>"));
+    }
 
     auto* shownSettings = openLocalDataPage();
     ASSERT_NE (shownSettings, nullptr);
