@@ -799,8 +799,10 @@ TEST_F (WindowKeysFixture, TheShareDialogTakesAPresetNameTypedWithNoClickAndItsC
         << "the field holds '" << field.getText() << "'";
     EXPECT_FALSE (overlay->codeField.hasKeyboardFocus (false));
 
+    // The field tells its listeners of a change from the message loop, after the keys went in.
     const auto named = StateCode::withPresetName (editor->buildStateCode(), "Bus Mix");
-    EXPECT_EQ (overlay->codeField.getText(), named);
+    EXPECT_TRUE (guitest::waitUntil ([&] { return overlay->codeField.getText() == named; }))
+        << "the code shown is " << overlay->codeField.getText();
     ASSERT_TRUE (inputUntil (*editor->dialog, [&] { clickOn (overlay->copyButton); }, [&] { return clipboard->copies > 0; }));
     EXPECT_EQ (clipboard->text, named);
 }
