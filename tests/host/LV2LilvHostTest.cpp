@@ -726,14 +726,14 @@ TEST (LV2LilvHostView, ADragInTheViewIsOneStateChangeAfterItsValuesAndWhatTheHos
     ASSERT_FALSE (drive.empty());
     Host host (bundle);
     ASSERT_NE (host.instance, nullptr);
-    PluginView view (host);
-    ASSERT_TRUE (view.isOpen());
-    host.idle = [&view] { view.idle(); };
+    auto view = std::make_unique<PluginView> (host);
+    ASSERT_TRUE (view->isOpen());
+    host.idle = [&view] { view->idle(); };
 
     // The view is on the screen at one of the editor's sizes, painted.
     int x = 0, y = 0, width = 0, height = 0;
     ASSERT_TRUE (host.runUntil ([&] {
-        if (! view.bounds (x, y, width, height) || (width != 977 && width != 1221 && width != 1465))
+        if (! view->bounds (x, y, width, height) || (width != 977 && width != 1221 && width != 1465))
             return false;
         return xs::countColours (xs::grab (x, y, width, height)) > 100;
     })) << "the view never showed; its window is " << width << " x " << height << " at " << x << ", " << y;
@@ -783,4 +783,12 @@ TEST (LV2LilvHostView, ADragInTheViewIsOneStateChangeAfterItsValuesAndWhatTheHos
     EXPECT_EQ (host.stateChangedNotices, 0) << "a value the host set was told back as a change of the state";
     EXPECT_EQ (countOf (host.sent, drive), 0) << "a value the host set was sent back";
     EXPECT_NEAR (host.askAllValues().at (drive), own, 0.01f);
+
+    // The host closes the view before the instance, and some time passes between the two. The
+    // view's last mouse events left work for the message thread, which JUCE's own thread takes
+    // over again once the view is gone; the last instance shuts JUCE down, so that work must have
+    // run by then (a desktop deleted with updates pending asserts).
+    host.idle = {};
+    view.reset();
+    ASSERT_TRUE (messagesPostedSoFarHaveRun (bundle));
 }
