@@ -230,28 +230,34 @@ confirm() {
     done
     return 1
 }
-# Types a name into a name dialog and confirms it with Return, again until the dialog titled $2 is
-# gone, never clicking into the field: the field takes the keys as soon as the dialog is active.
-# The window manager activates a new dialog; keys sent before it did are lost, and the user then
-# clicks the dialog's title bar and types again. With $3 "over", the name is typed straight over
-# the one the field shows (which it selects), as a user renames; otherwise, and on every later
-# attempt, the field is emptied first.
+# Types $3 into the window $dialog, whose typing field takes the keys as soon as the window manager
+# has activated it, never clicking into the field; then runs $4 (":" for nothing) and waits until
+# the condition that follows holds. Keys sent before the window was active are lost; the user then
+# clicks its title bar (the window's point $1,$2) and types again. With $5 "keep", the first attempt
+# types into the field as it is (a name it shows is selected, an empty box takes the text as is);
+# otherwise, and on every later attempt, the field is emptied first. The attempt that took is in
+# $typed_attempt.
 active_is() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; }
-type_name() {
-    for attempt in 1 2 3 4 5; do
-        if [ "$attempt" -gt 1 ]; then
-            xdotool mousemove --window "$dialog" --sync 60 10 click 1 2>/dev/null || true
+type_until() {
+    local bar_x="$1" bar_y="$2" text="$3" then="$4" first="$5"
+    shift 5
+    for typed_attempt in 1 2 3 4 5; do
+        if [ "$typed_attempt" -gt 1 ]; then
+            xdotool mousemove --window "$dialog" --sync "$bar_x" "$bar_y" click 1 2>/dev/null || true
         fi
         poll 10 active_is "$dialog" || continue
-        [ "${3:-}" = over ] && [ "$attempt" -eq 1 ] || xdotool key ctrl+a BackSpace
-        xdotool type --delay 20 "$1"
-        xdotool key Return
-        if poll 20 gone "$2"; then
-            echo "typed \"$1\" into \"$2\" (attempt $attempt), with no click into its field"
-            return 0
-        fi
+        [ "$first" = keep ] && [ "$typed_attempt" -eq 1 ] || xdotool key ctrl+a BackSpace
+        xdotool type --delay 20 "$text"
+        $then
+        poll 20 "$@" && return 0
     done
     return 1
+}
+# Types a name into a name dialog and confirms it with Return, until the dialog titled $2 is gone.
+# With $3 "over", the name is typed straight over the one the field shows, as a user renames.
+type_name() {
+    type_until 60 10 "$1" "xdotool key Return" "$([ "${3:-}" = over ] && echo keep || echo clear)" gone "$2" || return 1
+    echo "typed \"$1\" into \"$2\" (attempt $typed_attempt), with no click into its field"
 }
 
 command_dialog "$save_new" "CREATE USER PRESET" 02b-preset-commands || fail "the create dialog did not open"
@@ -319,17 +325,7 @@ drag_dialog() {
 }
 command_dialog "$save_new" "CREATE USER PRESET" || fail "the create dialog did not open for Mix Bus"
 empty_sum="$(dialog_sum 226 102 120 26)"
-typed_first=""
-for attempt in 1 2 3 4 5; do
-    if [ "$attempt" -gt 1 ]; then
-        xdotool mousemove --window "$dialog" --sync 60 10 click 1 2>/dev/null || true
-    fi
-    poll 10 active_is "$dialog" || continue
-    xdotool key ctrl+a BackSpace
-    xdotool type --delay 20 "Mix"
-    if poll 10 dialog_sum_differs "$empty_sum"; then typed_first=1; break; fi
-done
-[ -n "$typed_first" ] || fail "the create dialog did not take \"Mix\""
+type_until 60 10 "Mix" : clear dialog_sum_differs "$empty_sum" || fail "the create dialog did not take \"Mix\""
 dragged=""
 for _ in 1 2 3 4 5; do
     if drag_dialog -80 60; then dragged=1; break; fi
@@ -627,20 +623,10 @@ picture 04b-share 200 "$ex" "$ey" 1221 660
 # code carrying the name. Keys sent before the window manager activated the dialog are lost; the
 # user then clicks its title bar and types again.
 holds_named_code() { case "$(clip_text)" in "<QVZVantel _preset_name=\"Bus Mix\" "*"/>") return 0 ;; esac; return 1; }
-share_named=""
-for attempt in 1 2 3 4 5; do
-    if [ "$attempt" -gt 1 ]; then
-        xdotool mousemove --window "$dialog" --sync 60 10 click 1 2>/dev/null || true
-    fi
-    poll 10 active_is "$dialog" || continue
-    [ "$attempt" -eq 1 ] || xdotool key ctrl+a BackSpace
-    set_clip "nothing"
-    xdotool type --delay 20 "Bus Mix"
-    dialog_click 463 142 428
-    if poll 10 holds_named_code; then share_named=1; break; fi
-done
-[ -n "$share_named" ] || fail "the share dialog's code did not carry a name typed with no click: $(clip_text | head -c 80)"
-echo "typed \"Bus Mix\" into \"SHARE PRESET\" (attempt $attempt) with no click: the copied code begins $(clip_text | head -c 50)"
+copy_code() { set_clip "nothing"; dialog_click 463 142 428; }
+type_until 60 10 "Bus Mix" copy_code keep holds_named_code ||
+    fail "the share dialog's code did not carry a name typed with no click: $(clip_text | head -c 80)"
+echo "typed \"Bus Mix\" into \"SHARE PRESET\" (attempt $typed_attempt) with no click: the copied code begins $(clip_text | head -c 50)"
 picture 04c-share-named 50
 close_with "$dialog" alt+F4 "SHARE PRESET" || fail "the share dialog did not close"
 
@@ -676,26 +662,11 @@ chooser_shown() {
     poll 30 "$xshot" "$dialog" "$pictures/$2.png" 50 || fail "the chooser \"$1\" is blank"
     echo "picture $2: $("$xshot" "$dialog" "$pictures/$2.png" 50)"
 }
-# Types a file name into the chooser $dialog titled $2 and confirms it with Return, never clicking
-# into its box: the box takes the keys once the window manager has activated the chooser. Keys
-# sent before it did are lost; the user then clicks the chooser and types again. With $3 "at-once",
-# the first attempt types into the box as it opened (which must then be empty), without selecting
-# what it holds.
+# Types a file name into the chooser titled $2 and confirms it with Return, until it is gone. With
+# $3 "at-once", the first attempt types into the box as it opened, which must then be empty.
 type_file_name() {
-    for attempt in 1 2 3 4 5; do
-        if [ "$attempt" -gt 1 ]; then
-            xdotool mousemove --window "$dialog" --sync 300 12 click 1 2>/dev/null || true
-        fi
-        poll 10 active_is "$dialog" || continue
-        [ "${3:-}" = at-once ] && [ "$attempt" -eq 1 ] || xdotool key ctrl+a
-        xdotool type --delay 20 "$1"
-        xdotool key Return
-        if poll 20 gone "$2"; then
-            echo "typed \"$1\" into \"$2\" (attempt $attempt), with no click into its box"
-            return 0
-        fi
-    done
-    return 1
+    type_until 300 12 "$1" "xdotool key Return" "$([ "${3:-}" = at-once ] && echo keep || echo clear)" gone "$2" || return 1
+    echo "typed \"$1\" into \"$2\" (attempt $typed_attempt), with no click into its box"
 }
 local_data_shown() { settings_click 81 120; poll 5 "$xshot" "$settings_dialog" "$home/settings.png" 2; }
 until_opened local_data_shown || fail "the Local Data page did not show"

@@ -149,9 +149,11 @@ public:
         write outside a drag of the parameter is an edit of its own (see reportEditToHost); one
         inside a drag is reported when the drag ends. */
     void setParameterFromGui (int index, float normalisedValue);
-    /** The editor's drag of a parameter has ended (after its undo step and host gesture closed):
-        a drag that changed the value is reported as one edit. */
-    void editorGestureEnded (int index);
+    /** The editor's drag of a parameter starts: the host's gesture opens, then the undo step. */
+    void beginEditorGesture (int index);
+    /** The editor's drag of a parameter ends: its undo step and the host's gesture close, and a
+        drag that changed the value is reported as one edit. */
+    void endEditorGesture (int index);
     /** Applies the urgent parameters under the lock, then tells the host of every parameter whose
         host bit is set. Message thread. */
     void flushParameterChangesToHost();

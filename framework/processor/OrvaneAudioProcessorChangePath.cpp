@@ -126,8 +126,17 @@ void OrvaneAudioProcessor::setParameterFromGui (int index, float normalisedValue
         reportEditToHost();
 }
 
-void OrvaneAudioProcessor::editorGestureEnded (int index)
+void OrvaneAudioProcessor::beginEditorGesture (int index)
 {
+    beginHostGesture (hostParameters, getHostIndex (index));
+    stateController.beginGesture (index);
+}
+
+void OrvaneAudioProcessor::endEditorGesture (int index)
+{
+    stateController.endGesture (index);
+    endHostGesture (hostParameters, getHostIndex (index));
+
     if (index < 0 || index >= (int) editedInGesture.size() || ! editedInGesture[(size_t) index])
         return;
 

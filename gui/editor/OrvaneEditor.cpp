@@ -286,8 +286,7 @@ void OrvaneEditor::sliderDragStarted (juce::Slider* slider)
         return;
 
     openDrags.push_back (index);
-    OrvaneAudioProcessor::beginHostGesture (orvaneProcessor.hostParameters, orvaneProcessor.getHostIndex (index));
-    stateController.beginGesture (index);
+    orvaneProcessor.beginEditorGesture (index);
 }
 
 void OrvaneEditor::sliderDragEnded (juce::Slider* slider)
@@ -305,9 +304,7 @@ void OrvaneEditor::sliderDragEnded (juce::Slider* slider)
 
 void OrvaneEditor::endDrag (int index)
 {
-    stateController.endGesture (index);
-    OrvaneAudioProcessor::endHostGesture (orvaneProcessor.hostParameters, orvaneProcessor.getHostIndex (index));
-    orvaneProcessor.editorGestureEnded (index);
+    orvaneProcessor.endEditorGesture (index);
 }
 
 void OrvaneEditor::endOpenDrags()

@@ -163,23 +163,21 @@ void StereoModeButton::paintButton (juce::Graphics& g, bool, bool)
     drawFace (g, squareFace (s, getAlpha() == 1.0f));
 
     struct Shape { juce::Rectangle<float> area; bool filled; };
-    std::vector<Shape> shapes;
-
-    switch (stereoMode)
+    const auto shapes = [this, s]() -> std::vector<Shape>
     {
-        case 0:
-            shapes = { { { 6 * s, 7 * s, 4 * s, 8 * s }, false }, { { 11 * s, 7 * s, 4 * s, 8 * s }, false } };
-            break;
-        case 1:
-            shapes = { { { 4 * s, 7 * s, 4 * s, 8 * s }, false }, { { 13 * s, 7 * s, 4 * s, 8 * s }, false },
-                       { { 9.5f * s, 10 * s, 2 * s, 2 * s }, true } };
-            break;
-        case 2:
-            shapes = { { { 5 * s, 7 * s, 11 * s, 8 * s }, false }, { { 8.5f * s, 7.25f * s, 4 * s, 7.5f * s }, false } };
-            break;
-        default:
-            return;
-    }
+        switch (stereoMode)
+        {
+            case 0:
+                return { { { 6 * s, 7 * s, 4 * s, 8 * s }, false }, { { 11 * s, 7 * s, 4 * s, 8 * s }, false } };
+            case 1:
+                return { { { 4 * s, 7 * s, 4 * s, 8 * s }, false }, { { 13 * s, 7 * s, 4 * s, 8 * s }, false },
+                         { { 9.5f * s, 10 * s, 2 * s, 2 * s }, true } };
+            case 2:
+                return { { { 5 * s, 7 * s, 11 * s, 8 * s }, false }, { { 8.5f * s, 7.25f * s, 4 * s, 7.5f * s }, false } };
+            default:
+                return {};
+        }
+    }();
 
     // 255 × 0.3 with halves to even.
     const auto shadow = juce::Colour ((juce::uint32) 76 << 24);

@@ -328,20 +328,6 @@ std::unique_ptr<TestProduct> makeProductFor (juce::AudioProcessor::WrapperType w
     return product;
 }
 
-/** What the editor does when a drag of a parameter's slider starts and ends. */
-void editorBeginsDrag (TestProduct& p, int index)
-{
-    OrvaneAudioProcessor::beginHostGesture (p.hostParameters, p.getHostIndex (index));
-    p.stateController.beginGesture (index);
-}
-
-void editorEndsDrag (TestProduct& p, int index)
-{
-    p.stateController.endGesture (index);
-    OrvaneAudioProcessor::endHostGesture (p.hostParameters, p.getHostIndex (index));
-    p.editorGestureEnded (index);
-}
-
 /** What the user does in the editor, or the host does itself, and how many changes of the state
     an LV2 and a VST3 host hear of it. */
 struct EditCase
@@ -355,15 +341,15 @@ struct EditCase
 const EditCase editCases[] = {
     { "a drag through three values",
       [] (TestProduct& p) {
-          editorBeginsDrag (p, TestProduct::gain);
+          p.beginEditorGesture (TestProduct::gain);
           for (const float v : { 0.6f, 0.7f, 0.8f })
               p.setParameterFromGui (TestProduct::gain, v);
-          editorEndsDrag (p, TestProduct::gain);
+          p.endEditorGesture (TestProduct::gain);
       }, 1, 0 },
     { "a drag that moved nothing",
       [] (TestProduct& p) {
-          editorBeginsDrag (p, TestProduct::gain);
-          editorEndsDrag (p, TestProduct::gain);
+          p.beginEditorGesture (TestProduct::gain);
+          p.endEditorGesture (TestProduct::gain);
       }, 0, 0 },
     { "a click on a toggle",
       [] (TestProduct& p) { p.setParameterFromGui (TestProduct::enabled, p.param (TestProduct::enabled).getNormalisedValue() > 0.5f ? 0.0f : 1.0f); },
@@ -404,7 +390,9 @@ TEST_F (HostAnnouncementTest, AnEditorEditIsReportedToAnLV2HostOnceAfterItsValue
 
             EXPECT_EQ (host.stateChanges(), lv2 ? edit.lv2StateChanges : edit.vst3StateChanges);
             if (host.stateChanges() > 0)
+            {
                 EXPECT_EQ (host.heard.back(), OrderedHost::stateChange) << "a value came after the report";
+            }
         }
     }
 }
@@ -418,8 +406,8 @@ TEST_F (HostAnnouncementTest, AnLV2HostHearsNoChangeOfStateWhileADragIsOpen)
 
     OrderedHost host;
     product->addListener (&host);
-    editorBeginsDrag (*product, TestProduct::trim);
-    editorBeginsDrag (*product, TestProduct::gain);
+    product->beginEditorGesture (TestProduct::trim);
+    product->beginEditorGesture (TestProduct::gain);
     for (const float v : { 0.2f, 0.3f, 0.4f, 0.5f })
     {
         product->setParameterFromGui (TestProduct::gain, v);
@@ -429,13 +417,13 @@ TEST_F (HostAnnouncementTest, AnLV2HostHearsNoChangeOfStateWhileADragIsOpen)
     EXPECT_EQ (host.stateChanges(), 0);
     EXPECT_EQ (host.heard.size(), 8u);
 
-    editorEndsDrag (*product, TestProduct::gain);
+    product->endEditorGesture (TestProduct::gain);
     EXPECT_EQ (host.stateChanges(), 1);
-    editorEndsDrag (*product, TestProduct::trim);
+    product->endEditorGesture (TestProduct::trim);
     EXPECT_EQ (host.stateChanges(), 2);
 
     // Ended once, a drag reports nothing again.
-    editorEndsDrag (*product, TestProduct::gain);
+    product->endEditorGesture (TestProduct::gain);
     ASSERT_TRUE (runMessagesPostedSoFar());
     EXPECT_EQ (host.stateChanges(), 2);
     product->removeListener (&host);

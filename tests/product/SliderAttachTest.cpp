@@ -32,8 +32,7 @@ namespace
 
         void sliderDragStarted (juce::Slider* s) override
         {
-            processor.stateController.beginGesture (indexOf (s));
-            OrvaneAudioProcessor::beginHostGesture (processor.hostParameters, processor.getHostIndex (indexOf (s)));
+            processor.beginEditorGesture (indexOf (s));
         }
 
         void sliderValueChanged (juce::Slider* s) override
@@ -44,8 +43,7 @@ namespace
 
         void sliderDragEnded (juce::Slider* s) override
         {
-            processor.stateController.endGesture (indexOf (s));
-            OrvaneAudioProcessor::endHostGesture (processor.hostParameters, processor.getHostIndex (indexOf (s)));
+            processor.endEditorGesture (indexOf (s));
         }
 
         static void refresh (BetterSlider& slider)
