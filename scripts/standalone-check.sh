@@ -655,12 +655,16 @@ chooser_opened() {
     dialog="$(timeout 20 xdotool search --sync --onlyvisible --name "^$3\$" | head -n 1)"
     [ -n "$dialog" ]
 }
+# Pictures the chooser $dialog titled $1 as $2 once it has painted.
+chooser_pictured() {
+    poll 30 "$xshot" "$dialog" "$pictures/$2.png" 50 || fail "the chooser \"$1\" is blank"
+    echo "picture $2: $("$xshot" "$dialog" "$pictures/$2.png" 50)"
+}
 # Waits until the chooser $dialog titled $1 shows over the editor's centre and pictures it.
 chooser_shown() {
     shown_at=""
     poll 30 centred_on_editor 1221 660 || { centred_on_editor 1221 660 || true; fail "the chooser \"$1\" is not centred over the editor: its centre $shown_at"; }
-    poll 30 "$xshot" "$dialog" "$pictures/$2.png" 50 || fail "the chooser \"$1\" is blank"
-    echo "picture $2: $("$xshot" "$dialog" "$pictures/$2.png" 50)"
+    chooser_pictured "$1" "$2"
 }
 # Types a file name into the chooser titled $2 and confirms it with Return, until it is gone. With
 # $3 "at-once", the first attempt types into the box as it opened, which must then be empty.
@@ -733,8 +737,7 @@ rm -f "$home/.config/QVZ Vantel.settings"
 rm -rf "$home/Documents"
 start_app
 until_opened state_chooser_opened "Down Return" "Save current state" || fail "Save current state... opened no chooser without a documents folder"
-poll 30 "$xshot" "$dialog" "$pictures/07c-save-state-chooser-home.png" 50 || fail "the chooser \"Save current state\" is blank"
-echo "picture 07c-save-state-chooser-home: $("$xshot" "$dialog" "$pictures/07c-save-state-chooser-home.png" 50)"
+chooser_pictured "Save current state" 07c-save-state-chooser-home
 poll 10 name_box_empty || fail "the save chooser's file name box is not empty without a documents folder"
 type_file_name "Home State" "Save current state" at-once || fail "the save chooser did not take the typed name"
 poll 60 test -s "$home/Home State" || fail "no state was saved into the home folder under the typed name: $(ls -m "$home")"

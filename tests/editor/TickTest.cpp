@@ -1,5 +1,6 @@
 // One refresh frame of the editor base, step by step.
 #include "EditorFixture.h"
+#include "tests/support/MadeByWrapper.h"
 
 TEST_F (EditorFixture, CurtainIsBlackForTwoTicksHalfForOneThenGone)
 {
@@ -225,9 +226,7 @@ struct WrappedProduct
 {
     explicit WrappedProduct (juce::AudioProcessor::WrapperType type)
     {
-        juce::AudioProcessor::setTypeOfNextNewPlugin (type);
-        product = std::make_unique<EditorTestProduct>();
-        juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
+        product = makeAsWrapperMakesIt<EditorTestProduct> (type);
         editor.reset (static_cast<TestEditor*> (product->createEditor()));
         editor->refreshThread.stopThread (5000);
         product->addListener (&host);

@@ -8,6 +8,7 @@
 // (scripts/private-display.sh): the windows of other tests running at the same time would cover
 // the editor or take its clicks. Each case runs in a process of its own, as each opens the
 // plug-in's first view in its process.
+#include "EditorGeometry.h"
 #include "HostTestSupport.h"
 #include "tools/common/PluginLoader.h"
 #include "tools/common/ProgrammeSignal.h"
@@ -35,34 +36,8 @@ constexpr std::uint32_t editorBackground = 0xff202020;
     something is wrong. */
 constexpr int generousMs = 30000;
 
-/** The editor's geometry at one user-interface scale, with all six panels shown in the default
-    order: compressor, peak limiter, HF limiter, clipper, output section, meter section. */
-struct ScaleRow
-{
-    float scale;
-    const char* menuItem;  // how the editor's menu names the scale
-    int width;
-    int height;
-    int toolbarHeight;
-
-    /** A size of the editor's drawing at this scale: floor (n x scale + 0.5). */
-    int u (int n) const { return (int) std::floor ((float) n * scale + 0.5f); }
-    /** Left edges of the output section and the meter section (wide panels u(192), narrow u(104)). */
-    int meterSectionX() const { return width - 1 - u (192); }
-    int outputSectionX() const { return meterSectionX() - u (104); }
-    /** The output section's drive knob with its value box. */
-    juce::Rectangle<int> driveKnob() const { return { outputSectionX() + u (22), toolbarHeight + u (220), u (60), u (73) }; }
-    /** The meter section below its buttons: meters, scales and value boxes. */
-    juce::Rectangle<int> meters() const { return { meterSectionX() + u (17), toolbarHeight + u (58), u (157), u (431) }; }
-    /** A spot of the compressor panel's face that no control covers: clicks there reach the editor. */
-    juce::Point<int> bareSpot() const { return { u (8), toolbarHeight + u (200) }; }
-};
-
-const ScaleRow scales[] = {
-    { 1.0f, "100%", 977, 528, 28 },
-    { 1.25f, "125%", 1221, 660, 35 },
-    { 1.5f, "150%", 1465, 792, 42 },
-};
+using ScaleRow = hosttest::EditorScale;
+const auto& scales = hosttest::editorScales;
 
 using hosttest::bundleOf;
 
@@ -198,10 +173,10 @@ protected:
     }
 
     /** What the screen shows of the editor's rectangle `area` (editor coordinates). */
-    xs::Pixels screen (juce::Rectangle<int> area) const
+    xs::Pixels screen (hosttest::EditorArea area) const
     {
         const auto origin = editorOrigin();
-        return xs::grab (origin.x + area.getX(), origin.y + area.getY(), area.getWidth(), area.getHeight());
+        return xs::grab (origin.x + area.x, origin.y + area.y, area.width, area.height);
     }
 
     /** True when the host's window, and the editor in it, have the row's size. */
@@ -307,7 +282,7 @@ protected:
             const auto& current = currentRow();
             const auto origin = editorOrigin();
             const auto spot = current.bareSpot();
-            const juce::Rectangle<int> nearSpot { spot.x, spot.y, current.u (60), current.u (60) };
+            const hosttest::EditorArea nearSpot { spot.x, spot.y, current.u (60), current.u (60) };
             const auto before = screen (nearSpot);
             xs::moveMouse (origin.x + spot.x, origin.y + spot.y);
             pump();
@@ -390,7 +365,8 @@ TEST_P (HostEditorTest, ShowsTheEditorWhoseMetersMoveAndWhoseControlsAndParamete
     // The user turns the knob up with the mouse: the host's parameter follows. A drag that a
     // loaded machine's window manager kept from the editor leaves the knob where it was, and the
     // user drags again.
-    const auto centre = row.driveKnob().getCentre().translated (0, -row.u (10));
+    const auto grip = row.driveKnobGrip();
+    const juce::Point<int> centre { grip.x, grip.y };
     bool followed = false;
     for (int attempt = 0; attempt < 5 && ! followed; ++attempt)
     {

@@ -2,6 +2,7 @@
 // declare, a host's patch:Get, a session's state restored, and what the plug-in says on its
 // notify port meanwhile. Nothing of JUCE or of the product is linked: what the test knows of the
 // plug-in it reads from the bundle, as a host does.
+#include "EditorGeometry.h"
 #include "tools/common/XScreen.h"
 
 #include <gtest/gtest.h>
@@ -684,26 +685,6 @@ struct PluginView
     const LV2_Feature* features[5] { &host.mapFeature, &instanceAccess, &parentFeature, &idleFeature, nullptr };
 };
 
-/** The editor's output drive knob, where the view shows it: the editor is 977 pixels wide with a
-    toolbar 28 high at 100 %, and every size follows the scale as floor (n x scale + 0.5); the
-    output section stands u(104) wide left of the meter section, u(192) wide at the right edge. */
-struct DriveKnob
-{
-    explicit DriveKnob (int viewWidth) : scale ((float) viewWidth / 977.0f), viewWidth (viewWidth) {}
-
-    int u (int n) const { return (int) std::floor ((float) n * scale + 0.5f); }
-    int left() const { return viewWidth - 1 - u (192) - u (104) + u (22); }
-    int top() const { return u (28) + u (220); }
-    int width() const { return u (60); }
-    int height() const { return u (73); }
-    /** A point on the knob itself, above its value box. */
-    int grabX() const { return left() + width() / 2; }
-    int grabY() const { return top() + height() / 2 - u (10); }
-
-    float scale;
-    int viewWidth;
-};
-
 /** How many of the sent entries name this parameter. */
 int countOf (const std::vector<std::string>& sent, const std::string& what)
 {
@@ -733,12 +714,14 @@ TEST (LV2LilvHostView, ADragInTheViewIsOneStateChangeAfterItsValuesAndWhatTheHos
     // The view is on the screen at one of the editor's sizes, painted.
     int x = 0, y = 0, width = 0, height = 0;
     ASSERT_TRUE (host.runUntil ([&] {
-        if (! view->bounds (x, y, width, height) || (width != 977 && width != 1221 && width != 1465))
+        if (! view->bounds (x, y, width, height) || hosttest::editorScaleOfWidth (width) == nullptr)
             return false;
         return xs::countColours (xs::grab (x, y, width, height)) > 100;
     })) << "the view never showed; its window is " << width << " x " << height << " at " << x << ", " << y;
-    const DriveKnob knob (width);
-    auto knobOnScreen = [&] { return xs::grab (x + knob.left(), y + knob.top(), knob.width(), knob.height()).argb; };
+    const auto& editor = *hosttest::editorScaleOfWidth (width);
+    const auto knob = editor.driveKnob();
+    const auto grip = editor.driveKnobGrip();
+    auto knobOnScreen = [&] { return xs::grab (x + knob.x, y + knob.y, knob.width, knob.height).argb; };
 
     // Whatever opening the view announced has gone out; from here on everything is counted.
     ASSERT_TRUE (messagesPostedSoFarHaveRun (bundle, host.idle));
@@ -747,13 +730,13 @@ TEST (LV2LilvHostView, ADragInTheViewIsOneStateChangeAfterItsValuesAndWhatTheHos
     host.stateChangedNotices = 0;
 
     // The drag, a step at a time; each step's value reaches the host before the next.
-    xs::moveMouse (x + knob.grabX(), y + knob.grabY());
+    xs::moveMouse (x + grip.x, y + grip.y);
     xs::mouseButton (1, true);
     constexpr int steps = 6;
     for (int step = 1; step <= steps; ++step)
     {
         const int valuesBefore = countOf (host.sent, drive);
-        xs::moveMouse (x + knob.grabX(), y + knob.grabY() - step * knob.u (10));
+        xs::moveMouse (x + grip.x, y + grip.y - step * editor.u (10));
         ASSERT_TRUE (host.runUntil ([&] { return countOf (host.sent, drive) > valuesBefore; })) << "step " << step << " sent no value";
         EXPECT_EQ (host.stateChangedNotices, 0) << "step " << step << " of the drag was told as a change of the state";
     }

@@ -5,6 +5,7 @@
 // editor: a report of a changed state, once per edit, after its values.
 #include "ProcessorFixture.h"
 
+#include "tests/support/MadeByWrapper.h"
 #include "tests/support/NestedStateBlock.h"
 
 #include <algorithm>
@@ -319,15 +320,6 @@ struct OrderedHost : juce::AudioProcessorListener
     std::vector<int> heard;
 };
 
-/** A product made as a plug-in format's wrapper makes it. */
-std::unique_ptr<TestProduct> makeProductFor (juce::AudioProcessor::WrapperType wrapper)
-{
-    juce::AudioProcessor::setTypeOfNextNewPlugin (wrapper);
-    auto product = std::make_unique<TestProduct>();
-    juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
-    return product;
-}
-
 /** What the user does in the editor, or the host does itself, and how many changes of the state
     an LV2 and a VST3 host hear of it. */
 struct EditCase
@@ -378,7 +370,7 @@ TEST_F (HostAnnouncementTest, AnEditorEditIsReportedToAnLV2HostOnceAfterItsValue
         {
             const bool lv2 = wrapper == juce::AudioProcessor::wrapperType_LV2;
             SCOPED_TRACE (std::string (edit.name) + (lv2 ? ", LV2" : ", VST3"));
-            product = makeProductFor (wrapper);
+            product = makeAsWrapperMakesIt<TestProduct> (wrapper);
             ASSERT_TRUE (hearPendingAnnouncements());
 
             OrderedHost host;
@@ -401,7 +393,7 @@ TEST_F (HostAnnouncementTest, AnEditorEditIsReportedToAnLV2HostOnceAfterItsValue
 // drag ends, also when the editor closes in the middle of it.
 TEST_F (HostAnnouncementTest, AnLV2HostHearsNoChangeOfStateWhileADragIsOpen)
 {
-    product = makeProductFor (juce::AudioProcessor::wrapperType_LV2);
+    product = makeAsWrapperMakesIt<TestProduct> (juce::AudioProcessor::wrapperType_LV2);
     ASSERT_TRUE (hearPendingAnnouncements());
 
     OrderedHost host;

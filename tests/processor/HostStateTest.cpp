@@ -54,9 +54,7 @@ TEST_F (HostStateTest, SessionRoundTripRestoresEveryValueThePresetAndAB)
     product->setParameterFromGui (TestProduct::trim, 0.8f);
     product->makeUniqueInstanceName ("Drum Bus", false);
 
-    std::vector<double> values;
-    for (int i = 0; i < TestProduct::numParameters; ++i)
-        values.push_back (product->param (i).getPlainValue());
+    const auto values = product->plainValues();
 
     const auto recordA = product->manager().recordA.values;
     const auto recordB = product->manager().recordB.values;

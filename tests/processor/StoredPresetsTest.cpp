@@ -73,16 +73,6 @@ namespace
             return p.param (TestProduct::gain).roundToDecimals (p.param (TestProduct::gain).getPlainValue());
         }
 
-        static std::vector<double> valuesOf (TestProduct& p)
-        {
-            std::vector<double> values;
-
-            for (int i = 0; i < TestProduct::numParameters; ++i)
-                values.push_back (p.param (i).getPlainValue());
-
-            return values;
-        }
-
         /** "Save As Default State", then "Yes, overwrite", in an instance of its own. */
         static void storeDefault (double dB)
         {
@@ -167,7 +157,7 @@ TEST_F (StoredPresetsTest, DefaultGivesWhatTheProductFileHoldsInEveryInstanceAls
         setUp (p);
         Before b;
         b.session = stateOf (p);
-        b.sessionValues = valuesOf (p);
+        b.sessionValues = p.plainValues();
         b.sessionProgram = p.getCurrentProgram();
         return b;
     };
@@ -247,7 +237,7 @@ TEST_F (StoredPresetsTest, DefaultGivesWhatTheProductFileHoldsInEveryInstanceAls
                     if (b.session.getSize() > 0)
                     {
                         p->setStateInformation (b.session.getData(), (int) b.session.getSize());
-                        EXPECT_EQ (valuesOf (*p), b.sessionValues);
+                        EXPECT_EQ (p->plainValues(), b.sessionValues);
                         EXPECT_EQ (p->getCurrentProgram(), b.sessionProgram);
                     }
                     else

@@ -7,6 +7,7 @@
 #include "framework/processor/OrvaneAudioProcessorParameter.h"
 
 #include <functional>
+#include <vector>
 
 /**
     A small product on the processor base: seven parameters of several kinds and flags, eleven
@@ -104,6 +105,17 @@ struct TestProduct : OrvaneAudioProcessor
 
     Parameter& param (int index) { return *stateController.paramManager->get (index); }
     ParamManager& manager() { return *stateController.paramManager; }
+
+    /** Every parameter's plain value, in index order. */
+    std::vector<double> plainValues()
+    {
+        std::vector<double> values;
+
+        for (int i = 0; i < numParameters; ++i)
+            values.push_back (param (i).getPlainValue());
+
+        return values;
+    }
 
     /** Passes every pending engine change on, so a test starts from a quiet parameter set. */
     void settle()

@@ -8,6 +8,7 @@
 #include "framework/params/SettingsStore.h"
 #include "framework/processor/ReaperApi.h"
 #include "tests/support/CpuTime.h"
+#include "tests/support/MadeByWrapper.h"
 #include "tests/processor/FakeReaperHost.h"
 
 #include <limits>
@@ -116,9 +117,7 @@ TEST_F (ProductLatency, SwitchingAmongEcoPreciseAndInsaneNeverChangesTheLatency)
 
 TEST_F (ProductLatency, UnderLv2TheNewLatencyIsReportedAtOnceWhileAudioRuns)
 {
-    juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_LV2);
-    processor = std::make_unique<InspectableVantelProcessor>();
-    juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
+    processor = makeAsWrapperMakesIt<InspectableVantelProcessor> (juce::AudioProcessor::wrapperType_LV2);
 
     prepare (48000.0);
     set (quality, 3);
